@@ -340,6 +340,57 @@ TEST_F(PrintLayoutSheetsTest, AnnotationChoiceKeepsNoneAllOrStamps)
     }
 }
 
+// Sheets that show the same pages again (a booklet's proof, poster tiles) and pages that share a
+// font and a picture: each is written once for the whole file, and a page shown twice is one form.
+TEST_F(PrintLayoutSheetsTest, WhatPagesShareIsWrittenOnceForAllSheets)
+{
+    const std::string pixels(64 * 64, '\x80');
+    const auto stream = [](const std::string& dict, const std::string& body) {
+        return "<< " + dict + " /Length " + std::to_string(body.size()) + " >>\nstream\n" + body + "\nendstream";
+    };
+    const std::string resources = "/Resources << /Font << /F1 5 0 R >> /XObject << /Im1 6 0 R >> >>";
+    folder.writeFile("shared.pdf",
+                     orlo::test::pdfFromObjects({
+                         "<< /Type /Catalog /Pages 2 0 R >>",
+                         "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] " + resources + " /Contents 7 0 R >>",
+                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] " + resources + " /Contents 8 0 R >>",
+                         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                         stream("/Type /XObject /Subtype /Image /Width 64 /Height 64 /ColorSpace /DeviceGray "
+                                "/BitsPerComponent 8",
+                                pixels),
+                         stream("", "BT /F1 12 Tf 20 250 Td (Page 1) Tj ET q 50 0 0 50 20 20 cm /Im1 Do Q"),
+                         stream("", "BT /F1 12 Tf 20 250 Td (Page 2) Tj ET q 50 0 0 50 20 20 cm /Im1 Do Q"),
+                     }));
+    auto document = openPdf(folder.file("shared.pdf"));
+    auto sheet = [](std::vector<uint64_t> pages) {
+        TPDFSheet made;
+        made.size = QSizeF(600, 300);
+        for (size_t i = 0; i < pages.size(); ++i) {
+            TPDFSheetPlacement placement;
+            placement.pageIndex = pages[i];
+            placement.transform = QTransform::fromTranslate(300.0 * double(i), 0);
+            made.placements.push_back(placement);
+        }
+        return made;
+    };
+    const auto out = folder.file("shared-out.pdf");
+    ASSERT_FALSE(writeSheets(document, {sheet({0, 1}), sheet({1, 0}), sheet({0})}, 0, out));
+    EXPECT_TRUE(orlo::test::qpdfCheck(out));
+    EXPECT_EQ(pdfinfoPages(out), 3);
+    const std::string qdf = runTool({"qpdf", "--qdf", "--object-streams=disable", out.string(), "-"}).output;
+    auto occurrences = [&](const std::string& what) {
+        int count = 0;
+        for (size_t at = qdf.find(what); at != std::string::npos; at = qdf.find(what, at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(occurrences("/BaseFont /Helvetica"), 2);  // the page's, and the one the labels use
+    EXPECT_EQ(occurrences("/Subtype /Image"), 1);
+    EXPECT_EQ(occurrences("/Subtype /Form"), 2);
+    EXPECT_EQ(cellsOf(out, 2, 2, 1, 600, 300), "2 1");
+}
+
 TEST_F(PrintLayoutSheetsTest, Type3TextStaysTextOnTheSheets)
 {
     const std::string glyph = "1000 0 0 0 750 750 d1 0 0 750 750 re f";

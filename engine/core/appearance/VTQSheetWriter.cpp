@@ -1,11 +1,14 @@
 #include "core/appearance/VTQSheetWriter.h"
 
+#include "core/appearance/VTQPDFCopyDictOrganizer.h"
 #include "core/appearance/XObjectContext.h"
 #include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -88,9 +91,26 @@ struct Writer {
     fz_context* ctx = nullptr;
     pdf_document* source = nullptr;
     pdf_document* out = nullptr;
-    pdf_graft_map* map = nullptr;
+    // One for the whole output: a font, picture or form the pages share is written once, however
+    // many sheets show them.
+    std::unique_ptr<VTQPDFCopyDictOrganizer> organizer;
+    // The form of each source page shown so far (kept), for the sheets that show it again.
+    std::map<int, pdf_obj*> pageForms;
     pdf_obj* font = nullptr;
     VTQSheetAnnotations annotations = VTQSheetAnnotations::All;
+
+    // The page as a form of the output, made the first time it is shown; borrowed.
+    pdf_obj* pageForm(int page)
+    {
+        if (const auto found = pageForms.find(page); found != pageForms.end())
+            return found->second;
+        FPDF_XOBJECT form = VTQFPDF_NewXObjectFromPage(*organizer, page, 0);
+        pdf_obj* stream = form ? pdf_keep_obj(ctx, form->stream) : nullptr;
+        VTQFPDF_CloseXObject(form);
+        if (stream)
+            pageForms[page] = stream;
+        return stream;
+    }
 
     // Draws the kept annotations of the page, in /Annots order, in the page's own space.
     bool addAnnotations(pdf_obj* page, pdf_obj* xobjects, int& counter, std::string& content)
@@ -119,7 +139,9 @@ struct Writer {
                                             fz_concat(fz_scale((rect.x1 - rect.x0) / (box.x1 - box.x0),
                                                                (rect.y1 - rect.y0) / (box.y1 - box.y0)),
                                                       fz_translate(rect.x0, rect.y0)));
-            pdf_obj* copied = pdf_graft_mapped_object(ctx, map, appearance);
+            pdf_obj* copied = organizer->CopyObject(appearance);
+            if (!copied)
+                continue;
             const std::string name = "A" + std::to_string(++counter);
             pdf_dict_puts_drop(ctx, xobjects, name.c_str(), copied);
             content += "q\n" + matrixText(fit) + "/" + name + " Do\nQ\n";
@@ -155,9 +177,8 @@ struct Writer {
             fz_matrix rotation;
             if (!pageBox(ctx, page, &crop, &rotation))
                 continue;  // a page without area shows nothing
-            FPDF_XOBJECT form = VTQFPDF_NewXObjectFromPage(out, source, placement.page, 0);
-            if (!form || !form->stream) {
-                VTQFPDF_CloseXObject(form);
+            pdf_obj* form = pageForm(placement.page);
+            if (!form) {
                 ok = false;
                 break;
             }
@@ -171,11 +192,10 @@ struct Writer {
             drawn += "q\n" + matrixText(toSheet) + "/" + name + " Do\nQ\n";
             std::string marks;
             ok = guarded(ctx, [&] {
-                pdf_dict_puts(ctx, xobjects, name.c_str(), form->stream);
+                pdf_dict_puts(ctx, xobjects, name.c_str(), form);
                 if (annotations != VTQSheetAnnotations::None)
                     addAnnotations(page, xobjects, counter, marks);
             });
-            VTQFPDF_CloseXObject(form);
             if (!ok)
                 break;
             if (!marks.empty())
@@ -253,11 +273,9 @@ bool VTQWriteSheets(pdf_document* source, const std::vector<VTQSheet>& sheets, V
     writer.source = source;
     writer.annotations = annotations;
     pdf_document* volatile out = nullptr;
-    pdf_graft_map* volatile map = nullptr;
     pdf_obj* volatile font = nullptr;
     bool ok = guarded(ctx, [&] {
         out = pdf_create_document(ctx);
-        map = pdf_new_graft_map(ctx, out);
         pdf_obj* dict = pdf_new_dict(ctx, out, 4);
         fz_try(ctx) {
             pdf_dict_put(ctx, dict, PDF_NAME(Type), PDF_NAME(Font));
@@ -275,10 +293,15 @@ bool VTQWriteSheets(pdf_document* source, const std::vector<VTQSheet>& sheets, V
         }
     });
     writer.out = out;
-    writer.map = map;
     writer.font = font;
+    if (ok)
+        writer.organizer = std::make_unique<VTQPDFCopyDictOrganizer>(out, source);
     for (size_t index = 0; ok && index < sheets.size(); ++index)
         ok = writer.addSheet(sheets[index]);
+    writer.organizer.reset();
+    for (const auto& [page, form] : writer.pageForms)
+        pdf_drop_obj(ctx, form);
+    writer.pageForms.clear();
 
     fz_buffer* volatile buffer = nullptr;
     fz_output* volatile output = nullptr;
@@ -300,7 +323,6 @@ bool VTQWriteSheets(pdf_document* source, const std::vector<VTQSheet>& sheets, V
     fz_drop_output(ctx, output);
     fz_drop_buffer(ctx, buffer);
     pdf_drop_obj(ctx, font);
-    pdf_drop_graft_map(ctx, map);
     pdf_drop_document(ctx, out);
     return ok && !bytes.empty();
 }

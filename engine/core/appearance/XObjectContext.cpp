@@ -52,7 +52,17 @@ std::string RealizeResource(pdf_document* document, pdf_obj* object, pdf_obj* re
 
 FPDF_XOBJECT VTQFPDF_NewXObjectFromPage(pdf_document* destination, pdf_document* source, int sourcePage, int group)
 {
+    if (!destination || !source)
+        return nullptr;
+    VTQPDFCopyDictOrganizer organizer(destination, source);
+    return VTQFPDF_NewXObjectFromPage(organizer, sourcePage, group);
+}
+
+FPDF_XOBJECT VTQFPDF_NewXObjectFromPage(VTQPDFCopyDictOrganizer& organizer, int sourcePage, int group)
+{
     fz_context* ctx = vtq::ctx();
+    pdf_document* destination = organizer.destination();
+    pdf_document* source = organizer.source();
     if (!ctx || !destination || !source || sourcePage < 0)
         return nullptr;
     pdf_obj* volatile page = nullptr;
@@ -65,7 +75,6 @@ FPDF_XOBJECT VTQFPDF_NewXObjectFromPage(pdf_document* destination, pdf_document*
     pdf_obj* resources = nullptr;
     if (pdf_dict_get(ctx, page, PDF_NAME(Parent)) && pdf_name_eq(ctx, pdf_dict_get(ctx, page, PDF_NAME(Type)), PDF_NAME(Page)))
         resources = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources));
-    VTQPDFCopyDictOrganizer organizer(destination, source);
     pdf_obj* copied = resources ? organizer.CopyObject(resources) : nullptr;
 
     std::string data;

@@ -7,6 +7,7 @@
 #include <string>
 
 class VTQPDFCTImageData;
+class VTQPDFCopyDictOrganizer;
 class VTQPDFPage;
 
 // A form XObject made for a document: the handle owns a reference to the stream, which itself
@@ -20,6 +21,9 @@ typedef XObjectContext* FPDF_XOBJECT;
 // Page `sourcePage` of `source` as a form XObject of `destination`, bound to the optional-content
 // group with object number `group`; null when a document or the page is missing.
 FPDF_XOBJECT VTQFPDF_NewXObjectFromPage(pdf_document* destination, pdf_document* source, int sourcePage, int group);
+// The same through the caller's organizer, so that what several pages share (fonts, forms,
+// pictures) is copied into the destination once for all of them.
+FPDF_XOBJECT VTQFPDF_NewXObjectFromPage(VTQPDFCopyDictOrganizer& organizer, int sourcePage, int group);
 // An image file (JPEG) as a form XObject that draws it; the handle's stream is null when the
 // image cannot be read. `pageSize` is the size of the page the XObject is meant for.
 FPDF_XOBJECT VTQFPDF_NewXObjectFromImage(pdf_document* document, const char* imagePath, const char* smaskPath,
