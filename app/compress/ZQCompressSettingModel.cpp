@@ -41,8 +41,10 @@ void ZQCompressSettingModel::applyModelsType(ZQCompressModelsType type)
     otherDataOptions = 3;
     switch (type) {
     case ZQCompressModelsType::hight:
-        // The preset leaves the user-data options as they are.
+        // The least compression discards none of the user's data: comments, links and form fields
+        // taken out would make it both lossy and smaller than the levels below it.
         ppi = 220, maxPpi = 150, imageQualityType = ZQCompressImageQualityType::hight, objectOptions = 4;
+        userDataOptions = 0;
         break;
     case ZQCompressModelsType::medium:
         ppi = 180, maxPpi = 150, imageQualityType = ZQCompressImageQualityType::medium, objectOptions = 12;

@@ -100,7 +100,7 @@ TEST_F(CompressWindowTest, PresetsAndTheirFlagWords)
         int64_t flags;
     };
     const std::vector<Case> cases = {
-        {Level::hight, 220, 150, 4, 1, 3, ZQCompressImageQualityType::hight, 75, 0x43 | 0x30 | 0x700 | 0x4000000},
+        {Level::hight, 220, 150, 4, 0, 3, ZQCompressImageQualityType::hight, 75, 0x43 | 0x30 | 0x4000000},
         {Level::medium, 180, 150, 12, 16, 3, ZQCompressImageQualityType::medium, 45,
          0x43 | 0x10 | 0x20 | 0x60000 | 0x4000000 | 0x10000000},
         {Level::low, 120, 96, 15, 14, 3, ZQCompressImageQualityType::low, 30,
