@@ -1,7 +1,7 @@
 // Converts a generated document (text and an image on every page) to PDF/A-2b with the engine's
 // converter and saves it, then runs Ghostscript with -dPDFA=2 on the same file, and prints the
 // time and the peak resident memory of both, and their ratio.
-//   standards_pdfa_bench [pages=200] [work folder]
+//   standards_pdfa_bench [pages=200 | file.pdf] [work folder]
 #include "bench/common/PdfObjects.h"
 #include "bench/common/RunTool.h"
 #include "core/document/VTQLibrary.h"
@@ -67,12 +67,18 @@ std::string makeDocument(int pages)
 
 int main(int argc, char** argv)
 {
-    const int pages = argc > 1 ? std::atoi(argv[1]) : 200;
+    // A PDF given in place of the page count is converted itself (a TeX manual, say): the
+    // pixels of its pages can then be compared with the source's.
+    const bool given = argc > 1 && fs::path(argv[1]).extension() == ".pdf";
+    const int pages = argc > 1 && !given ? std::atoi(argv[1]) : 200;
     const fs::path work = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("standards_pdfa_bench." + std::to_string(getpid()));
     fs::create_directories(work);
     const std::string source = (work / "source.pdf").string(), ours = (work / "ours.pdf").string(),
                       theirs = (work / "gs.pdf").string();
-    std::ofstream(source, std::ios::binary) << makeDocument(pages);
+    if (given)
+        fs::copy_file(argv[1], source, fs::copy_options::overwrite_existing);
+    else
+        std::ofstream(source, std::ios::binary) << makeDocument(pages);
     std::ifstream in(std::string(ORLO_ICC_PROFILE_DIR) + "/sRGB2014.icc", std::ios::binary);
     const std::string profile((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (profile.empty()) {

@@ -14,6 +14,7 @@
 #include FT_CID_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -171,10 +172,14 @@ unsigned glyphOf(FT_Face face, const std::string& name, bool symbolic, uint32_t 
     return FT_HAS_GLYPH_NAMES(face) && !name.empty() ? FT_Get_Name_Index(face, name.c_str()) : 0;
 }
 
-// /Widths from the program for FirstChar to LastChar (32 and 255 written when missing).
-// Raises MuPDF's errors.
-void updateSimpleWidths(fz_context* ctx, pdf_document* doc, pdf_obj* font, FT_Face face)
+// /Widths from the program for FirstChar to LastChar (32 and 255 written when missing). A width
+// the font already gives is kept, real or whole, where it agrees with the program to within the
+// one unit the standards allow: rounded to the program's whole units, every line of text set in
+// the font would move. `oldFirst` is the FirstChar the present /Widths start at, when the caller
+// changed it. Raises MuPDF's errors.
+void updateSimpleWidths(fz_context* ctx, pdf_document* doc, pdf_obj* font, FT_Face face, int oldFirst = -1)
 {
+    const volatile int givenFirst = oldFirst < 0 ? pdf_dict_get_int(ctx, font, PDF_NAME(FirstChar)) : oldFirst;
     if (!pdf_dict_get(ctx, font, PDF_NAME(FirstChar)))
         pdf_dict_put_int(ctx, font, PDF_NAME(FirstChar), 32);
     if (!pdf_dict_get(ctx, font, PDF_NAME(LastChar)))
@@ -183,14 +188,23 @@ void updateSimpleWidths(fz_context* ctx, pdf_document* doc, pdf_obj* font, FT_Fa
     const int last = std::clamp(pdf_dict_get_int(ctx, font, PDF_NAME(LastChar)), -1, 255);
     const std::vector<std::string> names = glyphNames(ctx, font);
     const bool symbolic = !FontIsNonSymbolic(pdf_dict_get_int(ctx, descriptorOf(ctx, font), PDF_NAME(Flags)));
-    pdf_obj* widths = pdf_add_new_array(ctx, doc, last >= first ? last - first + 1 : 0);
+    pdf_obj* old = pdf_keep_obj(ctx, pdf_dict_get(ctx, font, PDF_NAME(Widths)));
+    pdf_obj* volatile widths = nullptr;
     fz_try(ctx) {
-        for (int code = first; code <= last; ++code)
-            pdf_array_push_int(ctx, widths, VTQGlyphWidth(face, glyphOf(face, names[size_t(code)], symbolic, uint32_t(code))));
+        widths = pdf_add_new_array(ctx, doc, last >= first ? last - first + 1 : 0);
+        for (int code = first; code <= last; ++code) {
+            const int program = VTQGlyphWidth(face, glyphOf(face, names[size_t(code)], symbolic, uint32_t(code)));
+            pdf_obj* given = code >= givenFirst ? pdf_array_get(ctx, old, code - givenFirst) : nullptr;
+            if (pdf_is_number(ctx, given) && std::abs(pdf_to_real(ctx, given) - float(program)) <= 1.0f)
+                pdf_array_push(ctx, widths, pdf_resolve_indirect(ctx, given));
+            else
+                pdf_array_push_int(ctx, widths, program);
+        }
         pdf_dict_put(ctx, font, PDF_NAME(Widths), widths);
     }
     fz_always(ctx) {
         pdf_drop_obj(ctx, widths);
+        pdf_drop_obj(ctx, old);
     }
     fz_catch(ctx) {
         fz_rethrow(ctx);
@@ -707,8 +721,9 @@ void UpdateEmbeddedWidth(pdf_obj* font)
         const int first = firstSimpleCode(program.face());
         if (first < 0)
             return;
+        const int oldFirst = pdf_dict_get_int(ctx, font, PDF_NAME(FirstChar));
         pdf_dict_put_int(ctx, font, PDF_NAME(FirstChar), first);
-        updateSimpleWidths(ctx, pdf_get_bound_document(ctx, font), font, program.face());
+        updateSimpleWidths(ctx, pdf_get_bound_document(ctx, font), font, program.face(), oldFirst);
     });
 }
 
@@ -742,10 +757,11 @@ void SetEmbededFile(pdf_document* document, pdf_obj* font, const std::string& /*
                 break;
             }
         }
+        const int oldFirst = pdf_dict_get_int(ctx, font, PDF_NAME(FirstChar));
         pdf_dict_put(ctx, font, PDF_NAME(Subtype), PDF_NAME(TrueType));
         pdf_dict_put_int(ctx, font, PDF_NAME(FirstChar), first);
         pdf_dict_put_int(ctx, font, PDF_NAME(LastChar), last);
-        updateSimpleWidths(ctx, document, font, face);
+        updateSimpleWidths(ctx, document, font, face, oldFirst);
     });
 }
 

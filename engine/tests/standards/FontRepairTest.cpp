@@ -288,3 +288,37 @@ print('ok')
                                       out.string(), objects});
     EXPECT_EQ(check.output, "ok\n") << check.output;
 }
+
+// The widths a font gives are its own: one within the unit the standards allow of the program's
+// stays as it is, a real kept real; one the program contradicts takes the program's.
+TEST(FontRepair, GivenWidthsThatAgreeWithTheProgramAreKept)
+{
+    std::ifstream file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    const std::string program((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(program.empty());
+    LoadedPdf loaded({kCatalog, kPages,
+                      "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 72 /LastChar 73 "
+                      "/Widths [0 0] /Encoding /WinAnsiEncoding /FontDescriptor 4 0 R >>",
+                      "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [0 0 1000 1000] "
+                      "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 5 0 R >>",
+                      streamObject("", program)});
+    pdf_obj* font = loaded.object(3);
+    auto widthOf = [&](int code) {
+        return pdf_array_get(loaded.ctx, pdf_dict_get(loaded.ctx, font, PDF_NAME(Widths)),
+                             code - pdf_dict_get_int(loaded.ctx, font, PDF_NAME(FirstChar)));
+    };
+    UpdateEmbeddedWidth(font);  // both contradicted: the program's widths
+    const int h = pdf_to_int(loaded.ctx, widthOf('H')), i = pdf_to_int(loaded.ctx, widthOf('I'));
+    ASSERT_GT(h, 100);
+    ASSERT_GT(i, 100);
+
+    pdf_obj* widths = pdf_dict_get(loaded.ctx, font, PDF_NAME(Widths));
+    const int first = pdf_dict_get_int(loaded.ctx, font, PDF_NAME(FirstChar));
+    pdf_array_put_drop(loaded.ctx, widths, 'H' - first, pdf_new_real(loaded.ctx, float(h) + 0.4f));
+    pdf_array_put_drop(loaded.ctx, widths, 'I' - first, pdf_new_int(loaded.ctx, i + 40));
+    UpdateEmbeddedWidth(font);
+    EXPECT_TRUE(pdf_is_real(loaded.ctx, widthOf('H')));
+    EXPECT_FLOAT_EQ(pdf_to_real(loaded.ctx, widthOf('H')), float(h) + 0.4f);
+    EXPECT_EQ(pdf_to_int(loaded.ctx, widthOf('I')), i);
+    pdf_drop_obj(loaded.ctx, font);
+}
