@@ -6,7 +6,7 @@
 For every file it picks, on the first page that has one, a word that the file's content spells
 out literally and that no other page shows, redacts it with SWEEP_PROGRAM (engine_redact_sweep)
 and checks: qpdf --check; the words pdftotext finds outside the marks are all still there; the
-page drawn by mutool is unchanged outside the marks; and no object of the output, reachable or
+page drawn by mutool is unchanged outside the marks (but for faint anti-aliasing); and no object of the output, reachable or
 not, still spells the word (qpdf --qdf --object-streams=disable, then a plain search).
 Prints one line per file and the counts at the end.
 """
@@ -20,6 +20,9 @@ import sys
 WORD = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>')
 PAGES_TRIED = 3
 DPI = 50
+# A rewritten stream prints its numbers anew: edges shift by a fraction of a pixel and their
+# anti-aliasing changes a little. What differs by more than this is drawn differently.
+FAINT = 24
 
 
 def run(*args, **kw):
@@ -108,7 +111,8 @@ def judge(program, folder, pdf):
             row = y * w0 * 3
             for x in range(w0):
                 at = row + x * 3
-                if a[at:at + 3] != b[at:at + 3] and not meets((x, y, x + 1, y + 1), pixels, margin=2):
+                if (max(abs(a[at + k] - b[at + k]) for k in range(3)) > FAINT and
+                        not meets((x, y, x + 1, y + 1), pixels, margin=2)):
                     changed += 1
     if changed:
         problems.append("%d pixels changed outside" % changed)

@@ -31,4 +31,21 @@ inline std::string pdfFromObjects(const std::vector<std::string>& objects)
     return pdf;
 }
 
+// A one-page PDF (200 x 200) whose /Contents is an array of these streams, with Helvetica as
+// /F1: a page's content may be divided anywhere between tokens, also between an operator and
+// its operands.
+inline std::string pdfWithContentStreams(const std::vector<std::string>& streams)
+{
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                        "", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    std::string contents;
+    for (const std::string& data : streams) {
+        contents += std::to_string(objects.size() + 1) + " 0 R ";
+        objects.push_back("<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream");
+    }
+    objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 4 0 R >> >> "
+                 "/Contents [" + contents + "] >>";
+    return pdfFromObjects(objects);
+}
+
 }  // namespace orlo::test

@@ -160,6 +160,22 @@ bool VTQContentTokenizer::isStateNeutral(std::string_view data)
     return neutral && depth == 0 && !inText && marks == 0;
 }
 
+bool VTQContentTokenizer::endsBetweenOperations(std::string_view data)
+{
+    bool inText = false, inImage = false;
+    size_t end = 0;
+    forEachOperation(data, [&](const Operation& op) {
+        if (op.op == "BT" || op.op == "ET")
+            inText = op.op == "BT";
+        else if (op.op == "BI" || op.op == "EI")
+            inImage = op.op == "BI";
+        end = op.end;
+        return true;
+    });
+    VTQContentTokenizer rest(data.substr(end));
+    return !inText && !inImage && rest.next().kind == End;
+}
+
 void VTQContentTokenizer::collectNames(std::string_view data, std::vector<std::string>& names)
 {
     VTQContentTokenizer lexer(data);

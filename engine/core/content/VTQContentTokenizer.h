@@ -36,6 +36,10 @@ public:
     // True when running the text leaves the graphics state as it found it: q and Q balance and
     // nothing outside them sets state that a following stream would see.
     static bool isStateNeutral(std::string_view data);
+    // True when the text ends between whole operations, outside every text object and inline
+    // image: a content stream that ends so can be read and rewritten apart from the next one of
+    // its page (the standard also lets a page's streams divide an operator from its operands).
+    static bool endsBetweenOperations(std::string_view data);
     // Every name that appears as a token (operands, inside arrays, dictionaries and inline image
     // dictionaries), so that resources the text may name can be told from those it cannot.
     static void collectNames(std::string_view data, std::vector<std::string>& names);

@@ -402,8 +402,36 @@ std::vector<pdf_obj*> VTQPDFPageContentGenerator::contentStreams()
     return streams;
 }
 
+bool VTQPDFPageContentGenerator::readAsOne()
+{
+    if (!m_isPage || !m_ctx || !m_pHolder)
+        return false;
+    if (m_readAsOne < 0) {
+        bool one = false;
+        guarded(m_ctx, [&] { one = VTQPageContentReadAsOne(VTQPageContentTexts(m_ctx, m_pHolder)); });
+        m_readAsOne = one ? 1 : 0;
+    }
+    return m_readAsOne == 1;
+}
+
+int VTQPDFPageContentGenerator::streamCount()
+{
+    const int count = (int)contentStreams().size();
+    return count > 1 && readAsOne() ? 1 : count;
+}
+
 std::string VTQPDFPageContentGenerator::streamText(int index)
 {
+    if (index == 0 && readAsOne()) {
+        // Joined as the page's objects were read.
+        std::string text;
+        guarded(m_ctx, [&] {
+            const std::vector<std::string> texts = VTQPageContentTexts(m_ctx, m_pHolder);
+            for (size_t i = 0; i < texts.size(); ++i)
+                text += (i ? "\n" : "") + texts[i];
+        });
+        return text;
+    }
     std::vector<pdf_obj*> streams = contentStreams();
     if (index < 0 || index >= (int)streams.size() || !pdf_is_stream(m_ctx, streams[index]))
         return {};
@@ -555,7 +583,7 @@ bool VTQPDFPageContentGenerator::spliceStream(int index, const VTQPageObjectList
         m_splicing = false;
         out += "Q\n";
         // Only text after it can use the state it leaves.
-        if (k + 1 == count && index + 1 == (int)contentStreams().size())
+        if (k + 1 == count && index + 1 == streamCount())
             continue;
         for (const char* op : {"Tf", "Tc", "Tw", "Tz", "TL", "Ts", "Tr"}) {
             auto it = block.leaves.find(op);
@@ -740,7 +768,7 @@ std::map<int, std::string> VTQPDFPageContentGenerator::GenerateModifiedStreams()
     if (!m_ctx || !m_pDocument || !m_pHolder || !m_pObjects)
         return result;
 
-    const int count = (int)contentStreams().size();
+    const int count = streamCount();
     std::set<int> changed;
     std::set<int> used;
     for (const auto& object : *m_pObjects) {
@@ -752,6 +780,10 @@ std::map<int, std::string> VTQPDFPageContentGenerator::GenerateModifiedStreams()
     for (int index : m_lostStreams)
         if (index >= 0 && index < count)
             changed.insert(m_isPage ? index : 0);
+    // Content read as one stream is written as one whenever anything of the page is written: a
+    // stream kept beside a rewritten one would lose the operands or operators it shares with it.
+    if (!changed.empty() && count == 1 && readAsOne())
+        changed.insert(0);
     // A stream whose changes are text can keep the bytes of every BT ... ET nobody touched and
     // of everything between them; it leaves what follows the state it left before.
     std::map<int, std::string> spliced;
@@ -1654,7 +1686,10 @@ bool VTQPDFPageContentGenerator::UpdateContentStreams(const std::map<int, std::s
     }
 
     std::vector<pdf_obj*> old = contentStreams();
-    const int count = (int)old.size();
+    // Content read as one is kept whole or replaced by one stream.
+    const bool asOne = old.size() > 1 && readAsOne();
+    const int count = asOne ? 1 : (int)old.size();
+    m_readAsOne = -1;
     // The new Contents, built aside and put in place in one step: a failure leaves the page as it was.
     pdf_obj* volatile array = nullptr;
     std::vector<int> newIndex(count, -1);
@@ -1665,8 +1700,11 @@ bool VTQPDFPageContentGenerator::UpdateContentStreams(const std::map<int, std::s
     for (int i = 0; ok && i < count; ++i) {
         auto it = streams.find(i);
         if (it == streams.end()) {
-            ok = guarded(m_ctx, [&] { pdf_array_push(m_ctx, array, old[i]); });
-            newIndex[i] = pdf_array_len(m_ctx, array) - 1;
+            ok = guarded(m_ctx, [&] {
+                for (size_t k = asOne ? 0 : i; k < (asOne ? old.size() : size_t(i) + 1); ++k)
+                    pdf_array_push(m_ctx, array, old[k]);
+            });
+            newIndex[i] = asOne ? 0 : pdf_array_len(m_ctx, array) - 1;
             continue;
         }
         if (it->second.empty())
@@ -1779,7 +1817,7 @@ void VTQPDFPageContentGenerator::removeUnusedResources()
     if (!pdf_is_dict(m_ctx, res) || pdf_is_indirect(m_ctx, res))
         return;
     std::vector<std::string> names;
-    int count = (int)contentStreams().size();
+    const int count = streamCount();
     for (int i = 0; i < count; ++i)
         VTQContentTokenizer::collectNames(streamText(i), names);
     std::set<std::string> used(names.begin(), names.end());

@@ -128,6 +128,10 @@ private:
                    const char* without = "BMC");
     void changeMarks(std::string& buffer, const std::vector<VTQContentMark>& previous,
                      const std::vector<VTQContentMark>& next);
+    // Whether the page's streams are read as one (VTQPageContentReadAsOne): they then count as
+    // one stream, whose text is theirs joined.
+    bool readAsOne();
+    int streamCount();
     std::string streamText(int index);
     // A page stream's source with only the BT ... ET objects whose text changed written anew
     // (inside q ... Q, then the text state they leave set again), told apart by comparing the
@@ -152,6 +156,7 @@ private:
     std::map<pdf_obj*, pdf_obj*> m_foreign;                            // foreign object -> copy (kept)
     std::map<pdf_document*, std::unique_ptr<VTQPDFCopyDictOrganizer>> m_organizers;
     bool m_resourcesOwned = false;
+    int m_readAsOne = -1;  // unknown until asked; asked again once the streams were written
     std::set<int> m_ownRegeneratedForms;
     std::set<int>* m_regeneratedForms = &m_ownRegeneratedForms;  // shared by the generators of one run
 };

@@ -305,6 +305,15 @@ enum class VTQBuildScope { Everything, TextOnly };
 bool VTQBuildPageObjects(fz_context* ctx, pdf_document* doc, pdf_obj* page, VTQPageObjectList& out,
                          VTQBuildScope scope = VTQBuildScope::Everything);
 
+// The decoded texts of a page's content streams, in order; a damaged stream reads as empty, as a
+// viewer shows it.
+std::vector<std::string> VTQPageContentTexts(fz_context* ctx, pdf_obj* page);
+// Whether a page whose content streams hold these texts is read and rewritten as one stream:
+// when a boundary between two of them falls inside an operation (an operator's operands may
+// end the stream before it), a text object or an inline image, no stream can be rewritten apart
+// from its neighbours. The page's objects then all carry content stream index 0.
+bool VTQPageContentReadAsOne(const std::vector<std::string>& texts);
+
 // Calls fn for every object, depth first through forms, with its nesting depth.
 template <typename Fn>
 void VTQForEachPageObject(const VTQPageObjectList& list, Fn&& fn, int depth = 0)

@@ -1003,24 +1003,50 @@ void installOps(pdf_processor* p)
     };
 }
 
-// A damaged stream of a content array is read as empty, as a viewer shows it.
-void appendStream(fz_context* ctx, fz_buffer* joined, pdf_obj* stm)
+std::string streamBytes(fz_context* ctx, pdf_obj* stm)
 {
+    std::string text;
     if (!pdf_is_stream(ctx, stm))
-        return;
+        return text;
     fz_buffer* volatile part = nullptr;
     fz_try(ctx) {
         part = pdf_load_stream(ctx, stm);
-        fz_append_buffer(ctx, joined, part);
-    }
-    fz_always(ctx) {
-        fz_drop_buffer(ctx, part);
     }
     fz_catch(ctx) {
+        part = nullptr;
     }
+    if (part) {
+        unsigned char* data = nullptr;
+        const size_t length = fz_buffer_storage(ctx, part, &data);
+        text.assign(reinterpret_cast<const char*>(data), length);
+        fz_drop_buffer(ctx, part);
+    }
+    return text;
 }
 
 }  // namespace
+
+std::vector<std::string> VTQPageContentTexts(fz_context* ctx, pdf_obj* page)
+{
+    std::vector<std::string> texts;
+    pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
+    if (pdf_is_array(ctx, contents)) {
+        const int n = pdf_array_len(ctx, contents);
+        for (int i = 0; i < n; ++i)
+            texts.push_back(streamBytes(ctx, pdf_array_get(ctx, contents, i)));
+    } else if (pdf_is_stream(ctx, contents)) {
+        texts.push_back(streamBytes(ctx, contents));
+    }
+    return texts;
+}
+
+bool VTQPageContentReadAsOne(const std::vector<std::string>& texts)
+{
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+        if (!VTQContentTokenizer::endsBetweenOperations(texts[i]))
+            return true;
+    return false;
+}
 
 bool VTQBuildPageObjects(fz_context* ctx, pdf_document* doc, pdf_obj* page, VTQPageObjectList& out,
                          VTQBuildScope scope)
@@ -1055,13 +1081,16 @@ bool VTQBuildPageObjects(fz_context* ctx, pdf_document* doc, pdf_obj* page, VTQP
         builder.proc = proc;
         builder.inlines.stream = pdf_is_stream(ctx, contents) ? contents : nullptr;
         if (pdf_is_array(ctx, contents)) {
+            // The streams are one sequence; where each ends between whole operations a mark
+            // between them tells the objects of one from those of the next.
+            const std::vector<std::string> texts = VTQPageContentTexts(ctx, page);
+            const bool asOne = VTQPageContentReadAsOne(texts);
             joined = fz_new_buffer(ctx, 4096);
             builder.inlines.bytes = joined;
-            int n = pdf_array_len(ctx, contents);
-            for (int i = 0; i < n; ++i) {
+            for (size_t i = 0; i < texts.size(); ++i) {
                 if (i > 0)
-                    fz_append_string(ctx, joined, marker);
-                appendStream(ctx, joined, pdf_array_get(ctx, contents, i));
+                    fz_append_string(ctx, joined, asOne ? "\n" : marker);
+                fz_append_data(ctx, joined, texts[i].data(), texts[i].size());
             }
             pdf_process_glyph(ctx, proc, doc, resources, joined);
         } else if (pdf_is_stream(ctx, contents)) {

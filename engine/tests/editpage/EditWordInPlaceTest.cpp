@@ -6,6 +6,7 @@
 #include "RenderTestSupport.h"
 
 #include "support/FixtureFolder.h"
+#include "support/PdfFromObjects.h"
 #include "support/PopplerWords.h"
 #include "support/StextChars.h"
 
@@ -680,6 +681,33 @@ std::vector<std::string> rewrittenObjects(const TextObjects& source, const TextO
 // A word edit writes only the text object that holds the word again: every other BT ... ET,
 // and the cm, colour, q and Q around them, keep the bytes the page had, and the lines after the
 // edited one still draw in the font and spacing it set for them.
+// A page whose streams divide an operator from its operands, a text object and q ... Q between
+// them: editing a word in the last stream keeps every other word where it was.
+std::filesystem::path makeDividedStreams(const FixtureFolder& folder)
+{
+    folder.writeFile("divided.pdf",
+                     pdfWithContentStreams({"q 0 0 1 rg BT /F1 12 Tf 20 150 Td [(Split) -250 (operands)]",
+                                            "TJ 0 -20 Td (Across)", "Tj ( streams) Tj ET Q BT /F1 12 Tf 20 110 Td",
+                                            "(Whole) Tj ET",
+                                            "BT /F1 12 Tf 20 40 Td (count) Tj ET BT /F1 12 Tf 20 20 Td (tail) Tj ET"}));
+    return folder.file("divided.pdf");
+}
+
+TEST(EditWordInPlaceTest, APageWhoseStreamsDivideOperationsKeepsEveryOtherWord)
+{
+    for (bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "replaced");
+        FixtureFolder folder;
+        const WordEdit edit = {"divided streams", makeDividedStreams, "count", "total", typed};
+        const auto source = edit.make(folder);
+        const auto edited = folder.file("edited.pdf");
+        ASSERT_NE(replaceAndSave(edit, source, edited), nullptr);
+        EXPECT_EQ(misplacedWords(popplerWords(source), popplerWords(edited), edit.word, edit.replacement),
+                  std::vector<std::string>())
+            << layoutText(edited);
+    }
+}
+
 TEST(EditWordInPlaceTest, TextObjectsTheEditDidNotTouchKeepTheirBytes)
 {
     const WordEdit cases[] = {
