@@ -113,6 +113,16 @@ void VTQPDFEditPage::BeginEdit(VTQPDFTextPage* textPage, int kinds)
     m_editing = 1;
     CreateEditAreas();
     AnalyzeTextMarkUpElement();
+    // The content as read is what the page holds: only a change is written back. The analysis
+    // marks objects it restated (a text matrix read into the page's terms) that draw the same.
+    m_readDirty.clear();
+    if (m_page && m_page->IsValid()) {
+        m_syncedCount = m_page->CountObjects();
+        VTQForEachPageObject(m_page->GetObjects(), [&](const VTQPageObject& object, int) {
+            if (object.dirty)
+                m_readDirty.insert(&object);
+        });
+    }
 }
 
 void VTQPDFEditPage::CreateEditAreas()
@@ -183,9 +193,12 @@ void UpdateForm(VTQPageObject& object, std::vector<int32_t>& streams)
 
 void VTQPDFEditPage::EndEdit()
 {
+    const bool edited = objectsChanged();
     if (m_undo)
         m_undo->ClearModified();
-    if (!m_page || !m_page->IsValid())
+    // A page only opened for editing (the view opens every page it shows) keeps its content and
+    // resources byte for byte.
+    if (!m_page || !m_page->IsValid() || !edited)
         return;
     std::vector<int32_t> streams;
     auto& objects = const_cast<VTQPageObjectList&>(m_page->GetObjects());
@@ -198,17 +211,27 @@ void VTQPDFEditPage::EndEdit()
     ResetRenderCache();
 }
 
+bool VTQPDFEditPage::objectsChanged() const
+{
+    if (!m_page || !m_page->IsValid())
+        return false;
+    bool changed = (m_undo && m_undo->IsModified()) || m_page->CountObjects() != m_syncedCount;
+    VTQForEachPageObject(m_page->GetObjects(), [&](const VTQPageObject& object, int) {
+        changed = changed || (object.dirty && !m_readDirty.count(&object));
+    });
+    return changed;
+}
+
 void VTQPDFEditPage::SyncContent()
 {
     if (!m_page || !m_page->IsValid())
         return;
     // Nothing to write when no object changed and none went: the generator would still read
     // every stream to find that out.
-    bool changed = m_page->CountObjects() != m_syncedCount;
-    VTQForEachPageObject(m_page->GetObjects(), [&](const VTQPageObject& object, int) { changed = changed || object.dirty; });
-    if (changed) {
+    if (objectsChanged()) {
         VTQPDFPageContentGenerator generator(m_page);
         generator.GenerateContent();
+        m_readDirty.clear();
     }
     m_syncedCount = m_page->CountObjects();
 }

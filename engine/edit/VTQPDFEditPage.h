@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -191,7 +192,11 @@ private:
     FPDF_BITMAP m_cache = nullptr;  // owned
     int m_cacheLevel = -1;
     CacheKey m_cacheKey;
-    int m_syncedCount = -1;  // the page's object count when its content was last written
+    // Whether the page was edited, an object changed or their count did since the content was
+    // read or last written.
+    bool objectsChanged() const;
+    std::set<const VTQPageObject*> m_readDirty;  // marked by the analysis, drawing as read
+    int m_syncedCount = -1;  // the page's object count when its content was read or last written
     VTQEditOwnForms m_ownForms;
 };
 

@@ -647,8 +647,13 @@ int32_t VTQRS_FontMap::SetDefaultFont(pdf_obj* fontDict, FX_Charset charset)
         return -1;
     std::string base;
     vtq::guarded(ctx, [&] { base = baseFontOf(ctx, fontDict); });
-    const std::string alias = EncodeFontAlias(base, charset);
-    AddFontToResourceDict(fontDict, alias);
+    // A font the resources hold already is known by its name there: a page only read for
+    // editing keeps its resources as they were.
+    std::string alias;
+    if (!GetFontResourceDict(fontDict, alias)) {
+        alias = EncodeFontAlias(base, charset);
+        AddFontToResourceDict(fontDict, alias);
+    }
     int32_t index = AddFontData(fontDict, alias, charset, false);
     if (index >= 0 && std::none_of(m_nativeFonts.begin(), m_nativeFonts.end(),
                                    [&](const NativeFont& f) { return f.charset == charset; }))

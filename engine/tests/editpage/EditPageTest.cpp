@@ -1,11 +1,16 @@
 // Beginning and ending the edit of a page, its areas, and removing and restoring them.
 #include "EditPageFixtures.h"
 
+#include "RenderTestSupport.h"
+
 #include "core/document/VTQEngineContext.h"
 #include "edit/VTQPDFEditTextBlock.h"
 #include "edit/VTQPDFEditTextData.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <sstream>
 
 using namespace orlo::test;
 
@@ -195,5 +200,99 @@ TEST(EditPageTest, ANewTextBoxIsBoldByStrokingOnlyInARegularFont)
         auto out = folder.file(std::string(c.font) + ".pdf");
         ASSERT_TRUE(page->save(out));
         EXPECT_NE(layoutText(out).find("Bold words"), std::string::npos);
+    }
+}
+
+namespace {
+
+// What qpdf shows of a page: its dictionary, its resources when they are an object of their own,
+// and the stored bytes of each content stream.
+std::string pageAsStored(const std::filesystem::path& pdf, int pageNo)
+{
+    const std::string pages = runTool({"qpdf", "--show-pages", pdf.string()}).output;
+    const std::string head = "page " + std::to_string(pageNo) + ": ";
+    const size_t at = pages.find(head);
+    if (at == std::string::npos)
+        return {};
+    std::istringstream lines(pages.substr(at + head.size()));
+    std::string pageObject, line, shown;
+    lines >> pageObject;
+    auto show = [&](const std::string& num, bool raw) {
+        std::vector<std::string> argv = {"qpdf", "--show-object=" + num, pdf.string()};
+        if (raw)
+            argv.push_back("--raw-stream-data");
+        return runTool(argv).output;
+    };
+    const std::string dict = show(pageObject, false);
+    shown = dict;
+    if (const size_t r = dict.find("/Resources "); r != std::string::npos && std::isdigit((unsigned char)dict[r + 11]))
+        shown += show(dict.substr(r + 11, dict.find(' ', r + 11) - r - 11), false);
+    std::getline(lines, line);
+    while (std::getline(lines, line) && line.rfind("page ", 0) != 0)
+        if (line.find(" 0 R") != std::string::npos && line.find("content:") == std::string::npos) {
+            std::istringstream ref(line);
+            std::string num;
+            ref >> num;
+            shown += show(num, true);
+        }
+    return shown;
+}
+
+}  // namespace
+
+// The view opens every page it shows for editing and draws them; an edit on one page, then the
+// end of editing and a save, leaves the other pages' content and resources byte for byte, and
+// they draw as before.
+TEST(EditPageTest, AnEditOnOnePageLeavesTheOtherOpenPagesAsTheyWere)
+{
+    FixtureFolder folder;
+    std::vector<std::string> descriptions;
+    for (const char* word : {"first", "middle", "last"})
+        descriptions.push_back(std::string("%%MediaBox 0 0 300 200\n%%Font F1 Helvetica\n") +
+                               "0.2 0.4 0.8 rg 20 20 120 30 re f 0 g\n"
+                               "BT /F1 14 Tf 20 150 Td [(Kerned) -120 (line) 40 (of)] TJ 0 -20 Td (the " + word +
+                               " page) Tj ET\n");
+    const auto source = folder.makePdfFromPages("three.pdf", descriptions);
+    const auto out = folder.file("out.pdf");
+    {
+        auto edited = openForEditing(source, 1);
+        std::vector<std::unique_ptr<EditedPage>> others;
+        for (int index : {0, 2}) {
+            auto other = std::make_unique<EditedPage>();
+            other->page = std::make_unique<VTQPDFPage>(edited->doc.get(), index);
+            other->page->ParseContent();
+            other->edit = std::make_unique<VTQPDFEditPage>(other->page.get());
+            other->edit->BeginEdit(VTQPDFEditPage::kEditText | VTQPDFEditPage::kEditImage | VTQPDFEditPage::kEditPath |
+                                   VTQPDFEditPage::kEditShading | VTQPDFEditPage::kEditForm);
+            others.push_back(std::move(other));
+        }
+        auto drawAll = [&] {
+            for (EditedPage* page : {edited.get(), others[0].get(), others[1].get()}) {
+                TestBitmap bitmap(300, 200);
+                page->edit->RenderEditPage(bitmap.bitmap, 0, 0, 300, 200, 0, 0, 0, {});
+            }
+        };
+        drawAll();
+        VTQPDFEditCharRange range;
+        VTQPDFEditTextArea* area = edited->findWord("middle", range);
+        ASSERT_NE(area, nullptr);
+        area->ReplaceText(range, "centre", 1, true);
+        drawAll();
+        for (auto& other : others)
+            other->edit->EndEdit();
+        ASSERT_TRUE(edited->save(out));
+    }
+    EXPECT_TRUE(qpdfCheck(out));
+    EXPECT_NE(runTool({"pdftotext", "-f", "2", "-l", "2", out.string(), "-"}).output.find("centre"), std::string::npos);
+    for (int pageNo : {1, 3}) {
+        SCOPED_TRACE(pageNo);
+        const std::string was = pageAsStored(source, pageNo);
+        ASSERT_FALSE(was.empty());
+        EXPECT_EQ(pageAsStored(out, pageNo), was);
+        const std::string page = std::to_string(pageNo);
+        for (const auto& [pdf, name] : {std::pair{source, "before"}, std::pair{out, "after"}})
+            runTool({"pdftoppm", "-r", "72", "-f", page, "-l", page, "-singlefile", pdf.string(),
+                     folder.file(name).string()});
+        EXPECT_EQ(folder.readFile("before.ppm"), folder.readFile("after.ppm"));
     }
 }

@@ -192,9 +192,9 @@ TEST_F(FontSubsetSourcesTest, TaggedAndUntaggedNamesShareOneSubsetAndCffFontsAre
         << fonts;
     EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(\nInter-Regular +TrueType +WinAnsi +no)"))) << fonts;
     EXPECT_EQ(pageText(out, 1), pageText(in, 1));
-    // The fonts nothing draws any more are hollowed, the ones still drawn are not.
+    // The fonts nothing draws any more are not written, the ones still drawn are whole.
     for (const char* replaced : {"5", "6", "8"})
-        EXPECT_NE(show(out, replaced).find("/Widths [ ]"), std::string::npos) << show(out, replaced);
+        EXPECT_EQ(show(out, replaced).find("/Font"), std::string::npos) << show(out, replaced);
     for (const char* kept : {"7", "9"})
         EXPECT_EQ(show(out, kept).find("/Widths [ ]"), std::string::npos) << show(out, kept);
     const auto before = render(m_work, in, 1, "before");

@@ -252,15 +252,16 @@ TEST(FontRepair, EmbeddedReplacementsAreSharedPerFontAndWidthsCoverEveryCode)
 
     pdf_obj* arial = loaded.object(5);
     SetEmbededFile(doc, arial);
-    pdf_drop_obj(loaded.ctx, arial);
     const std::string objects = std::to_string(pdf_to_num(loaded.ctx, helvetica)) + "," +
         std::to_string(pdf_to_num(loaded.ctx, times)) + ",5";
     // The run puts its replacements where the pages find them; a font nothing uses is not written.
     pdf_obj* pages = loaded.object(2);
     pdf_obj* fonts = pdf_dict_put_dict(loaded.ctx, pdf_dict_put_dict(loaded.ctx, pages, PDF_NAME(Resources), 1),
-                                       PDF_NAME(Font), 2);
+                                       PDF_NAME(Font), 3);
     pdf_dict_puts(loaded.ctx, fonts, "H", helvetica);
     pdf_dict_puts(loaded.ctx, fonts, "T", times);
+    pdf_dict_puts(loaded.ctx, fonts, "A", arial);
+    pdf_drop_obj(loaded.ctx, arial);
     pdf_drop_obj(loaded.ctx, pages);
 
     const auto out = loaded.folder.file("out.pdf");
