@@ -51,13 +51,16 @@ void makeWhite(TPDFRedactAnnotation& mark)
 }
 
 // The area redaction: a rectangle dragged out from the press on its page becomes one mark, at
-// least 8 points a side. While an annotation is active the drag shows nothing and the release
-// only deselects.
+// least 8 points a side; a click, which never leaves the drag threshold, marks nothing (Apply
+// turned such a mark into a black square). While an annotation is active the drag shows nothing
+// and the release only deselects.
 class RedactAreaGesture : public TPDFListViewGesture {
 public:
     RedactAreaGesture(TPDFListView& view, QMouseEvent* event) : TPDFListViewGesture(view)
     {
         std::tie(m_page, m_start) = view.pageAndPointForViewPoint(event->position(), true);
+        if (m_page)
+            m_unit = unitWidthOnPage(view, m_page);
         const bool white = view.isRedactWhite();
         m_fill = white ? QColor(Qt::white) : TPDFRedactAnnotationExtension::defaultFillColor();
         m_stroke = white ? QColor(Qt::white) : QColor(Qt::black);
@@ -67,6 +70,9 @@ public:
     {
         if (!m_page || !m_view.activeAnnotations().empty())
             return;
+        if (!m_moved && TPDFAnnotationGestureRules::insideDragThreshold(m_start, m_view.convertPointToPage(point, m_page), m_unit))
+            return;
+        m_moved = true;
         m_rect = m_view.doResizeLinkWithEvent(point, modifiers, m_start, QRectF(m_start, QSizeF(0, 0)), m_page, m_handle);
         m_view.setFeedbackShape(TPDFListView::FeedbackShape{m_page, m_rect, m_fill, m_stroke});
     }
@@ -78,8 +84,9 @@ public:
             return;
         if (!m_view.activeAnnotations().empty()) {
             m_view.updateActiveAnnotations({});
+        } else if (!m_moved) {
         } else if (auto mark = TPDFRedactAnnotationExtension::initWithPDFListViewNoteWith(m_view.document())) {
-            QRectF r = m_rect.isNull() ? QRectF(m_start, QSizeF(0, 0)) : m_rect;
+            QRectF r = m_rect;
             r.setWidth(std::max(r.width(), 8.0));
             r.setHeight(std::max(r.height(), 8.0));
             std::vector<QPointF> quad;
@@ -102,6 +109,8 @@ public:
 private:
     std::shared_ptr<TPDFPage> m_page;
     QPointF m_start;
+    double m_unit = 1;
+    bool m_moved = false;  // past the drag threshold once
     int64_t m_handle = 6;
     QRectF m_rect;
     QColor m_fill, m_stroke;
