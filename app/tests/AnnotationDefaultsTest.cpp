@@ -346,7 +346,7 @@ TEST_F(DefaultsStoreTest, TheReadersOfTheKinds)
         {103, "isMultiline", R::Model, true},
         {102, "backgroundColor", R::Model, rgb(0, 0, 0, 0)},
         {205, "lineWidth", R::Model, 2.0},
-        {2, "isBorderOpen", R::Kind, true},
+        {2, "isBorderOpen", R::Kind, false},
         {2, "linkType", R::Kind, 0LL},
         {1, "iconType", R::Model, 0LL},
         {8, "color", R::Kind, rgb(255, 229, 0)},

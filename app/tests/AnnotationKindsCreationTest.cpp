@@ -261,7 +261,8 @@ TEST_F(KindsCreationTest, EveryKindWithEmptyAndStoredSettings)
         {"rectangle area, stored", {{"CMeasureRectanglesBorderColorKey", kGreen}, {"CMeasureRectanglesLineWidthKey", 3.0}},
          polygon(17), {{"/C", "[0, 1, 0]"}, {"/BS", "{\"/W\": 3}"}}},
         {"perimeter", {}, perimeter, {{"/Subtype", "\"/PolyLine\""}, {"/Measure", "{\"/R\": \"u:1 cm = 1 cm\"}"}}},
-        {"link", {}, link, {{"/Subtype", "\"/Link\""}, {"/C", "[0, 0, 0]"}, {"/Border", "[0, 0, 2]"}}},
+        {"link", {}, link, {{"/Subtype", "\"/Link\""}, {"/Border", "[0, 0, 0]"}}},
+        {"link, border asked for", {{"CLinkNoteOpenKey", true}}, link, {{"/C", "[0, 0, 0]"}, {"/Border", "[0, 0, 2]"}}},
         {"link, stored", {{"CLinkNoteColorKey", kBlue}, {"CLinkNoteOpenKey", false}, {"CLinkNoteTypeKey", 1}}, link,
          {{"/C", "[0, 0, 1]"}}},
     };

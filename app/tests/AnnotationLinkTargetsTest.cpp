@@ -152,14 +152,17 @@ TEST_F(LinkTargetsTest, NewLinksTakeTheLinkDefaults)
         QColor color;
     };
     const Case cases[] = {
-        {"nothing stored", {}, true, {0, 2, std::vector<double>{5}}, QColor(0, 0, 0)},
-        {"an unknown kind is a page link", {{"CLinkNoteTypeKey", 7}}, true, {0, 2, std::vector<double>{5}}, QColor(0, 0, 0)},
-        {"a web link", {{"CLinkNoteTypeKey", 1}, {"CLinkNoteColorKey", "#FF0000FF"}}, false, {0, 2, std::vector<double>{5}},
+        // Borderless until the user turns the border on.
+        {"nothing stored", {}, true, {0, 0, std::vector<double>{5}}, QColor(0, 0, 0)},
+        {"border turned on", {{"CLinkNoteOpenKey", true}}, true, {0, 2, std::vector<double>{5}}, QColor(0, 0, 0)},
+        {"an unknown kind is a page link", {{"CLinkNoteTypeKey", 7}}, true, {0, 0, std::vector<double>{5}}, QColor(0, 0, 0)},
+        {"a web link", {{"CLinkNoteTypeKey", 1}, {"CLinkNoteColorKey", "#FF0000FF"}}, false, {0, 0, std::vector<double>{5}},
          QColor(255, 0, 0)},
         {"hidden rectangle keeps style and dash",
          {{"CLinkNoteOpenKey", false}, {"CLinkNoteLineStyleKey", 1}, {"CLinkNoteDashPatternKey", QVariantList{3.0}}}, true,
          {1, 0, std::vector<double>{3}}, QColor(0, 0, 0)},
-        {"a dash of text reads as 5", {{"CLinkNoteLineWidthKey", 4.0}, {"CLinkNoteDashPatternKey", QVariantList{}}}, true,
+        {"a dash of text reads as 5",
+         {{"CLinkNoteOpenKey", true}, {"CLinkNoteLineWidthKey", 4.0}, {"CLinkNoteDashPatternKey", QVariantList{}}}, true,
          {0, 4, std::vector<double>{5}}, QColor(0, 0, 0)},
     };
     for (const Case& c : cases) {

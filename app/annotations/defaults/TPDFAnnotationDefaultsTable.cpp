@@ -263,7 +263,9 @@ std::vector<TPDFAnnotationDefault> build()
         // Link (2), read by the new-link initialiser.
         {{2}, "linkType", "CLinkNoteTypeKey", F::Integer, no, rd(R::LinkKind)},
         {{2}, "color", "CLinkNoteColorKey", F::Colour, no, rd(R::Unset, kBlack)},
-        {{2}, "isBorderOpen", "CLinkNoteOpenKey", F::Flag, no, rd(R::Unset, true)},
+        // A new link is borderless until the user turns its border on: other readers draw a link's
+        // border as a heavy box, and the links a document brings have none.
+        {{2}, "isBorderOpen", "CLinkNoteOpenKey", F::Flag, no, rd(R::Unset, false)},
         {{2}, "lineWidth", "CLinkNoteLineWidthKey", F::Number, no, rd(R::Unset, 2.0)},
         {{2}, "lineStyle", "CLinkNoteLineStyleKey", F::Integer, no, rd(R::Unset, 0LL)},
         {{2}, "dashPattern", "CLinkNoteDashPatternKey", F::Dash, no, rd(R::DashUnsetOrEmpty, dash(5))},
