@@ -967,8 +967,9 @@ std::shared_ptr<TPDFAnnotation> TPDFListView::addAnnotationWithType(int64_t type
     }
     if (!annotation)
         return nullptr;
+    // The text under a shape is not its note: rectangles and ellipses keep their contents empty.
     if (text && !text->isEmpty() && type != kCAnnotationTypeLine && type != kCAnnotationTypeArrow &&
-        type != kCAnnotationTypeInk)
+        type != kCAnnotationTypeInk && type != kCAnnotationTypeSquare && type != kCAnnotationTypeCircle)
         annotation->setString(*text);
     addAnnotation(annotation, page);
     // A measurement keeps its scale only once it is on its page.

@@ -12,7 +12,6 @@
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/TPDFButtonWidgetAnnotation.h"
-#include "annotations/TPDFCircleAnnotation.h"
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/TPDFInkAnnotation.h"
 #include "annotations/TPDFLineAnnotation.h"
@@ -25,7 +24,6 @@
 #include "annotations/TPDFSignatureAnnotation.h"
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "annotations/TPDFSoundAnnotation.h"
-#include "annotations/TPDFSquareAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/TPDFTextAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
@@ -560,8 +558,6 @@ private:
         if (!m_made)
             return;
         settleSelfSignAfterDrag();
-        if (is<TPDFSquareAnnotation>(m_made) || is<TPDFCircleAnnotation>(m_made))
-            m_made->setContents(m_page->stringForRect(m_made->bounds()).value_or(QString()));
         postBoundsChanged(m_view, m_made);
         const bool building = m_view.clickPolylineAnnotation() || m_view.clickPolygonAnnotation() ||
                               m_view.clickSquareFronPolygonAnnotation();
@@ -678,8 +674,6 @@ private:
                 }
                 text->updateBounds();
             }
-            if (is<TPDFSquareAnnotation>(m_made) || is<TPDFCircleAnnotation>(m_made))
-                m_made->setContents(m_page->stringForRect(m_made->bounds()).value_or(QString()));
             selectOnly(m_made);
             if (m_made)
                 m_view.resetMarkupAnnotationType();

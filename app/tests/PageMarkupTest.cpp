@@ -153,6 +153,31 @@ TEST(PageMarkupTest, MarkupToolsMakeOneAnnotationOverTheLines)
     }
 }
 
+// A rectangle or an ellipse drawn over text leaves the text out of its contents: that is what
+// the text markups are for.
+TEST(PageMarkupTest, ShapesOverTextKeepNoContents)
+{
+    for (const int64_t type : {6, 7}) {
+        for (const bool byDrag : {true, false}) {
+            SCOPED_TRACE(std::to_string(type) + (byDrag ? " drag" : " click"));
+            TextPage shown;
+            shown.view().setToolMode(4);
+            shown.view().setAnnotationType(type);
+            if (byDrag)
+                shown.dragOverThreeLines();
+            else
+                shown.pointer->press({80, 330}), shown.pointer->release({80, 330});
+            drain();
+            const auto annotations = shown.annotations();
+            ASSERT_EQ(annotations.size(), 1u);
+            EXPECT_EQ(annotations.front()->contents(), "");
+            const QJsonArray saved = shown.savedAnnotations();
+            ASSERT_EQ(saved.size(), 1);
+            EXPECT_TRUE(saved.at(0).toObject().value("/Contents").toString().isEmpty());
+        }
+    }
+}
+
 // Outside the markup tools a drag over text is the kit's text selection: no mark, no area.
 TEST(PageMarkupTest, DragOverTextSelectsTextInTheSelectingTools)
 {
@@ -326,6 +351,22 @@ TEST(PageMarkupTest, AreaRedaction)
         shown.pointer->release({150, 20});
         EXPECT_EQ(shown.annotations().size(), 1u);
         EXPECT_TRUE(shown.view().activeAnnotations().empty());
+    }
+}
+
+// A click of the redaction tool off text, or a press that only trembles, makes no mark.
+TEST(PageMarkupTest, AreaRedactionClickMarksNothing)
+{
+    for (const QPointF to : {QPointF(200, 100), QPointF(201, 99)}) {
+        TextPage shown;
+        shown.view().setToolMode(9);
+        shown.pointer->press({200, 100});
+        if (to != QPointF(200, 100))
+            shown.pointer->moveTo({200, 100}, to);
+        EXPECT_FALSE(shown.view().feedbackShape());
+        shown.pointer->release(to);
+        drain();
+        EXPECT_TRUE(shown.annotations().empty()) << to.x();
     }
 }
 
