@@ -50,6 +50,9 @@ std::shared_ptr<TPDFDocument> openRowDocument(const ZQBatchProcessingTableViewMo
         document->unlockWithPassword(row.password);
     if (document->error() || document->isLocked() || document->pageCount() == 0)
         return nullptr;
+    // A batch run writes new files into its output folder; the signed files it reads stay as
+    // they are.
+    document->setMayInvalidateSignatures(true);
     return document;
 }
 

@@ -76,6 +76,9 @@ bool ZQCompressManager::compress(const QString& documentURL, const QString& pass
         document->unlockWithPassword(password);
     if (document->isLocked() || document->pageCount() == 0)
         return false;
+    // A compressed file is always written anew. The tab asks before its compression window
+    // opens on a signed document; a batch run writes new files beside the ones it reads.
+    document->setMayInvalidateSignatures(true);
     bool written = false;
     document->writeOptimizeToURLWithOptimizeOptions(
         outputPath, optimizeOptions(model),

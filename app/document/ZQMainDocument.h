@@ -253,6 +253,9 @@ private:
     void afterSave(const QString& path, orlo::SaveOperation operation, const std::optional<orlo::DocumentError>& error);
     void returnFocusToPage();
     bool writePDF(const QString& path, orlo::DocumentError* error);
+    // The signatures writePDF(path) would invalidate (the kit's decision for the way it writes);
+    // 0 for the other types, which leave the document's file alone.
+    int64_t signaturesInvalidatedByWrite(const QString& path, const QString& type) const;
     bool writeBundle(const QString& path, orlo::DocumentError* error);
     bool writeExport(const QString& path, const QString& type, orlo::DocumentError* error);
     std::optional<QByteArray> currentPDFBytes() const;

@@ -11,6 +11,7 @@
 #include "shell/AutoSaveManager.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDataManager.h"
+#include "shell/ZQSignatureRewritePrompt.h"
 #include "tabs/HBBrowser.h"
 
 #include <QDateTime>
@@ -332,6 +333,22 @@ void ZQMainDocument::saveToURL(const QString& path, const QString& type, orlo::S
     // Content being edited on the page is part of what is saved.
     if (m_mainViewController)
         m_mainViewController->commitContentEditing();
+    // A save that cannot keep the signed bytes asks first; a cancel writes nothing.
+    if (const int64_t invalidated = signaturesInvalidatedByWrite(path, type); invalidated > 0) {
+        std::weak_ptr<ZQMainDocument> asking = self();
+        ZQSignatureRewritePrompt::ask(
+            *this, appLocalizedString(QStringLiteral("Saving")), invalidated,
+            [asking, path, type, operation, completion](bool agreed) {
+                const std::shared_ptr<ZQMainDocument> document = asking.lock();
+                if (agreed && document && document->pdf()) {
+                    document->pdf()->setMayInvalidateSignatures(true);
+                    document->saveToURL(path, type, operation, completion);
+                } else if (completion) {
+                    completion(orlo::DocumentError{QStringLiteral("NSCocoaErrorDomain"), 3072, QString()});
+                }
+            });
+        return;
+    }
     m_saveToURL = path;
     // Writing its own file is no outside change.
     const bool ownFile = operation == orlo::SaveOperation::Save || operation == orlo::SaveOperation::SaveAs;
@@ -387,6 +404,11 @@ void ZQMainDocument::afterSave(const QString& path, orlo::SaveOperation operatio
     }
     if (!error)
         refreshTitle();
+    // The signatures are judged again against the file just written: a rewrite the user agreed
+    // to shows them invalid at once, and an update shows what followed them.
+    if (!error && (operation == orlo::SaveOperation::Save || operation == orlo::SaveOperation::SaveAs)
+        && m_mainViewController && pdf() && pdf()->signedSignatureCount() > 0)
+        m_mainViewController->verifyDigitalSignatures();
     returnFocusToPage();
     if (!error && (operation == orlo::SaveOperation::Save || operation == orlo::SaveOperation::SaveAs))
         orlo::NotificationCenter::defaultCenter().post(ZQMainDocumentDidSaveNotification, this);
@@ -456,6 +478,21 @@ bool ZQMainDocument::writeToURL(const QString& path, const QString& type, orlo::
         events.recordSaveDocumentCount();
     }
     return written;
+}
+
+int64_t ZQMainDocument::signaturesInvalidatedByWrite(const QString& path, const QString& type) const
+{
+    const std::shared_ptr<TPDFDocument> document = pdf();
+    if (!document || !m_mainViewController || isHome() || type == kPDFBundleType || type == kTextType
+        || type == kRTFType || type == kRTFDType || type == kNotesType)
+        return 0;
+    // The same branches as writePDF: new passwords and their removal rewrite the file.
+    const ZQMainViewController& controller = *m_mainViewController;
+    const bool securityChange = controller.model().isPDFDocumentEdited
+                                && ((controller.secureOptions() && !controller.secureOptions()->isEmpty())
+                                    || controller.removeSecureFlag());
+    return securityChange ? document->signaturesInvalidatedByRewrite()
+                          : document->signaturesInvalidatedBySave(path, SettingsManager::sharedInstance().embedFonts);
 }
 
 bool ZQMainDocument::writePDF(const QString& path, orlo::DocumentError* error)

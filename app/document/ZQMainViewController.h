@@ -218,6 +218,8 @@ public:
     // A flattened copy under a name the user chooses (the chosen file is replaced only by the
     // finished copy), then opened in a tab or shown in the file manager.
     void saveAsFlattenedPDFAction();
+    // The panel of the flattened copy, once a signed document's question was answered yes.
+    void chooseFlattenedCopy();
     enum class ShareForm { current, flattened, withoutAnnotations };
     enum class ShareService { email, copyFile, reveal };
     // A copy of the form in a private folder of the temporary folder, offered in the share menu
@@ -550,6 +552,8 @@ public:
     // the user chooses; the open document is not changed. A restricted file asks for its owner
     // password first.
     void showSecureWindow();
+    // The password window, once a signed document's question was answered yes.
+    void openSecureWindow();
     // The removal sheet: the document as shown is written without security over its own file (the
     // owner password asked for when the document is restricted) and the tab shows it again from
     // there, without passwords; a file that cannot be replaced gets the save panel, with
@@ -765,6 +769,8 @@ public:
     // A save panel whose accessory chooses PDF/A, PDF/X, PDF/E or PDF/UA and opens their settings;
     // the document is written as a copy that meets the standard.
     void saveAsOtherPDF();
+    // The standard copy's panel, once a signed document's question was answered yes.
+    void chooseStandardCopy();
     // Turn one page a quarter to the left or right as one undo step (the organiser's or the
     // focused thumbnails' selected pages instead); a file that withholds page assembly asks for
     // its owner password first.
@@ -1162,6 +1168,8 @@ private:
     void rotatePagesWhereChosen(int64_t pageIndex, TPDFListView* view, int64_t delta);
     // Applies every page's redaction marks for good: the undo steps before it are dropped.
     void applyRedactions(TPDFListView* view);
+    // Burns the view's marks into its document as one edit; false when no mark removed anything.
+    bool burnRedactions(TPDFListView* view);
     // Asks in the redaction confirmation window, then for a file, and writes a copy of the
     // document with the marks applied, which then opens; the open document stays as it is.
     void applyRedactionsToNewFile(TPDFListView* view);
@@ -1240,6 +1248,8 @@ private:
     // Writes the document as shown, without security and unlocked with `password`, over its own
     // file, or where the user chooses when that file cannot be replaced.
     void writeUnprotectedCopy(const std::shared_ptr<TPDFDocument>& shown, const QString& password);
+    // The same once a signed document's question was answered yes.
+    void writeUnprotectedCopyAgreed(const std::shared_ptr<TPDFDocument>& shown, const QString& password);
     QPointer<QWidget> m_searchablePDFSheet;
     // A critical alert over the tab's window.
     void reportCopyFailure(const QString& message);

@@ -10,7 +10,9 @@
 #include "pdfview/TPDFListView.h"
 #include "preferences/SettingsManager.h"
 #include "shell/ZQAppStringsAndEvents.h"
+#include "shell/ZQSignatureRewritePrompt.h"
 #include "conversion/PDFConvertObject.h"
+#include "document/ZQMainDocument.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQTools.h"
 #include "tools/ZQSmallUtilities.h"
@@ -272,14 +274,31 @@ void writeStandardCopy(TPDFDocument& document, const QString& path, const TPDFSt
         written.setTypenum(written.format() == 2 ? 4 : 1);
         written.setPartType(0);
     }
-    if (!document.writeStandardPDFToFilePath(path, written, profile->value_or(QString()), ua,
-                                             SettingsManager::sharedInstance().embedFonts))
+    // Reached only once a signed document's question was answered yes.
+    if (!ZQSignatureRewritePrompt::writeAgreed(document, [&] {
+            return document.writeStandardPDFToFilePath(path, written, profile->value_or(QString()), ua,
+                                                       SettingsManager::sharedInstance().embedFonts);
+        }))
         showFailure("Failed to save file");
 }
 
 }  // namespace
 
 void ZQMainViewController::saveAsOtherPDF()
+{
+    const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
+    const std::shared_ptr<ZQMainDocument> owner = myDocument();
+    if (!shown || !owner || shown->isLocked() || shown->pageCount() == 0)
+        return;
+    const std::weak_ptr<bool> alive = m_alive;
+    ZQSignatureRewritePrompt::ask(*owner, appLocalizedString(QStringLiteral("Converting to a PDF standard")),
+                                  shown->signaturesInvalidatedByRewrite(), [this, alive](bool agreed) {
+                                      if (agreed && !alive.expired())
+                                          chooseStandardCopy();
+                                  });
+}
+
+void ZQMainViewController::chooseStandardCopy()
 {
     const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
     if (!shown || shown->isLocked() || shown->pageCount() == 0)

@@ -12,6 +12,7 @@
 #include "preferences/SettingsManager.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQDocumentController.h"
+#include "shell/ZQSignatureRewritePrompt.h"
 #include "tools/ZQSmallUtilities.h"
 #include "tools/ZQTools.h"
 
@@ -71,6 +72,21 @@ void ZQMainViewController::reportCopyFailure(const QString& message)
 void ZQMainViewController::saveAsFlattenedPDFAction()
 {
     const std::shared_ptr<TPDFDocument> shown = shownDocument();
+    const std::shared_ptr<ZQMainDocument> owner = myDocument();
+    if (!shown || !owner || !m_view)
+        return;
+    // The flattened copy is a new file: its signatures stop being valid, the document's do not.
+    const std::weak_ptr<bool> alive = m_alive;
+    ZQSignatureRewritePrompt::ask(*owner, appLocalizedString(QStringLiteral("Flattening")),
+                                  shown->signaturesInvalidatedByRewrite(), [this, alive](bool agreed) {
+                                      if (agreed && !alive.expired())
+                                          chooseFlattenedCopy();
+                                  });
+}
+
+void ZQMainViewController::chooseFlattenedCopy()
+{
+    const std::shared_ptr<TPDFDocument> shown = shownDocument();
     const QString source = shown ? shown->documentURL().value_or(QString()) : QString();
     if (source.isEmpty() || !m_view)
         return;
@@ -93,7 +109,8 @@ void ZQMainViewController::saveAsFlattenedPDFAction()
         commitContentEditing();
         // The chosen file is replaced only by a finished copy.
         const bool written = ZQTools::writeFileReplacingByRename(path, ZQTools::newFileMode(), [&](const QString& temporary) {
-            return document->writeFlattenToURL(temporary, embedFonts());
+            return ZQSignatureRewritePrompt::writeAgreed(
+                *document, [&] { return document->writeFlattenToURL(temporary, embedFonts()); });
         });
         if (!written) {
             reportCopyFailure(appLocalizedString(QStringLiteral("The flattened copy could not be written to %1."))

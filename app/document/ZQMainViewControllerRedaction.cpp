@@ -17,6 +17,7 @@
 #include "platform/SettingsStore.h"
 #include "preferences/ZQPDFViewManager.h"
 #include "shell/ZQAppStringsAndEvents.h"
+#include "shell/ZQSignatureRewritePrompt.h"
 #include "document/ZQNAlertTipViewController.h"
 
 #include <QFileInfo>
@@ -73,16 +74,35 @@ bool ZQMainViewController::documentHasRedactionMarks(const std::shared_ptr<TPDFD
 void ZQMainViewController::applyRedactions(TPDFListView* view)
 {
     const std::shared_ptr<TPDFDocument> document = view ? view->document() : nullptr;
-    if (!document)
+    const std::shared_ptr<ZQMainDocument> owner = m_myDocument.lock();
+    if (!document || !owner)
         return;
+    // What is burnt in can only be saved by rewriting the file: a signed document asks first.
+    const std::weak_ptr<bool> alive = m_alive;
+    QPointer<TPDFListView> target = view;
+    ZQSignatureRewritePrompt::ask(*owner, appLocalizedString(QStringLiteral("Applying the redactions")),
+                                  document->signaturesInvalidatedByRewrite(), [this, alive, target, document](bool agreed) {
+                                      if (!agreed || alive.expired() || !target || target->document() != document)
+                                          return;
+                                      const bool wasAgreed = document->mayInvalidateSignatures();
+                                      document->setMayInvalidateSignatures(true);
+                                      if (!burnRedactions(target))
+                                          document->setMayInvalidateSignatures(wasAgreed);
+                                  });
+}
+
+bool ZQMainViewController::burnRedactions(TPDFListView* view)
+{
+    const std::shared_ptr<TPDFDocument> document = view->document();
     const TPDFPageStates states = document->applyRedactions();
     if (states.empty())
-        return;
+        return false;
     redactionsChanged(states, view);
     // The steps before refer to page content that is gone; none of them can be undone soundly.
     view->undoManager().removeAllActions();
     markPDFDocumentEdited(true);
     updateUndoRedoState();
+    return true;
 }
 
 void ZQMainViewController::applyRedactionsToNewFile(TPDFListView* view)
@@ -104,8 +124,17 @@ void ZQMainViewController::applyRedactionsToNewFile(TPDFListView* view)
             sheet->endOwnSheet();
             sheet->deleteLater();
         }
-        if (answer == ZQRedactConfirmWindowController::kApply && !alive.expired() && target)
-            saveRedactedCopy(target);
+        if (answer != ZQRedactConfirmWindowController::kApply || alive.expired() || !target)
+            return;
+        const std::shared_ptr<ZQMainDocument> owner = m_myDocument.lock();
+        if (!owner || !target->document())
+            return;
+        ZQSignatureRewritePrompt::ask(*owner, appLocalizedString(QStringLiteral("Applying the redactions")),
+                                      target->document()->signaturesInvalidatedByRewrite(),
+                                      [this, alive, target](bool agreed) {
+                                          if (agreed && !alive.expired() && target)
+                                              saveRedactedCopy(target);
+                                      });
     };
     confirm->own_beginSheetModalFor(parent, {});
 }
@@ -127,9 +156,12 @@ void ZQMainViewController::saveRedactedCopy(TPDFListView* view)
         const std::shared_ptr<ZQMainDocument> shown = weak.lock();
         if (alive.expired() || !target || !target->document() || !shown || !result)
             return;
-        // The marks are applied to a copy of the document as it stands, edits included.
+        // The marks are applied to a copy of the document as it stands, edits included; the
+        // user agreed to its signatures going before the panel showed.
         const std::optional<QByteArray> bytes = target->document()->dataRepresentation();
         const std::shared_ptr<TPDFDocument> copy = bytes ? TPDFDocument::createWithData(*bytes) : nullptr;
+        if (copy)
+            copy->setMayInvalidateSignatures(true);
         const bool readable = copy && !copy->isLocked() && copy->pageCount() > 0;
         const TPDFPageStates states = readable ? copy->applyRedactions() : TPDFPageStates();
         const bool written = !states.empty() && copy->writeToURL(result->path);

@@ -13,6 +13,7 @@
 #include "security/ZQRemovePasswordWindowController.h"
 #include "security/ZQSecurityView.h"
 #include "security/ZQSecurityWindowController.h"
+#include "shell/ZQSignatureRewritePrompt.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "tabs/HBTabContents.h"
 #include "tabs/HBTabNotifications.h"
@@ -62,6 +63,24 @@ void ZQMainViewController::showSecureWindow()
             }))
             return;
     }
+    // The protected copy is written anew: a signed document asks before the window opens.
+    const std::shared_ptr<ZQMainDocument> asking = myDocument();
+    if (!asking)
+        return;
+    const std::weak_ptr<bool> asked = m_alive;
+    ZQSignatureRewritePrompt::ask(*asking, appLocalizedString(QStringLiteral("Protecting with a password")),
+                                  shown->signaturesInvalidatedByRewrite(), [this, asked](bool agreed) {
+                                      if (agreed && !asked.expired())
+                                          openSecureWindow();
+                                  });
+}
+
+void ZQMainViewController::openSecureWindow()
+{
+    const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
+    const std::optional<QString> url = shown ? shown->documentURL() : std::nullopt;
+    if (!url || url->isEmpty())
+        return;
     if (m_securityWindowController)
         m_securityWindowController->deleteLater();
     auto* controller = new ZQSecurityWindowController(m_deferred.get());
@@ -205,6 +224,20 @@ bool canReplace(const QFileInfo& file)
 
 void ZQMainViewController::writeUnprotectedCopy(const std::shared_ptr<TPDFDocument>& shown, const QString& password)
 {
+    const std::shared_ptr<ZQMainDocument> asking = myDocument();
+    if (!shown || !asking)
+        return;
+    const std::weak_ptr<bool> alive = m_alive;
+    ZQSignatureRewritePrompt::ask(*asking, appLocalizedString(QStringLiteral("Removing the security")),
+                                  shown->signaturesInvalidatedByRewrite(), [this, alive, shown, password](bool agreed) {
+                                      if (agreed && !alive.expired())
+                                          writeUnprotectedCopyAgreed(shown, password);
+                                  });
+}
+
+void ZQMainViewController::writeUnprotectedCopyAgreed(const std::shared_ptr<TPDFDocument>& shown,
+                                                      const QString& password)
+{
     const QString source = shown->documentURL().value_or(QString());
     QWidget* over = view() ? view()->window() : nullptr;
     if (source.isEmpty() || !over)
@@ -242,6 +275,7 @@ void ZQMainViewController::writeUnprotectedCopy(const std::shared_ptr<TPDFDocume
     if (fresh) {
         if (fresh->isLocked() || fresh->permissionsStatus() != 2)
             fresh->unlockWithPassword(password);
+        fresh->setMayInvalidateSignatures(true);
         written = !fresh->isLocked() && fresh->writeDecryptToURL(*target, embedFonts);
     }
     if (owner)
@@ -284,6 +318,20 @@ void ZQMainViewController::showCompressControllerWithModel(const QVariant& argum
                 showCompressControllerWithModel(
                     QVariantMap{{QStringLiteral("password"), owner}, {QStringLiteral("granted"), true}});
         });
+        return;
+    }
+    // The compressed file is written anew: a signed document asks before the window opens.
+    const std::shared_ptr<ZQMainDocument> asking = myDocument();
+    if (!argument.toMap().value(QStringLiteral("signaturesAgreed")).toBool() && asking
+        && shown->signaturesInvalidatedByRewrite() > 0) {
+        ZQSignatureRewritePrompt::ask(*asking, appLocalizedString(QStringLiteral("Compressing")),
+                                      shown->signaturesInvalidatedByRewrite(), [this, alive, password](bool agreed) {
+                                          if (agreed && !alive.expired())
+                                              showCompressControllerWithModel(
+                                                  QVariantMap{{QStringLiteral("password"), password},
+                                                              {QStringLiteral("granted"), true},
+                                                              {QStringLiteral("signaturesAgreed"), true}});
+                                      });
         return;
     }
     if (m_compressWindowController)

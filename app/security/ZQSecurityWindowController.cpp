@@ -112,6 +112,8 @@ std::optional<QString> ZQSecurityWindowController::writeProtectedCopy(const QStr
         return std::nullopt;
     if (copy->isLocked() && (!password || !copy->unlockWithPassword(*password)))
         return std::nullopt;
+    // The tab asked before this window opened on a signed document.
+    copy->setMayInvalidateSignatures(true);
     const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
     const QString target = ZQTools::getUniqueFilePathWithFilePath(
         QDir(folder).filePath(file.completeBaseName() + QStringLiteral("_SetPassword") + suffix));

@@ -611,3 +611,41 @@ TEST_F(DocumentSavingTest, SigningIntoANewFileLeavesTheTabClean)
     EXPECT_FALSE(pdf->isModified());
     EXPECT_FALSE(field->isSigned());
 }
+
+// A signed document's save appends an update, so its signature stays valid and nothing is asked;
+// a save that must rewrite the file (new passwords) asks first, and its Cancel writes nothing.
+TEST_F(DocumentSavingTest, ASignedDocumentIsSavedByAnUpdateAndARewriteAsksFirst)
+{
+    const auto file = sigapp::signedPdf(fixtures, "signed.pdf");
+    const std::string signedBytes = sigapp::readBytes(file);
+    const auto document = open(QString::fromStdString(file.string()));
+    ASSERT_TRUE(document);
+    edit(document);
+    document->saveDocument();
+    EXPECT_TRUE(prompts->alerts.isEmpty());
+    EXPECT_TRUE(prompts->errors.isEmpty());
+    EXPECT_FALSE(document->isDocumentEdited());
+    const std::string updated = sigapp::readBytes(file);
+    EXPECT_EQ(updated.compare(0, signedBytes.size(), signedBytes), 0) << "the signed bytes stay";
+    EXPECT_GT(updated.size(), signedBytes.size());
+    const auto verdicts = sigapp::pdfsigVerdicts(file);
+    ASSERT_FALSE(verdicts.empty()) << "\"Approval\", then the unsigned \"Second\"";
+    EXPECT_TRUE(verdicts[0].valid);
+    EXPECT_FALSE(verdicts[0].whole);
+    EXPECT_TRUE(orlo::test::qpdfCheck(file));
+
+    edit(document);
+    document->mainViewControllerObject()->setSecureOptions(QVariantMap{{TPDFDocumentUserPasswordOption, "pw"}});
+    for (const bool agreed : {false, true}) {
+        SCOPED_TRACE(agreed ? "agreed" : "cancelled");
+        prompts->alerts.clear();
+        prompts->alertAnswers = {agreed ? 0 : 1};
+        document->saveDocument();
+        ASSERT_EQ(prompts->alerts.size(), 1);
+        EXPECT_EQ(prompts->alerts[0].message, "Saving rewrites the file and invalidates its signature.");
+        EXPECT_TRUE(prompts->errors.isEmpty()) << "a cancel is no failure";
+        EXPECT_EQ(document->isDocumentEdited(), !agreed);
+        EXPECT_EQ(sigapp::readBytes(file) == updated, !agreed);
+    }
+    EXPECT_TRUE(orlo::test::qpdfCheck(file, "pw"));
+}

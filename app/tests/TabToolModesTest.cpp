@@ -51,6 +51,7 @@
 #include "security/ZQSecurityView.h"
 #include "security/ZQSecurityWindowController.h"
 #include "support/FixtureFolder.h"
+#include "support/TestPki.h"
 #include "widgets/SKProgressController.h"
 #include "tools/ZQTools.h"
 
@@ -344,11 +345,16 @@ TEST_F(TabToolModesTest, AMarkEditorThatCannotStartGivesTheTabBack)
     ASSERT_TRUE(tab);
     tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::thumbnail));
     // The working copy goes to the temporary folder: one where nobody makes folders, root included.
+    const bool hadFolder = qEnvironmentVariableIsSet("TMPDIR");
     const QByteArray before = qgetenv("TMPDIR");
     qputenv("TMPDIR", "/proc");
     const qsizetype alerts = prompts->alerts.size();
     tab->showWatermarkWindow();
-    qputenv("TMPDIR", before);
+    // An empty TMPDIR is no folder: the tests after this one make temporary files too.
+    if (hadFolder)
+        qputenv("TMPDIR", before);
+    else
+        qunsetenv("TMPDIR");
     EXPECT_FALSE(tab->markEditMode());
     EXPECT_FALSE(tab->modeRecord());
     EXPECT_GT(prompts->alerts.size(), alerts);
@@ -397,6 +403,41 @@ TEST_F(TabToolModesTest, RemoveWatermarkAsksAndTakesItOff)
     EXPECT_TRUE(tab->model().isPDFDocumentEdited);
     EXPECT_FALSE(ZQMenuTargets::missingCalls().contains(QStringLiteral("removeWatermark")));
     EXPECT_FALSE(ZQMenuTargets::missingCalls().contains(QStringLiteral("removeBackground")));
+}
+
+// Apply on a signed document says first that the signature goes; Cancel burns nothing and leaves
+// the document as it was, a yes burns the marks and the save that follows asks no more.
+TEST_F(TabToolModesTest, ApplyOnASignedDocumentAsksFirst)
+{
+    fixtures.writeFile("unsigned.pdf", markedPage());
+    const std::string db = orlo::test::nssDatabaseWithSigner(fixtures.path());
+    const auto made = runTool({"pdfsig", "-nssdir", db, "-add-signature", "-nick", "signer", "-new-signature-field-name",
+                               "Approval", path("unsigned.pdf").toStdString(), path("signed.pdf").toStdString()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const QString file = path("signed.pdf");
+    const QByteArray before = checksum(file);
+    const auto tab = openLoaded(file);
+    ASSERT_TRUE(tab);
+    ASSERT_EQ(tab->document()->signedSignatureCount(), 1);
+    choose(*tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact);
+    for (const bool agreed : {false, true}) {
+        SCOPED_TRACE(agreed ? "agreed" : "cancelled");
+        prompts->alerts.clear();
+        prompts->alertAnswers = {agreed ? 0 : 1};
+        tab->zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_protect_redact_Apply_Identifier"));
+        ASSERT_EQ(prompts->alerts.size(), 1);
+        EXPECT_EQ(prompts->alerts[0].message, "Applying the redactions rewrites the file and invalidates its signature.");
+        EXPECT_EQ(tab->document()->firstPagesWithAnnotationSubtypes({QStringLiteral("Redact")}).front().has_value(),
+                  !agreed);
+        EXPECT_EQ(tab->model().isPDFDocumentEdited, agreed);
+        EXPECT_EQ(checksum(file), before);
+    }
+    prompts->alerts.clear();
+    tab->myDocument()->saveDocument();
+    EXPECT_TRUE(prompts->alerts.isEmpty()) << "agreed once";
+    EXPECT_TRUE(prompts->errors.isEmpty());
+    EXPECT_EQ(runTool({"qpdf", "--check", file.toStdString()}).exitCode, 0);
+    EXPECT_EQ(pdftotext(file).find("SECRET"), std::string::npos);
 }
 
 // Apply & Save as asks in the confirmation window first (answered from the keyboard: Escape

@@ -523,9 +523,9 @@ public:
     // a standard's copy, optimising) would invalidate on the same terms.
     int64_t signaturesInvalidatedByRewrite() const;
     // The user agreed to invalidate the signatures: writes that must rewrite the signed
-    // document go ahead from now on. Without it they refuse and write nothing.
-    void agreeToInvalidateSignatures() { m_signaturesMayBreak = true; }
-    bool hasAgreedToInvalidateSignatures() const { return m_signaturesMayBreak; }
+    // document go ahead while it holds. Without it they refuse and write nothing.
+    void setMayInvalidateSignatures(bool agreed) { m_signaturesMayBreak = agreed; }
+    bool mayInvalidateSignatures() const { return m_signaturesMayBreak; }
     // The file the document was last saved to by writeToURL or writeDecryptToURL, which its
     // signatures are judged against; before any save, the file it was read from.
     QString savedFilePath() const;

@@ -267,7 +267,7 @@ TEST(SignedSave, RewritesWaitForTheUsersAgreement)
         EXPECT_TRUE(document->isModified());
 
         // Once agreed, the write goes ahead; a file rewritten whole holds no valid signature.
-        document->agreeToInvalidateSignatures();
+        document->setMayInvalidateSignatures(true);
         EXPECT_EQ(document->signaturesInvalidatedBySave(qpath(file), true), 0);
         ASSERT_TRUE(c.write(*document, qpath(dir.file("other.pdf"))));
         EXPECT_TRUE(orlo::test::qpdfCheck(dir.file("other.pdf"), "user"));
@@ -292,7 +292,7 @@ TEST(SignedSave, VerdictsFollowTheFileWritten)
         field<TPDFTextWidgetAnnotation>(document, "Name")->setStringValue("Ada");
         const auto target = dir.file("saved.pdf");
         if (c.rewrite) {
-            document->agreeToInvalidateSignatures();
+            document->setMayInvalidateSignatures(true);
             ASSERT_TRUE(document->writeDecryptToURL(qpath(target)));
         } else {
             ASSERT_TRUE(document->writeToURL(qpath(target)));

@@ -1,0 +1,48 @@
+#include "shell/ZQSignatureRewritePrompt.h"
+
+#include "shell/AppLocalizedString.h"
+
+#include "document/TPDFDocument.h"
+#include "platform/Document.h"
+#include "platform/DocumentPrompts.h"
+
+#include <QLocale>
+
+namespace ZQSignatureRewritePrompt {
+
+QString message(const QString& command, int64_t invalidated)
+{
+    const QString count = QLocale().toString(qlonglong(invalidated));
+    return invalidated == 1
+               ? appLocalizedString(QStringLiteral("%1 rewrites the file and invalidates its signature.")).arg(command)
+               : appLocalizedString(QStringLiteral("%1 rewrites the file and invalidates its %2 signatures."))
+                     .arg(command, count);
+}
+
+bool writeAgreed(TPDFDocument& document, const std::function<bool()>& write)
+{
+    const bool before = document.mayInvalidateSignatures();
+    document.setMayInvalidateSignatures(true);
+    const bool written = write();
+    document.setMayInvalidateSignatures(before);
+    return written;
+}
+
+void ask(const orlo::Document& owner, const QString& command, int64_t invalidated, std::function<void(bool)> answer)
+{
+    if (invalidated <= 0) {
+        answer(true);
+        return;
+    }
+    orlo::AlertRequest alert;
+    alert.style = orlo::AlertRequest::Style::Warning;
+    alert.message = message(command, invalidated);
+    alert.informativeText = appLocalizedString(
+        QStringLiteral("Saving changes to a signed document keeps its signatures valid; this command cannot. "
+                       "Do you want to go on?"));
+    alert.buttons = {appLocalizedString(QStringLiteral("Invalidate Signatures")),
+                     appLocalizedString(QStringLiteral("Cancel"))};
+    owner.prompts().runAlert(&owner, alert, [answer = std::move(answer)](int button) { answer(button == 0); });
+}
+
+}  // namespace ZQSignatureRewritePrompt

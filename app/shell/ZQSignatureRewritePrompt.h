@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class TPDFDocument;
+
+namespace orlo {
+class Document;
+}
+
+// The question every command asks before it rewrites a signed document whole: the new file holds
+// the signatures' fields, but not the bytes they signed, so each of them stops being valid.
+namespace ZQSignatureRewritePrompt {
+
+// Answers true at once when `invalidated` is 0; otherwise asks the user over the document's
+// window, naming `command` and how many signatures it invalidates, and answers true only for
+// the user's yes. Nothing is agreed in the kit: the caller lets the document (or the copy that
+// is written) rewrite on a yes.
+void ask(const orlo::Document& owner, const QString& command, int64_t invalidated, std::function<void(bool)> answer);
+
+// Runs `write` with the document let to rewrite itself (the user said yes), then puts its earlier
+// agreement back: a copy written to another file leaves the document's own file signed, and a
+// later save that would rewrite it asks again.
+bool writeAgreed(TPDFDocument& document, const std::function<bool()>& write);
+
+// The question's text, for the alert and its tests.
+QString message(const QString& command, int64_t invalidated);
+
+}  // namespace ZQSignatureRewritePrompt
