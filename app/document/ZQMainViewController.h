@@ -1168,6 +1168,9 @@ private:
     void rotatePagesWhereChosen(int64_t pageIndex, TPDFListView* view, int64_t delta);
     // Applies every page's redaction marks for good: the undo steps before it are dropped.
     void applyRedactions(TPDFListView* view);
+    // Runs `proceed` at once when the command invalidates no signature of `document`, else only
+    // after the user's yes to the question naming `command`; never once the tab is gone.
+    void askBeforeRewritingSigned(const QString& command, const TPDFDocument& document, std::function<void()> proceed);
     // Burns the view's marks into its document as one edit; false when no mark removed anything.
     bool burnRedactions(TPDFListView* view);
     // Asks in the redaction confirmation window, then for a file, and writes a copy of the

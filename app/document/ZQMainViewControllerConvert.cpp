@@ -12,7 +12,6 @@
 #include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQSignatureRewritePrompt.h"
 #include "conversion/PDFConvertObject.h"
-#include "document/ZQMainDocument.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQTools.h"
 #include "tools/ZQSmallUtilities.h"
@@ -287,15 +286,10 @@ void writeStandardCopy(TPDFDocument& document, const QString& path, const TPDFSt
 void ZQMainViewController::saveAsOtherPDF()
 {
     const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
-    const std::shared_ptr<ZQMainDocument> owner = myDocument();
-    if (!shown || !owner || shown->isLocked() || shown->pageCount() == 0)
+    if (!shown || shown->isLocked() || shown->pageCount() == 0)
         return;
-    const std::weak_ptr<bool> alive = m_alive;
-    ZQSignatureRewritePrompt::ask(*owner, appLocalizedString(QStringLiteral("Converting to a PDF standard")),
-                                  shown->signaturesInvalidatedByRewrite(), [this, alive](bool agreed) {
-                                      if (agreed && !alive.expired())
-                                          chooseStandardCopy();
-                                  });
+    askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Converting to a PDF standard")), *shown,
+                             [this] { chooseStandardCopy(); });
 }
 
 void ZQMainViewController::chooseStandardCopy()

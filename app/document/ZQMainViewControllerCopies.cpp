@@ -72,16 +72,10 @@ void ZQMainViewController::reportCopyFailure(const QString& message)
 void ZQMainViewController::saveAsFlattenedPDFAction()
 {
     const std::shared_ptr<TPDFDocument> shown = shownDocument();
-    const std::shared_ptr<ZQMainDocument> owner = myDocument();
-    if (!shown || !owner || !m_view)
+    if (!shown || !m_view)
         return;
     // The flattened copy is a new file: its signatures stop being valid, the document's do not.
-    const std::weak_ptr<bool> alive = m_alive;
-    ZQSignatureRewritePrompt::ask(*owner, appLocalizedString(QStringLiteral("Flattening")),
-                                  shown->signaturesInvalidatedByRewrite(), [this, alive](bool agreed) {
-                                      if (agreed && !alive.expired())
-                                          chooseFlattenedCopy();
-                                  });
+    askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Flattening")), *shown, [this] { chooseFlattenedCopy(); });
 }
 
 void ZQMainViewController::chooseFlattenedCopy()

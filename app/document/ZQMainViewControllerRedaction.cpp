@@ -17,7 +17,6 @@
 #include "platform/SettingsStore.h"
 #include "preferences/ZQPDFViewManager.h"
 #include "shell/ZQAppStringsAndEvents.h"
-#include "shell/ZQSignatureRewritePrompt.h"
 #include "document/ZQNAlertTipViewController.h"
 
 #include <QFileInfo>
@@ -74,21 +73,19 @@ bool ZQMainViewController::documentHasRedactionMarks(const std::shared_ptr<TPDFD
 void ZQMainViewController::applyRedactions(TPDFListView* view)
 {
     const std::shared_ptr<TPDFDocument> document = view ? view->document() : nullptr;
-    const std::shared_ptr<ZQMainDocument> owner = m_myDocument.lock();
-    if (!document || !owner)
+    if (!document)
         return;
     // What is burnt in can only be saved by rewriting the file: a signed document asks first.
-    const std::weak_ptr<bool> alive = m_alive;
     QPointer<TPDFListView> target = view;
-    ZQSignatureRewritePrompt::ask(*owner, appLocalizedString(QStringLiteral("Applying the redactions")),
-                                  document->signaturesInvalidatedByRewrite(), [this, alive, target, document](bool agreed) {
-                                      if (!agreed || alive.expired() || !target || target->document() != document)
-                                          return;
-                                      const bool wasAgreed = document->mayInvalidateSignatures();
-                                      document->setMayInvalidateSignatures(true);
-                                      if (!burnRedactions(target))
-                                          document->setMayInvalidateSignatures(wasAgreed);
-                                  });
+    askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Applying the redactions")), *document,
+                             [this, target, document] {
+                                 if (!target || target->document() != document)
+                                     return;
+                                 const bool wasAgreed = document->mayInvalidateSignatures();
+                                 document->setMayInvalidateSignatures(true);
+                                 if (!burnRedactions(target))
+                                     document->setMayInvalidateSignatures(wasAgreed);
+                             });
 }
 
 bool ZQMainViewController::burnRedactions(TPDFListView* view)
@@ -124,17 +121,13 @@ void ZQMainViewController::applyRedactionsToNewFile(TPDFListView* view)
             sheet->endOwnSheet();
             sheet->deleteLater();
         }
-        if (answer != ZQRedactConfirmWindowController::kApply || alive.expired() || !target)
+        if (answer != ZQRedactConfirmWindowController::kApply || alive.expired() || !target || !target->document())
             return;
-        const std::shared_ptr<ZQMainDocument> owner = m_myDocument.lock();
-        if (!owner || !target->document())
-            return;
-        ZQSignatureRewritePrompt::ask(*owner, appLocalizedString(QStringLiteral("Applying the redactions")),
-                                      target->document()->signaturesInvalidatedByRewrite(),
-                                      [this, alive, target](bool agreed) {
-                                          if (agreed && !alive.expired() && target)
-                                              saveRedactedCopy(target);
-                                      });
+        askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Applying the redactions")), *target->document(),
+                                 [this, target] {
+                                     if (target)
+                                         saveRedactedCopy(target);
+                                 });
     };
     confirm->own_beginSheetModalFor(parent, {});
 }

@@ -13,7 +13,6 @@
 #include "security/ZQRemovePasswordWindowController.h"
 #include "security/ZQSecurityView.h"
 #include "security/ZQSecurityWindowController.h"
-#include "shell/ZQSignatureRewritePrompt.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "tabs/HBTabContents.h"
 #include "tabs/HBTabNotifications.h"
@@ -64,15 +63,8 @@ void ZQMainViewController::showSecureWindow()
             return;
     }
     // The protected copy is written anew: a signed document asks before the window opens.
-    const std::shared_ptr<ZQMainDocument> asking = myDocument();
-    if (!asking)
-        return;
-    const std::weak_ptr<bool> asked = m_alive;
-    ZQSignatureRewritePrompt::ask(*asking, appLocalizedString(QStringLiteral("Protecting with a password")),
-                                  shown->signaturesInvalidatedByRewrite(), [this, asked](bool agreed) {
-                                      if (agreed && !asked.expired())
-                                          openSecureWindow();
-                                  });
+    askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Protecting with a password")), *shown,
+                             [this] { openSecureWindow(); });
 }
 
 void ZQMainViewController::openSecureWindow()
@@ -224,15 +216,10 @@ bool canReplace(const QFileInfo& file)
 
 void ZQMainViewController::writeUnprotectedCopy(const std::shared_ptr<TPDFDocument>& shown, const QString& password)
 {
-    const std::shared_ptr<ZQMainDocument> asking = myDocument();
-    if (!shown || !asking)
+    if (!shown)
         return;
-    const std::weak_ptr<bool> alive = m_alive;
-    ZQSignatureRewritePrompt::ask(*asking, appLocalizedString(QStringLiteral("Removing the security")),
-                                  shown->signaturesInvalidatedByRewrite(), [this, alive, shown, password](bool agreed) {
-                                      if (agreed && !alive.expired())
-                                          writeUnprotectedCopyAgreed(shown, password);
-                                  });
+    askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Removing the security")), *shown,
+                             [this, shown, password] { writeUnprotectedCopyAgreed(shown, password); });
 }
 
 void ZQMainViewController::writeUnprotectedCopyAgreed(const std::shared_ptr<TPDFDocument>& shown,
@@ -321,17 +308,12 @@ void ZQMainViewController::showCompressControllerWithModel(const QVariant& argum
         return;
     }
     // The compressed file is written anew: a signed document asks before the window opens.
-    const std::shared_ptr<ZQMainDocument> asking = myDocument();
-    if (!argument.toMap().value(QStringLiteral("signaturesAgreed")).toBool() && asking
-        && shown->signaturesInvalidatedByRewrite() > 0) {
-        ZQSignatureRewritePrompt::ask(*asking, appLocalizedString(QStringLiteral("Compressing")),
-                                      shown->signaturesInvalidatedByRewrite(), [this, alive, password](bool agreed) {
-                                          if (agreed && !alive.expired())
-                                              showCompressControllerWithModel(
-                                                  QVariantMap{{QStringLiteral("password"), password},
-                                                              {QStringLiteral("granted"), true},
-                                                              {QStringLiteral("signaturesAgreed"), true}});
-                                      });
+    if (!argument.toMap().value(QStringLiteral("signaturesAgreed")).toBool() && shown->signaturesInvalidatedByRewrite() > 0) {
+        askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Compressing")), *shown, [this, password] {
+            showCompressControllerWithModel(QVariantMap{{QStringLiteral("password"), password},
+                                                        {QStringLiteral("granted"), true},
+                                                        {QStringLiteral("signaturesAgreed"), true}});
+        });
         return;
     }
     if (m_compressWindowController)

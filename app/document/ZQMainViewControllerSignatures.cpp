@@ -2,6 +2,7 @@
 // digital-ID wizard's call point for an unsigned one.
 #include "document/ZQMainPageViewAnswers.h"
 #include "document/ZQMainViewController.h"
+#include "document/ZQMainDocument.h"
 
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
@@ -11,6 +12,7 @@
 #include "signatures/digitalid/CDSignatureCertificateStateViewController.h"
 #include "signatures/document/ZQNSignatureState.h"
 #include "sidebar/ZQNLeftSideViewController.h"
+#include "shell/ZQSignatureRewritePrompt.h"
 
 #include <QMetaObject>
 #include <QThreadPool>
@@ -91,4 +93,18 @@ void ZQMainViewController::popUpSignatureWidgetState(const std::shared_ptr<TPDFS
     if (!m_signatureStateVC)
         m_signatureStateVC = new CDSignatureCertificateStateViewController(m_view);
     m_signatureStateVC->presentSignature(signature, listView());
+}
+
+void ZQMainViewController::askBeforeRewritingSigned(const QString& command, const TPDFDocument& document,
+                                                    std::function<void()> proceed)
+{
+    const std::shared_ptr<ZQMainDocument> owner = myDocument();
+    if (!owner)
+        return;
+    const std::weak_ptr<bool> alive = m_alive;
+    ZQSignatureRewritePrompt::ask(*owner, command, document.signaturesInvalidatedByRewrite(),
+                                  [alive, proceed = std::move(proceed)](bool agreed) {
+                                      if (agreed && !alive.expired())
+                                          proceed();
+                                  });
 }
