@@ -151,8 +151,13 @@ ErrorCode Converter::process_page(int page_index, OCRCallback callback)
     if (cancelled())
         return nimbra::base::kCancelled;
     VTQPDFPage* loaded = PDFManager::load_page(page_index);
-    if (!loaded && !is_image_input_)
-        return nimbra::base::kLoadFailed;
+    if (!loaded && !is_image_input_) {
+        // One damaged page costs that page: the pages that load are still converted, and the
+        // page loop fails only when none does.
+        NIMLogger::warning() << "process_page\t" << "page " << page_index + 1 << " does not load; it is left out.";
+        skipped_pages_.push_back(page_index + 1);
+        return nimbra::base::kSuccess;
+    }
 
     AnalysisPlan plan = plan_analysis();
     // A page that is not recognised gets the layout network's regions; without that network
@@ -186,6 +191,20 @@ ErrorCode Converter::process_page(int page_index, OCRCallback callback)
     pages_.push_back(std::move(page));
     PDFManager::close_page(loaded);
     return cancelled() ? nimbra::base::kCancelled : code;
+}
+
+bool Converter::parse_page_model(int page_index, Page* page)
+{
+    VTQPDFPage* loaded = PDFManager::load_page(page_index);
+    if (!loaded)
+        return false;
+    ocr_json_str().clear();
+    page->page_number = page_index + 1;
+    const PageParser& parser = page_parser();
+    const ErrorCode code = parser ? parser(convert_type_, loaded, options_, nimbra::base::Matrix{}, page)
+                                  : nimbra::base::kUnknownError;
+    PDFManager::close_page(loaded);
+    return code == nimbra::base::kSuccess;
 }
 
 bool Converter::do_ocr_callback(int page_index, OCRCallback callback) const

@@ -45,7 +45,8 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // Converts one page (zero-based); 0, or the code that ends the conversion.
+    // Converts one page (zero-based); 0, or the code that ends the conversion. A page of a PDF
+    // that does not load is left out (get_skipped_pages) and ends nothing.
     virtual ErrorCode process_page(int page_index, OCRCallback callback);
     // The document outline; only the HTML writer keeps it.
     virtual void set_outlines(std::vector<nimbra::base::Outline>&& outlines);
@@ -69,6 +70,8 @@ public:
     const nimbra::base::ConvertOptions& get_options() const { return options_; }
     std::string get_output_path() const { return output_path_; }
     int get_table_count() const { return table_count_; }
+    // The one-based numbers of the pages left out because they did not load, in the order met.
+    const std::vector<int>& get_skipped_pages() const { return skipped_pages_; }
     // Why the input did not open (kSuccess when it did): missing, locked, damaged.
     ErrorCode get_load_result() const { return load_result_; }
 
@@ -100,6 +103,10 @@ protected:
     // For the page loaded last.
     AnalysisPlan plan_analysis() const;
     bool cancelled();
+    // The page model of page `page_index` (zero-based), parsed plainly without analysis, for a
+    // writer that finds only while writing that it cannot use the page as the source has it;
+    // false when the page does not load or does not parse.
+    bool parse_page_model(int page_index, nimbra::base::Page* page);
 
     bool valid_ = true;
     bool is_image_input_ = false;
@@ -114,6 +121,7 @@ protected:
     std::mutex mutex_;
     std::vector<int> page_indices_;
     std::vector<nimbra::base::Page> pages_;
+    std::vector<int> skipped_pages_;
 
 private:
     bool run_analysis(int page_index, bool ocr, OCRCallback callback) const;

@@ -55,6 +55,26 @@ void set_handle(Converter** handle, Converter* value)
 }
 
 namespace {
+// A conversion runs on its caller's thread, which asks right after it: another thread's
+// conversion cannot come between.
+std::vector<int>& skipped_pages()
+{
+    thread_local std::vector<int> pages;
+    return pages;
+}
+}  // namespace
+
+void set_skipped_pages(std::vector<int> pages)
+{
+    skipped_pages() = std::move(pages);
+}
+
+std::vector<int> TPDFConversion::GetSkippedPages()
+{
+    return skipped_pages();
+}
+
+namespace {
 
 bool busy()
 {

@@ -39,6 +39,8 @@ std::mutex& handle_mutex();
 
 // Sets a converter handle under the handle lock.
 void set_handle(nimbra::common::Converter** handle, nimbra::common::Converter* value);
+// Records the pages the last conversion left out (TPDFConversion::GetSkippedPages).
+void set_skipped_pages(std::vector<int> pages);
 
 // The options a conversion runs with. With the AI layout asked for (the default) but no layout
 // model loaded, every page's analysis would fail and nothing be written: such a conversion
@@ -66,7 +68,9 @@ ErrorCode finish_writer(T& writer, ErrorCode result)
 // The page loop for writer class T: makes the writer, converts its pages in order with progress
 // before each, one document per page when the options ask, binds the bookmarks, applies the
 // spreadsheet table rule and destroys the writer, which writes the output. `*handle` names the
-// writer only while it is in its page loop.
+// writer only while it is in its page loop. Pages that do not load are left out and recorded
+// (set_skipped_pages); when none of the chosen pages loads nothing is written and the answer is
+// kLoadFailed.
 template <class T>
 ErrorCode Convert(const char* input_path, const char* password, const char* output_path,
                   const nimbra::base::ConvertOptions& options, OCRCallback callback,
@@ -74,6 +78,7 @@ ErrorCode Convert(const char* input_path, const char* password, const char* outp
 {
     const std::string input(input_path ? input_path : ""), secret(password ? password : ""),
         output(output_path ? output_path : "");
+    set_skipped_pages({});
     std::unique_ptr<T> writer = std::make_unique<T>(input, secret, output, options);
     const std::vector<int> pages = writer->get_page_ranges();
     if (pages.empty()) {
@@ -81,11 +86,21 @@ ErrorCode Convert(const char* input_path, const char* password, const char* outp
         return opened != nimbra::base::kSuccess ? opened : nimbra::base::kLoadFailed;
     }
 
-    // Clears the handle on every way out, before the writer goes.
-    struct HandleGuard {
+    // Clears the handle on every way out, before the writer goes, and records the pages left
+    // out by every writer of the loop.
+    struct LoopGuard {
         nimbra::common::Converter** handle;
-        ~HandleGuard() { set_handle(handle, nullptr); }
-    } guard{handle};
+        std::vector<int> skipped;
+        ~LoopGuard()
+        {
+            set_handle(handle, nullptr);
+            set_skipped_pages(std::move(skipped));
+        }
+        void take_skipped(const nimbra::common::Converter& from)
+        {
+            skipped.insert(skipped.end(), from.get_skipped_pages().begin(), from.get_skipped_pages().end());
+        }
+    } guard{handle, {}};
 
     const int last = pages.back();
     set_handle(handle, writer.get());
@@ -93,21 +108,37 @@ ErrorCode Convert(const char* input_path, const char* password, const char* outp
     const int type = g_current_convert_type;
     const int count = (int)pages.size();
     ErrorCode result = nimbra::base::kSuccess;
+    int converted = 0, in_writer = 0;  // pages converted, in all and by the current writer
     for (int k = 0; k < count; ++k) {
         if (progress)
             progress(k + 1, count);
+        const size_t skipped_before = writer->get_skipped_pages().size();
         result = writer->process_page(pages[k], callback);
         if (result != nimbra::base::kSuccess)
             break;
+        if (writer->get_skipped_pages().size() != skipped_before)
+            continue;  // no document for a page left out
+        ++converted;
+        ++in_writer;
         if (options.output_document_per_page && type != nimbra::base::kConvertImage && pages[k] != last) {
             set_handle(handle, nullptr);
             result = finish_writer(*writer, result);
+            guard.take_skipped(*writer);
             writer.reset();
             if (result != nimbra::base::kSuccess)
                 return result;
             writer = std::make_unique<T>(input, secret, output, options);
             set_handle(handle, writer.get());
+            in_writer = 0;
         }
+    }
+    // No page loaded, or the pages after the last document all failed: nothing (more) to write.
+    if (result == nimbra::base::kSuccess && (converted == 0 || in_writer == 0)) {
+        set_handle(handle, nullptr);
+        writer->cancel();
+        guard.take_skipped(*writer);
+        writer.reset();
+        return converted == 0 ? nimbra::base::kLoadFailed : nimbra::base::kSuccess;
     }
     if (result == nimbra::base::kSuccess) {
         writer->collect_bookmarks();
@@ -117,6 +148,7 @@ ErrorCode Convert(const char* input_path, const char* password, const char* outp
             !writer->have_table()) {
             set_handle(handle, nullptr);
             writer->cancel();
+            guard.take_skipped(*writer);
             writer.reset();
             // An output that could not be written whatever the pages held says so first.
             if (!nimbra::writers::folder_takes_files(output))
@@ -126,6 +158,7 @@ ErrorCode Convert(const char* input_path, const char* password, const char* outp
     }
     set_handle(handle, nullptr);
     result = finish_writer(*writer, result);
+    guard.take_skipped(*writer);
     writer.reset();
     return result;
 }
@@ -133,6 +166,9 @@ ErrorCode Convert(const char* input_path, const char* password, const char* outp
 // Exported from the library: the conversion framework calls it by import.
 class __attribute__((visibility("default"))) TPDFConversion {
 public:
+    // The one-based numbers of the pages that the last conversion on the calling thread left
+    // out because they did not load, in the order met; empty when every page loaded.
+    static std::vector<int> GetSkippedPages();
     // Input path, password and output path as UTF-8; one Word document (or one per page).
     static ErrorCode StartPDFToWord(const char* input_path, const char* password, const char* output_path,
                                     const nimbra::base::ConvertOptions& options, OCRCallback callback);

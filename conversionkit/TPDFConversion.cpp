@@ -85,3 +85,11 @@ void TPDFConversion::cancel()
 {
     nimbra::conversion::TPDFConversion::Cancel();
 }
+
+QList<int64_t> TPDFConversion::skippedPages()
+{
+    QList<int64_t> pages;
+    for (int page : nimbra::conversion::TPDFConversion::GetSkippedPages())
+        pages.append(page);
+    return pages;
+}

@@ -8,6 +8,7 @@
 
 #include "conversionkit/FormatOptions.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -38,4 +39,7 @@ public:
                                       const MarkdownOptions& options);
     // From any thread: the running conversion stops before its next page; idle, nothing.
     static void cancel();
+    // The one-based pages that the last start method on the calling thread left out because
+    // they did not load (its result is 0 while any page converted).
+    static QList<int64_t> skippedPages();
 };

@@ -2,7 +2,9 @@
 
 #include "shell/AppLocalizedString.h"
 
+#include <QLocale>
 #include <QMessageBox>
+#include <QStringList>
 
 namespace {
 
@@ -46,6 +48,28 @@ void showConversionFailureAlert(QWidget* parent, const std::optional<ZQConvertEr
     const ZQConversionFailureTexts texts = conversionFailureTexts(error);
     QMessageBox alert(QMessageBox::Critical, texts.message, texts.message, QMessageBox::NoButton, parent);
     alert.setInformativeText(texts.informative);
+    alert.addButton(appLocalizedString(QStringLiteral("OK")), QMessageBox::AcceptRole);
+    alert.setWindowModality(Qt::ApplicationModal);
+    alert.exec();
+}
+
+QString conversionSkippedPagesText(const QList<int64_t>& pages)
+{
+    if (pages.isEmpty())
+        return {};
+    QStringList numbers;
+    for (int64_t page : pages)
+        numbers << QLocale().toString(qlonglong(page));
+    const QString text = pages.size() == 1 ? appLocalizedString(QStringLiteral("Page %1 could not be read and was left out."))
+                                           : appLocalizedString(QStringLiteral("Pages %1 could not be read and were left out."));
+    return text.arg(numbers.join(QStringLiteral(", ")));
+}
+
+void showConversionSkippedPagesAlert(QWidget* parent, const QList<int64_t>& pages)
+{
+    const QString title = appLocalizedString(QStringLiteral("Conversion Completed"));
+    QMessageBox alert(QMessageBox::Information, title, title, QMessageBox::NoButton, parent);
+    alert.setInformativeText(conversionSkippedPagesText(pages));
     alert.addButton(appLocalizedString(QStringLiteral("OK")), QMessageBox::AcceptRole);
     alert.setWindowModality(Qt::ApplicationModal);
     alert.exec();

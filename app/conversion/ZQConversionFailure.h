@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -34,3 +35,9 @@ ZQConversionFailureTexts conversionFailureTexts(const std::optional<ZQConvertErr
 
 // The failure alert: critical, one "OK" button, modal for the application.
 void showConversionFailureAlert(QWidget* parent, const std::optional<ZQConvertError>& error);
+
+// A conversion that succeeded without some pages of a damaged file: the localised note naming
+// them ("Pages 2, 5 could not be read and were left out."), empty when none was left out.
+QString conversionSkippedPagesText(const QList<int64_t>& pages);
+// The note as an alert: informational, one "OK" button, modal for the application.
+void showConversionSkippedPagesAlert(QWidget* parent, const QList<int64_t>& pages);

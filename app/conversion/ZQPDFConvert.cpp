@@ -313,6 +313,7 @@ void ZQPDFConvert::convert(const ZQConvertPlan& plan)
         else
             return TPDFConversion::startPDFToSearchablePDF(filePath, password, outputFilePath, options);
     });
+    skippedPages = TPDFConversion::skippedPages();
     if (result < 0)
         finish(false, std::nullopt);
     else if (result == 0)

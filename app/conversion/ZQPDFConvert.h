@@ -114,6 +114,7 @@ public:
     QString pathExtension;
     bool isSuccessful = false;
     std::optional<ZQConvertError> errorInfo;
+    QList<int64_t> skippedPages;  // one-based pages left out of a successful conversion: they did not load
 
     // The queue's entry point: names the output, then converts; a cancelled operation only
     // finishes, without its callback.

@@ -84,6 +84,7 @@ ZQConvertBaseWindowController::ZQConvertBaseWindowController(QObject* parent)
         box.exec();
     };
     showFailure = [this](const std::optional<ZQConvertError>& error) { showConversionFailureAlert(window(), error); };
+    showSkippedPages = [this](const QList<int64_t>& pages) { showConversionSkippedPagesAlert(window(), pages); };
     revealFile = [](const QString& path) { ZQTools::viewFileAt(path); };
 }
 
@@ -628,6 +629,8 @@ void ZQConvertBaseWindowController::finishConversion(bool success, const std::op
     if (success) {
         removeTemporaryFiles();
         endDialog();
+        if (convert && !convert->skippedPages.isEmpty())
+            showSkippedPages(convert->skippedPages);
         if (convert && QFileInfo::exists(convert->outputFilePath))
             revealFile(convert->outputFilePath);
     } else if (!isConversionCancelled(error) && !m_cancelRequested->load()) {

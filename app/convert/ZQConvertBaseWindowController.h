@@ -69,6 +69,8 @@ public:
     std::function<void(QWidget* window, std::function<void(const std::optional<QString>&)>)> chooseOutputFolder;
     std::function<void(const QString& message)> showWarning;
     std::function<void(const std::optional<ZQConvertError>& error)> showFailure;
+    // After a conversion that left out pages that did not load, before the output is shown.
+    std::function<void(const QList<int64_t>& pages)> showSkippedPages;
     std::function<void(const QString& path)> revealFile;
     // Told when a conversion ended, after the dialog acted on it.
     std::function<void(bool success)> conversionFinished;

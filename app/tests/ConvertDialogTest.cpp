@@ -11,6 +11,7 @@
 #include "document/TPDFDocument.h"
 #include "ocr/engine/ZQOCRLanguages.h"
 #include "support/FixtureFolder.h"
+#include "support/PdfFromObjects.h"
 #include "view/TPDFView.h"
 #include "widgets/ZQPreViews.h"
 #include "shell/ZQAppStringsAndEvents.h"
@@ -759,6 +760,48 @@ TEST(ConvertDialog, ProtectedDocumentToWordAndImagesAndACancel)
     EXPECT_TRUE(cancelled.window->window()->isVisible() || !cancelled.window->parentWindow);
     EXPECT_TRUE(workingCopies().isEmpty());
     EXPECT_EQ(conversionLibraryHoldCount, held);
+}
+
+// A damaged file whose second page no reader can parse: the other pages are converted, the
+// user is told which page was left out, and the output is shown.
+TEST(ConvertDialog, APageThatDoesNotLoadIsNamedAndTheRestConverted)
+{
+    FixtureFolder folder;
+    std::vector<std::string> objects = {"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[4 0 R 6 0 R 7 0 R]/Count 3>>",
+                                        "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>"};
+    for (int page = 1; page <= 3; ++page) {
+        const std::string content = "BT /F1 24 Tf 72 700 Td (Page " + std::to_string(page) + ") Tj ET";
+        const std::string stream = "<</Length " + std::to_string(content.size()) + ">>stream\n" + content + "\nendstream";
+        const std::string number = std::to_string(objects.size() + 2);
+        if (page == 2) {
+            objects.push_back("\xAA\xBB /Type /Page >>");
+            continue;
+        }
+        objects.push_back("<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Contents " + number +
+                          " 0 R/Resources<</Font<</F1 3 0 R>>>>>>");
+        objects.push_back(stream);
+    }
+    folder.writeFile("Damaged.pdf", orlo::test::pdfFromObjects(objects));
+    const QString out = qpath(folder.path()) + "/out";
+    QDir().mkpath(out);
+
+    Dialog txt(int64_t(ZQPDFConvertType::text), qpath(folder.file("Damaged.pdf")));
+    QList<QList<int64_t>> told;
+    txt.window->showSkippedPages = [&](const QList<int64_t>& pages) {
+        EXPECT_TRUE(txt.revealed.isEmpty()) << "told after the output was shown";
+        told << pages;
+    };
+    txt.window->chooseOutputFolder = [&](QWidget*, auto chosen) { chosen(out); };
+    txt.window->performConvertButtonAction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return txt.finished.has_value(); }, 120000));
+    EXPECT_TRUE(*txt.finished);
+    EXPECT_TRUE(txt.failures.isEmpty());
+    EXPECT_EQ(told, (QList<QList<int64_t>>{{2}}));
+    ASSERT_EQ(txt.revealed.size(), 1);
+    QFile written(txt.revealed[0]);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << txt.revealed[0].toStdString();
+    const QString text = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(text.contains("Page 1") && text.contains("Page 3")) << text.toStdString();
 }
 
 TEST(ConvertDialog, TwoDialogsOnFilesOfOneNameKeepTheirOwnCopies)

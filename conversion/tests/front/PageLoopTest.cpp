@@ -8,7 +8,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <set>
 #include <thread>
+
+#include "support/PdfFromObjects.h"
 
 #include "conversion/library_manager.h"
 #include "conversion/model/pagemind_model_c.h"
@@ -186,6 +189,70 @@ TEST_F(PageLoopTest, SpreadsheetsWithoutTablesWriteNothingUnlessAllContentIsAske
         ASSERT_EQ(TestWriter::destroyed().size(), 1u);
         EXPECT_EQ(TestWriter::destroyed()[0].valid, c.expected == nimbra::base::kSuccess);
     }
+}
+
+// A PDF of `pages` pages, each showing its number, whose pages in `unreadable` (one-based) are
+// objects no reader can parse: mutool and poppler open the file and read the other pages.
+std::string pdfWithUnreadablePages(const FixtureFolder& folder, int pages, const std::set<int>& unreadable)
+{
+    std::vector<std::string> objects = {"<</Type/Catalog/Pages 2 0 R>>", "", "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>"};
+    std::string kids;
+    for (int p = 1; p <= pages; ++p) {
+        const int page = int(objects.size()) + 1;
+        kids += std::to_string(page) + " 0 R ";
+        const std::string content = "BT /F1 24 Tf 72 700 Td (Page " + std::to_string(p) + ") Tj ET";
+        objects.push_back(unreadable.count(p) ? "\xAA\xBB /Type /Page >>"
+                                              : "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Contents " +
+                                                    std::to_string(page + 1) + " 0 R/Resources<</Font<</F1 3 0 R>>>>>>");
+        objects.push_back("<</Length " + std::to_string(content.size()) + ">>stream\n" + content + "\nendstream");
+    }
+    objects[1] = "<</Type/Pages/Kids[" + kids + "]/Count " + std::to_string(pages) + ">>";
+    const std::string name = "unreadable-" + std::to_string(pages) + "-" + std::to_string(unreadable.size()) + ".pdf";
+    folder.writeFile(name, pdfFromObjects(objects));
+    return folder.file(name).string();
+}
+
+TEST_F(PageLoopTest, PagesThatDoNotLoadAreLeftOutNamedAndFailOnlyWhenNoneLoads)
+{
+    parser.install();
+    struct Case {
+        const char* what;
+        std::set<int> unreadable;
+        std::string ranges;
+        bool per_page;
+        nimbra::base::ErrorCode result;
+        std::vector<std::vector<int>> documents;  // page numbers of each valid writer that went
+        std::vector<int> skipped;
+    };
+    const Case cases[] = {
+        {"one in the middle", {2}, "", false, nimbra::base::kSuccess, {{1, 3, 4}}, {2}},
+        {"the first and the last", {1, 4}, "", false, nimbra::base::kSuccess, {{2, 3}}, {1, 4}},
+        {"every page", {1, 2, 3, 4}, "", false, nimbra::base::kLoadFailed, {}, {1, 2, 3, 4}},
+        {"the only page of the range", {2}, "2", false, nimbra::base::kLoadFailed, {}, {2}},
+        {"a page of its own document", {2}, "", true, nimbra::base::kSuccess, {{1}, {3}, {4}}, {2}},
+        {"the last page of its own document", {4}, "", true, nimbra::base::kSuccess, {{1}, {2}, {3}}, {4}},
+        {"none", {}, "", false, nimbra::base::kSuccess, {{1, 2, 3, 4}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWriter::reset();
+        parser.install();
+        pdf = pdfWithUnreadablePages(folder, 4, c.unreadable);
+        options.page_ranges = c.ranges;
+        options.output_document_per_page = c.per_page;
+        EXPECT_EQ(convert(), c.result);
+        std::vector<std::vector<int>> documents;
+        for (const TestWriter::Record& record : TestWriter::destroyed())
+            if (record.valid)
+                documents.push_back(record.page_numbers);
+        EXPECT_EQ(documents, c.documents);
+        EXPECT_EQ(TPDFConversion::GetSkippedPages(), c.skipped);
+        EXPECT_EQ(TPDFConversion::handle_, nullptr);
+    }
+    // A conversion that does not reach its page loop leaves no pages of an earlier one behind.
+    options.page_ranges = "9";
+    EXPECT_EQ(convert(), nimbra::base::kLoadFailed);
+    EXPECT_TRUE(TPDFConversion::GetSkippedPages().empty());
 }
 
 TEST_F(PageLoopTest, InputsWithoutPagesSayWhyAndLeaveTheHandleAlone)

@@ -245,6 +245,45 @@ TEST_F(SearchablePdfTest, ABornDigitalFileKeepsItsPagesAsTheyAre)
     }
 }
 
+// A damaged file's page that loads but names an object its file does not hold (as a cut file's
+// pages do) cannot be copied as it is: it is built anew from its content, its neighbours are
+// kept, and the output is whole. What other readers read of the source is there.
+TEST_F(SearchablePdfTest, APageThatCannotBeCopiedIsBuiltAnew)
+{
+    const std::string first = "BT /F1 24 Tf 40 300 Td (First page) Tj ET";
+    const std::string second = "BT /F1 24 Tf 40 300 Td (Second page) Tj ET";
+    const auto stream = [](const std::string& content) {
+        return "<</Length " + std::to_string(content.size()) + ">>stream\n" + content + "\nendstream";
+    };
+    // Object 99 lies beyond the file's table: readers draw the page without it, a copy of the
+    // page fails on it.
+    folder.writeFile("damaged.pdf",
+                     pdfFromObjects({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R 4 0 R]/Count 2>>",
+                                     "<</Type/Page/Parent 2 0 R/MediaBox[0 0 300 400]/Contents 5 0 R"
+                                     "/Resources<</Font<</F1 7 0 R/F2 99 0 R>>>>>>",
+                                     "<</Type/Page/Parent 2 0 R/MediaBox[0 0 300 400]/Contents 6 0 R"
+                                     "/Resources<</Font<</F1 7 0 R>>>>>>",
+                                     stream(first), stream(second), "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>"}));
+    const std::string merged = runTool({"mutool", "merge", "-o", folder.file("merged.pdf").string(),
+                                        folder.file("damaged.pdf").string(), "1"})
+                                   .output;
+    ASSERT_NE(merged.find("Cannot merge"), std::string::npos) << "the fixture's first page copies: " << merged;
+    const auto out = folder.file("damaged-out.pdf");
+    ConvertOptions o;
+    o.enable_ai_layout = false;
+    ASSERT_EQ(nimbra::conversion::TPDFConversion::StartPDFToSearchablePdf(folder.file("damaged.pdf").c_str(), "",
+                                                                          out.c_str(), o, nullptr),
+              kSuccess);
+    EXPECT_TRUE(qpdfCheck(out));
+    EXPECT_EQ(pdfinfoValue(out, "Pages"), "2");
+    const std::string words = runTool({"pdftotext", out.string(), "-"}).output;
+    EXPECT_NE(words.find("First page"), std::string::npos) << words;
+    EXPECT_NE(words.find("Second page"), std::string::npos) << words;
+    // The second page went as it is, its content unchanged.
+    EXPECT_EQ(runTool({"mutool", "show", "-b", out.string(), "pages/2/Contents"}).output, second);
+    EXPECT_TRUE(nimbra::conversion::TPDFConversion::GetSkippedPages().empty());
+}
+
 // The annotations of a page kept as it is stay on it, tied to it: a link to the web and one to
 // another page still go where they went.
 TEST_F(SearchablePdfTest, AKeptPageKeepsItsLinksAndNotes)

@@ -15,8 +15,8 @@ class OutputWriter : public nimbra::common::Converter {
 public:
     using Converter::Converter;
 
-    // 0 when the output is in place; 1 after a cancel (nothing written); 90 when it could not
-    // be written. A second call answers the first result.
+    // 0 when the output is in place; 1 after a cancel (nothing written); write_failure() when
+    // it could not be written. A second call answers the first result.
     nimbra::base::ErrorCode finish()
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -28,6 +28,9 @@ public:
     // Walks the collected pages and writes the output; true when all of it reached its place.
     // The mutex is held by the caller.
     virtual bool write_output() = 0;
+    // Why write_output failed, as the conversion answers it: by default the output could not be
+    // written (90); a writer that knows better says so.
+    virtual nimbra::base::ErrorCode write_failure() const { return nimbra::base::kOutputWriteFailed; }
 
 protected:
     // For the writers' destructors: writes, unless finish() did.
@@ -44,7 +47,7 @@ private:
         finished_ = true;
         if (!valid_)
             return nimbra::base::kCancelled;
-        return write_output() ? nimbra::base::kSuccess : nimbra::base::kOutputWriteFailed;
+        return write_output() ? nimbra::base::kSuccess : write_failure();
     }
 
     bool finished_ = false;

@@ -765,9 +765,12 @@ bool NIMPdf::keep_source_page(int index)
     if (!doc || !from || !s.ctx || index < 0)
         return false;
     fz_context* ctx = s.ctx;
+    int pages_before = -1;
+    const bool had_index = s.kept_pages.count(index) > 0;
     const bool kept = vtq::guarded(ctx, [&] {
         if (index >= pdf_count_pages(ctx, from))
             fz_throw(ctx, FZ_ERROR_GENERIC, "no such page");
+        pages_before = pdf_count_pages(ctx, doc);
         if (!s.graft_map)
             s.graft_map = pdf_new_graft_map(ctx, doc);
         pdf_graft_mapped_page(ctx, s.graft_map, -1, from, index);
@@ -778,7 +781,38 @@ bool NIMPdf::keep_source_page(int index)
     for (pdf_obj* copy : s.scratch)
         pdf_drop_obj(ctx, copy);
     s.scratch.clear();
-    return kept;
+    if (kept)
+        return true;
+    if (s.graft_map) {
+        // The map now names copies that a failed copy left unfilled: later pages copy what
+        // they share afresh rather than point at those.
+        pdf_drop_graft_map(ctx, s.graft_map);
+        s.graft_map = nullptr;
+    }
+    // A page copied before its annotations failed goes again: the caller adds it another way.
+    vtq::guarded(ctx, [&] {
+        if (pages_before >= 0 && pdf_count_pages(ctx, doc) > pages_before)
+            pdf_delete_page(ctx, doc, pages_before);
+    });
+    if (auto it = s.kept_pages.find(index); !had_index && it != s.kept_pages.end()) {
+        pdf_drop_obj(ctx, it->second);
+        s.kept_pages.erase(it);
+    }
+    return false;
+}
+
+void NIMPdf::discard()
+{
+    state_->saved = true;
+}
+
+int NIMPdf::page_count() const
+{
+    pdf_document* doc = state_->document.GetDocument();
+    int count = 0;
+    if (doc && state_->ctx)
+        vtq::guarded(state_->ctx, [&] { count = pdf_count_pages(state_->ctx, doc); });
+    return count;
 }
 
 bool NIMPdf::save()

@@ -40,6 +40,10 @@ public:
     bool keep_source_page(int index);
     // Writes the document to the output path through a temporary file; true when it is there.
     bool save();
+    // Writes nothing, now or when the document goes: for a conversion that failed.
+    void discard();
+    // The pages added so far.
+    int page_count() const;
     // Whether the font of the font path could be loaded (otherwise a shipped or installed one serves).
     bool font_loaded() const;
 

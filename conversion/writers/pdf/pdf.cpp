@@ -2,6 +2,7 @@
 
 #include "conversion/input/pdf_manager.h"
 #include "conversion/utils/nim_directory.h"
+#include "conversion/utils/nim_logger.h"
 #include "conversion/writers/pdf/nimpdf.h"
 
 namespace nimbra::conversion::pdf {
@@ -46,14 +47,41 @@ bool Pdf::write_output()
     nimbra::NIMPdf document(output_path_, font_path_, options_);
     // The input is still open while the writer writes.
     document.set_source(nimbra::base::PDFManager::get_document());
+    failure_ = nimbra::base::kOutputWriteFailed;
     for (size_t i = 0; i < pages_.size(); ++i) {
         const int number = pages_[i].page_number;
-        if (!kept_pages_.count(number))
+        if (!kept_pages_.count(number)) {
             document.process_page_layout_mode(pages_[i], (int)i);
-        else if (!document.keep_source_page(number - 1))
-            return false;
+            continue;
+        }
+        if (document.keep_source_page(number - 1))
+            continue;
+        // A damaged file's page can load and still hold objects that cannot be read (a stream
+        // past the end of a cut file): such a page is built anew from what its content gives,
+        // as a recognised page is, and left out only when even that fails.
+        nimbra::base::Page rebuilt;
+        if (parse_page_model(number - 1, &rebuilt)) {
+            document.process_page_layout_mode(rebuilt, (int)i);
+        } else {
+            NIMLogger::warning() << "Pdf\t" << "page " << number << " cannot be written; it is left out.";
+            skipped_pages_.push_back(number);
+        }
     }
-    return document.save();
+    if (document.page_count() == 0) {
+        document.discard();
+        failure_ = nimbra::base::kPageFailed;
+        return false;
+    }
+    if (!document.save()) {
+        failure_ = nimbra::base::kOutputWriteFailed;
+        return false;
+    }
+    return true;
+}
+
+nimbra::base::ErrorCode Pdf::write_failure() const
+{
+    return failure_;
 }
 
 }  // namespace nimbra::conversion::pdf
