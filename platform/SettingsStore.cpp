@@ -138,16 +138,21 @@ void SettingsStore::setValue(const QString& key, const QVariant& value)
     {
         std::lock_guard lock(m_mutex);
         const QString name = fileKey(key);
-        if (name != key && m_settings->contains(key))
+        if (name != key && m_settings->contains(key)) {
             m_settings->remove(key);
+            m_unwritten = true;
+        }
         // Storing what is there already would have the next sync write the whole file out
         // (and wait for the disk) for nothing.
         const bool stored = m_settings->contains(name);
         if (!value.isValid()) {
-            if (stored)
+            if (stored) {
                 m_settings->remove(name);
+                m_unwritten = true;
+            }
         } else if (!stored || !sameStoredValue(m_settings->value(name), value)) {
             m_settings->setValue(name, value);
+            m_unwritten = true;
         }
     }
     // Outside the lock: observers may read the store.
@@ -162,6 +167,7 @@ void SettingsStore::remove(const QString& key)
         m_settings->remove(name);
         if (name != key && m_settings->contains(key))
             m_settings->remove(key);
+        m_unwritten = true;
     }
     NotificationCenter::defaultCenter().post(QString::fromLatin1(NSUserDefaultsDidChangeNotification), this);
 }
@@ -186,8 +192,11 @@ QString SettingsStore::stringForKey(const QString& key) const { return value(key
 bool SettingsStore::synchronize()
 {
     std::lock_guard lock(m_mutex);
-    if (writeBehindLocked())
+    if (!m_unwritten && !m_writeDue)
         return m_settings->status() == QSettings::NoError;
+    // Changes that wait for the write behind are not on disk yet: no success to report.
+    if (writeBehindLocked())
+        return false;
     return writeNowLocked();
 }
 
@@ -212,7 +221,9 @@ bool SettingsStore::writeNowLocked()
 {
     m_writeDue = false;
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    const bool written = m_settings->status() == QSettings::NoError;
+    m_unwritten = !written;
+    return written;
 }
 
 bool SettingsStore::writeBehindLocked()

@@ -40,10 +40,10 @@ public:
     double doubleForKey(const QString& key) const;
     QString stringForKey(const QString& key) const;
 
-    // Writes pending changes to disk, and answers whether the last write went well. A store that
+    // Writes pending changes to disk, and answers whether every change is there. A store that
     // writes behind, asked on the application's thread, writes once a moment later (kWriteBehindMs)
     // for every change and request of that moment, on a thread of its own: the disk's wait is
-    // paid once, not for each, and not by the application's thread.
+    // paid once, not for each, and not by the application's thread. Until then it answers false.
     bool synchronize();
 
     // Changes and synchronize() requests made on the application's thread are written together,
@@ -67,6 +67,7 @@ private:
     std::unique_ptr<File> m_settings;
     bool m_writesBehind = false;
     bool m_writeDue = false;
+    bool m_unwritten = false;  // changes since the last write that went well
     QVariantMap m_defaults;
 };
 

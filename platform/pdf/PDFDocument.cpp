@@ -585,23 +585,27 @@ int64_t PDFDocument::parsedObjectCount() const
     return parsed;
 }
 
-void PDFDocument::releaseParsedObjects()
+bool PDFDocument::releaseParsedObjects()
 {
     if (!m_source)
-        return;
+        return false;
     pdf::ScopedContext c;
     if (!c)
-        return;
+        return false;
     fz_context* ctx = c.get();
     std::lock_guard lock(m_source->mutex);
     // A source made in memory (a blank page, a picture) has nothing in a file to read again.
     if (m_source->locked || pdf_has_unsaved_changes(ctx, m_source->doc))
-        return;
+        return false;
     fz_try(ctx) {
         pdf_clear_xref(ctx, m_source->doc);
     }
     fz_catch(ctx) {
+        // The objects stay parsed, which costs memory only; the reason goes to the log.
+        qWarning("PDFDocument: the parsed objects could not be let go of: %s", fz_caught_message(ctx));
+        return false;
     }
+    return true;
 }
 
 std::shared_ptr<PDFDocument> PDFDocument::openData(const QByteArray& data)

@@ -38,7 +38,8 @@ public:
     // pages leaves megabytes of page, link and font dictionaries parsed. This lets go of those
     // nothing holds now (the pages being drawn, the fonts and images the store keeps); they are
     // read from the file again when asked for. Waits for a drawing of the file that is under way.
-    void releaseParsedObjects();
+    // False when nothing was let go of: a file made in memory or changed, or a failure (logged).
+    bool releaseParsedObjects();
 
     ~PDFDocument();
     PDFDocument(const PDFDocument&) = delete;

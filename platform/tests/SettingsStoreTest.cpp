@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EventLoopWait.h"
+
 #include <thread>
 
 #include <sys/stat.h>
@@ -133,14 +135,14 @@ TEST(SettingsStoreTest, AStoreThatWritesBehindWritesAMomentsChangesTogetherAndAl
     store.setWritesBehind(true);
 
     // Asked on the application's thread: nothing waits for the disk now, neither the request nor
-    // Qt's own write at the next turn of the loop.
+    // Qt's own write at the next turn of the loop; and no request claims a write still to come.
     QElapsedTimer moment;
     moment.start();
     store.setValue("first", 1);
-    EXPECT_TRUE(store.synchronize());
+    EXPECT_FALSE(store.synchronize()) << "answered success for a write still pending";
     store.setValue("second", 2);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(store.synchronize());
+    EXPECT_FALSE(store.synchronize());
     if (moment.elapsed() < SettingsStore::kWriteBehindMs / 2) {
         EXPECT_FALSE(onDisk(path).contains("first")) << qPrintable(onDisk(path));
     }
@@ -148,6 +150,8 @@ TEST(SettingsStoreTest, AStoreThatWritesBehindWritesAMomentsChangesTogetherAndAl
     ASSERT_TRUE(waitForDisk(path, "second=2"));
     EXPECT_TRUE(onDisk(path).contains("first=1"));
     EXPECT_EQ(SettingsStore(QString::fromStdString(path.string())).integerForKey("second"), 2);
+    // Written, and nothing changed since: that is what it answers.
+    EXPECT_TRUE(orlotest::serveUntil([&] { return store.synchronize(); }));
 
     // Another thread has no loop to wait on: its request writes at once, with what this thread
     // changed meanwhile.
