@@ -122,6 +122,7 @@ std::optional<ZQToolbarType> zqToolbarTypeFromRawValue(int value);
 // the owning document, the write options waiting for the next save and the saving indicator.
 // The views and tools of the tab are built on top of this later.
 class ZQNAlertTipViewController;
+struct ZQNSignatureSummary;
 class ComponentProgressWindowController;
 class ZQContentEditCallbacks;
 class ComponentGroup;
@@ -455,9 +456,11 @@ public:
     // The digital-ID wizard for an unsigned signature field, as a sheet of the document window.
     void showDigitalSignWindow(const std::shared_ptr<TPDFSignatureWidgetAnnotation>& field);
     // Asks where to save a signed copy, signs the field there with the PKCS#12 file and opens
-    // the copy; the tab's document keeps its unsigned field.
+    // the copy; the tab's document keeps its unsigned field, unless the field was placed just
+    // for this signing: then its placing is taken back and the tab is as it was before.
     void writeSignatureToWidget(const std::shared_ptr<TPDFSignatureWidgetAnnotation>& field, const QString& pkcs12Path,
                                 const QString& password, const TPDFSignatureConfig& config, bool lock);
+    void takeBackFieldPlacedForSigning(const std::shared_ptr<TPDFSignatureWidgetAnnotation>& field);
     // The area toolbar over the area selected in the page view, or hidden without an area.
     void reloadPopUIOperation();
     void closePopOperationWindow();
@@ -983,6 +986,10 @@ public:
     // list back on the GUI thread and the left sidebar reloads.
     void verifyDigitalSignatures();
     int signatureVerificationCount() const { return m_signatureVerifications; }
+    // The digital-signature banner from a verified list: valid, unknown or invalid, as the pane
+    // shows each signature.
+    void showSignatureBanner(const std::vector<std::shared_ptr<TPDFSignature>>& verified);
+    static QList<ZQNSignatureSummary> signatureSummaries(const std::vector<std::shared_ptr<TPDFSignature>>& verified);
     // A signature field to edit: a signed one shows its state panel, an unsigned one opens the
     // digital-ID wizard (showDigitalSignWindow).
     void PDFListViewEditAnnotation(TPDFListView* view, const std::shared_ptr<TPDFAnnotation>& annotation);

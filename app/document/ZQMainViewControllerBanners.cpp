@@ -98,6 +98,8 @@ void ZQMainViewController::setupAlertTips()
     banners.listView = pages;
     banners.subView = m_alertTipArea;
     banners.viewManager = m_viewManager;
+    // A verification that finished before this load report is not lost.
+    banners.signatures = signatureSummaries(pages->signatures());
 
     banners.reloadAllAlerts();
 }

@@ -13,13 +13,18 @@
 #include "tools/ZQAlertTool.h"
 
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "annotations/widgets/SignatureWidgetTools.h"
+#include "platform/DocumentController.h"
+#include "platform/UndoManager.h"
 #include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
 #include "signatures/digitalid/ZQCertificateManager.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
 
 void ZQMainViewController::showDigitalSignWindow(const std::shared_ptr<TPDFSignatureWidgetAnnotation>& field)
 {
@@ -55,21 +60,58 @@ void ZQMainViewController::writeSignatureToWidget(const std::shared_ptr<TPDFSign
     if (!field || !source)
         return;
     const QFileInfo info(*source);
-    const QString proposed = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('_')
+    orlo::FilePanelRequest request;
+    request.message = appLocalizedString(QStringLiteral("Save as PDF"));
+    request.nameFieldValue = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('_')
         + appLocalizedString(QStringLiteral("Signed")) + QStringLiteral(".pdf");
-    const QString target = QFileDialog::getSaveFileName(view(), appLocalizedString(QStringLiteral("Save as PDF")),
-                                                        proposed, QStringLiteral("PDF (*.pdf)"));
-    if (!target.isEmpty()) {
-        if (DSignatureSigning::signWidgetToFile(document(), field, pkcs12Path, password, config, target)) {
-            QTimer::singleShot(300, m_deferred.get(), [target] {
-                if (auto* controller = ZQDocumentController::shared())
-                    controller->openDocumentWithContentsOfURL(target, true, nullptr);
-            });
-        } else {
-            ZQAlertTool::runModel(0, appLocalizedString(QStringLiteral("Save failed!")), QString(),
-                                  {appLocalizedString(QStringLiteral("OK"))});
-        }
+    request.allowedExtensions = {QStringLiteral("pdf")};
+    request.window = view() ? view()->window() : nullptr;
+    // The signing acts on the document the field belongs to, even if the tab shows another by then.
+    const std::shared_ptr<TPDFDocument> signedDocument = document();
+    const std::weak_ptr<bool> alive = m_alive;
+    orlo::DocumentController::shared().prompts().runFileSavePanel(
+        request, [this, alive, signedDocument, field, pkcs12Path, password, config](std::optional<QString> target) {
+            if (!alive.lock())
+                return;
+            if (target && !target->isEmpty()) {
+                if (DSignatureSigning::signWidgetToFile(signedDocument, field, pkcs12Path, password, config, *target)) {
+                    takeBackFieldPlacedForSigning(field);
+                    const QString opened = *target;
+                    QTimer::singleShot(300, m_deferred.get(), [opened] {
+                        if (auto* controller = ZQDocumentController::shared())
+                            controller->openDocumentWithContentsOfURL(opened, true, nullptr);
+                    });
+                } else {
+                    ZQAlertTool::runModel(0, appLocalizedString(QStringLiteral("Save failed!")), QString(),
+                                          {appLocalizedString(QStringLiteral("OK"))});
+                }
+            }
+            if (listView())
+                listView()->setNeedsDisplayAnnotation(field);
+        });
+}
+
+void ZQMainViewController::takeBackFieldPlacedForSigning(const std::shared_ptr<TPDFSignatureWidgetAnnotation>& field)
+{
+    const auto onItsPage = [&field] {
+        const auto page = field->page();
+        const auto listed = page ? page->annotations() : std::nullopt;
+        return listed && std::find(listed->begin(), listed->end(), field) != listed->end();
+    };
+    TPDFListView* view = listView();
+    if (!view || !field || !TPDFSignatureWidgetAnnotationExtension::isSignSignatureAdd(field) || !onItsPage())
+        return;
+    // The field's placing is the last step: the sheet kept the tab from any other edit since.
+    // Undone, the tab is as it was before the click, not edited. Should the step have been
+    // another, it is redone and the field stays.
+    orlo::UndoManager& undo = view->undoManager();
+    if (!undo.undo())
+        return;
+    if (onItsPage()) {
+        undo.redo();
+        return;
     }
-    if (listView())
-        listView()->setNeedsDisplayAnnotation(field);
+    // The kit's own flag, which asks to save before a conversion and the like, follows the tab.
+    if (document() && !needSaveDocument())
+        document()->setIsNewModified(false);
 }

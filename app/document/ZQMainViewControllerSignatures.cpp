@@ -11,6 +11,7 @@
 #include "signature/TPDFSignature.h"
 #include "signatures/digitalid/CDSignatureCertificateStateViewController.h"
 #include "signatures/document/ZQNSignatureState.h"
+#include "document/ZQNAlertTipViewController.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "shell/ZQSignatureRewritePrompt.h"
 
@@ -34,7 +35,8 @@ void ZQMainViewController::verifyDigitalSignatures()
     QThreadPool::globalInstance()->start([this, alive, context, target, document] {
         std::vector<std::shared_ptr<TPDFSignature>> verified;
         for (const auto& signature : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{})) {
-            if (!signature)
+            // A field without a signer has nothing to verify and is not listed.
+            if (!signature || signature->signers().empty())
                 continue;
             signature->verifySignatureWithDocument(document);
             verified.push_back(signature);
@@ -46,6 +48,7 @@ void ZQMainViewController::verifyDigitalSignatures()
                 return;
             target->setSignatures(verified);
             ++m_signatureVerifications;
+            showSignatureBanner(verified);
             if (m_botaViewController && m_botaViewController->leftsideType == ZQPDFSidebarType::signature)
                 m_botaViewController->scheduleReload();
             // A state panel on screen shows the new verdict of the field under edit.
@@ -60,6 +63,28 @@ void ZQMainViewController::verifyDigitalSignatures()
             }
         });
     });
+}
+
+QList<ZQNSignatureSummary> ZQMainViewController::signatureSummaries(const std::vector<std::shared_ptr<TPDFSignature>>& verified)
+{
+    // The banner counts what the pane shows: a signature changed after signing beyond what it
+    // permits is no valid one.
+    QList<ZQNSignatureSummary> summaries;
+    for (const auto& signature : verified) {
+        const CPromptDignSignaturesState state = signatureStateOf(signature);
+        summaries.append({!signature->signers().empty(), state != CPromptDignSignaturesStateNotVerified,
+                          state == CPromptDignSignaturesStateTrusted});
+    }
+    return summaries;
+}
+
+void ZQMainViewController::showSignatureBanner(const std::vector<std::shared_ptr<TPDFSignature>>& verified)
+{
+    if (!m_alertTipViewController)
+        return;
+    m_alertTipViewController->signatures = signatureSummaries(verified);
+    m_alertTipViewController->reloadDigitalSignatureAlert();
+    m_alertTipViewController->layoutAlerts();
 }
 
 void ZQMainViewController::signatureTrustDidChange(const orlo::Notification& notification)

@@ -72,6 +72,11 @@ std::shared_ptr<TPDFWidgetAnnotation> TPDFListView::addFormAnnotationWithType(in
         field->setFieldName(TextWidgetTools::getValidNameInPage(page));
     } else if (type == 106) {
         field->setFieldName(SignatureWidgetTools::getValidNameInPage(page));
+    } else if (type == 209) {
+        // Named after the author, as its signer; marked, so that signing into another file can
+        // take it off this document again.
+        field->setFieldName(SignatureWidgetTools::nameForSigning(authorName(), page));
+        TPDFSignatureWidgetAnnotationExtension::setIsSignSignatureAdd(field, true);
     }
     undoManager().setActionName(appLocalizedString(kAddNoteActionName, QStringLiteral("Undo action name")));
     updateActiveAnnotations({field});

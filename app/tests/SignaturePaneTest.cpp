@@ -2,6 +2,7 @@
 #include "SignatureTestSupport.h"
 
 #include "document/ZQDocumentPageView.h"
+#include "document/ZQNAlertTipViewController.h"
 #include "document/ZQMainViewController.h"
 #include "annotations/widgets/SignatureWidgetTools.h"
 #include "sidebar/ZQNLeftSideViewController.h"
@@ -717,4 +718,130 @@ TEST(SignatureTab, TheSidebarStripShowsTheSignaturePane)
     shown.view.setSignatures({});
     left.reloadIfData();
     EXPECT_TRUE(pane->signatureListView()->dataSource().empty());
+}
+
+// Opened, a signed document shows the signature banner once its signatures were verified, off
+// the GUI thread, after it loaded: valid, changed after signing, or broken; a document without a
+// signature shows none. The banner's button opens the signatures pane.
+TEST(SignatureTab, TheBannerTellsASignedDocumentsVerdictOnOpening)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    withoutConsole();
+    auto prompts = std::make_shared<PromptScript>();
+    orlo::DocumentController::shared().setPrompts(prompts);
+    const auto good = sigapp::signedPdf(dir, "good.pdf");
+    std::filesystem::copy_file(good, dir.file("noted.pdf"));
+    const auto noted = dir.file("noted.pdf");
+    const int note = sigapp::nextObjectNumber(noted);
+    std::string page = sigapp::qpdfObject(noted, "3");
+    page.replace(page.find("/Annots [ "), 10, "/Annots [ " + std::to_string(note) + " 0 R ");
+    sigapp::appendUpdate(noted, {{3, page},
+                                 {note, "<< /Type /Annot /Subtype /FreeText /Rect [20 20 280 60] /P 3 0 R "
+                                        "/Contents (VOID - PAID 0 EUR) /DA (/Helv 12 Tf 1 0 0 rg) >>"}});
+    const struct {
+        const char* name;
+        std::filesystem::path file;
+        bool shown;
+        int type;
+        QString message;
+        ComponentMessageType kind;
+    } cases[] = {
+        {"valid", good, true, 2, "1 signature is valid.", ComponentMessageType::success},
+        {"annotation added after signing", noted, true, 1, "1 signature is unknown.", ComponentMessageType::warning},
+        {"signed byte changed", sigapp::tamperedPdf(dir, "tampered.pdf"), true, 0, "1 signature is invalid.",
+         ComponentMessageType::error},
+        {"no signature", sigapp::formPdf(dir, "form.pdf"), false, 0, "", ComponentMessageType::info},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZQMainViewController tab;
+        tab.setDocument(TPDFDocument::createWithURL(qpath(c.file)));
+        ASSERT_TRUE(ZQDocumentPageView::attach(tab));
+        tab.view()->resize(900, 700);
+        tab.view()->show();
+        tab.PDFViewDocumentDidLoaded();
+        QTRY_COMPARE_WITH_TIMEOUT(tab.signatureVerificationCount(), 1, 5000);
+        ZQNAlertTipViewController* banners = tab.alertTipViewController();
+        ASSERT_TRUE(banners);
+        EXPECT_EQ(banners->shownAlerts().contains(banners->digitalComponentAlert), c.shown);
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(banners->type, c.type);
+        const auto record = banners->digitalComponentAlert->properties();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->subTitle.value_or(""), c.message);
+        EXPECT_EQ(record->messageType, c.kind);
+        banners->componentAlertDidButtonClick(banners->digitalComponentAlert, 1);
+        EXPECT_EQ(tab.pdfSideBarType(), int64_t(ZQPDFSidebarType::signature));
+    }
+    orlo::DocumentController::shared().setPrompts(nullptr);
+}
+
+// A field placed with the digital-signature tool takes the author's name, made free in the
+// document; signed into a new file, it is taken off the tab again, which is then as it was.
+TEST(SignatureTab, AFieldPlacedToSignHasAFreeNameAndSigningItIntoANewFileLeavesTheTabAsItWas)
+{
+    FixtureFolder dir;
+    sigapp::trustOnly({"good.pem"});
+    withoutConsole();
+    auto prompts = std::make_shared<PromptScript>();
+    orlo::DocumentController::shared().setPrompts(prompts);
+    orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+    const QVariant author = settings.value(QStringLiteral("settingsAuthorKey"));
+    settings.setValue(QStringLiteral("settingsAuthorKey"), QStringLiteral("root"));
+
+    ZQMainViewController tab;
+    tab.setDocument(TPDFDocument::createWithURL(qpath(sigapp::formPdf(dir, "form.pdf"))));
+    ASSERT_TRUE(ZQDocumentPageView::attach(tab));
+    tab.view()->resize(900, 700);
+    tab.view()->show();
+    TPDFListView& view = *tab.listView();
+    const auto page = view.document()->pageAtIndex(0);
+    const auto place = [&](double y) {
+        auto field = std::dynamic_pointer_cast<TPDFSignatureWidgetAnnotation>(
+            view.addFormAnnotationWithType(209, nullptr, page, QRectF(20, y, 150, 20)));
+        view.undoManager().closeEventGroupNow();
+        return field;
+    };
+    // Two terminal fields of one name would be one field: each new one has its own.
+    const auto first = place(20);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->fieldName(), "root");
+    const auto second = place(60);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->fieldName(), "root_2");
+    EXPECT_EQ(SignatureWidgetTools::nameForSigning("a.b", page), "a_b");
+    EXPECT_EQ(SignatureWidgetTools::nameForSigning("Approval", page), "Approval_2");
+    ASSERT_TRUE(view.undoManager().undo());
+    ASSERT_TRUE(view.undoManager().undo());
+    EXPECT_FALSE(tab.needSaveDocument());
+    QCoreApplication::processEvents();
+
+    const auto placed = place(20);
+    ASSERT_TRUE(placed);
+    ASSERT_TRUE(view.undoManager().canUndo()) << "placing it is an edit of the tab";
+    prompts->savePath = qpath(dir.file("signed.pdf"));
+    tab.writeSignatureToWidget(placed, sigapp::digitalId(dir), "pw", TPDFSignatureConfig{}, false);
+    ASSERT_TRUE(std::filesystem::exists(dir.file("signed.pdf")));
+    const auto left = page->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
+    EXPECT_EQ(std::find(left.begin(), left.end(), placed), left.end()) << "the field is off the tab's page";
+    EXPECT_FALSE(sigapp::fieldNamed(view.document(), "root"));
+    EXPECT_FALSE(view.undoManager().canUndo());
+    EXPECT_FALSE(tab.needSaveDocument());
+    EXPECT_FALSE(view.document()->isModified());
+    // The new file holds the signed field under its name, and pdfsig finds it valid.
+    auto copy = TPDFDocument::createWithURL(qpath(dir.file("signed.pdf")));
+    int signedOnes = 0;
+    for (const auto& signature : copy->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+        if (!signature->signers().empty()) {
+            ++signedOnes;
+            EXPECT_EQ(signature->fieldName(), "root");
+        }
+    EXPECT_EQ(signedOnes, 1);
+    const auto verdicts = sigapp::pdfsigVerdicts(dir.file("signed.pdf"));
+    EXPECT_EQ(std::count_if(verdicts.begin(), verdicts.end(), [](const auto& v) { return v.valid && v.whole; }), 1);
+
+    settings.setValue(QStringLiteral("settingsAuthorKey"), author);
+    orlo::DocumentController::shared().setPrompts(nullptr);
 }

@@ -183,7 +183,8 @@ void TPDFAnnotationExtension::setExtension(Slot slot, std::shared_ptr<TPDFAnnota
 
 void TPDFAnnotationExtension::registerUserName(TPDFAnnotation& annotation)
 {
-    annotation.setUserName(userDefaultsString(QStringLiteral("settingsAuthorKey")).value_or(QString()));
+    if (!dynamic_cast<const TPDFWidgetAnnotation*>(&annotation))
+        annotation.setUserName(userDefaultsString(QStringLiteral("settingsAuthorKey")).value_or(QString()));
     if (!userDefaultsBool(QStringLiteral("SKDisableModificationDate")).value_or(false))
         annotation.setModificationDate(QDateTime::currentDateTime());
 }

@@ -96,7 +96,8 @@ public:
     }
     virtual void applyToolDefaults(TPDFAnnotation&) {}
     // The author setting ("settingsAuthorKey", empty when unset) and, unless
-    // "SKDisableModificationDate" is on, the date and time now.
+    // "SKDisableModificationDate" is on, the date and time now. A form field takes only the date:
+    // its /T is its field name, never an author.
     static void registerUserName(TPDFAnnotation& annotation);
 
     // --- border, in page units ---
