@@ -137,14 +137,15 @@ QString rebuildSearchFolder(const QString& folder, bool withKitCertificates)
     std::lock_guard guard(rebuildLock());
     if (!makePrivateFolder(kitCacheFolder()))
         return live;
-    // The folder of the last build that was swapped out; no check can still be reading it, as
-    // every check reads the live path and rebuilds are serialised.
+    // What a run that ended in the middle of a rebuild left behind.
     removeStaleBuilds(kitCacheFolder());
     makePrivateFolder(folder);
 
     const QString fresh = live + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (!makePrivateFolder(fresh))
+    if (!makePrivateFolder(fresh)) {
+        QDir(fresh).removeRecursively();
         return live;
+    }
     const QDir target(fresh);
     fillFrom(target, folder);
     if (withKitCertificates)
@@ -152,10 +153,12 @@ QString rebuildSearchFolder(const QString& folder, bool withKitCertificates)
 
     const QByteArray from = QFile::encodeName(fresh), to = QFile::encodeName(live);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0
-        && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
         qWarning().noquote() << QStringLiteral("[Cert] Remove trustedFolder failed: %1").arg(live);
-        QDir(fresh).removeRecursively();
-    }
+    // What is left at the build's name is the build itself (not swapped in) or the folder it
+    // replaced: a check that still reads a file of it keeps that file open, so it goes now.
+    if (QFileInfo::exists(fresh) && !QDir(fresh).removeRecursively())
+        qWarning().noquote() << QStringLiteral("[Cert] Remove trustedFolder failed: %1").arg(fresh);
     return live;
 }
 

@@ -20,7 +20,8 @@ bool copyPrivateFile(const QString& source, const QString& target);
 // Rebuilds the search folder from `folder` (its files and the files of its direct sub-folders,
 // hidden entries left out), adding the kit's own certificates when `withKitCertificates`.
 // Rebuilds are serialised, and each is built apart and swapped in whole, so that a trust check
-// running meanwhile on another thread reads either the old or the new folder, never a part.
+// running meanwhile on another thread reads either the old or the new folder, never a part; no
+// copy of the build or of the folder it replaced stays behind, whether the swap worked or not.
 QString rebuildSearchFolder(const QString& folder, bool withKitCertificates);
 
 }  // namespace TPDFSignatureTrustStore

@@ -207,11 +207,17 @@ TEST(SignatureCertificate, TheSearchFolderIsAFlatCopyOfTheTrustedLists)
     EXPECT_EQ(QDir(search).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{"root", "root.cer", "root_1", "root_1.cer"}));
     EXPECT_EQ(QFileInfo(search + "/root.cer").permissions() & 0x00FF, QFileDevice::Permissions());
-    // Built anew each time, never kept beside the last one.
+    // Built anew each time: neither a build nor the folder it replaced stays beside it, and what
+    // a run that stopped in the middle of a rebuild left goes with the next one.
+    const QString kitCache = TPDFSignatureTrustStore::kitCacheFolder();
+    const auto builds = [&] {
+        return QDir(kitCache).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).filter("TrustedCertFolder");
+    };
     TPDFSignature::getSearchDirectoriesWithFolder(user);
+    EXPECT_EQ(builds(), QStringList{"TrustedCertFolder"});
+    ASSERT_TRUE(QDir().mkpath(kitCache + "/TrustedCertFolder.0a1b2c3d-left-behind/inner"));
     TPDFSignature::getSearchDirectoriesWithFolder(user);
-    QStringList builds = QDir(TPDFSignatureTrustStore::kitCacheFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    EXPECT_LE(builds.filter("TrustedCertFolder").size(), 2) << builds.join(' ').toStdString();
+    EXPECT_EQ(builds(), QStringList{"TrustedCertFolder"});
 
     TPDFSignatureCertificate::removeSignCertTrustedFolder(QString(), "nothing");
     TPDFSignatureCertificate::removeSignCertTrustedFolder(QString(), "listA");
