@@ -50,10 +50,11 @@ constexpr Row kOATL{"Automatically update the OrloPDF Approved Trust List (OATL)
 constexpr Row kEUTL{"Automatically update the European Union Trusted List (EUTL)",
                     "Load trusted certificates from the European Union Trusted List (EUTL)"};
 
-void informational(const char* key, const QStringList& buttons, std::function<void(int)> answer)
+void informational(const char* key, const QStringList& buttons, std::function<void(int)> answer,
+                   const QString& informative = {})
 {
     settingsAlert(int(orlo::AlertRequest::Style::Informational), appLocalizedString(QString::fromLatin1(key)), buttons,
-                  std::move(answer));
+                  std::move(answer), informative);
 }
 
 }  // namespace
@@ -223,11 +224,13 @@ void SettingsCertificateView::finished(ComponentButton* button, const SettingsTr
         return;
     }
     QPointer<ComponentButton> pressed(button);
+    // Why, in the user's words: the update's reason is a key of the string tables.
     informational("Update Failed", {appLocalizedString(QStringLiteral("Retry")), appLocalizedString(QStringLiteral("OK"))},
                   [self, pressed](int choice) {
                       if (choice == 0 && self && pressed)
                           self->buttonClicked(pressed);
-                  });
+                  },
+                  appLocalizedString(answer.error));
 }
 
 void SettingsCertificateView::cancelDownload()

@@ -135,11 +135,13 @@ void offMainThread(std::function<bool()> work, std::function<void(bool)> done)
 
 }  // namespace SettingsPaneParts
 
-void settingsAlert(int style, const QString& message, const QStringList& buttons, std::function<void(int)> answer)
+void settingsAlert(int style, const QString& message, const QStringList& buttons, std::function<void(int)> answer,
+                   const QString& informative)
 {
     orlo::AlertRequest alert;
     alert.style = orlo::AlertRequest::Style(style);
     alert.message = message;
+    alert.informativeText = informative;
     alert.buttons = buttons;
     orlo::DocumentController::shared().prompts().runAlert(nullptr, alert, std::move(answer));
 }

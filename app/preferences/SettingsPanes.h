@@ -302,4 +302,5 @@ private:
 
 // Asks a question through the app's prompts (tests script them); `answer` hears the index of the
 // button chosen.
-void settingsAlert(int style, const QString& message, const QStringList& buttons, std::function<void(int)> answer);
+void settingsAlert(int style, const QString& message, const QStringList& buttons, std::function<void(int)> answer,
+                   const QString& informative = {});

@@ -451,6 +451,7 @@ TEST_F(SettingsWindowTest, UpdateNowWaitsForTheServersAnswerAndReportsIt)
     pane->buttonClicked(pane->eutlButton);
     lists->pending(SettingsTrustLists::Answer{false, false, false, QStringLiteral("offline")});
     EXPECT_EQ(prompts->alerts.last().message, QStringLiteral("Update Failed"));
+    EXPECT_EQ(prompts->alerts.last().informativeText, QStringLiteral("offline")) << "it says why";
     EXPECT_EQ(prompts->alerts.last().buttons, (QStringList{"Retry", "OK"}));
 
     // Cancelled from the sheet: no alert, and a late answer is not shown.
@@ -466,6 +467,7 @@ TEST_F(SettingsWindowTest, UpdateNowWaitsForTheServersAnswerAndReportsIt)
     pane->buttonClicked(pane->oatlButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->isDownloading(); }, 5000));
     EXPECT_EQ(prompts->alerts.last().message, QStringLiteral("Update Failed"));
+    EXPECT_EQ(prompts->alerts.last().informativeText, QStringLiteral("The server did not answer in time."));
     SettingsCertificateView::timeLimitMs() = 60000;
 
     click(pane->oatlCheckbox, pane.get(), &SettingsCertificateView::checkboxAction, false);

@@ -403,7 +403,19 @@ TEST_F(TrustListsTest, ThePanesUpdateDownloadsANewerListAndThenSaysItIsCurrent)
         return answer.value_or(SettingsTrustLists::Answer{});
     }();
     EXPECT_FALSE(failed.updated);
-    EXPECT_FALSE(failed.error.isEmpty());
+    EXPECT_EQ(failed.error, "The server did not give the newest list.");
+
+    // A newer list whose archive does not unpack is not installed, and the pane hears why.
+    server.route("GET", "/files/broken.zip", HttpAnswer{200, "application/zip", "not a zip archive"});
+    answerLatest("EUTL", "6", server.baseUrl() + "/files/broken.zip", "EUTL.zip");
+    const SettingsTrustLists::Answer broken = update();
+    EXPECT_FALSE(broken.updated);
+    EXPECT_EQ(broken.error, "The downloaded list could not be unpacked.");
+    EXPECT_EQ(cache().value("EUTL").toMap().value("version").toString(), "5");
+
+    // Without the server's address nothing is asked, and that is the reason given.
+    orlo::SettingsStore::standard().setValue(ZQServerConfig::kConsoleBaseKey, QString());
+    EXPECT_EQ(update().error, "No address of the trust-list server is set.");
 }
 
 }  // namespace

@@ -350,7 +350,8 @@ void ZQCertificateManager::download(const std::optional<ZQCertificateModel>& mod
 void ZQCertificateManager::finishDownload(ZQCertificateModel model, const QString& target, const std::optional<QString>& file,
                                           const std::optional<ZQRequestError>& error, const DownloadCompletion& completion)
 {
-    if (!error) {
+    std::optional<ZQRequestError> failure = error;
+    if (!failure) {
         const QFileInfo archive(target);
         if (archive.suffix() == QLatin1String("zip")) {
             const QString folder = archive.absolutePath() + QLatin1Char('/') + archive.completeBaseName();
@@ -362,15 +363,21 @@ void ZQCertificateManager::finishDownload(ZQCertificateModel model, const QStrin
                     model.filePath = QDir(folder).filePath(listing.first());
                 QFile::moveToTrash(target);
             } else {
+                // A list that does not unpack is not installed: the one recorded stays, and the
+                // update says why it failed.
                 qWarning().noquote() << "The trust list could not be unpacked:" << why;
+                failure = ZQRequestError{QNetworkReply::UnknownContentError, 0, {},
+                                         QStringLiteral("The downloaded list could not be unpacked.")};
             }
         }
+    }
+    if (!failure) {
         saveCertificateModel(model);
         loadLocalCertificates();
         applyTrustedFolders();
     }
     if (completion)
-        completion(file, error);
+        completion(file, failure);
 }
 
 void ZQCertificateManager::saveCertificateModel(const ZQCertificateModel& model)

@@ -1,5 +1,7 @@
 #include "signatures/digitalid/ZQCertificateTrustLists.h"
 
+#include "shell/ZQServerConfig.h"
+
 ZQCertificateTrustLists::ZQCertificateTrustLists() : m_manager(std::make_unique<ZQCertificateManager>()) {}
 
 ZQCertificateTrustLists::~ZQCertificateTrustLists()
@@ -34,7 +36,9 @@ void ZQCertificateTrustLists::update(Kind kind, std::function<void(double)> prog
         if (!current())
             return;
         if (!success) {
-            answer(Answer{false, false, false, QStringLiteral("The server did not give the newest list.")});
+            answer(Answer{false, false, false,
+                          ZQServerConfig::consoleBaseURL() ? QStringLiteral("The server did not give the newest list.")
+                                                           : QStringLiteral("No address of the trust-list server is set.")});
             return;
         }
         const ZQCertificateManager::Needs needs = manager->needsUpdate();
