@@ -59,6 +59,17 @@ void withoutConsole()
     orlo::SettingsStore::standard().setValue(ZQServerConfig::kConsoleBaseKey, QString());
 }
 
+// The tab of the file, attached to its page view and shown.
+bool showInTab(ZQMainViewController& tab, const QString& file)
+{
+    tab.setDocument(TPDFDocument::createWithURL(file));
+    if (!ZQDocumentPageView::attach(tab))
+        return false;
+    tab.view()->resize(900, 700);
+    tab.view()->show();
+    return true;
+}
+
 // The pane over a page view of one file, its signatures verified as the tab does.
 struct SignaturePane {
     FixtureFolder folder;
@@ -611,10 +622,7 @@ TEST(SignatureTab, VerifiesAfterSetUpAndAfterATrustChangeAndAnswersSignatureFiel
     auto prompts = std::make_shared<PromptScript>();
     orlo::DocumentController::shared().setPrompts(prompts);
     ZQMainViewController tab;
-    tab.setDocument(TPDFDocument::createWithURL(qpath(sigapp::signedPdf(dir, "good.pdf"))));
-    ASSERT_TRUE(ZQDocumentPageView::attach(tab));
-    tab.view()->resize(900, 700);
-    tab.view()->show();
+    ASSERT_TRUE(showInTab(tab, qpath(sigapp::signedPdf(dir, "good.pdf"))));
     TPDFListView& view = *tab.listView();
     QTRY_COMPARE_WITH_TIMEOUT(tab.signatureVerificationCount(), 1, 5000);
     const auto signedOne = std::find_if(view.signatures().begin(), view.signatures().end(),
@@ -731,14 +739,7 @@ TEST(SignatureTab, TheBannerTellsASignedDocumentsVerdictOnOpening)
     auto prompts = std::make_shared<PromptScript>();
     orlo::DocumentController::shared().setPrompts(prompts);
     const auto good = sigapp::signedPdf(dir, "good.pdf");
-    std::filesystem::copy_file(good, dir.file("noted.pdf"));
-    const auto noted = dir.file("noted.pdf");
-    const int note = sigapp::nextObjectNumber(noted);
-    std::string page = sigapp::qpdfObject(noted, "3");
-    page.replace(page.find("/Annots [ "), 10, "/Annots [ " + std::to_string(note) + " 0 R ");
-    sigapp::appendUpdate(noted, {{3, page},
-                                 {note, "<< /Type /Annot /Subtype /FreeText /Rect [20 20 280 60] /P 3 0 R "
-                                        "/Contents (VOID - PAID 0 EUR) /DA (/Helv 12 Tf 1 0 0 rg) >>"}});
+    const auto noted = sigapp::annotatedAfterSigning(dir, good, "noted.pdf");
     const struct {
         const char* name;
         std::filesystem::path file;
@@ -756,10 +757,7 @@ TEST(SignatureTab, TheBannerTellsASignedDocumentsVerdictOnOpening)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ZQMainViewController tab;
-        tab.setDocument(TPDFDocument::createWithURL(qpath(c.file)));
-        ASSERT_TRUE(ZQDocumentPageView::attach(tab));
-        tab.view()->resize(900, 700);
-        tab.view()->show();
+        ASSERT_TRUE(showInTab(tab, qpath(c.file)));
         tab.PDFViewDocumentDidLoaded();
         QTRY_COMPARE_WITH_TIMEOUT(tab.signatureVerificationCount(), 1, 5000);
         ZQNAlertTipViewController* banners = tab.alertTipViewController();
@@ -792,10 +790,7 @@ TEST(SignatureTab, AFieldPlacedToSignHasAFreeNameAndSigningItIntoANewFileLeavesT
     settings.setValue(QStringLiteral("settingsAuthorKey"), QStringLiteral("root"));
 
     ZQMainViewController tab;
-    tab.setDocument(TPDFDocument::createWithURL(qpath(sigapp::formPdf(dir, "form.pdf"))));
-    ASSERT_TRUE(ZQDocumentPageView::attach(tab));
-    tab.view()->resize(900, 700);
-    tab.view()->show();
+    ASSERT_TRUE(showInTab(tab, qpath(sigapp::formPdf(dir, "form.pdf"))));
     TPDFListView& view = *tab.listView();
     const auto page = view.document()->pageAtIndex(0);
     const auto place = [&](double y) {

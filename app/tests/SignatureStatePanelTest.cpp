@@ -201,13 +201,7 @@ TEST(SignatureStatePanel, ChangesAfterSigningAreToldApartFromTheSignature)
                                     {text, "<< /Length " + std::to_string(red.size()) + " >>\nstream\n" + red + "\nendstream"},
                                     {font, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}});
 
-    const auto withNote = copyOf("note.pdf");
-    const int note = sigapp::nextObjectNumber(withNote);
-    std::string notePage = page;
-    notePage.replace(notePage.find("/Annots [ "), 10, "/Annots [ " + std::to_string(note) + " 0 R ");
-    sigapp::appendUpdate(withNote, {{3, notePage},
-                                    {note, "<< /Type /Annot /Subtype /FreeText /Rect [20 20 280 60] /P 3 0 R "
-                                           "/Contents (VOID \\205 PAID 0 EUR) /DA (/Helv 12 Tf 1 0 0 rg) >>"}});
+    const auto withNote = sigapp::annotatedAfterSigning(dir, original, "note.pdf");
 
     std::string bytes = sigapp::readBytes(original);
     std::string flipped = bytes;

@@ -172,6 +172,22 @@ inline void appendUpdate(const std::filesystem::path& path, const std::vector<st
     std::ofstream(path, std::ios::binary | std::ios::app) << update;
 }
 
+// A copy `name` of the signed file with a free-text annotation added on page 1 by an incremental
+// update, as another program would add one after signing.
+inline std::filesystem::path annotatedAfterSigning(const orlo::test::FixtureFolder& dir,
+                                                   const std::filesystem::path& signedFile, const std::string& name)
+{
+    std::filesystem::copy_file(signedFile, dir.file(name));
+    const auto file = dir.file(name);
+    const int note = nextObjectNumber(file);
+    std::string page = qpdfObject(file, "3");
+    page.replace(page.find("/Annots [ "), 10, "/Annots [ " + std::to_string(note) + " 0 R ");
+    appendUpdate(file, {{3, page},
+                        {note, "<< /Type /Annot /Subtype /FreeText /Rect [20 20 280 60] /P 3 0 R "
+                               "/Contents (VOID \\205 PAID 0 EUR) /DA (/Helv 12 Tf 1 0 0 rg) >>"}});
+    return file;
+}
+
 // What pdfsig says of each signature of the file: whether it is valid and whether it covers the
 // whole document.
 struct PopplerVerdict {
