@@ -294,6 +294,10 @@ void ZQLinkPropertyController::applyLineWidth(double width)
 {
     TPDFAnnotationBulkSetters::updateLineWidth(edited(), pdfView.data(), width);
     store(kLineWidthKey, width);
+    // A width chosen for a link's border asks for borders on the links made next too: new links
+    // are borderless only until the user wants otherwise.
+    if (width > 0)
+        store(kOpenKey, true);
 }
 
 void ZQLinkPropertyController::componentSliderDidUpdate(ComponentSlider* slider)
