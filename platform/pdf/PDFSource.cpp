@@ -7,8 +7,11 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -113,6 +116,210 @@ std::optional<FileStamp> stampOf(const QByteArray& name)
                      int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
+std::optional<FileStamp> stampOfDescriptor(int fd)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileStamp{info.st_dev, info.st_ino, info.st_size,
+                     int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+bool readFully(int fd, off_t offset, qsizetype length, QByteArray& out)
+{
+    out.resize(length);
+    qsizetype done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, out.data() + done, size_t(length - done), offset + done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A parsed document reads its file as it goes (page by page, image by image), so the bytes it
+// reads must stay the ones it parsed. A file of the source holds them while its stamp is the one
+// seen, or while it is the same file grown in place (a save appended an update) whose parsed part
+// still begins and ends as it did. The reads go to a file that holds them: the opened one, or a
+// byte-identical copy whose document joined the source, so that a copy's document never reads
+// bytes another file was given since.
+struct SourceFiles : std::enable_shared_from_this<SourceFiles> {
+    struct File {
+        QByteArray name;
+        FileStamp stamp;
+    };
+    static constexpr qsizetype kPrint = 1024;
+
+    std::mutex mutex;  // documents of copies join from any thread
+    std::vector<File> files;  // [0] is the file opened
+    off_t parsedSize = 0;
+    QByteArray head, tail;
+    int fd = -1;  // reads files[current]
+    size_t current = 0;
+
+    ~SourceFiles()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    static std::shared_ptr<SourceFiles> open(const QByteArray& name)
+    {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        auto made = std::make_shared<SourceFiles>();
+        made->fd = fd;
+        const std::optional<FileStamp> stamp = stampOfDescriptor(fd);
+        if (!stamp)
+            return nullptr;
+        made->files.push_back(File{name, *stamp});
+        made->parsedSize = stamp->size;
+        const qsizetype print = qsizetype(std::min<off_t>(kPrint, stamp->size));
+        if (!readFully(fd, 0, print, made->head) || !readFully(fd, stamp->size - print, print, made->tail))
+            return nullptr;
+        return made;
+    }
+
+    void add(const QByteArray& name, const FileStamp& stamp)
+    {
+        std::lock_guard lock(mutex);
+        for (const File& file : files)
+            if (file.name == name && file.stamp == stamp)
+                return;
+        files.push_back(File{name, stamp});
+    }
+
+    // True while the descriptor, opened on `file`, still holds the parsed bytes; a file grown in
+    // place over them is taken as it is now.
+    bool holds(int descriptor, File& file) const
+    {
+        const std::optional<FileStamp> now = stampOfDescriptor(descriptor);
+        if (!now)
+            return false;
+        if (*now == file.stamp)
+            return true;
+        if (now->device != file.stamp.device || now->inode != file.stamp.inode || now->size < parsedSize)
+            return false;
+        QByteArray first, last;
+        if (!readFully(descriptor, 0, head.size(), first) ||
+            !readFully(descriptor, parsedSize - tail.size(), tail.size(), last) || first != head || last != tail)
+            return false;
+        file.stamp = *now;
+        return true;
+    }
+
+    bool nameHolds(const File& file) const { return stampOf(file.name) == file.stamp; }
+
+    // The descriptor to read; -1 when no file holds the parsed bytes any more. Under `mutex`.
+    int readable()
+    {
+        if (fd >= 0 && holds(fd, files[current]) && nameHolds(files[current]))
+            return fd;
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (i == current && fd >= 0)
+                continue;
+            const int other = ::open(files[i].name.constData(), O_RDONLY | O_CLOEXEC);
+            if (other < 0)
+                continue;
+            if (holds(other, files[i]) && nameHolds(files[i])) {
+                if (fd >= 0)
+                    ::close(fd);
+                fd = other;
+                current = i;
+                return fd;
+            }
+            ::close(other);
+        }
+        // No name holds them, but the open file may still (its name was given a new file).
+        return fd >= 0 && holds(fd, files[current]) ? fd : -1;
+    }
+
+    // Reads up to `length` parsed bytes at `offset`; -1 when no file holds them.
+    ssize_t read(off_t offset, unsigned char* buffer, size_t length)
+    {
+        std::lock_guard lock(mutex);
+        if (offset >= parsedSize)
+            return 0;
+        length = size_t(std::min<off_t>(off_t(length), parsedSize - offset));
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int descriptor = readable();
+            if (descriptor < 0)
+                return -1;
+            const ssize_t n = ::pread(descriptor, buffer, length, offset);
+            if (n < 0)
+                return -1;
+            // A write while it read: the bytes read may be the new ones.
+            if (holds(descriptor, files[current]))
+                return n;
+        }
+        return -1;
+    }
+};
+
+namespace {
+
+struct FileStream {
+    std::shared_ptr<SourceFiles> files;
+    unsigned char buffer[64 * 1024];
+};
+
+int nextFromFiles(fz_context* ctx, fz_stream* stm, size_t)
+{
+    auto* state = static_cast<FileStream*>(stm->state);
+    const ssize_t n = state->files->read(off_t(stm->pos), state->buffer, sizeof state->buffer);
+    if (n < 0)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "the file changed since it was opened");
+    stm->rp = state->buffer;
+    stm->wp = state->buffer + n;
+    stm->pos += n;
+    if (n == 0)
+        return EOF;
+    return *stm->rp++;
+}
+
+void seekInFiles(fz_context* ctx, fz_stream* stm, int64_t offset, int whence)
+{
+    auto* state = static_cast<FileStream*>(stm->state);
+    const int64_t to = whence == SEEK_END ? int64_t(state->files->parsedSize) + offset : offset;
+    if (to < 0)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "cannot seek before the file's start");
+    stm->pos = std::min<int64_t>(to, state->files->parsedSize);
+    stm->rp = state->buffer;
+    stm->wp = state->buffer;
+}
+
+void dropFileStream(fz_context*, void* state) { delete static_cast<FileStream*>(state); }
+
+// A plain file is read through the source's files; anything else as MuPDF opens it.
+pdf_document* openDocument(fz_context* ctx, const QByteArray& name, SourceFiles* files)
+{
+    pdf_document* volatile doc = nullptr;
+    fz_stream* volatile stream = nullptr;
+    fz_var(doc);
+    fz_var(stream);
+    fz_try(ctx) {
+        if (files) {
+            auto* state = new FileStream{files->shared_from_this(), {}};
+            stream = fz_new_stream(ctx, state, nextFromFiles, dropFileStream);
+            stream->seek = seekInFiles;
+            doc = pdf_open_document_with_stream(ctx, stream);
+        } else {
+            doc = pdf_open_document(ctx, name.constData());
+        }
+    }
+    fz_always(ctx) {
+        fz_drop_stream(ctx, stream);
+    }
+    fz_catch(ctx) {
+        return nullptr;
+    }
+    return doc;
+}
+
 // True when both files hold the same bytes, read side by side; the first difference ends it.
 bool sameBytes(const QString& a, const QString& b)
 {
@@ -168,6 +375,9 @@ public:
     void add(const std::shared_ptr<Source>& source, const QString& path, const FileStamp& stamp)
     {
         std::lock_guard lock(m_mutex);
+        for (const Entry& entry : m_entries)
+            if (entry.path == path && entry.stamp == stamp && entry.source.lock() == source)
+                return;
         m_entries.push_back(Entry{source, path, stamp});
     }
 
@@ -199,25 +409,28 @@ std::shared_ptr<Source> Source::openFile(const QString& path)
     const QByteArray name = path.toUtf8();
     const std::optional<FileStamp> stamp = stampOf(name);
     if (stamp)
-        if (std::shared_ptr<Source> open = OpenSources::shared().find(path, *stamp))
+        if (std::shared_ptr<Source> open = OpenSources::shared().find(path, *stamp)) {
+            // Its reads may come to this file from now on: it is one of the source's.
+            open->files->add(name, *stamp);
+            OpenSources::shared().add(open, path, *stamp);
             return open;
+        }
     ScopedContext c;
     if (!c)
         return nullptr;
     fz_context* ctx = c.get();
-    pdf_document* volatile doc = nullptr;
-    fz_var(doc);
+    std::shared_ptr<SourceFiles> files = stamp ? SourceFiles::open(name) : nullptr;
     noteDocumentOpen();
-    fz_try(ctx) {
-        doc = pdf_open_document(ctx, name.constData());
-    }
-    fz_catch(ctx) {
+    pdf_document* doc = openDocument(ctx, name, files.get());
+    if (!doc)
         return nullptr;
-    }
     std::shared_ptr<Source> source = finishOpen(ctx, doc);
+    if (!source)
+        return nullptr;
+    source->files = files;
     // The file as it was before the open: a change while it opened stamps it anew, and a later
     // open finds no match.
-    if (source && stamp && !source->encrypted && stampOf(name) == stamp)
+    if (files && !source->encrypted && files->files.front().stamp == *stamp && stampOf(name) == stamp)
         OpenSources::shared().add(source, path, *stamp);
     return source;
 }

@@ -19,6 +19,9 @@ typedef struct pdf_obj pdf_obj;
 
 namespace orlo::pdf {
 
+// The files a source reads, opened from one of them; private to PDFSource.cpp.
+struct SourceFiles;
+
 struct Source {
     ~Source();
 
@@ -32,6 +35,9 @@ struct Source {
     pdf_document* doc = nullptr;
     bool encrypted = false;
     bool locked = false;  // guarded by mutex
+    // For a source opened from a file: that file and the byte-identical copies opened since, any
+    // of which its reads may go to while it still holds the bytes that were parsed.
+    std::shared_ptr<SourceFiles> files;
 };
 
 // The page's boxes and rotation as the file has them (inherited entries included). Reads page `index` of the source; the caller holds source.mutex. False when MuPDF fails.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <functional>
 
 using namespace orlo;
@@ -182,6 +183,70 @@ TEST(PDFDocumentOpen, DocumentsOfOneFileOrAnExactCopyReadOneSource)
     before = PDFDocument::openCount();
     EXPECT_EQ(pageWidth(PDFDocument::open(qs(folder.file("copy.pdf")))), 300);
     EXPECT_EQ(PDFDocument::openCount() - before, 1u);
+}
+
+// A document of a copy that shares its source with the file it copies keeps showing its own
+// file's pages after the other file is given new bytes, in place or by a rename, before the copy
+// read those pages.
+TEST(PDFDocumentOpen, ACopyReadsItsOwnFileAfterTheSharedOneChanged)
+{
+    // Five pages, each a box at its own place, so that every page's picture tells which it is.
+    const auto pages = [](int shift) {
+        std::vector<std::string> list;
+        for (int i = 0; i < 5; ++i)
+            list.push_back("%%MediaBox 0 0 200 200\n0 0 0 rg " + std::to_string(10 + 30 * ((i + shift) % 5)) +
+                           " 20 20 150 re f\n");
+        return list;
+    };
+    struct Case {
+        const char* name;
+        bool byRename;
+        int otherPages;  // of the file's new bytes; 0: an update appended to its bytes
+    } cases[] = {
+        {"grown in place by an appended update", false, 0},
+        {"written in place, same page count", false, 5},
+        {"written in place, fewer pages", false, 2},
+        {"renamed over", true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto a = folder.makePdfFromPages("a.pdf", pages(0));
+        const auto b = folder.file("b.pdf");
+        std::filesystem::copy_file(a, b);
+        std::vector<QImage> expected;
+        {
+            const auto own = PDFDocument::openData(QByteArray::fromStdString(folder.readFile("b.pdf")));
+            for (int i = 0; i < 5; ++i)
+                expected.push_back(own->pageAtIndex(i)->imageForBox(PDFDisplayBox::MediaBox, 1.0));
+        }
+        const auto first = PDFDocument::open(qs(a));
+        const uint64_t before = PDFDocument::openCount();
+        const auto copy = PDFDocument::open(qs(b));
+        ASSERT_EQ(PDFDocument::openCount(), before) << "the copy shares the file's source";
+        ASSERT_EQ(copy->pageCount(), 5);
+
+        std::vector<std::string> other = pages(2);
+        other.resize(size_t(std::max(c.otherPages, 1)));
+        const auto changed = folder.makePdfFromPages("changed.pdf", other);
+        if (c.otherPages == 0) {
+            std::ofstream(a, std::ios::binary | std::ios::app) << "\n% an update's bytes\n";
+        } else if (c.byRename) {
+            std::filesystem::rename(changed, a);
+        } else {
+            const std::string bytes = folder.readFile("changed.pdf");
+            std::ofstream out(a, std::ios::binary | std::ios::trunc);  // the same inode, new bytes
+            out << bytes;
+        }
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(copy->pageAtIndex(i)->imageForBox(PDFDisplayBox::MediaBox, 1.0), expected[size_t(i)]);
+            // The parsed bytes are still in the grown file: its own document reads them too.
+            if (c.otherPages == 0) {
+                EXPECT_EQ(first->pageAtIndex(i)->imageForBox(PDFDisplayBox::MediaBox, 1.0), expected[size_t(i)]);
+            }
+        }
+    }
 }
 
 TEST(PDFDocumentOpen, RefusesWhatIsNoPdf)
