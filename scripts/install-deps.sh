@@ -25,6 +25,8 @@ packages=(
   liblcms2-utils
   # reads back the XMP packet, output intent and trailer of standard copies in the tests
   python3-pikepdf
+  # lists the form fields of merged files
+  pdftk-java
   # reads the Markdown the conversion writes
   pandoc
   # reads back the barcodes that appearances draw

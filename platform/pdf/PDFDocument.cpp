@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -132,6 +133,217 @@ pdf_obj* mapAction(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, pdf
     return mapped;
 }
 
+// The form fields of the written widgets. A widget's field (and the fields above it) is copied
+// once per source; its kids are the written widgets and fields that hang from it, so a field of
+// a page that was not written stays behind. Each source's form defaults (resources, default
+// appearance, NeedAppearances) go with its fields.
+class FormCopy {
+public:
+    // The copy of the field `field` of `source`, linked to the copies of its parents. The caller's
+    // fz_try catches.
+    pdf_obj* field(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, pdf_document* out, pdf_obj* field,
+                   int depth = 0)
+    {
+        const int num = pdf_to_num(ctx, field);
+        for (const Copied& known : m_fields)
+            if (known.source == source && num > 0 && known.num == num)
+                return known.copy;
+        pdf_obj* copy = pdf_add_new_dict(ctx, out, pdf_dict_len(ctx, field));
+        m_fields.push_back({source, num, copy});  // the list keeps it: dropped with the list
+        copyKeys(ctx, map, field, copy);
+        hang(ctx, map, source, out, field, copy, depth);
+        return copy;
+    }
+
+    // A widget copy joins the field its source widget belongs to, or is a field of its own.
+    void addWidget(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, pdf_document* out, pdf_obj* widget,
+                   pdf_obj* copy)
+    {
+        hang(ctx, map, source, out, widget, copy, 0);
+    }
+
+    // The written file's /AcroForm, when any field was written; top-level names that another
+    // source's fields already use get a suffix, so that every field keeps its own value.
+    bool write(fz_context* ctx, const std::function<pdf_graft_map*(pdf::Source*)>& mapOf, pdf_document* out);
+
+    bool empty() const { return m_tops.empty(); }
+    void release(fz_context* ctx)
+    {
+        for (const Copied& known : m_fields)
+            pdf_drop_obj(ctx, known.copy);
+        m_fields.clear();
+    }
+
+private:
+    static constexpr int kMaxDepth = 32;
+    struct Top {
+        pdf::Source* source;
+        pdf_obj* copy;  // borrowed from m_fields, or the written widget
+    };
+    struct Copied {
+        pdf::Source* source;
+        int num;
+        pdf_obj* copy;
+    };
+
+    static void copyKeys(fz_context* ctx, pdf_graft_map* map, pdf_obj* from, pdf_obj* to)
+    {
+        const int keys = pdf_dict_len(ctx, from);
+        for (int k = 0; k < keys; ++k) {
+            pdf_obj* key = pdf_dict_get_key(ctx, from, k);
+            pdf_obj* value = pdf_dict_get_val(ctx, from, k);
+            if (pdf_name_eq(ctx, key, PDF_NAME(Kids)) || pdf_name_eq(ctx, key, PDF_NAME(Parent)) ||
+                pdf_name_eq(ctx, key, PDF_NAME(P)) || pointsAtPage(ctx, value))
+                continue;
+            pdf_dict_put_drop(ctx, to, key, pdf_graft_mapped_object(ctx, map, value));
+        }
+    }
+
+    // Hangs `copy` (of `node`) under the copy of node's parent, or makes it a top-level field.
+    void hang(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, pdf_document* out, pdf_obj* node,
+              pdf_obj* copy, int depth)
+    {
+        pdf_obj* parent = pdf_dict_get(ctx, node, PDF_NAME(Parent));
+        if (!pdf_is_dict(ctx, parent) || depth >= kMaxDepth) {
+            m_tops.push_back({source, copy});
+            return;
+        }
+        pdf_obj* parentCopy = field(ctx, map, source, out, parent, depth + 1);
+        pdf_dict_put(ctx, copy, PDF_NAME(Parent), parentCopy);
+        pdf_obj* kids = pdf_dict_get(ctx, parentCopy, PDF_NAME(Kids));
+        if (!pdf_is_array(ctx, kids))
+            kids = pdf_dict_put_array(ctx, parentCopy, PDF_NAME(Kids), 1);
+        pdf_array_push(ctx, kids, copy);
+    }
+
+    std::vector<Copied> m_fields;
+    std::vector<Top> m_tops;
+};
+
+pdf_obj* copyString(fz_context* ctx, pdf_obj* string)
+{
+    return pdf_new_string(ctx, pdf_to_str_buf(ctx, string), pdf_to_str_len(ctx, string));
+}
+
+QByteArray fieldName(fz_context* ctx, pdf_obj* field)
+{
+    return QByteArray(pdf_dict_get_text_string(ctx, field, PDF_NAME(T)));
+}
+
+bool FormCopy::write(fz_context* ctx, const std::function<pdf_graft_map*(pdf::Source*)>& mapOf, pdf_document* out)
+{
+    pdf_obj* volatile form = nullptr;
+    pdf_obj* volatile fields = nullptr;
+    pdf_obj* volatile resources = nullptr;
+    fz_try(ctx) {
+        form = pdf_dict_put_dict(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, out), PDF_NAME(Root)), PDF_NAME(AcroForm), 4);
+        fields = pdf_dict_put_array(ctx, form, PDF_NAME(Fields), int(m_tops.size()));
+    }
+    fz_catch(ctx) {
+        return false;
+    }
+    QByteArray defaultAppearance;
+    volatile bool hasDefaultAppearance = false;
+    volatile bool needAppearances = false;
+    std::vector<std::pair<QByteArray, pdf::Source*>> taken;
+    std::vector<pdf::Source*> seen;
+    const auto owner = [&](const QByteArray& name) -> pdf::Source* {
+        for (const auto& [used, source] : taken)
+            if (used == name)
+                return source;
+        return nullptr;
+    };
+    for (const Top& top : m_tops) {
+        // Not inside the fz_try: a throw would skip the lock's release.
+        std::lock_guard sourceLock(top.source->mutex);
+        pdf_graft_map* map = mapOf(top.source);
+        if (!map)
+            return false;
+        const volatile bool first = std::find(seen.begin(), seen.end(), top.source) == seen.end();
+        if (first)
+            seen.push_back(top.source);
+        QByteArray name;
+        volatile bool ok = true;
+        fz_try(ctx) {
+            pdf_obj* sourceForm = pdf_dict_getp(ctx, pdf_trailer(ctx, top.source->doc), "Root/AcroForm");
+            pdf_obj* sourceAppearance = pdf_dict_get(ctx, sourceForm, PDF_NAME(DA));
+            const QByteArray appearance = pdf_is_string(ctx, sourceAppearance)
+                                              ? QByteArray(pdf_to_str_buf(ctx, sourceAppearance), qsizetype(pdf_to_str_len(ctx, sourceAppearance)))
+                                              : QByteArray();
+            if (first) {
+                needAppearances = needAppearances || pdf_to_bool(ctx, pdf_dict_gets(ctx, sourceForm, "NeedAppearances"));
+                if (!hasDefaultAppearance && pdf_is_string(ctx, sourceAppearance)) {
+                    defaultAppearance = appearance;
+                    hasDefaultAppearance = true;
+                }
+                // Each source's resources by name; a name another source took first keeps its first.
+                pdf_obj* sourceResources = pdf_dict_get(ctx, sourceForm, PDF_NAME(DR));
+                if (pdf_is_dict(ctx, sourceResources)) {
+                    if (!resources)
+                        resources = pdf_dict_put_dict(ctx, form, PDF_NAME(DR), 2);
+                    for (int k = 0; k < pdf_dict_len(ctx, sourceResources); ++k) {
+                        pdf_obj* kind = pdf_dict_get_key(ctx, sourceResources, k);
+                        pdf_obj* entries = pdf_dict_get_val(ctx, sourceResources, k);
+                        pdf_obj* into = pdf_dict_get(ctx, resources, kind);
+                        if (!pdf_is_dict(ctx, entries) || !pdf_is_dict(ctx, into)) {
+                            if (!into)
+                                pdf_dict_put_drop(ctx, resources, kind, pdf_graft_mapped_object(ctx, map, entries));
+                            continue;
+                        }
+                        for (int e = 0; e < pdf_dict_len(ctx, entries); ++e)
+                            if (!pdf_dict_get(ctx, into, pdf_dict_get_key(ctx, entries, e)))
+                                pdf_dict_put_drop(ctx, into, pdf_dict_get_key(ctx, entries, e),
+                                                  pdf_graft_mapped_object(ctx, map, pdf_dict_get_val(ctx, entries, e)));
+                    }
+                }
+            }
+            // A field without an appearance string of its own keeps its source's default.
+            if (pdf_is_string(ctx, sourceAppearance) && !pdf_dict_get(ctx, top.copy, PDF_NAME(DA)) &&
+                appearance != defaultAppearance)
+                pdf_dict_put_drop(ctx, top.copy, PDF_NAME(DA), copyString(ctx, sourceAppearance));
+            name = fieldName(ctx, top.copy);
+        }
+        fz_catch(ctx) {
+            ok = false;
+        }
+        if (!ok)
+            return false;
+        // Names clash only between sources: fields of one source that share a name are its own.
+        pdf::Source* const holder = name.isEmpty() ? nullptr : owner(name);
+        volatile bool renamed = false;
+        if (holder && holder != top.source) {
+            for (int n = 2;; ++n)
+                if (!owner(name + '_' + QByteArray::number(n))) {
+                    name += '_' + QByteArray::number(n);
+                    break;
+                }
+            renamed = true;
+        }
+        if (!name.isEmpty() && holder != top.source)
+            taken.emplace_back(name, top.source);
+        fz_try(ctx) {
+            if (renamed)
+                pdf_dict_put_text_string(ctx, top.copy, PDF_NAME(T), name.constData());
+            pdf_array_push(ctx, fields, top.copy);
+        }
+        fz_catch(ctx) {
+            ok = false;
+        }
+        if (!ok)
+            return false;
+    }
+    fz_try(ctx) {
+        if (hasDefaultAppearance)
+            pdf_dict_put_string(ctx, form, PDF_NAME(DA), defaultAppearance.constData(), size_t(defaultAppearance.size()));
+        if (needAppearances)
+            pdf_dict_puts_drop(ctx, form, "NeedAppearances", PDF_TRUE);
+    }
+    fz_catch(ctx) {
+        return false;
+    }
+    return true;
+}
+
 constexpr int kMaxAnnotations = 100000;
 
 // MuPDF's page graft leaves the annotations behind. Each one is copied as a new dictionary of the
@@ -139,7 +351,7 @@ constexpr int kMaxAnnotations = 100000;
 // copies, and a link into a page of its source points at that page's copy. Links to anything
 // else of the source, and links into pages that were not written, are left out.
 bool copyAnnotations(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, int srcIndex, pdf_document* out,
-                     pdf_obj* pageObj, const Placements& placements)
+                     pdf_obj* pageObj, const Placements& placements, FormCopy& form)
 {
     pdf_obj* volatile annots = nullptr;
     volatile int count = 0;
@@ -172,6 +384,7 @@ bool copyAnnotations(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, i
             if (!refs[i])
                 continue;
             pdf_obj* annot = pdf_array_get(ctx, annots, i);
+            const bool widget = pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Widget));
             const int keys = pdf_dict_len(ctx, annot);
             for (int k = 0; k < keys; ++k) {
                 pdf_obj* key = pdf_dict_get_key(ctx, annot, k);
@@ -179,6 +392,8 @@ bool copyAnnotations(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, i
                 if (pdf_name_eq(ctx, key, PDF_NAME(P))) {
                     if (pdf_is_indirect(ctx, pageObj))
                         pdf_dict_put(ctx, refs[i], key, pageObj);
+                } else if (pdf_name_eq(ctx, key, PDF_NAME(Parent)) && widget) {
+                    continue;  // the form's copy links it
                 } else if (pdf_name_eq(ctx, key, PDF_NAME(Popup)) || pdf_name_eq(ctx, key, PDF_NAME(Parent)) ||
                            pdf_name_eq(ctx, key, PDF_NAME(IRT))) {
                     const int target = pdf_is_indirect(ctx, value) ? pdf_to_num(ctx, value) : -1;
@@ -195,6 +410,8 @@ bool copyAnnotations(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, i
                     pdf_dict_put_drop(ctx, refs[i], key, pdf_graft_mapped_object(ctx, map, value));
                 }
             }
+            if (widget)
+                form.addWidget(ctx, map, source, out, annot, refs[i]);
         }
     }
     fz_always(ctx) {
@@ -885,14 +1102,18 @@ QByteArray PDFDocument::dataRepresentation() const
         ok = placements[at].written != nullptr;
     }
     const Placements all{placements.data(), int(placements.size())};
+    FormCopy form;
     for (size_t at = 0; at < pages.size() && ok; ++at) {
         pdf::Source* source = placements[at].source;
         if (!source)
             continue;
         std::lock_guard sourceLock(source->mutex);
         pdf_graft_map* map = mapFor(source);
-        ok = map && copyAnnotations(ctx, map, source, placements[at].sourceIndex, out, placements[at].written, all);
+        ok = map && copyAnnotations(ctx, map, source, placements[at].sourceIndex, out, placements[at].written, all, form);
     }
+    if (ok && !form.empty())
+        ok = form.write(ctx, mapFor, out);
+    form.release(ctx);
     if (ok && outline && outline->numberOfChildren() > 0)
         ok = writeOutline(ctx, out, flattenOutline(*outline, pages), placements);
 

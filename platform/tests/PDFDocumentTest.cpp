@@ -10,6 +10,8 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
+#include <sstream>
+#include <map>
 
 using namespace orlo;
 using orlo::test::FixtureFolder;
@@ -857,4 +859,90 @@ TEST(PDFPageShowing, AnotherPageScaledOntoANewPage)
     EXPECT_FALSE(PDFPage::showingPage(page, QRectF(0, 0, 10, 10), {})) << "a page showing a page showing a page";
     EXPECT_FALSE(PDFPage::showingPage(shown, QRectF(), {}));
     EXPECT_FALSE(PDFPage::showingPage(shown, QRectF(0, 0, 10, 10), QTransform(0, 0, 0, 0, 0, 0)));
+}
+
+// pdftk's list of a file's fields: full name to value ("" for none).
+std::map<std::string, std::string> pdftkFields(const std::filesystem::path& file)
+{
+    const auto r = runTool({"pdftk", file.string(), "dump_data_fields_utf8"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::map<std::string, std::string> fields;
+    std::string name;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("FieldName: ", 0) == 0) {
+            name = line.substr(11);
+            fields[name];
+        } else if (line.rfind("FieldValue: ", 0) == 0) {
+            fields[name] = line.substr(12);
+        }
+    }
+    return fields;
+}
+
+// A form of one page: a text field `name` that is its own widget, and a field `group` whose
+// kid `city` is a widget; its default appearance and resources are the form's.
+std::string formFile(const std::string& name, const std::string& city, const std::string& font)
+{
+    return pdfWithObjects({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R] /NeedAppearances true /DA (/" + font +
+            " 10 Tf 0 g) /DR << /Font << /" + font + " 7 0 R >> >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R 6 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (" + name + ") /Rect [20 200 200 220] /P 3 0 R >>",
+        "<< /FT /Tx /T (group) /Kids [6 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /T (city) /V (" + city + ") /Parent 5 0 R /Rect [20 100 200 120] /P 3 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    });
+}
+
+// Merged, the fields of every file are the written file's form: their values and hierarchy
+// kept, a name another file's field already has made unique, and each file's default
+// appearance still reaching its fields.
+TEST(PDFDocumentWrite, MergedFormsKeepTheirFieldsAndValues)
+{
+    FixtureFolder folder;
+    folder.writeFile("first.pdf", formFile("Alice", "Oslo", "Helv"));
+    folder.writeFile("second.pdf", formFile("Bob", "Rome", "Cour"));
+    const auto first = PDFDocument::open(qs(folder.file("first.pdf")));
+    const auto second = PDFDocument::open(qs(folder.file("second.pdf")));
+    const auto plain = PDFDocument::open(qs(folder.makePdf("plain.pdf", 1)));
+    ASSERT_TRUE(first && second && plain);
+    const auto merged = PDFDocument::create();
+    ASSERT_TRUE(merged->insertPage(first->pageAtIndex(0), 0));
+    ASSERT_TRUE(merged->insertPage(plain->pageAtIndex(0), 1));
+    ASSERT_TRUE(merged->insertPage(second->pageAtIndex(0), 2));
+    const auto out = folder.file("merged.pdf");
+    ASSERT_TRUE(merged->writeToFile(qs(out)));
+    EXPECT_TRUE(qpdfCheck(out));
+
+    const std::map<std::string, std::string> expected = {
+        {"name", "Alice"}, {"group.city", "Oslo"}, {"name_2", "Bob"}, {"group_2.city", "Rome"}};
+    const auto fields = pdftkFields(out);
+    for (const auto& [name, value] : expected) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(fields.count(name));
+        EXPECT_EQ(fields.at(name), value);
+    }
+    EXPECT_EQ(fields.size(), expected.size());
+
+    const auto show = [&](const std::string& path) { return runTool({"mutool", "show", out.string(), path}).output; };
+    const std::string form = show("trailer/Root/AcroForm");
+    EXPECT_NE(form.find("/NeedAppearances true"), std::string::npos) << form;
+    EXPECT_NE(form.find("/DA (/Helv 10 Tf 0 g)"), std::string::npos) << form;
+    const std::string fonts = show("trailer/Root/AcroForm/DR/Font");
+    EXPECT_NE(fonts.find("/Helv"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("/Cour"), std::string::npos) << fonts;
+    // The second file's fields (mutool counts from 1) keep its own default appearance.
+    EXPECT_NE(show("trailer/Root/AcroForm/Fields/3").find("/DA (/Cour 10 Tf 0 g)"), std::string::npos)
+        << show("trailer/Root/AcroForm/Fields/3");
+    EXPECT_NE(show("trailer/Root/AcroForm/Fields/4").find("/DA (/Cour 10 Tf 0 g)"), std::string::npos)
+        << show("trailer/Root/AcroForm/Fields/4");
+
+    // A file without fields gets no form.
+    const auto alone = PDFDocument::create();
+    ASSERT_TRUE(alone->insertPage(plain->pageAtIndex(0), 0));
+    const auto bare = folder.file("bare.pdf");
+    ASSERT_TRUE(alone->writeToFile(qs(bare)));
+    EXPECT_EQ(runTool({"mutool", "show", bare.string(), "trailer/Root"}).output.find("AcroForm"), std::string::npos);
 }
