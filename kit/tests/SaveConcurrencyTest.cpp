@@ -1,0 +1,122 @@
+// Saves that subset fonts and flatten forms, run beside drawing on other threads: each round must
+// finish, whatever order the threads take the document's and the renderer's locks in.
+#include "KitTestHelpers.h"
+
+#include "document/TPDFDocument.h"
+#include "fonts/TPDFFontService.h"
+#include "annotations/TPDFTextWidgetAnnotation.h"
+#include "page/TPDFPage.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+#include "queues/CTaskQueueManager.h"
+#include "support/PdfFromObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+using orlo::test::FixtureFolder;
+using kittest::qpath;
+
+namespace {
+
+// A filled text field set in an installed TrueType font, which a subsetting save embeds.
+std::filesystem::path formFile(const FixtureFolder& folder)
+{
+    const std::string content = "BT /F1 18 Tf 20 150 Td (Form text) Tj ET";
+    const std::string appearance = "/Tx BMC BT /F1 12 Tf 2 6 Td (Filled) Tj ET EMC";
+    folder.writeFile("form.pdf", orlo::test::pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] /DR << /Font << /F1 5 0 R >> >> /DA (/F1 12 Tf 0 g) >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> /Annots [6 0 R] >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /Encoding /WinAnsiEncoding >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Filled) /Rect [20 80 220 110] /F 4 /P 3 0 R /DA (/F1 12 Tf 0 g) /AP << /N 7 0 R >> >>",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 200 30] /Resources << /Font << /F1 5 0 R >> >> /Length " +
+            std::to_string(appearance.size()) + " >>\nstream\n" + appearance + "\nendstream",
+    }));
+    return folder.file("form.pdf");
+}
+
+}  // namespace
+
+TEST(SaveConcurrency, FlattenAndSubsetSavesFinishBesideDrawing)
+{
+    if (!QFile::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
+        GTEST_SKIP() << "DejaVu fonts not installed";
+    FixtureFolder folder;
+    const auto path = formFile(folder);
+    CTaskQueueManager::sharedManager()->submitSyncTask([] { TPDFFontService::shared().InitFont(); });
+    auto document = TPDFDocument::createWithURL(qpath(path));
+    ASSERT_TRUE(document);
+    auto page = document->pageAtIndex(0);
+    ASSERT_TRUE(page);
+
+    // A stall fails the run instead of hanging it: its threads hold locks for ever, so the
+    // process cannot unwind.
+    std::mutex progressMutex;
+    std::condition_variable progressed;
+    bool finished = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(progressMutex);
+        if (!progressed.wait_for(lock, std::chrono::minutes(2), [&] { return finished; })) {
+            std::fprintf(stderr, "the saves did not finish: a lock cycle\n");
+            std::_Exit(1);
+        }
+    });
+
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> drawers;
+    for (int t = 0; t < 3; ++t)
+        drawers.emplace_back([&, t] {
+            while (!stop) {
+                if (t == 0) {
+                    TPDFPageDrawRectOptions options;
+                    options.backgroundColor = QColor(Qt::white);
+                    (void)page->renderPageOfRect(QRectF(0, 0, 300, 200), options);
+                } else if (auto shown = document->pdfDocument()) {
+                    if (auto shownPage = shown->pageAtIndex(0))
+                        (void)shownPage->imageForBox(orlo::PDFDisplayBox::MediaBox, 1.0 + t);
+                }
+            }
+        });
+
+    // The saves run where the app runs them, on this (the GUI) thread, each after the field is
+    // filled anew.
+    constexpr int kRounds = 30;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        for (const auto& annotation : *page->annotations())
+            if (auto field = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(annotation))
+                field->setStringValue(QStringLiteral("Filled %1").arg(round));
+        const auto target = folder.file("out" + std::to_string(round % 3) + ".pdf");
+        switch (round % 3) {
+        case 0: EXPECT_TRUE(document->writeFlattenToURL(qpath(target), true)); break;
+        case 1: EXPECT_TRUE(document->writeCopyToURL(qpath(target), true)); break;
+        default: EXPECT_TRUE(document->writeContentToURL(qpath(target), true)); break;
+        }
+    }
+    stop = true;
+    for (std::thread& drawer : drawers)
+        drawer.join();
+    {
+        std::lock_guard lock(progressMutex);
+        finished = true;
+    }
+    progressed.notify_all();
+    watchdog.join();
+
+    // The last flattened copy shows the value as page content, its fonts embedded subsets.
+    const auto flattened = folder.file("out0.pdf");
+    EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", flattened.string()}).exitCode, 0);
+    const std::string fonts = orlo::test::runTool({"pdffonts", flattened.string()}).output;
+    EXPECT_NE(fonts.find("+DejaVuSans"), std::string::npos) << fonts;
+    EXPECT_NE(orlo::test::runTool({"pdftotext", flattened.string(), "-"}).output.find("Filled 27"), std::string::npos);
+}
