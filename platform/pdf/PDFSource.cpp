@@ -107,22 +107,27 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-std::optional<FileStamp> stampOf(const QByteArray& name)
+// The stamp of a plain file, from stat or fstat's answer; none for anything else.
+std::optional<FileStamp> stampFrom(int result, const struct stat& info)
 {
-    struct stat info;
-    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (result != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return FileStamp{info.st_dev, info.st_ino, info.st_size,
                      int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
+std::optional<FileStamp> stampOf(const QByteArray& name)
+{
+    struct stat info {};
+    const int result = ::stat(name.constData(), &info);
+    return stampFrom(result, info);
+}
+
 std::optional<FileStamp> stampOfDescriptor(int fd)
 {
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return FileStamp{info.st_dev, info.st_ino, info.st_size,
-                     int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+    struct stat info {};
+    const int result = ::fstat(fd, &info);
+    return stampFrom(result, info);
 }
 
 bool readFully(int fd, off_t offset, qsizetype length, QByteArray& out)
