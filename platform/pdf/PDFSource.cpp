@@ -269,7 +269,7 @@ namespace {
 
 struct FileStream {
     std::shared_ptr<SourceFiles> files;
-    unsigned char buffer[64 * 1024];
+    unsigned char buffer[8 * 1024];  // as MuPDF's own file stream: most reads are of one object
 };
 
 int nextFromFiles(fz_context* ctx, fz_stream* stm, size_t)
