@@ -9,10 +9,12 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 #include "queues/CTaskQueueManager.h"
+#include "view/TPDFView.h"
 #include "support/PdfFromObjects.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <atomic>
@@ -20,6 +22,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using orlo::test::FixtureFolder;
@@ -45,6 +48,55 @@ std::filesystem::path formFile(const FixtureFolder& folder)
     return folder.file("form.pdf");
 }
 
+// Ends the process when the work it watches has not finished in time: the threads of a lock
+// cycle hold their locks for ever, so the process cannot unwind.
+class Watchdog {
+public:
+    Watchdog()
+        : m_thread([this] {
+              std::unique_lock lock(m_mutex);
+              if (!m_done.wait_for(lock, std::chrono::minutes(2), [this] { return m_finished; })) {
+                  std::fprintf(stderr, "the saves did not finish: a lock cycle\n");
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
+
+void fillFields(TPDFPage& page, const QString& value)
+{
+    for (const auto& annotation : *page.annotations())
+        if (auto field = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(annotation))
+            field->setStringValue(value);
+}
+
+// One of the three copies that subset fonts, by round.
+bool writeRound(TPDFDocument& document, const FixtureFolder& folder, int round)
+{
+    const QString target = qpath(folder.file("out" + std::to_string(round % 3) + ".pdf"));
+    switch (round % 3) {
+    case 0: return document.writeFlattenToURL(target, true);
+    case 1: return document.writeCopyToURL(target, true);
+    default: return document.writeContentToURL(target, true);
+    }
+}
+
 }  // namespace
 
 TEST(SaveConcurrency, FlattenAndSubsetSavesFinishBesideDrawing)
@@ -59,19 +111,7 @@ TEST(SaveConcurrency, FlattenAndSubsetSavesFinishBesideDrawing)
     auto page = document->pageAtIndex(0);
     ASSERT_TRUE(page);
 
-    // A stall fails the run instead of hanging it: its threads hold locks for ever, so the
-    // process cannot unwind.
-    std::mutex progressMutex;
-    std::condition_variable progressed;
-    bool finished = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(progressMutex);
-        if (!progressed.wait_for(lock, std::chrono::minutes(2), [&] { return finished; })) {
-            std::fprintf(stderr, "the saves did not finish: a lock cycle\n");
-            std::_Exit(1);
-        }
-    });
-
+    std::optional<Watchdog> watchdog(std::in_place);
     std::atomic<bool> stop{false};
     std::vector<std::thread> drawers;
     for (int t = 0; t < 3; ++t)
@@ -93,25 +133,13 @@ TEST(SaveConcurrency, FlattenAndSubsetSavesFinishBesideDrawing)
     constexpr int kRounds = 30;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
-        for (const auto& annotation : *page->annotations())
-            if (auto field = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(annotation))
-                field->setStringValue(QStringLiteral("Filled %1").arg(round));
-        const auto target = folder.file("out" + std::to_string(round % 3) + ".pdf");
-        switch (round % 3) {
-        case 0: EXPECT_TRUE(document->writeFlattenToURL(qpath(target), true)); break;
-        case 1: EXPECT_TRUE(document->writeCopyToURL(qpath(target), true)); break;
-        default: EXPECT_TRUE(document->writeContentToURL(qpath(target), true)); break;
-        }
+        fillFields(*page, QStringLiteral("Filled %1").arg(round));
+        EXPECT_TRUE(writeRound(*document, folder, round));
     }
     stop = true;
     for (std::thread& drawer : drawers)
         drawer.join();
-    {
-        std::lock_guard lock(progressMutex);
-        finished = true;
-    }
-    progressed.notify_all();
-    watchdog.join();
+    watchdog.reset();
 
     // The last flattened copy shows the value as page content, its fonts embedded subsets.
     const auto flattened = folder.file("out0.pdf");
@@ -119,4 +147,35 @@ TEST(SaveConcurrency, FlattenAndSubsetSavesFinishBesideDrawing)
     const std::string fonts = orlo::test::runTool({"pdffonts", flattened.string()}).output;
     EXPECT_NE(fonts.find("+DejaVuSans"), std::string::npos) << fonts;
     EXPECT_NE(orlo::test::runTool({"pdftotext", flattened.string(), "-"}).output.find("Filled 27"), std::string::npos);
+}
+
+// As in the app: a page view shows the document and draws its tiles on its own threads while the
+// GUI thread fills the field and saves, between passes of its event loop.
+TEST(SaveConcurrency, SavesFinishWhileAPageViewDraws)
+{
+    if (!QFile::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
+        GTEST_SKIP() << "DejaVu fonts not installed";
+    FixtureFolder folder;
+    CTaskQueueManager::sharedManager()->submitSyncTask([] { TPDFFontService::shared().InitFont(); });
+    auto document = TPDFDocument::createWithURL(qpath(formFile(folder)));
+    ASSERT_TRUE(document);
+    auto page = document->pageAtIndex(0);
+    ASSERT_TRUE(page);
+    TPDFView view;
+    view.resize(700, 500);
+    view.show();
+    view.setDocument(document);
+
+    Watchdog watchdog;
+    constexpr int kRounds = 30;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        // A new zoom each round: every tile is drawn anew while the save runs.
+        view.setScaleFactor(1.0 + 0.25 * (round % 4));
+        QCoreApplication::processEvents();
+        fillFields(*page, QStringLiteral("Filled %1").arg(round));
+        EXPECT_TRUE(writeRound(*document, folder, round));
+        QCoreApplication::processEvents();
+    }
+    view.setDocument(nullptr);
 }
