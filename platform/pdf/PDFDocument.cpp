@@ -146,20 +146,29 @@ public:
     {
         const int num = pdf_to_num(ctx, field);
         for (const Copied& known : m_fields)
-            if (known.source == source && num > 0 && known.num == num)
+            if (known.source == source && known.instance == m_instance && num > 0 && known.num == num)
                 return known.copy;
         pdf_obj* copy = pdf_add_new_dict(ctx, out, pdf_dict_len(ctx, field));
-        m_fields.push_back({source, num, copy});  // the list keeps it: dropped with the list
+        m_fields.push_back({source, m_instance, num, copy});  // the list keeps it: dropped with the list
         copyKeys(ctx, map, field, copy);
+        m_climbing.push_back(num);
         hang(ctx, map, source, out, field, copy, depth);
+        m_climbing.pop_back();
         return copy;
     }
+
+    // A page written a second time gets a form of its own: its fields are copied again. `instance`
+    // counts the earlier copies of the page whose widgets are added next.
+    void setInstance(int instance) { m_instance = instance; }
 
     // A widget copy joins the field its source widget belongs to, or is a field of its own.
     void addWidget(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, pdf_document* out, pdf_obj* widget,
                    pdf_obj* copy)
     {
+        m_climbing.clear();  // a throw may have left some behind
+        m_climbing.push_back(pdf_to_num(ctx, widget));
         hang(ctx, map, source, out, widget, copy, 0);
+        m_climbing.clear();
     }
 
     // The written file's /AcroForm, when any field was written; top-level names that another
@@ -182,6 +191,7 @@ private:
     };
     struct Copied {
         pdf::Source* source;
+        int instance;
         int num;
         pdf_obj* copy;
     };
@@ -208,6 +218,13 @@ private:
             m_tops.push_back({source, copy});
             return;
         }
+        // A loop of parents in the file ends where it comes back: the loop is not copied.
+        const int parentNum = pdf_to_num(ctx, parent);
+        if (parent == node ||
+            (parentNum > 0 && std::find(m_climbing.begin(), m_climbing.end(), parentNum) != m_climbing.end())) {
+            m_tops.push_back({source, copy});
+            return;
+        }
         pdf_obj* parentCopy = field(ctx, map, source, out, parent, depth + 1);
         pdf_dict_put(ctx, copy, PDF_NAME(Parent), parentCopy);
         pdf_obj* kids = pdf_dict_get(ctx, parentCopy, PDF_NAME(Kids));
@@ -218,6 +235,8 @@ private:
 
     std::vector<Copied> m_fields;
     std::vector<Top> m_tops;
+    std::vector<int> m_climbing;  // the fields whose parents are being copied, innermost last
+    int m_instance = 0;
 };
 
 pdf_obj* copyString(fz_context* ctx, pdf_obj* string)
@@ -245,14 +264,8 @@ bool FormCopy::write(fz_context* ctx, const std::function<pdf_graft_map*(pdf::So
     QByteArray defaultAppearance;
     volatile bool hasDefaultAppearance = false;
     volatile bool needAppearances = false;
-    std::vector<std::pair<QByteArray, pdf::Source*>> taken;
+    std::set<QByteArray> taken;
     std::vector<pdf::Source*> seen;
-    const auto owner = [&](const QByteArray& name) -> pdf::Source* {
-        for (const auto& [used, source] : taken)
-            if (used == name)
-                return source;
-        return nullptr;
-    };
     for (const Top& top : m_tops) {
         // Not inside the fz_try: a throw would skip the lock's release.
         std::lock_guard sourceLock(top.source->mutex);
@@ -308,19 +321,19 @@ bool FormCopy::write(fz_context* ctx, const std::function<pdf_graft_map*(pdf::So
         }
         if (!ok)
             return false;
-        // Names clash only between sources: fields of one source that share a name are its own.
-        pdf::Source* const holder = name.isEmpty() ? nullptr : owner(name);
+        // Each top-level field is one object: a name already taken (another file's field, or
+        // the same page merged twice) gets the first free suffix.
         volatile bool renamed = false;
-        if (holder && holder != top.source) {
+        if (!name.isEmpty() && taken.count(name)) {
             for (int n = 2;; ++n)
-                if (!owner(name + '_' + QByteArray::number(n))) {
+                if (!taken.count(name + '_' + QByteArray::number(n))) {
                     name += '_' + QByteArray::number(n);
                     break;
                 }
             renamed = true;
         }
-        if (!name.isEmpty() && holder != top.source)
-            taken.emplace_back(name, top.source);
+        if (!name.isEmpty())
+            taken.insert(name);
         fz_try(ctx) {
             if (renamed)
                 pdf_dict_put_text_string(ctx, top.copy, PDF_NAME(T), name.constData());
@@ -1107,6 +1120,10 @@ QByteArray PDFDocument::dataRepresentation() const
         pdf::Source* source = placements[at].source;
         if (!source)
             continue;
+        int instance = 0;
+        for (size_t before = 0; before < at; ++before)
+            instance += placements[before].source == source && placements[before].sourceIndex == placements[at].sourceIndex;
+        form.setInstance(instance);
         std::lock_guard sourceLock(source->mutex);
         pdf_graft_map* map = mapFor(source);
         ok = map && copyAnnotations(ctx, map, source, placements[at].sourceIndex, out, placements[at].written, all, form);

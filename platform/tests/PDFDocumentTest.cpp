@@ -897,8 +897,8 @@ std::string formFile(const std::string& name, const std::string& city, const std
 }
 
 // Merged, the fields of every file are the written file's form: their values and hierarchy
-// kept, a name another file's field already has made unique, and each file's default
-// appearance still reaching its fields.
+// kept, a name another field already has made unique, and each file's default appearance still
+// reaching its fields.
 TEST(PDFDocumentWrite, MergedFormsKeepTheirFieldsAndValues)
 {
     FixtureFolder folder;
@@ -912,12 +912,15 @@ TEST(PDFDocumentWrite, MergedFormsKeepTheirFieldsAndValues)
     ASSERT_TRUE(merged->insertPage(first->pageAtIndex(0), 0));
     ASSERT_TRUE(merged->insertPage(plain->pageAtIndex(0), 1));
     ASSERT_TRUE(merged->insertPage(second->pageAtIndex(0), 2));
+    // The same page again is a form of its own.
+    ASSERT_TRUE(merged->insertPage(first->pageAtIndex(0), 3));
     const auto out = folder.file("merged.pdf");
     ASSERT_TRUE(merged->writeToFile(qs(out)));
     EXPECT_TRUE(qpdfCheck(out));
 
     const std::map<std::string, std::string> expected = {
-        {"name", "Alice"}, {"group.city", "Oslo"}, {"name_2", "Bob"}, {"group_2.city", "Rome"}};
+        {"name", "Alice"},    {"group.city", "Oslo"},   {"name_2", "Bob"},
+        {"group_2.city", "Rome"}, {"name_3", "Alice"}, {"group_3.city", "Oslo"}};
     const auto fields = pdftkFields(out);
     for (const auto& [name, value] : expected) {
         SCOPED_TRACE(name);
@@ -938,6 +941,24 @@ TEST(PDFDocumentWrite, MergedFormsKeepTheirFieldsAndValues)
         << show("trailer/Root/AcroForm/Fields/3");
     EXPECT_NE(show("trailer/Root/AcroForm/Fields/4").find("/DA (/Cour 10 Tf 0 g)"), std::string::npos)
         << show("trailer/Root/AcroForm/Fields/4");
+
+    // Parents that loop back end the climb: the copy is written and has no loop.
+    folder.writeFile("loop.pdf", pdfWithObjects({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /T (w) /V (x) /Parent 5 0 R /Rect [20 20 80 40] /P 3 0 R >>",
+        "<< /FT /Tx /T (a) /Parent 6 0 R >>",
+        "<< /T (b) /Parent 5 0 R >>",
+    }));
+    const auto loop = PDFDocument::open(qs(folder.file("loop.pdf")));
+    ASSERT_TRUE(loop);
+    const auto looped = PDFDocument::create();
+    ASSERT_TRUE(looped->insertPage(loop->pageAtIndex(0), 0));
+    const auto loopOut = folder.file("loop-merged.pdf");
+    ASSERT_TRUE(looped->writeToFile(qs(loopOut)));
+    EXPECT_TRUE(qpdfCheck(loopOut));
+    EXPECT_EQ(pdftkFields(loopOut).count("b.a.w"), 1u);
 
     // A file without fields gets no form.
     const auto alone = PDFDocument::create();
