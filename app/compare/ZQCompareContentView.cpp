@@ -156,11 +156,14 @@ ZQCompareContentView::ZQCompareContentView(std::shared_ptr<ZQCompareManager> man
         swatch->setPixmap(square);
         top->addSpacing(12);
         top->addWidget(swatch);
-        top->addWidget(new QLabel(appLocalizedString(QString::fromLatin1(name)), this));
+        auto* label = new QLabel(appLocalizedString(QString::fromLatin1(name)), this);
+        top->addWidget(label);
+        m_legendItems << swatch << label;
     }
     top->addStretch(1);
-    // Both page toolbars start shown.
+    // Both page toolbars start shown, and the panes scroll together.
     m_manager->showToolbar = true;
+    m_manager->isSyncScroll = true;
     m_toolbarCheckBox = ZQCompareMakeCheckBox(this, "Bottom Toolbar", true, [this](bool on) {
         m_manager->showToolbar = on;
         refreshToolbarInfoState();
@@ -318,10 +321,28 @@ void ZQCompareContentView::setSyncScroll(bool on)
 
 void ZQCompareContentView::refreshToolbarInfoState()
 {
-    m_oldToolbar->setVisible(m_manager->showToolbar);
-    m_newToolbar->setVisible(m_manager->showToolbar);
+    const bool toolbars = m_manager->showToolbar && !m_narrow;
+    m_oldToolbar->setVisible(toolbars);
+    m_newToolbar->setVisible(toolbars);
     ZQCompareSetChecked(m_toolbarCheckBox, m_manager->showToolbar);
     ZQCompareSetChecked(m_syncCheckBox, m_manager->isSyncScroll);
+}
+
+void ZQCompareContentView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Once the resize has settled: a narrow view keeps its room for the two panes.
+    QMetaObject::invokeMethod(this, [this] { adaptToWidth(width()); }, Qt::QueuedConnection);
+}
+
+void ZQCompareContentView::adaptToWidth(int width)
+{
+    m_narrow = width < kNarrowWidth;
+    for (QWidget* item : std::as_const(m_legendItems))
+        item->setVisible(!m_narrow);
+    m_toolbarCheckBox->setVisible(!m_narrow);
+    m_syncCheckBox->setVisible(!m_narrow);
+    refreshToolbarInfoState();
 }
 
 void ZQCompareContentView::selectPair(int pair)

@@ -78,8 +78,12 @@ public:
     void selectPair(int pair);
     void showThumbnails(bool show);
     void setSyncScroll(bool on);
-    // Both page toolbars shown while "Bottom Toolbar" holds; both check boxes as the state says.
+    // Both page toolbars shown while "Bottom Toolbar" holds and the view is wide enough; both
+    // check boxes as the state says.
     void refreshToolbarInfoState();
+    // Below this width the legend, the check boxes and the page toolbars are hidden.
+    static constexpr int kNarrowWidth = 950;
+    void adaptToWidth(int width);
 
     // The page-toolbar jump: both panes with "Scroll Sync" (the last page where a document is
     // shorter), else only the sender's pane when it has the page.
@@ -96,6 +100,9 @@ public:
 
     std::function<void(ZQCompareContentView*)> saveHandle;
     std::function<void(ZQCompareContentView*)> closeHandle;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void reloadList();
@@ -120,6 +127,8 @@ private:
     QLabel* m_totalLabel;
     ComponentCheckBox* m_toolbarCheckBox;
     ComponentCheckBox* m_syncCheckBox;
+    QList<QWidget*> m_legendItems;
+    bool m_narrow = false;
     bool m_syncing = false;
     // The mirrored scroll under way: who leads and where both panes stood when it began.
     QPoint m_oldStart;

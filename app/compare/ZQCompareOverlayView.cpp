@@ -36,12 +36,17 @@ ZQCompareOverlayView::ZQCompareOverlayView(std::shared_ptr<TPDFDocument> documen
         pixmap.fill(color);
         swatch->setPixmap(pixmap);
         top->addWidget(swatch);
-        top->addWidget(new QLabel(appLocalizedString(QString::fromLatin1(name)), this));
+        auto* label = new QLabel(appLocalizedString(QString::fromLatin1(name)), this);
+        top->addWidget(label);
         top->addSpacing(12);
+        m_legendItems << swatch << label;
     }
     top->addStretch(1);
     // The page toolbar starts shown.
-    m_toolbarCheckBox = ZQCompareMakeCheckBox(this, "Bottom Toolbar", true, [this](bool on) { m_toolbar->setVisible(on); });
+    m_toolbarCheckBox = ZQCompareMakeCheckBox(this, "Bottom Toolbar", true, [this](bool on) {
+        m_showToolbar = on;
+        adaptToWidth(width());
+    });
     m_toolbarCheckBox->setObjectName(QStringLiteral("compareToolbarCheckBox"));
     top->addWidget(m_toolbarCheckBox);
     ZQCompareAddResultButtons(top, this);
@@ -58,6 +63,21 @@ ZQCompareOverlayView::ZQCompareOverlayView(std::shared_ptr<TPDFDocument> documen
             ZQPDFToolbarConfig::applyZoomPreset(*m_view, item->identifier);
     };
     layout->addWidget(m_toolbar);
+}
+
+void ZQCompareOverlayView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    QMetaObject::invokeMethod(this, [this] { adaptToWidth(width()); }, Qt::QueuedConnection);
+}
+
+void ZQCompareOverlayView::adaptToWidth(int width)
+{
+    const bool wide = width >= kLegendWidth;
+    for (QWidget* item : std::as_const(m_legendItems))
+        item->setVisible(wide);
+    m_toolbarCheckBox->setVisible(wide);
+    m_toolbar->setVisible(width >= kToolbarWidth && m_showToolbar);
 }
 
 bool ZQCompareOverlayView::saveToPath(const QString& path)

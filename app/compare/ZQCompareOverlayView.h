@@ -26,11 +26,20 @@ public:
     ComponentCheckBox* toolbarCheckBox() const { return m_toolbarCheckBox; }
     QLabel* titleLabel() const { return m_titleLabel; }
 
+    // Below the first width the legend and the check box are hidden, below the second the page
+    // toolbar too, whatever the check box says.
+    static constexpr int kLegendWidth = 910;
+    static constexpr int kToolbarWidth = 600;
+    void adaptToWidth(int width);
+
     // Writes the drawn document to the path as a complete copy renamed into place.
     bool saveToPath(const QString& path);
 
     std::function<void(ZQCompareOverlayView*)> saveHandle;
     std::function<void(ZQCompareOverlayView*)> closeHandle;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::shared_ptr<TPDFDocument> m_document;
@@ -38,6 +47,8 @@ private:
     ZQCompareToolbar* m_toolbar;
     ComponentCheckBox* m_toolbarCheckBox;
     QLabel* m_titleLabel;
+    QList<QWidget*> m_legendItems;
+    bool m_showToolbar = true;
 };
 
 // The overlay result in a window of its own; Save asks for a file name.

@@ -485,7 +485,8 @@ TEST_F(CompareTest, PanesMirrorScrollDistancesThroughTheirZoomRatio)
     ASSERT_GT(newBar->maximum(), 300);
     const auto settle = [] { QTest::qWait(350); };
 
-    // Off: the other pane stays.
+    // Off (it starts on): the other pane stays.
+    view.setSyncScroll(false);
     oldBar->setValue(100);
     newBar->setValue(50);
     settle();
@@ -653,7 +654,8 @@ TEST_F(CompareTest, ThumbnailRowsSelectAPageOfASide)
         return halves;
     };
 
-    // Scroll Sync off: the old half of row 3 alone, the old pane alone.
+    // Scroll Sync off (it starts on): the old half of row 3 alone, the old pane alone.
+    view.setSyncScroll(false);
     int posted = 0;
     const orlo::ObserverToken counting = orlo::NotificationCenter::defaultCenter().addObserver(
         TPDFThumbSelectChangedNoti, nullptr, [&](const orlo::Notification&) { ++posted; });
@@ -863,7 +865,7 @@ TEST_F(CompareTest, OverlayDrawsBothStrokeColoursWithTheSheetsSettings)
 }
 
 // "Bottom Toolbar" hides and shows the page toolbars of both result views; in the content view
-// it starts checked, and neither it nor "Scroll Sync" touches the other's state.
+// it and "Scroll Sync" start checked, and neither touches the other's state.
 TEST_F(CompareTest, BottomToolbarHidesAndShowsThePageToolbars)
 {
     const ZQCompareOutcome outcome = compareContract();
@@ -877,7 +879,7 @@ TEST_F(CompareTest, BottomToolbarHidesAndShowsThePageToolbars)
     ComponentCheckBox* toolbarBox = content.toolbarCheckBox();
     EXPECT_EQ(toolbarBox->properties()->text, QStringLiteral("Bottom Toolbar"));
     EXPECT_TRUE(ZQCompareIsChecked(toolbarBox));
-    content.setSyncScroll(true);
+    EXPECT_TRUE(manager->isSyncScroll);
     EXPECT_TRUE(ZQCompareIsChecked(content.syncCheckBox()));
     const auto toolbarsShown = [&] {
         return std::pair{content.toolbar(false)->isVisible(), content.toolbar(true)->isVisible()};
@@ -916,6 +918,66 @@ TEST_F(CompareTest, BottomToolbarHidesAndShowsThePageToolbars)
     EXPECT_FALSE(view->toolbar()->isVisible());
     QTest::mouseClick(view->toolbarCheckBox(), Qt::LeftButton, {}, QPoint(6, 10));
     EXPECT_TRUE(view->toolbar()->isVisible());
+}
+
+// A narrow result view gives its room to the pages: the legend and the check boxes go below one
+// width, the page toolbars below another (the content view: the same one), whatever "Bottom
+// Toolbar" says; a wider view brings back what the check box asks for.
+TEST_F(CompareTest, NarrowResultViewsHideTheirLegendCheckBoxesAndToolbars)
+{
+    const auto oldDrawing = drawing(folder, "old.pdf", 180);
+    const auto newDrawing = drawing(folder, "new.pdf", 100);
+    const ZQCompareOutcome overlay = overlayOf(oldDrawing, newDrawing);
+    ASSERT_EQ(overlay.status, ZQCompareOutcome::finished);
+    ZQCompareOverlayView view(overlay.comparisonDocument);
+    view.show();
+    const auto legendShown = [](QWidget& w, const QString& text) {
+        for (const QLabel* label : w.findChildren<QLabel*>())
+            if (label->text() == text)
+                return label->isVisible();
+        return false;
+    };
+    struct Case {
+        int width;
+        bool checked;
+        bool legend;
+        bool toolbar;
+    };
+    const Case overlayCases[] = {
+        {910, true, true, true}, {909, true, false, true}, {600, true, false, true},
+        {599, true, false, false}, {1000, false, true, false}, {600, false, false, false},
+    };
+    for (const Case& c : overlayCases) {
+        if (ZQCompareIsChecked(view.toolbarCheckBox()) != c.checked)
+            QTest::mouseClick(view.toolbarCheckBox(), Qt::LeftButton, {}, QPoint(6, 10));
+        view.resize(c.width, 700);
+        QApplication::processEvents();
+        EXPECT_EQ(view.toolbar()->isVisible(), c.toolbar) << c.width;
+        EXPECT_EQ(legendShown(view, QStringLiteral("Old Document")), c.legend) << c.width;
+        EXPECT_EQ(view.toolbarCheckBox()->isVisible(), c.legend) << c.width;
+    }
+
+    const ZQCompareOutcome outcome = compareContract();
+    ASSERT_EQ(outcome.status, ZQCompareOutcome::finished);
+    auto manager = std::make_shared<ZQCompareManager>(outcome.content, outcome.results, outcome.oldDocument,
+                                                      outcome.newDocument);
+    ZQCompareContentView content(manager);
+    content.show();
+    const Case contentCases[] = {
+        {950, true, true, true}, {949, true, false, false}, {1200, false, true, false}, {949, false, false, false},
+        {1200, true, true, true},
+    };
+    for (const Case& c : contentCases) {
+        if (ZQCompareIsChecked(content.toolbarCheckBox()) != c.checked)
+            QTest::mouseClick(content.toolbarCheckBox(), Qt::LeftButton, {}, QPoint(6, 10));
+        content.resize(c.width, 800);
+        QApplication::processEvents();
+        EXPECT_EQ(content.syncCheckBox()->isVisible(), c.legend) << c.width;
+        EXPECT_EQ(legendShown(content, appLocalizedString(QStringLiteral("Replace"))), c.legend) << c.width;
+        EXPECT_EQ(content.toolbarCheckBox()->isVisible(), c.legend) << c.width;
+        EXPECT_EQ(content.toolbar(false)->isVisible(), c.toolbar) << c.width;
+        EXPECT_EQ(content.toolbar(true)->isVisible(), c.toolbar) << c.width;
+    }
 }
 
 TEST_F(CompareTest, AMovedAndAReplacedImageAreListedAsImageDifferences)
