@@ -152,14 +152,21 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     // A run the edit would empty goes with a new layout.
     if (!run || run->last_char - run->first_char + 1 + delta <= 0)
         return false;
-    // Only a line set left to right on one baseline stands as it is (not right-to-left or
-    // vertical text, nor raised or lowered characters).
+    // Only a line set left to right stands as it is (not right-to-left or vertical text), its
+    // edited run on one baseline. Characters of other runs may sit a little above or below it,
+    // as the raised and lowered letters of TeX's logos do: they keep their places.
+    const float baseline = before.chars[(size_t)held].origin.y;
+    const float lift = run->style_index >= 0 && run->style_index < sheet->GetTextStyleCount()
+                           ? 0.6f * sheet->GetTextStyle(run->style_index).font_size
+                           : 0;
     std::optional<_VTQ_POINT> previous;
     for (int32_t c = std::max(oldLine.first_char, 0); c <= oldLine.last_char && c < (int32_t)before.chars.size(); ++c) {
         const VTQTextChar& ch = before.chars[(size_t)c];
         if (ch.char_code == -1)
             continue;
-        if (previous && (ch.origin.x < previous->x - kInLineSlack || std::fabs(ch.origin.y - previous->y) > kInLineSlack))
+        const bool inRun = run->first_char <= c && c <= run->last_char;
+        if ((previous && ch.origin.x < previous->x - kInLineSlack) ||
+            std::fabs(ch.origin.y - baseline) > (inRun ? kInLineSlack : lift))
             return false;
         previous = ch.origin;
     }
@@ -215,7 +222,9 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     // wrapped again (which moved words across the lines of code listings). The room between the
     // old text and the next glyph must not close: a room no wider than a character of the old
     // text stands for a space (a typewriter face's, or TeX's offsets) and is kept whole, while a
-    // wider one (a justified line's) takes up the longer word down to a narrow space.
+    // wider one (a justified line's) takes up the longer word down to a narrow space. A shorter
+    // replacement draws the rest of its line back by the width it gave up, its room kept whole,
+    // so that no gap opens before the next word or its full stop.
     float push = 0;
     if (removed > 0 && inserted > 0 && next <= oldLine.last_char) {
         const VTQTextChar& oldHead = before.chars[(size_t)first];
@@ -232,10 +241,14 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
         const float kept = room <= 1.1f * character ? room : std::min(room, narrow);
         if (newRight + kept > limit + kInLineSlack)
             push = std::max(newRight + kept, x) - limit;
+        else if (newRight < oldRight - kInLineSlack)
+            push = newRight - oldRight;
     }
     if (push == 0 && inserted > 0 && x > limit + kInLineSlack)
         return false;
-    for (int32_t c = next + delta; push > 0 && c <= oldLine.last_char + delta; ++c) {
+    // Drawn back, the spaces between the word and the next glyph go with the rest of the line.
+    const int32_t from = push < 0 ? first + inserted : next + delta;
+    for (int32_t c = from; push != 0 && c <= oldLine.last_char + delta; ++c) {
         VTQTextChar& ch = section.chars[(size_t)c];
         ch.origin.x += push;
         ch.char_box.left += push;
@@ -264,7 +277,7 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
                 moved(r.last_char);
                 continue;
             }
-            if (push > 0 && r.first_char >= next)
+            if (push != 0 && r.first_char >= (push < 0 ? tail : next))
                 r.origin.x += push;
             if (r.first_char == run->first_char && r.last_char == run->last_char) {
                 r.last_char += delta;

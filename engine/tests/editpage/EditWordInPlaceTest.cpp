@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 using namespace orlo::test;
@@ -301,28 +302,39 @@ int fontCount(const std::filesystem::path& pdf)
 }
 
 // The words of `before` that `after` does not hold at the same place (±0.05 pt), the first word
-// containing `edited` read as holding `replacement` instead and allowed another width.
+// containing `edited` read as holding `replacement` instead and allowed another width. The words
+// after it on its line may instead have moved by the width it gained or lost (a replaced word
+// draws the rest of its line along; a typed one, or a justified line's wide room, may not).
 std::vector<std::string> misplacedWords(const std::vector<PopplerWord>& before, const std::vector<PopplerWord>& after,
                                         const std::string& edited = {}, const std::string& replacement = {})
 {
     std::vector<std::string> misplaced;
     bool replaced = edited.empty();
+    std::optional<PopplerWord> was;
+    float grown = 0;
     std::vector<bool> used(after.size(), false);
     for (const PopplerWord& word : before) {
         std::string wanted = word.text;
-        if (!replaced && word.text.find(edited) != std::string::npos) {
+        const bool isEdited = !replaced && word.text.find(edited) != std::string::npos;
+        if (isEdited) {
             replaced = true;
             wanted.replace(wanted.find(edited), edited.size(), replacement);
         }
+        const float dx = was && std::fabs(word.yMin - was->yMin) < 0.05 && word.xMin > was->xMax ? grown : 0;
         bool found = false;
         for (size_t i = 0; i < after.size() && !found; ++i) {
             const PopplerWord& now = after[i];
-            if (used[i] || now.text != wanted || std::fabs(now.xMin - word.xMin) > 0.05 ||
+            const float shift = std::fabs(now.xMin - word.xMin) <= 0.05 ? 0 : dx;
+            if (used[i] || now.text != wanted || std::fabs(now.xMin - word.xMin - shift) > 0.05 ||
                 std::fabs(now.yMin - word.yMin) > 0.05 || std::fabs(now.yMax - word.yMax) > 0.05)
                 continue;
-            if (wanted == word.text && std::fabs(now.xMax - word.xMax) > 0.05)
+            if (wanted == word.text && std::fabs(now.xMax - word.xMax - shift) > 0.05)
                 continue;
             used[i] = found = true;
+            if (isEdited && wanted != word.text) {
+                was = word;
+                grown = float(now.xMax - word.xMax);
+            }
         }
         if (!found) {
             std::ostringstream s;
@@ -578,9 +590,10 @@ TEST(EditWordInPlaceTest, UntouchedAdjustmentsAreWrittenBackAsThePageHadThem)
         // The adjustments before and after the new word are the edit's own: the one after it
         // keeps the next word in its place.
         {{"justified paragraph, word in TJ", makeJustifiedParagraph, "wise", "swift"}, "-867.1919", 9, 7},
-        // One adjustment after each of the 31 letters and spaces: those before, inside and after
-        // the new word are the edit's own (nine), and the one after the last letter moves nothing.
-        {{"letter-spaced title", makeLetterSpacedTitle, "Northern", "Southern"}, "-83.35", 31, 21},
+        // One adjustment after each of the 31 letters and spaces: those before and inside the
+        // new word are the edit's own (nine), those after it keep theirs as the rest of the
+        // title is drawn back, and the one after the last letter moves nothing.
+        {{"letter-spaced title", makeLetterSpacedTitle, "Northern", "Southern"}, "-83.35", 31, 22},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit.name);

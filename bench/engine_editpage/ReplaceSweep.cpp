@@ -1,0 +1,75 @@
+// Replaces one whole-word, case-matched occurrence of a word on one page of a real file through
+// the content-editing model, as Find and Replace does, and saves the document whole. A judging
+// program, not a test: replace-sweep.py drives it over many files and checks the outputs with
+// outside tools.
+//   engine_replace_sweep IN OUT PAGE WORD REPLACEMENT [all]
+// Prints "match x0 y0 x1 y1" per line box of each replaced occurrence, in page space (points,
+// y up), then "mediabox x0 y0 x1 y1" (the box pdftotext measures from); with "all" every occurrence on the page is replaced, from
+// the last back. Exits 2 when the word is not on the page, 1 on any failure.
+#include "core/document/VTQLibrary.h"
+#include "core/document/VTQPDFDocument.h"
+#include "core/page/VTQPDFPage.h"
+#include "core/page/VTQPDFTextPageFind.h"
+#include "edit/VTQPDFEditPage.h"
+#include "edit/VTQPDFEditTextArea.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+int sweep(const char* in, const char* out, int pageIndex, const std::string& word, const std::string& replacement,
+          bool all)
+{
+    VTQPDFDocument doc;
+    if (doc.LoadDocument(in, nullptr) != 0)
+        return std::fprintf(stderr, "cannot open %s\n", in), 1;
+    VTQPDFPage page(&doc, pageIndex);
+    page.ParseContent();
+    VTQPDFEditPage edit(&page);
+    edit.BeginEdit(VTQPDFEditPage::kEditText);
+    const std::u16string pattern(word.begin(), word.end());
+    edit.FindStart(reinterpret_cast<const unsigned short*>(pattern.c_str()),
+                   VTQPDFSearchMatchCase | VTQPDFSearchMatchWholeWord);
+    std::vector<VTQPDFFindSelection> found = edit.GetFindSelections();
+    edit.FindClose();
+    found.erase(std::remove_if(found.begin(), found.end(), [](const VTQPDFFindSelection& s) { return !s.area; }),
+                found.end());
+    if (found.empty())
+        return 2;
+    if (!all)
+        found.resize(1);
+    for (const VTQPDFFindSelection& s : found)
+        for (const VTQEditQuad& q : s.quads) {
+            float x0 = q[0].x, x1 = x0, y0 = q[0].y, y1 = y0;
+            for (const _VTQ_POINT& p : q)
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            std::printf("match %g %g %g %g\n", x0, y0, x1, y1);
+        }
+    _VTQ_RECT box = page.GetBoundsForBox(VTQPDFDisplayBoxMedia);
+    std::printf("mediabox %g %g %g %g\n", box.left, box.bottom, box.right, box.top);
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        const VTQPDFEditCharRange range = it->area->RefreshRange(it->range);
+        it->area->ReplaceText(range, replacement.c_str(), 1, true);
+    }
+    edit.EndEdit();
+    if (!doc.SaveAsCopy(out, VTQPDFDocumentSaveFull, 0))
+        return std::fprintf(stderr, "cannot save %s\n", out), 1;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 6 && !(argc == 7 && std::strcmp(argv[6], "all") == 0))
+        return std::fprintf(stderr, "usage: %s IN OUT PAGE WORD REPLACEMENT [all]\n", argv[0]), 1;
+    VTQLibrary::VTQInitialize();
+    const int result = sweep(argv[1], argv[2], std::atoi(argv[3]), argv[4], argv[5], argc == 7);
+    VTQLibrary::VTQTerminate();
+    return result;
+}

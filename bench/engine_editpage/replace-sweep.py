@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Replaces one word at a time on the first pages of real files and judges where every other word went.
+
+    replace-sweep.py SWEEP_PROGRAM WORK_FOLDER FILE.pdf [FILE.pdf ...]
+
+For every file it picks up to WORDS_PER_FILE words on the first page that has them (letters
+only, shown once on that page, at different places on their lines), replaces each in turn with
+a word of another length through SWEEP_PROGRAM (engine_replace_sweep) and compares the words
+pdftotext -bbox reads before and after: every word on another line must stay within TOLERANCE
+points, every word before the replaced one on its line too, and the words after it on its line
+may only all shift by one same amount (the width difference). Prints one line per replace and
+the counts at the end. With --all it replaces every occurrence of a word shown more than once.
+"""
+import collections
+import html
+import os
+import re
+import subprocess
+import sys
+
+WORD = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>')
+PAGES_TRIED = 3
+WORDS_PER_FILE = 4
+TOLERANCE = 0.5
+
+
+def run(*args):
+    return subprocess.run(list(args), capture_output=True)
+
+
+def words(pdf, page):
+    out = run("pdftotext", "-f", str(page), "-l", str(page), "-bbox", pdf, "-").stdout.decode("utf-8", "replace")
+    return [(float(a), float(b), float(c), float(d), html.unescape(t)) for a, b, c, d, t in WORD.findall(out)]
+
+
+def other_length(word, k):
+    """A word of another length made of the word's own letters, so that a subset font has them."""
+    return word[:-1] if k % 2 == 0 else word + word[-2:-1]
+
+
+def choose(pdf, repeated):
+    """(page, [words]) on the first page that has candidates, spread over the page."""
+    for page in range(1, PAGES_TRIED + 1):
+        here = words(pdf, page)
+        count = collections.Counter(w[4] for w in here)
+        wanted = [w for w in here if len(w[4]) >= 4 and w[4].isascii() and w[4].isalpha() and
+                  (count[w[4]] > 1 if repeated else count[w[4]] == 1)]
+        if not wanted:
+            continue
+        picked, seen = [], set()
+        step = max(1, len(wanted) // WORDS_PER_FILE)
+        for w in wanted[::step]:
+            if w[4] not in seen:
+                seen.add(w[4])
+                picked.append(w[4])
+        return page, picked[:WORDS_PER_FILE]
+    return None, []
+
+
+def same_line(a, b):
+    return abs((a[1] + a[3]) / 2 - (b[1] + b[3]) / 2) < max(1.0, 0.3 * (a[3] - a[1]))
+
+
+def meets(box, marks, margin=1.0):
+    x0, y0, x1, y1 = box[:4]
+    return any(x0 < m[2] + margin and m[0] - margin < x1 and y0 < m[3] + margin and m[1] - margin < y1 for m in marks)
+
+
+def nearest(w, pool, dx=0.0):
+    best, far = None, None
+    for i, v in enumerate(pool):
+        if v[4] != w[4]:
+            continue
+        d = max(abs(v[0] - (w[0] + dx)), abs(v[1] - w[1]), abs(v[2] - (w[2] + dx)), abs(v[3] - w[3]))
+        if far is None or d < far:
+            best, far = i, d
+    return best, far
+
+
+def judge(program, folder, pdf, page, word, replacement, all_of_them):
+    out = os.path.join(folder, "out.pdf")
+    args = [program, pdf, out, str(page - 1), word, replacement] + (["all"] if all_of_them else [])
+    done = run(*args)
+    if done.returncode != 0:
+        return "driver failed (%d): %s" % (done.returncode, done.stderr.decode()[:160])
+    marks, crop = [], None
+    for line in done.stdout.decode().splitlines():
+        kind, *v = line.split()
+        v = list(map(float, v))
+        if kind == "match":
+            marks.append(v)
+        elif kind == "mediabox":
+            crop = v
+    down = [(m[0] - crop[0], crop[3] - m[3], m[2] - crop[0], crop[3] - m[1]) for m in marks]
+    before, after = words(pdf, page), words(out, page)
+    replaced = [w for w in before if w[4] == word and meets(w, down)]
+    if not replaced:
+        return "match box misses the word"
+    # How far the replacement's end moved tells what the words after it may shift by.
+    shifts = []
+    for r in replaced:
+        grown = [v for v in after if v[4].startswith(replacement) and abs(v[0] - r[0]) < TOLERANCE * 4 and
+                 same_line(v, r)]
+        shifts.append((r, grown[0][2] - r[2] if grown else None))
+    if any(s is None for _, s in shifts):
+        problems = ["replacement not at the word's place"]
+    else:
+        problems = []
+    pool = list(after)
+    for i, (r, _) in enumerate(shifts):
+        j, _ = nearest((r[0], r[1], r[0], r[3], replacement), [(v[0], v[1], v[0], v[3], v[4][:len(replacement)])
+                                                                 for v in pool])
+        if j is not None:
+            pool.pop(j)
+    moved, lost, worst = [], [], 0.0
+    for w in before:
+        if any(w is r for r, _ in shifts):
+            continue
+        dx = 0.0
+        for r, s in shifts:
+            if s is not None and same_line(w, r) and w[0] >= r[2] - 0.1:
+                dx += s
+        j, far = nearest(w, pool, dx)
+        if j is None or far > 20:
+            lost.append(w[4])
+        elif far > TOLERANCE:
+            moved.append(w[4])
+            worst = max(worst, far)
+            pool.pop(j)
+        else:
+            pool.pop(j)
+    if moved:
+        problems.append("%d moved (up to %.1f pt): %s" % (len(moved), worst, " ".join(moved[:8])))
+    if lost:
+        problems.append("%d lost: %s" % (len(lost), " ".join(lost[:8])))
+    check = run("qpdf", "--check", out)
+    if check.returncode not in (0, 3) or b"No syntax or stream encoding errors" not in check.stdout:
+        problems.append("qpdf --check")
+    return "; ".join(problems) if problems else "ok"
+
+
+def main():
+    args = sys.argv[1:]
+    all_of_them = "--all" in args
+    args = [a for a in args if a != "--all"]
+    program, folder, files = args[0], args[1], args[2:]
+    os.makedirs(folder, exist_ok=True)
+    tally = collections.Counter()
+    for pdf in files:
+        name = os.path.basename(pdf)
+        page, chosen = choose(pdf, all_of_them)
+        if not chosen:
+            print("%-34s no word" % name, flush=True)
+            continue
+        for k, word in enumerate(chosen):
+            replacement = other_length(word, k)
+            verdict = judge(program, folder, pdf, page, word, replacement, all_of_them)
+            print("%-34s p%d %s -> %s: %s" % (name, page, word, replacement, verdict), flush=True)
+            tally["replaces"] += 1
+            tally["ok" if verdict == "ok" else "a word moved or vanished"] += 1
+            for kind in ("moved", "lost", "not at the word's place", "driver failed", "qpdf"):
+                if kind in verdict:
+                    tally[kind] += 1
+    print("replaces %d: " % tally.pop("replaces", 0) + ", ".join("%s %d" % kv for kv in sorted(tally.items())))
+
+
+if __name__ == "__main__":
+    main()
