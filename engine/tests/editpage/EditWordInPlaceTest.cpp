@@ -979,6 +979,22 @@ std::filesystem::path makeTeXParagraph(const FixtureFolder& folder, bool scaledM
 std::filesystem::path makeTeXParagraphAtSize(const FixtureFolder& folder) { return makeTeXParagraph(folder, false); }
 std::filesystem::path makeTeXParagraphScaled(const FixtureFolder& folder) { return makeTeXParagraph(folder, true); }
 
+// Two lines as TeX sets its logo in running text: the logo's letters placed one by one, its A
+// smaller and raised, its E lowered, the words around it apart by TJ offsets.
+std::filesystem::path makeLogoLine(const FixtureFolder& folder)
+{
+    const InPlaceSubset subset = inPlaceSubset(folder, kSerif, "In LATEX News we announced that some packages."
+                                                               "They use its facilities when present.noted");
+    const std::string content = "BT /F1 9.9626 Tf 1 0 0 1 72 700 Tm [(In)-333(L)]TJ\n"
+                                "/F1 6.9738 Tf 1 0 0 1 86.5 702.2 Tm (A)Tj\n"
+                                "/F1 9.9626 Tf 1 0 0 1 91.6 700 Tm (T)Tj 1 0 0 1 97.2 697.8 Tm (E)Tj\n"
+                                "1 0 0 1 102.9 700 Tm [(X)-333(News)-333(we)-333(announced)-333(that)-333(some)-333"
+                                "(packages.)]TJ\n"
+                                "1 0 0 1 72 688 Tm [(They)-333(use)-333(its)-333(facilities)-333(when)-333(present.)]TJ\n"
+                                "ET\n";
+    return subsetFontPage(folder, "logo.pdf", "LOGOST+LiberationSerif", subset, content);
+}
+
 // A listing whose punctuation runs after the words are strings of their own, with a closing
 // brace on the line after the edited one.
 std::filesystem::path makePunctuationListing(const FixtureFolder& folder)
@@ -1158,6 +1174,28 @@ GlyphShifts glyphShifts(const std::filesystem::path& source, const std::filesyst
     return shifts;
 }
 
+// The room between the end of the word's last glyph and the next glyph on its line, as mutool
+// reads the page; negative when the word is not followed on its line.
+float roomAfter(const std::filesystem::path& pdf, const std::string& word)
+{
+    std::vector<StextChar> chars;
+    for (const StextChar& ch : stextChars(pdf))
+        if (ch.c != " ")
+            chars.push_back(ch);
+    std::sort(chars.begin(), chars.end(), [](const StextChar& a, const StextChar& b) {
+        return std::fabs(a.origin.y - b.origin.y) > 1 ? a.origin.y < b.origin.y : a.origin.x < b.origin.x;
+    });
+    std::string text;
+    for (const StextChar& ch : chars)
+        text += ch.c;
+    const size_t at = text.find(word);
+    if (at == std::string::npos || at + word.size() >= chars.size())
+        return -1;
+    const StextChar& end = chars[at + word.size() - 1];
+    const StextChar& next = chars[at + word.size()];
+    return std::fabs(next.origin.y - end.origin.y) > 1 ? -1 : next.origin.x - end.box.x1;
+}
+
 // The fonts the page's resources name.
 std::string pageFonts(const std::filesystem::path& pdf)
 {
@@ -1212,5 +1250,32 @@ TEST(EditWordInPlaceTest, AOneWordEditChangesThatWordAlone)
         EXPECT_LE(shifts.beforeWord, 0.01f);
         EXPECT_EQ(pageFonts(edited), pageFonts(source));
         EXPECT_EQ(fontCount(edited), fontCount(source));
+    }
+}
+
+// A replaced word of another width takes the rest of its line along by the width it gained or
+// gave up, so the room before the next word or full stop stays as it was; a line holding TeX's
+// raised and lowered logo letters is edited in place like any other, the logo where it stood.
+TEST(EditWordInPlaceTest, TheRestOfTheLineFollowsTheReplacedWordByItsWidth)
+{
+    const WordEdit cases[] = {
+        {"shorter word in a line set as TeX sets it", makeTeXParagraphAtSize, "slowly", "slow"},
+        {"shorter word before its full stop", makeTeXParagraphAtSize, "day", "da"},
+        {"shorter word in a justified line", makeJustifiedParagraph, "brown", "a"},
+        {"shorter word after a logo", makeLogoLine, "announced", "noted"},
+        {"longer word after a logo", makeLogoLine, "we", "they"},
+    };
+    for (const WordEdit& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto source = c.make(folder);
+        const auto edited = folder.file("edited.pdf");
+        ASSERT_NE(replaceAndSave(c, source, edited), nullptr);
+        const float room = roomAfter(source, c.word);
+        ASSERT_GE(room, 0) << layout(source);
+        EXPECT_NEAR(roomAfter(edited, c.replacement), room, 0.05) << layout(edited) << pageContent(folder, edited);
+        const GlyphShifts shifts = glyphShifts(source, edited, c.word, c.replacement);
+        EXPECT_TRUE(shifts.sameText) << layout(edited);
+        EXPECT_LE(shifts.beforeWord, 0.01f) << pageContent(folder, edited);
     }
 }
