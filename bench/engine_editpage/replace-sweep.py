@@ -8,7 +8,8 @@ only, shown once on that page, at different places on their lines), replaces eac
 a word of another length through SWEEP_PROGRAM (engine_replace_sweep) and compares the words
 pdftotext -bbox reads before and after: every word on another line must stay within TOLERANCE
 points, every word before the replaced one on its line too, and the words after it on its line
-may only all shift by one same amount (the width difference). Prints one line per replace and
+may only all shift by one same amount: the width difference, or less where a justified line's
+room takes up a longer word. Prints one line per replace and
 the counts at the end. With --all it replaces every occurrence of a word shown more than once.
 """
 import collections
@@ -113,14 +114,25 @@ def judge(program, folder, pdf, page, word, replacement, all_of_them):
         if j is not None:
             pool.pop(j)
     moved, lost, worst = [], [], 0.0
+    line_shift = {}
     for w in before:
         if any(w is r for r, _ in shifts):
             continue
-        dx = 0.0
+        dx, after = 0.0, False
         for r, s in shifts:
             if s is not None and same_line(w, r) and w[0] >= r[2] - 0.1:
                 dx += s
+                after = True
         j, far = nearest(w, pool, dx)
+        if after and j is not None and far > TOLERANCE:
+            # A justified line's wide room may take up a longer word: the rest of the line then
+            # moves less, but all of it by one amount.
+            k, near = nearest(w, pool, 0.0)
+            moved_by = pool[k][0] - w[0] if k is not None else None
+            if moved_by is not None and min(0, dx) - TOLERANCE <= moved_by <= max(0, dx) + TOLERANCE:
+                if line_shift.setdefault(id(shifts[0][0]), moved_by) is not None and \
+                        abs(line_shift[id(shifts[0][0])] - moved_by) <= TOLERANCE and near <= 20:
+                    j, far = k, abs(pool[k][1] - w[1])
         if j is None or far > 20:
             lost.append(w[4])
         elif far > TOLERANCE:

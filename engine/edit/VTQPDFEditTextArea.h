@@ -255,7 +255,8 @@ private:
     InLineEdit inLineEdit(const VTQPDFEditCharRange& range, const std::u16string& text) const;
     // Sets the `inserted` new characters where the replaced ones began (after the character
     // before them), keeps the paragraph's lines and every other character where it was; false
-    // when the new text would run into the next glyph of its line or past the block's edge,
+    // when the new text would run into the next glyph of its line or past the block's edge (a
+    // replacement that ends its line: past the page's margin),
     // takes a style the run does not have, or the edit empties its run: the paragraph is then
     // laid out again.
     bool placeInLine(const InLineEdit& before, int32_t inserted);

@@ -23,6 +23,8 @@ namespace {
 
 // How far past the next glyph a replaced word may end and still count as fitting: rounding.
 constexpr float kInLineSlack = 0.01f;
+// How near the page's edge a laid-out or replaced line may end.
+constexpr float kPageMargin = 5.0f;
 
 bool isLineHead(const VTQPDFEditCharPlace& p)
 {
@@ -65,7 +67,7 @@ void VTQPDFEditTextArea::rebuild(const VTQPDFEditCharRange& range, int position,
         m_deletedAt = {};
         VTQPDFEditArrange arrange(m_data, m_block);
         arrange.pageRight = m_page->GetBounds().right;
-        arrange.pageMargin = 5.0f;
+        arrange.pageMargin = kPageMargin;
         arrange.RearrangeSections(range, lineBlock, fit);
     } else {
         for (int32_t s = std::max(range.begin_pos.section_index, 0);
@@ -207,6 +209,11 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     } else {
         const VTQTextChar& end = before.chars[(size_t)std::max(tail - 1, held)];
         limit = std::max(end.origin.x + end.width, m_block->GetFrame().right);
+        // A longer word that ends its line may run past the block, up to the page's margin:
+        // laying the paragraph out again would move its other lines and lose the page's own
+        // kerning. Typing at a line's end still wraps at the block's edge.
+        if (removed > 0 && inserted > 0)
+            limit = std::max(limit, m_page->GetBounds().right - kPageMargin);
     }
     // Spaces between the new text and the next glyph stay after the text, and before the glyph.
     for (int32_t c = first + inserted; inserted > 0 && c < next + delta; ++c) {

@@ -995,6 +995,16 @@ std::filesystem::path makeLogoLine(const FixtureFolder& folder)
     return subsetFontPage(folder, "logo.pdf", "LOGOST+LiberationSerif", subset, content);
 }
 
+// A manual's title as TeX sets it, kerned inside its first word, its last word ending the block,
+// and the version line below it.
+std::filesystem::path makeKernedTitle(const FixtureFolder& folder)
+{
+    const InPlaceSubset subset = inPlaceSubset(folder, kSerif, "Writing R Extensions Version 4.2.2 Patched");
+    const std::string content = "BT /F1 20.6585 Tf 90 561.788 Td [(W)94(riting)-375(R)-375(Extensions)]TJ ET\n"
+                                "BT /F1 10.9091 Tf 355.697 537.634 Td [(V)83(ersion)-333(4.2.2)-333(P)28(atched)]TJ ET\n";
+    return subsetFontPage(folder, "title.pdf", "TITLES+LiberationSerif", subset, content);
+}
+
 // A listing whose punctuation runs after the words are strings of their own, with a closing
 // brace on the line after the edited one.
 std::filesystem::path makePunctuationListing(const FixtureFolder& folder)
@@ -1228,6 +1238,7 @@ TEST(EditWordInPlaceTest, AOneWordEditChangesThatWordAlone)
         {"word in a line set as TeX sets it", makeTeXParagraphAtSize, "watch", "swift"},
         {"word in a line under a scaling text matrix", makeTeXParagraphScaled, "watch", "swift"},
         {"longer word under a scaling text matrix", makeTeXParagraphScaled, "owls", "swift"},
+        {"longer word ending a kerned title", makeKernedTitle, "Extensions", "Extensionss"},
     };
     for (const WordEdit& c : cases) {
         SCOPED_TRACE(c.name);
