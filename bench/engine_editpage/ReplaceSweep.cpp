@@ -33,12 +33,16 @@ int sweep(const char* in, const char* out, int pageIndex, const std::string& wor
     VTQPDFEditPage edit(&page);
     edit.BeginEdit(VTQPDFEditPage::kEditText);
     const std::u16string pattern(word.begin(), word.end());
-    edit.FindStart(reinterpret_cast<const unsigned short*>(pattern.c_str()),
-                   VTQPDFSearchMatchCase | VTQPDFSearchMatchWholeWord);
-    std::vector<VTQPDFFindSelection> found = edit.GetFindSelections();
-    edit.FindClose();
-    found.erase(std::remove_if(found.begin(), found.end(), [](const VTQPDFFindSelection& s) { return !s.area; }),
-                found.end());
+    auto find = [&] {
+        edit.FindStart(reinterpret_cast<const unsigned short*>(pattern.c_str()),
+                       VTQPDFSearchMatchCase | VTQPDFSearchMatchWholeWord);
+        std::vector<VTQPDFFindSelection> found = edit.GetFindSelections();
+        edit.FindClose();
+        found.erase(std::remove_if(found.begin(), found.end(), [](const VTQPDFFindSelection& s) { return !s.area; }),
+                    found.end());
+        return found;
+    };
+    std::vector<VTQPDFFindSelection> found = find();
     if (found.empty())
         return 2;
     if (!all)
@@ -52,9 +56,14 @@ int sweep(const char* in, const char* out, int pageIndex, const std::string& wor
         }
     _VTQ_RECT box = page.GetBoundsForBox(VTQPDFDisplayBoxMedia);
     std::printf("mediabox %g %g %g %g\n", box.left, box.bottom, box.right, box.top);
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
-        const VTQPDFEditCharRange range = it->area->RefreshRange(it->range);
-        it->area->ReplaceText(range, replacement.c_str(), 1, true);
+    // From the last back, each found again, as Replace All does: an edit may lay out the lines
+    // of its paragraph again, which moves the places of the matches before it.
+    for (size_t k = found.size(); k-- > 0;) {
+        if (k + 1 < found.size())
+            found = find();
+        if (k >= found.size())
+            return std::fprintf(stderr, "match %zu gone\n", k), 1;
+        found[k].area->ReplaceText(found[k].area->RefreshRange(found[k].range), replacement.c_str(), 1, true);
     }
     edit.EndEdit();
     if (!doc.SaveAsCopy(out, VTQPDFDocumentSaveFull, 0))

@@ -671,12 +671,24 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& r
     return ReplaceText(range, utf8, VTQPDFEditMarkup {}, charset, recordIt);
 }
 
-VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& range, const char* utf8,
+VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& asked, const char* utf8,
                                                     const VTQPDFEditMarkup& markup, int charset, bool recordIt)
 {
-    VTQPDFEditCharRange n = normalized(range.begin_pos, range.end_pos);
+    VTQPDFEditCharRange n = normalized(asked.begin_pos, asked.end_pos);
     if (!m_block || !m_page || !m_page->IsValid() || m_block->CountSections() == 0)
         return n;
+    // A range that opens at the head of a line (as find gives a word that starts one) begins
+    // after the character before it instead: the head of a line is not a place the deletion
+    // and the insertion below agree on, and took the lines above it with the word.
+    if (isLineHead(n.begin_pos) && n.begin_pos.section_index < m_block->CountSections()) {
+        const int32_t before = charBefore(n.begin_pos);
+        if (before >= 0) {
+            VTQPDFEditCharPlace after(n.begin_pos.section_index, 0, 0, before);
+            m_block->GetSeciont(n.begin_pos.section_index)->UpdateCharPlace(after);
+            n.begin_pos = after;
+        }
+    }
+    const VTQPDFEditCharRange range = n;
     VTQPDFEditCharPlace prev = m_block->GetPrevCharPlace(range.begin_pos);
     const int32_t b = flatBefore(n.begin_pos), e = flatBefore(n.end_pos);
     const std::u16string text = VTQEditUtf::fromUtf8(utf8);
@@ -691,7 +703,7 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& r
         snapshot = TakeSnapshot(n.begin_pos.section_index);
     _VTQ_RECT frame = GetFrame();
     const bool lineBlock = m_block->IsLineBlock();
-    const bool keepStyle = range.begin_pos == m_block->GetCurPlace();
+    const bool keepStyle = asked.begin_pos == m_block->GetCurPlace();
     const VTQPDFEditCharPlace keptPlace = m_block->GetCurPlace();
     const VTQPDFEditTextStyle keptStyle = m_block->GetCurTextStyle();
     const std::string keptFont = m_block->GetCurFontName();

@@ -3,6 +3,7 @@
 // Every other word stays where poppler read it, the word count changes only by the edit, and
 // no font is added when the run's own font has the new glyphs.
 #include "EditPageFixtures.h"
+#include "core/page/VTQPDFTextPageFind.h"
 #include "RenderTestSupport.h"
 
 #include "support/FixtureFolder.h"
@@ -1288,5 +1289,39 @@ TEST(EditWordInPlaceTest, TheRestOfTheLineFollowsTheReplacedWordByItsWidth)
         const GlyphShifts shifts = glyphShifts(source, edited, c.word, c.replacement);
         EXPECT_TRUE(shifts.sameText) << layout(edited);
         EXPECT_LE(shifts.beforeWord, 0.01f) << pageContent(folder, edited);
+    }
+}
+
+// A word that starts a line below the first of its paragraph, found as Find and Replace finds
+// it, is replaced alone: the lines above it stay, and the new word stands where the old one did.
+TEST(EditWordInPlaceTest, AFoundWordAtTheHeadOfALineIsReplacedAlone)
+{
+    const WordEdit cases[] = {
+        {"justified paragraph", makeJustifiedParagraph, "seven", "swift"},
+        {"justified paragraph, shorter word", makeJustifiedParagraph, "seven", "sly"},
+        {"line set as TeX sets it", makeTeXParagraphAtSize, "seven", "swift"},
+        {"line set as TeX sets it, shorter word", makeTeXParagraphAtSize, "seven", "sly"},
+    };
+    for (const WordEdit& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto source = c.make(folder);
+        const auto edited = folder.file("edited.pdf");
+        auto page = openForEditing(source);
+        const std::u16string pattern(c.word.begin(), c.word.end());
+        page->edit->FindStart(reinterpret_cast<const unsigned short*>(pattern.c_str()),
+                              VTQPDFSearchMatchCase | VTQPDFSearchMatchWholeWord);
+        const std::vector<VTQPDFFindSelection> found = page->edit->GetFindSelections();
+        page->edit->FindClose();
+        ASSERT_FALSE(found.empty());
+        ASSERT_NE(found.front().area, nullptr);
+        found.front().area->ReplaceText(found.front().area->RefreshRange(found.front().range), c.replacement.c_str(), 1,
+                                        true);
+        ASSERT_TRUE(page->save(edited));
+        std::string report;
+        EXPECT_EQ(wordsChangedBeside(source, edited, c.word, c.replacement, report), 0) << report << layout(edited);
+        const GlyphShifts shifts = glyphShifts(source, edited, c.word, c.replacement);
+        EXPECT_TRUE(shifts.sameText) << layout(edited);
+        EXPECT_LE(shifts.beforeWord, 0.01f);
     }
 }
