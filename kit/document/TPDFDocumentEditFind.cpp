@@ -407,12 +407,18 @@ bool TPDFDocument::replaceAllEditTextWithString(const std::optional<QString>& se
         const auto page = pageAtIndex(i);
         if (!page)
             continue;
-        const PageMatches found = findRecords(page, *searchString, m_searchOptions);
+        PageMatches found = findRecords(page, *searchString, m_searchOptions);
+        const bool began = found.began;
         bool onPage = false;
-        // From the last match back, so that earlier places stay where they were.
-        for (auto it = found.records.rbegin(); it != found.records.rend() && it->area; ++it) {
-            VTQPDFEditTextArea* text = it->area;
-            const VTQPDFEditCharRange matched = it->range;
+        // From the last match back, each found again: an edit that lays its paragraph out anew
+        // moves the places of the matches before it, and a stale place garbled their lines.
+        for (size_t k = found.records.size(); k-- > 0;) {
+            if (onPage)
+                found = findRecords(page, *searchString, m_searchOptions);
+            if (k >= found.records.size() || !found.records[k].area)
+                break;
+            VTQPDFEditTextArea* text = found.records[k].area;
+            const VTQPDFEditCharRange matched = found.records[k].range;
             onEngine([&] {
                 const VTQPDFEditCharRange range = text->RefreshRange(matched);
                 text->ReplaceText(range, replacementFor(text, range, *searchString, replacement).constData(), 1, true);
@@ -426,7 +432,7 @@ bool TPDFDocument::replaceAllEditTextWithString(const std::optional<QString>& se
             page->setIsEdited(true);
             page->textPageRelease();
             replaced = true;
-        } else if (found.began) {
+        } else if (began) {
             page->editPageRelease();
         }
     }

@@ -216,19 +216,23 @@ TEST(EditReplaceAllLines, EveryWordIsKeptAndOnlyTheMatchesChange)
         const char* search;
         const char* replacement;
         const char* words;
+        const char* lines = "(alpha beta gamma) Tj T* (another line here) Tj T* (third beta row) Tj";
     };
     const Case cases[] = {
         {"declared", "%%Font F1 Helvetica\n", "beta", "delta", "alpha delta gamma another line here third delta row"},
         {"declared, lines meet", "%%Font F1 Helvetica\n", "alpha beta gamma", "a",
          "a another line here third beta row"},
         {"undeclared", "", "beta", "delta", "alpha delta gamma another line here third delta row"},
+        // Matches that open the lines below the first: each is replaced in its own line.
+        {"at the heads of lines", "%%Font F1 Helvetica\n", "beta", "epsilon",
+         "alpha epsilon gamma epsilon line here epsilon row",
+         "(alpha beta gamma) Tj T* (beta line here) Tj T* (beta row) Tj"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         orlo::test::FixtureFolder folder;
         const std::string page = std::string("%%MediaBox 0 0 300 400\n") + c.fontLine +
-                                 "BT /F1 12 Tf 14 TL 40 300 Td (alpha beta gamma) Tj T* (another line here) Tj "
-                                 "T* (third beta row) Tj ET\n";
+                                 "BT /F1 12 Tf 14 TL 40 300 Td " + c.lines + " ET\n";
         const auto source = folder.makePdfFromPages("lines.pdf", {page});
         const auto document = TPDFDocument::createWithURL(kittest::qpath(source));
         ASSERT_TRUE(document);
