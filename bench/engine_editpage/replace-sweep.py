@@ -94,23 +94,25 @@ def judge(program, folder, pdf, page, word, replacement, all_of_them):
             crop = v
     down = [(m[0] - crop[0], crop[3] - m[3], m[2] - crop[0], crop[3] - m[1]) for m in marks]
     before, after = words(pdf, page), words(out, page)
-    replaced = [w for w in before if w[4] == word and meets(w, down)]
+    # pdftotext's word may hold punctuation beside the replaced one ("News,").
+    whole = re.compile(r"(?<![A-Za-z])%s(?![A-Za-z])" % re.escape(word))
+    replaced = [w for w in before if whole.search(w[4]) and meets(w, down)]
     if not replaced:
         return "match box misses the word"
     # How far the replacement's end moved tells what the words after it may shift by.
     shifts = []
     for r in replaced:
-        grown = [v for v in after if v[4].startswith(replacement) and abs(v[0] - r[0]) < TOLERANCE * 4 and
-                 same_line(v, r)]
+        becomes = whole.sub(replacement, r[4])
+        grown = [v for v in after if v[4] == becomes and abs(v[0] - r[0]) < TOLERANCE * 4 and same_line(v, r)]
         shifts.append((r, grown[0][2] - r[2] if grown else None))
     if any(s is None for _, s in shifts):
         problems = ["replacement not at the word's place"]
     else:
         problems = []
     pool = list(after)
-    for i, (r, _) in enumerate(shifts):
-        j, _ = nearest((r[0], r[1], r[0], r[3], replacement), [(v[0], v[1], v[0], v[3], v[4][:len(replacement)])
-                                                                 for v in pool])
+    for r, _ in shifts:
+        becomes = whole.sub(replacement, r[4])
+        j, _ = nearest((r[0], r[1], r[0], r[3], becomes), [(v[0], v[1], v[0], v[3], v[4]) for v in pool])
         if j is not None:
             pool.pop(j)
     moved, lost, worst = [], [], 0.0
