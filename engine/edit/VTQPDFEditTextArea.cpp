@@ -5,6 +5,7 @@
 #include "edit/VTQEditUtf.h"
 #include "edit/VTQPDFEditArrange.h"
 #include "edit/VTQPDFEditCallback.h"
+#include "edit/VTQPDFEditCharClass.h"
 #include "edit/VTQPDFEditPage.h"
 #include "edit/VTQPDFEditPageObjectGenerator.h"
 #include "edit/VTQPDFEditTextBlock.h"
@@ -27,9 +28,13 @@ bool passedOver(const VTQTextChar& ch)
     return ch.width + ch.char_space < 0.01f;
 }
 
+// A word ends at a space and at punctuation, but an apostrophe inside it ("don't") is its own.
 bool wordChar(const VTQTextChar& ch)
 {
-    return ch.char_code != -1 && ch.unicode != 0x20 && ch.unicode <= 0x28FF;
+    if (ch.char_code == -1 || ch.unicode == 0x20 || ch.unicode > 0x28FF)
+        return false;
+    const auto c = (uint16_t)ch.unicode;
+    return c == 0x27 || c == 0x2019 || !VTQPDFEditCharClass::IsPunctuation(c);
 }
 
 VTQEditQuad quadOf(const _VTQ_RECT& r, const VTQEditMatrix& m, _VTQ_POINT pivot)

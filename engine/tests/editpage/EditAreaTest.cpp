@@ -95,6 +95,11 @@ TEST(EditAreaTest, SelectionsAtAPointAndLineFramesOfARange)
     EXPECT_EQ(area->GetTextByRange(word.range), "termites\r\n");
     EXPECT_NEAR(word.quad[0].x, box.xMin, 0.5);
     EXPECT_NEAR(word.quad[1].x, box.xMax, 0.5);
+    // A word ends at its full stop.
+    PlacedWord last;
+    ASSERT_TRUE(wordBox(wordBoxes(folder, source), "fades.", last));
+    const _VTQ_POINT inLast {(float)(last.xMin + 5), (float)(792 - (last.yMin + last.yMax) / 2)};
+    EXPECT_EQ(area->GetTextByRange(area->GetSelectionForWordAtPos(inLast).range), "fades\r\n");
     VTQPDFEditSelection line = area->GetSelectionForLineAtPos(inWord);
     EXPECT_EQ(area->GetTextByRange(line.range), "looking for termites and ants while\r\n");
     VTQPDFEditSelection paragraph = area->GetSelectionForSectionAtPos(inWord);
