@@ -120,21 +120,20 @@ def judge(program, folder, pdf, page, word, replacement, all_of_them):
     for w in before:
         if any(w is r for r, _ in shifts):
             continue
-        dx, after = 0.0, False
+        dx, behind = 0.0, None
         for r, s in shifts:
             if s is not None and same_line(w, r) and w[0] >= r[2] - 0.1:
                 dx += s
-                after = True
+                behind = r
         j, far = nearest(w, pool, dx)
-        if after and j is not None and far > TOLERANCE:
+        if behind is not None and j is not None and far > TOLERANCE:
             # A justified line's wide room may take up a longer word: the rest of the line then
-            # moves less, but all of it by one amount.
+            # moves less, but all of it by one amount, between none and the width difference.
             k, near = nearest(w, pool, 0.0)
-            moved_by = pool[k][0] - w[0] if k is not None else None
-            if moved_by is not None and min(0, dx) - TOLERANCE <= moved_by <= max(0, dx) + TOLERANCE:
-                if line_shift.setdefault(id(shifts[0][0]), moved_by) is not None and \
-                        abs(line_shift[id(shifts[0][0])] - moved_by) <= TOLERANCE and near <= 20:
-                    j, far = k, abs(pool[k][1] - w[1])
+            by = pool[k][0] - w[0] if k is not None else None
+            if (by is not None and near <= 20 and min(0, dx) - TOLERANCE <= by <= max(0, dx) + TOLERANCE and
+                    abs(line_shift.setdefault(id(behind), by) - by) <= TOLERANCE):
+                j, far = k, abs(pool[k][1] - w[1])
         if j is None or far > 20:
             lost.append(w[4])
         elif far > TOLERANCE:
