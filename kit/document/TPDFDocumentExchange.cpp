@@ -115,12 +115,15 @@ std::optional<Error> TPDFDocument::importAnnotations(const QString& path, Annota
                                       locale.formattedDataSize(limit)));
     }
     bool imported = false;
+    int added = 0;
     if (format == AnnotationExchangeFormat::XFDF) {
         // XFDF is read as a stream straight from the file, one record held at a time; the engine
         // keeps to the same limit should the file grow meanwhile.
         file.close();
         const QByteArray local = QFile::encodeName(path);
-        onEngine([&] { imported = VTQImportAnnotaitons(m_document, local.constData(), nullptr, VTQ_FDFFORMAT_XFDF); });
+        onEngine([&] {
+            imported = VTQImportAnnotaitons(m_document, local.constData(), nullptr, VTQ_FDFFORMAT_XFDF, &added);
+        });
     } else {
         const QByteArray bytes = file.read(limit + 1);
         if (file.error() != QFileDevice::NoError)
@@ -132,15 +135,18 @@ std::optional<Error> TPDFDocument::importAnnotations(const QString& path, Annota
                                      .arg(QFileInfo(path).fileName(), QLocale().formattedDataSize(limit)));
         onEngine([&] {
             imported = VTQImportAnnotaitons(m_document, bytes.constData(), static_cast<int>(bytes.size()),
-                                            VTQ_FDFFORMAT_FDF);
+                                            VTQ_FDFFORMAT_FDF, &added);
         });
     }
     if (!imported)
         return exchangeError(TPDFAnnotationExchangeErrorFormat,
                              QStringLiteral("%1 holds no annotations in %2 form.")
                                  .arg(QFileInfo(path).fileName(), formatName(format)));
-    reloadLoadedAnnotationLists();
-    setIsNewModified(true);
+    // A file whose annotations the document already holds changes nothing in it.
+    if (added > 0) {
+        reloadLoadedAnnotationLists();
+        setIsNewModified(true);
+    }
     return std::nullopt;
 }
 
@@ -167,9 +173,7 @@ bool TPDFDocument::importAnnotationFromXFDFPath(const QString& path)
 {
     if (path.isEmpty() || !m_document)
         return false;
-    const bool imported = !importAnnotations(path, AnnotationExchangeFormat::XFDF);
-    setIsNewModified(true);
-    return imported;
+    return !importAnnotations(path, AnnotationExchangeFormat::XFDF);
 }
 
 bool TPDFDocument::exportToXFDFPath(const QString& path) const

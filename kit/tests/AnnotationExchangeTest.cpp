@@ -380,6 +380,29 @@ TEST(AnnotationExchange, ACommentedFileRoundTripsIntoACleanCopyAsItWas)
     }
 }
 
+// A file exported from a document and imported back into it finds everything there already: the
+// document is not touched, neither by the export (no names written onto annotations that have
+// none) nor by the import, and does not read as modified.
+TEST(AnnotationExchange, ImportingWhatTheDocumentHoldsChangesNothing)
+{
+    for (const auto& [format, name] : {std::pair{Format::XFDF, "own.xfdf"}, std::pair{Format::FDF, "own.fdf"}}) {
+        SCOPED_TRACE(name);
+        FixtureFolder folder;
+        auto document = TPDFDocument::createWithURL(qpath(annotatedFile(
+            folder, {{0, 1, 2}},
+            {"/Subtype /Link /Rect [10 10 50 30] /Border [0 0 0] /A << /S /URI /URI (https://example.org/) >>",
+             "/Subtype /Text /Rect [10 700 30 720] /Contents (First note)",
+             "/Subtype /Square /Rect [100 100 150 150] /NM (named-square) /C [1 0 0]"})));
+        const auto before = exchangedAnnotations(*document);
+        const QString out = qpath(folder.file(name));
+        ASSERT_EQ(document->exportAnnotations(out, format, true), std::nullopt);
+        ASSERT_EQ(document->importAnnotations(out, format), std::nullopt);
+        EXPECT_FALSE(document->isNewModified());
+        EXPECT_FALSE(document->isOldModified());
+        EXPECT_EQ(exchangedAnnotations(*document), before);
+    }
+}
+
 TEST(AnnotationExchange, LinksLeaveOnlyWhenAllAnnotationsAreAskedFor)
 {
     FixtureFolder folder;

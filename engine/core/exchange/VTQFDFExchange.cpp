@@ -230,14 +230,16 @@ void setBytes(pdf_obj* dict, const char* key, const std::string& bytes)
 
 // ---- names ----
 
+// "NM" of `dict`; one without gets a name for this export, the same each time it is asked.
 std::string storedName(VTQFDFContext& context, pdf_obj* dict)
 {
     pdf_obj* nm = get(dict, "NM");
     if (pdf_is_string(C(), nm))
         return std::string(pdf_to_str_buf(C(), nm), pdf_to_str_len(C(), nm));
-    std::string name = context.nextName();
-    setBytes(dict, "NM", name);
-    return name;
+    auto [it, fresh] = context.given.try_emplace(pdf_resolve_indirect(C(), dict));
+    if (fresh)
+        it->second = context.nextName();
+    return it->second;
 }
 
 // ---- writer groups ----
@@ -248,7 +250,7 @@ void pdftofdf_common_attributes(VTQFDFContext& context, VTQFDFDocument& fdf, pdf
     if (pdf_dict_gets(C(), dict, "NM"))
         copyKeys(context, fdf, entry, dict, {"NM"}, false);
     else
-        setTextString(entry, "NM", context.nextName());
+        setTextString(entry, "NM", storedName(context, dict));
     copyKeys(context, fdf, entry, dict, {"Rect", "T"}, false);
 }
 
@@ -496,7 +498,6 @@ void vtq_pdftofdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, V
     // Placed hand signatures are markups like any other: they leave with their pictures.
     if (!xfdfExportsKind(type, VTQ_EXCHANGE_ALL))
         return;
-    storedName(context, dict);
     pdf_obj* entry = newIndirectDict(fdf.GetDocument(), 12);
     if (!entry)
         return;
@@ -859,7 +860,7 @@ std::string VTQExportAnnotaitonsToFDF(VTQPDFDocument* document, int* length, int
     return text;
 }
 
-bool VTQImportAnnotaitonsToFDF(VTQPDFDocument* document, const char* data, int length)
+bool VTQImportAnnotaitonsToFDF(VTQPDFDocument* document, const char* data, int length, int* added)
 {
     pdf_document* doc = document ? document->GetDocument() : nullptr;
     if (!doc || !data || length <= 0)
@@ -879,6 +880,8 @@ bool VTQImportAnnotaitonsToFDF(VTQPDFDocument* document, const char* data, int l
         int number = vtq_fdftopdf_annotaiton(context, document, entry, &existed);
         if (!number)
             continue;
+        if (added && !existed)
+            ++*added;
         pdf_obj* nm = get(entry, "NM");
         if (pdf_is_string(C(), nm))
             byName[std::string(pdf_to_str_buf(C(), nm), pdf_to_str_len(C(), nm))] = number;

@@ -19,6 +19,9 @@ class VTQFDFDocument;
 struct VTQFDFContext {
     unsigned int seed = 1;
     std::unordered_map<int, int> copied;  // source object number to its copy's
+    // The names given on export to annotations that have none, so that a reply and its parent
+    // agree; the document itself is not written to.
+    std::unordered_map<pdf_obj*, std::string> given;
     // A fresh annotation name of 32 digits and capital letters.
     std::string nextName();
 };
@@ -42,7 +45,7 @@ int vtq_fdftopdf_annotaiton(VTQFDFContext& context, VTQPDFDocument* document, pd
                             bool* existed = nullptr);
 
 std::string VTQExportAnnotaitonsToFDF(VTQPDFDocument* document, int* length, int scope = VTQ_EXCHANGE_MARKUPS);
-bool VTQImportAnnotaitonsToFDF(VTQPDFDocument* document, const char* data, int length);
+bool VTQImportAnnotaitonsToFDF(VTQPDFDocument* document, const char* data, int length, int* added = nullptr);
 
 char* VTQExportWidgetsToFDF(VTQPDFDocument* document, int* length);
 bool VTQImportWidgetsToFDF(VTQPDFDocument* document, const char* data, int length);

@@ -146,15 +146,16 @@ std::string generatedName(VTQXFDFContext& context)
     return buffer;
 }
 
-// "NM" of `dict`, generated and stored first when it has none.
+// "NM" of `dict`; one without gets a name for this export, the same each time it is asked.
 std::string storedName(VTQXFDFContext& context, pdf_obj* dict)
 {
     pdf_obj* nm = get(dict, "NM");
     if (pdf_is_string(C(), nm))
         return xfdfText(nm);
-    std::string name = generatedName(context);
-    vtq::guarded(C(), [&] { pdf_dict_puts_drop(C(), dict, "NM", pdf_new_string(C(), name.data(), name.size())); });
-    return name;
+    auto [it, fresh] = context.given.try_emplace(pdf_resolve_indirect(C(), dict));
+    if (fresh)
+        it->second = generatedName(context);
+    return it->second;
 }
 
 // ---- writers shared by several kinds ----
@@ -170,7 +171,7 @@ void pdftoxfdf_common_attributes(VTQXFDFContext& context, XMLElement* e, pdf_obj
         if (value)
             pdftoxfdf_add_attributes(e, *row, value);
         else if (!std::strcmp((*row)[0], "NM"))
-            e->SetAttribute("name", generatedName(context).c_str());
+            e->SetAttribute("name", storedName(context, dict).c_str());
     }
 }
 
@@ -632,7 +633,6 @@ int vtq_pdftoxfdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document, 
     XMLElement* e = xml.NewElement(elementName.c_str());
     e->SetAttribute("page", page);
     annots->InsertEndChild(e);
-    storedName(context, dict);
 
     pdftoxfdf_common_attributes(context, e, dict);
     pdftoxfdf_markup_attributes(e, dict);

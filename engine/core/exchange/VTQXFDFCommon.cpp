@@ -4,6 +4,7 @@
 #include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
+#include "core/document/VTQPDFCreator.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/exchange/VTQXFDFExchange.h"
 #include "core/navigation/VTQNavigationHelpers.h"
@@ -536,11 +537,50 @@ struct TreeWriter {
             path.erase(number);
     }
 
-    void entries(tinyxml2::XMLElement* element, pdf_obj* dict, int depth)
+    void entries(tinyxml2::XMLElement* element, pdf_obj* dict, int depth, bool withParms = true)
     {
         int n = pdf_dict_len(C(), dict);
-        for (int i = 0; i < n; ++i)
-            write(element, pdf_dict_get_key(C(), dict, i), pdf_dict_get_val(C(), dict, i), depth + 1);
+        for (int i = 0; i < n; ++i) {
+            pdf_obj* key = pdf_dict_get_key(C(), dict, i);
+            if (!withParms && pdf_name_eq(C(), key, PDF_NAME(DecodeParms)))
+                continue;
+            write(element, key, pdf_dict_get_val(C(), dict, i), depth + 1);
+        }
+    }
+
+    // A stream's data as XFDF carries it filtered: a JPEG keeps its own bytes, anything else is
+    // packed with Flate, each with the filter named in the stream's dictionary and the bytes in
+    // base64. Unpacked hexadecimal made appearances many times their size in the PDF.
+    void streamData(tinyxml2::XMLElement* e, pdf_obj* v, int depth)
+    {
+        pdf_obj* filter = pdf_dict_get(C(), v, PDF_NAME(Filter));
+        const bool jpeg = pdf_name_eq(C(), filter, PDF_NAME(DCTDecode)) ||
+                          (pdf_array_len(C(), filter) == 1 &&
+                           pdf_name_eq(C(), pdf_array_get(C(), filter, 0), PDF_NAME(DCTDecode)));
+        std::string bytes;
+        const char* name = "DCTDecode";
+        if (jpeg) {
+            bytes = xfdfStreamBytes(v, true);
+        } else {
+            const std::string plain = decodedStreamData(context.document, v);
+            name = "FlateDecode";
+            if (!VTQDeflate(plain, bytes)) {
+                bytes = plain;
+                name = nullptr;
+            }
+        }
+        entries(e, v, depth, jpeg);
+        if (name) {
+            tinyxml2::XMLElement* f = xml.NewElement("NAME");
+            f->SetAttribute("KEY", "Filter");
+            f->SetAttribute("VAL", name);
+            e->InsertEndChild(f);
+        }
+        tinyxml2::XMLElement* data = xml.NewElement("DATA");
+        data->SetAttribute("MODE", name ? "FILTERED" : "RAW");
+        data->SetAttribute("ENCODING", "BASE64");
+        data->SetText(base64Encode(bytes).c_str());
+        e->InsertEndChild(data);
     }
 
     void writeResolved(tinyxml2::XMLElement* parent, const char* key, pdf_obj* v, int depth)
@@ -585,14 +625,8 @@ struct TreeWriter {
         } else if (pdf_is_stream(C(), v)) {
             tinyxml2::XMLElement* e = make("STREAM");
             e->SetAttribute("DEFINE", "");
-            entries(e, v, depth);
+            streamData(e, v, depth);
             parent->InsertEndChild(e);
-            tinyxml2::XMLElement* data = xml.NewElement("DATA");
-            data->SetAttribute("MODE", "RAW");
-            data->SetAttribute("ENCODING", "HEX");
-            std::string hex = stringToHex(decodedStreamData(context.document, v));
-            data->SetText(hex.c_str());
-            e->InsertEndChild(data);
         } else if (pdf_is_dict(C(), v)) {
             tinyxml2::XMLElement* e = make("DICT");
             entries(e, v, depth);
@@ -672,13 +706,14 @@ struct TreeReader {
         return ref;
     }
 
-    void setData(pdf_obj* stream, const std::string& bytes)
+    // Filtered bytes keep the filters the stream's dictionary names; plain ones drop them.
+    void setData(pdf_obj* stream, const std::string& bytes, bool filtered = false)
     {
         fz_buffer* volatile buffer = nullptr;
         vtq::guarded(C(), [&] {
             buffer = fz_new_buffer_from_copied_data(C(), reinterpret_cast<const unsigned char*>(bytes.data()),
                                                     bytes.size());
-            pdf_update_stream(C(), document, stream, buffer, 0);
+            pdf_update_stream(C(), document, stream, buffer, filtered ? 1 : 0);
         });
         fz_drop_buffer(C(), buffer);
     }
@@ -720,6 +755,13 @@ struct TreeReader {
                 setData(parent, xfdfReadHex(text, std::strlen(text)));
             } else if (!std::strcmp(encoding, "ASCII")) {
                 setData(parent, text);
+            } else if (!std::strcmp(encoding, "BASE64")) {
+                const char* mode = e->Attribute("MODE");
+                const bool filtered = mode && !std::strcmp(mode, "FILTERED") &&
+                                      pdf_dict_get(C(), parent, PDF_NAME(Filter));
+                std::string bytes;
+                if (base64Decode(text, std::strlen(text), bytes))
+                    setData(parent, bytes, filtered);
             }
             return;
         } else if (!val) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class VTQPDFDocument;
@@ -20,6 +21,9 @@ class VTQPDFDocument;
 struct VTQXFDFContext {
     pdf_document* document = nullptr;
     std::mt19937 names;
+    // The names given on export to annotations that have none, so that a reply and its parent
+    // agree; the document itself is not written to.
+    std::unordered_map<pdf_obj*, std::string> given;
 
     explicit VTQXFDFContext(pdf_document* doc);
     // A fresh annotation name: a 32-bit draw of the generator.

@@ -274,7 +274,7 @@ bool feedFile(const char* path, XFDFRecordStream& stream)
 // The records of the "annots" group, each created on its page as it is read; replies then point
 // at their parents. False, with nothing created, when the text is not XML or has no such group:
 // the whole text is checked before the first record is read.
-bool importAnnotationRecords(VTQPDFDocument* document, const RecordSource& source)
+bool importAnnotationRecords(VTQPDFDocument* document, const RecordSource& source, int* added)
 {
     pdf_document* doc = pdfOf(document);
     if (!doc)
@@ -292,6 +292,8 @@ bool importAnnotationRecords(VTQPDFDocument* document, const RecordSource& sourc
         int number = objectNumber(record->Attribute("objNum"));
         if (!number)
             return;
+        if (added && !record->Attribute("existed"))
+            ++*added;
         if (const char* name = record->Attribute("name"))
             byName[name] = number;
         if (record->Attribute("inreplyto") && !record->Attribute("existed"))
@@ -344,13 +346,13 @@ std::string VTQExprotAnnotaitonsToXFDF(VTQPDFDocument* document, int* length, in
     return text.size() <= static_cast<size_t>(INT_MAX) ? text : std::string();
 }
 
-bool VTQImportAnnotaitonsToXFDF(VTQPDFDocument* document, const char* data, int length)
+bool VTQImportAnnotaitonsToXFDF(VTQPDFDocument* document, const char* data, int length, int* added)
 {
     if (!data || length <= 0)
         return false;
-    return importAnnotationRecords(document, [&](XFDFRecordStream& stream) {
-        return stream.feed(data, static_cast<size_t>(length), true);
-    });
+    return importAnnotationRecords(
+        document, [&](XFDFRecordStream& stream) { return stream.feed(data, static_cast<size_t>(length), true); },
+        added);
 }
 
 std::string VTQExprotAnnotaitons(VTQPDFDocument* document, int* length, int format, int scope)
@@ -371,18 +373,19 @@ bool VTQExprotAnnotaitons(VTQPDFDocument* document, const char* path, const char
     return !text.empty() && VTQExchangeWriteFile(path, text.data(), text.size());
 }
 
-bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* data, int length, int format)
+bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* data, int length, int format, int* added)
 {
-    return format == VTQ_FDFFORMAT_XFDF ? VTQImportAnnotaitonsToXFDF(document, data, length)
-                                        : VTQImportAnnotaitonsToFDF(document, data, length);
+    return format == VTQ_FDFFORMAT_XFDF ? VTQImportAnnotaitonsToXFDF(document, data, length, added)
+                                        : VTQImportAnnotaitonsToFDF(document, data, length, added);
 }
 
-bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* path, const char*, int format)
+bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* path, const char*, int format, int* added)
 {
     if (format == VTQ_FDFFORMAT_XFDF)
-        return importAnnotationRecords(document, [&](XFDFRecordStream& stream) { return feedFile(path, stream); });
+        return importAnnotationRecords(
+            document, [&](XFDFRecordStream& stream) { return feedFile(path, stream); }, added);
     return importFile(path, [&](const char* data, int length) {
-        return VTQImportAnnotaitons(document, data, length, format);
+        return VTQImportAnnotaitons(document, data, length, format, added);
     });
 }
 

@@ -30,7 +30,7 @@ inline constexpr uint64_t kVTQExchangeFileLimit = uint64_t(128) << 20;
 // set `length` to its size without the terminating zero; on failure they return null and leave
 // `length` as it was. Imports answer whether the group they read was found.
 std::string VTQExprotAnnotaitonsToXFDF(VTQPDFDocument* document, int* length, int scope = VTQ_EXCHANGE_MARKUPS);
-bool VTQImportAnnotaitonsToXFDF(VTQPDFDocument* document, const char* data, int length);
+bool VTQImportAnnotaitonsToXFDF(VTQPDFDocument* document, const char* data, int length, int* added = nullptr);
 
 char* VTQExportCustomWidgetsToXFDF(VTQPDFDocument* document, int* length,
                                    const std::vector<const char*>* names = nullptr);
@@ -53,9 +53,12 @@ bool VTQExprotAnnotaitons(VTQPDFDocument* document, const char* path, const char
                           int scope = VTQ_EXCHANGE_MARKUPS);
 // An import adds what the text holds, except an annotation the page has already (same subtype
 // and rectangle, and the same name, or the same contents where a name is missing): importing one
-// file twice adds nothing the second time. Callable on any bytes: text that is not of the format answers false.
-bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* data, int length, int format);
-bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* path, const char* workFolder, int format);
+// file twice adds nothing the second time, and leaves the annotations it matched as they were.
+// Callable on any bytes: text that is not of the format answers false. `added`, when given, is
+// raised by the number of annotations the import created.
+bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* data, int length, int format, int* added = nullptr);
+bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* path, const char* workFolder, int format,
+                          int* added = nullptr);
 
 char* VTQExportWidgets(VTQPDFDocument* document, int* length, const std::wstring& fileName, int format);
 bool VTQExportWidgets(VTQPDFDocument* document, const char* path, const char* workFolder, const std::wstring& fileName,

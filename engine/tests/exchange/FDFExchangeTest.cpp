@@ -125,11 +125,11 @@ TEST(FDFExchange, WriterRules)
     pdf_obj* note = pdf_array_get(C(), annots, 0);
     EXPECT_NE(pdf_dict_gets(C(), note, "RC"), nullptr);
     EXPECT_NE(pdf_dict_gets(C(), note, "Contents"), nullptr);
-    // The note had no name: it has one now, in the document too; its pop-up's name is the entry's only.
+    // The note had no name: the entry has one, the document none; its pop-up's name is the entry's only.
     std::string name = vtq::nav::textOf(pdf_dict_gets(C(), note, "NM"));
     EXPECT_EQ(name.size(), 32u);
     EXPECT_EQ(name.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
-    EXPECT_EQ(vtq::nav::textOf(pdf_dict_gets(C(), pdf_array_get(C(), pageAnnots(*doc, 0), 0), "NM")), name);
+    EXPECT_EQ(pdf_dict_gets(C(), pdf_array_get(C(), pageAnnots(*doc, 0), 0), "NM"), nullptr);
     EXPECT_EQ(vtq::nav::textOf(pdf_dict_getp(C(), note, "Popup/NM")).size(), 32u);
     EXPECT_EQ(pdf_dict_gets(C(), pdf_array_get(C(), pageAnnots(*doc, 0), 1), "NM"), nullptr);
     EXPECT_EQ(pdf_dict_gets(C(), pdf_array_get(C(), annots, 1), "RC"), nullptr);

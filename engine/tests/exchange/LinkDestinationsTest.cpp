@@ -67,7 +67,7 @@ TEST(LinkDestinations, EveryFormSurvivesARoundTripThroughXFDFAndFDF)
     struct Format {
         const char* name;
         std::string (*exportText)(VTQPDFDocument*, int*, int);
-        bool (*importText)(VTQPDFDocument*, const char*, int);
+        bool (*importText)(VTQPDFDocument*, const char*, int, int*);
     };
     const Format formats[] = {
         {"XFDF", VTQExprotAnnotaitonsToXFDF, VTQImportAnnotaitonsToXFDF},
@@ -81,7 +81,7 @@ TEST(LinkDestinations, EveryFormSurvivesARoundTripThroughXFDFAndFDF)
         // Links leave only when all annotations are asked for.
         const std::string text = format.exportText(source.get(), &length, VTQ_EXCHANGE_ALL);
         auto target = open(linksPdf(folder, "target.pdf", false));
-        ASSERT_TRUE(format.importText(target.get(), text.data(), int(text.size())));
+        ASSERT_TRUE(format.importText(target.get(), text.data(), int(text.size()), nullptr));
         auto before = byName(*source);
         auto after = byName(*target);
         for (const auto& [name, entry] : kLinks) {

@@ -195,14 +195,15 @@ TEST(XFDFAnnotations, WhatTheWriterLeavesOutAndNames)
     EXPECT_STREQ(all[3]->Attribute("VTQ_STAMP_SIGNATURE"), "yes");
     all.erase(all.begin(), all.begin() + 3);  // the records below are numbered from the signature
 
-    // The free text had no "NM": it got one, stored in the document, and only its rich text.
+    // The free text had no "NM": the export gave it one, and the document stays as it was; only its
+    // rich text leaves.
     const tinyxml2::XMLElement* free = all[1];
     EXPECT_STREQ(free->Name(), "freetext");
     std::string name = free->Attribute("name");
     EXPECT_EQ(name.size(), 32u);
     EXPECT_EQ(name.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << name;
     pdf_obj* annots = pdf_dict_get(C(), pdf_lookup_page_obj(C(), doc->GetDocument(), 0), PDF_NAME(Annots));
-    EXPECT_EQ(vtq::nav::textOf(pdf_dict_gets(C(), pdf_array_get(C(), annots, 4), "NM")), name);
+    EXPECT_EQ(pdf_dict_gets(C(), pdf_array_get(C(), annots, 4), "NM"), nullptr);
     EXPECT_NE(free->FirstChildElement("contents-richtext"), nullptr);
     EXPECT_EQ(free->FirstChildElement("contents"), nullptr);
     EXPECT_STREQ(free->FirstChildElement("contents-richtext")->GetText(), "<body><p>rich</p></body>");

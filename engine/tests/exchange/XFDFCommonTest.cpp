@@ -281,28 +281,33 @@ TEST(XFDFEncoding, AppearanceTreeRoundTrip)
     ASSERT_NE(e, nullptr);
     EXPECT_STREQ(e->Attribute("KEY"), "N");
     EXPECT_STREQ(e->Attribute("DEFINE"), "");
-    bool filter = false;
+    // The data leaves packed with Flate, the filter named beside it and the bytes in base64.
+    std::string filter;
     for (const tinyxml2::XMLElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
-        filter |= c->Attribute("KEY") && std::string(c->Attribute("KEY")) == "Filter";
-    EXPECT_FALSE(filter);
+        if (c->Attribute("KEY") && std::string(c->Attribute("KEY")) == "Filter")
+            filter = c->Attribute("VAL");
+    EXPECT_EQ(filter, "FlateDecode");
     const tinyxml2::XMLElement* data = e->FirstChildElement("DATA");
     ASSERT_NE(data, nullptr);
-    EXPECT_STREQ(data->Attribute("ENCODING"), "HEX");
-    EXPECT_EQ(xfdfReadHex(data->GetText(), std::strlen(data->GetText())), content);
+    EXPECT_STREQ(data->Attribute("ENCODING"), "BASE64");
+    EXPECT_STREQ(data->Attribute("MODE"), "FILTERED");
+    std::string packed;
+    ASSERT_TRUE(base64Decode(data->GetText(), std::strlen(data->GetText()), packed));
+    EXPECT_NE(packed, content);
 
-    // Read back into a dictionary: the stream holds the same bytes, without a filter.
+    // Read back into a dictionary: the stream keeps the packed bytes and decodes to the same ones.
     Scratch other;
     Obj parent {pdf_new_dict(C(), other.doc, 1)};
     appearence_xml_to_pdfobject(holder->FirstChild(), other.doc, parent.o);
     pdf_obj* back = pdf_dict_get(C(), parent.o, PDF_NAME(N));
     ASSERT_TRUE(pdf_is_stream(C(), back));
-    EXPECT_EQ(pdf_dict_get(C(), back, PDF_NAME(Filter)), nullptr);
+    EXPECT_TRUE(pdf_name_eq(C(), pdf_dict_get(C(), back, PDF_NAME(Filter)), PDF_NAME(FlateDecode)));
     fz_buffer* bytes = pdf_load_stream(C(), back);
     unsigned char* b = nullptr;
     size_t n = fz_buffer_storage(C(), bytes, &b);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(b), n), content);
     fz_drop_buffer(C(), bytes);
-    EXPECT_EQ(pdf_to_int(C(), pdf_dict_get(C(), back, PDF_NAME(Length))), static_cast<int>(content.size()));
+    EXPECT_EQ(pdf_to_int(C(), pdf_dict_get(C(), back, PDF_NAME(Length))), static_cast<int>(packed.size()));
     EXPECT_TRUE(pdf_to_bool(C(), pdf_dict_get(C(), back, PDF_NAME(Open))));
     EXPECT_STREQ(pdf_to_name(C(), pdf_dict_get(C(), back, PDF_NAME(Subtype))), "Form");
     EXPECT_STREQ(pdf_to_text_string(C(), pdf_dict_gets(C(), back, "Label")), "\xC3\xA9t\xC3\xA9");
@@ -458,7 +463,7 @@ TEST(XFDFEncoding, RichTextValues)
     }
 }
 
-TEST(XFDFEncoding, ImageCodecStreamsGiveTheirScanlines)
+TEST(XFDFEncoding, JpegStreamsKeepTheirOwnBytes)
 {
     FixtureFolder folder;
     const std::string jpeg = (folder.path() / "red.jpg").string();
@@ -469,18 +474,26 @@ TEST(XFDFEncoding, ImageCodecStreamsGiveTheirScanlines)
     Obj stream {pdf_add_image(C(), s.doc, image)};
     fz_drop_image(C(), image);
     ASSERT_STREQ(pdf_to_name(C(), pdf_dict_get(C(), stream.o, PDF_NAME(Filter))), "DCTDecode");
+    const std::string raw = xfdfStreamBytes(stream.o, true);
 
     tinyxml2::XMLDocument xml;
     tinyxml2::XMLElement* holder = xml.NewElement("appearance");
     xml.InsertEndChild(holder);
-    appearence_object(context, xml, holder, nullptr, stream.o);
+    Obj key {pdf_new_name(C(), "N")};
+    appearence_object(context, xml, holder, key.o, stream.o);
     const tinyxml2::XMLElement* data = holder->FirstChildElement("STREAM")->FirstChildElement("DATA");
     ASSERT_NE(data, nullptr);
-    std::string bytes = xfdfReadHex(data->GetText(), std::strlen(data->GetText()));
-    // Two rows of three RGB pixels, each close to pure red.
-    ASSERT_EQ(bytes.size(), 3u * 3 * 2);
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        EXPECT_GT(static_cast<unsigned char>(bytes[i]), 240);
-        EXPECT_LT(static_cast<unsigned char>(bytes[i + 1]), 20);
-    }
+    EXPECT_STREQ(data->Attribute("MODE"), "FILTERED");
+    std::string bytes;
+    ASSERT_TRUE(base64Decode(data->GetText(), std::strlen(data->GetText()), bytes));
+    EXPECT_EQ(bytes, raw);
+
+    // Read back, the stream is the same JPEG.
+    Scratch other;
+    Obj parent {pdf_new_dict(C(), other.doc, 1)};
+    appearence_xml_to_pdfobject(holder->FirstChild(), other.doc, parent.o);
+    pdf_obj* back = pdf_dict_get(C(), parent.o, PDF_NAME(N));
+    ASSERT_TRUE(pdf_is_stream(C(), back));
+    EXPECT_TRUE(pdf_name_eq(C(), pdf_dict_get(C(), back, PDF_NAME(Filter)), PDF_NAME(DCTDecode)));
+    EXPECT_EQ(xfdfStreamBytes(back, true), raw);
 }
