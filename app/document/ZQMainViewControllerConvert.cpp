@@ -274,11 +274,29 @@ void writeStandardCopy(TPDFDocument& document, const QString& path, const TPDFSt
         written.setPartType(0);
     }
     // Reached only once a signed document's question was answered yes.
+    QMap<QString, int> removed;
     if (!ZQSignatureRewritePrompt::writeAgreed(document, [&] {
             return document.writeStandardPDFToFilePath(path, written, profile->value_or(QString()), ua,
-                                                       SettingsManager::sharedInstance().embedFonts);
-        }))
+                                                       SettingsManager::sharedInstance().embedFonts, &removed);
+        })) {
         showFailure("Failed to save file");
+        return;
+    }
+    if (removed.isEmpty())
+        return;
+    // The copy is written; what the standard did not let it keep is said, kind by kind.
+    const QLocale locale;
+    QStringList kinds;
+    int total = 0;
+    for (auto it = removed.cbegin(); it != removed.cend(); ++it) {
+        kinds << appLocalizedString(QStringLiteral("%1: %2")).arg(it.key(), locale.toString(it.value()));
+        total += it.value();
+    }
+    ZQAlertTool::runModel(ZQAlertTool::Informational,
+                          appLocalizedString(QStringLiteral("%1 annotations were left out of the copy")).arg(locale.toString(total)),
+                          appLocalizedString(QStringLiteral("The standard does not allow them where they print: %1."))
+                              .arg(kinds.join(QStringLiteral(", "))),
+                          {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
 }
 
 }  // namespace

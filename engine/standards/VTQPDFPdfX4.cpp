@@ -15,7 +15,9 @@
 #include <mupdf/pdf.h>
 
 #include <array>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -261,6 +263,85 @@ void HandleLayer(fz_context* ctx, pdf_document* document)
     pdf_dict_put_drop(ctx, properties, PDF_NAME(D), config);
 }
 
+bool isSubtype(fz_context* ctx, pdf_obj* annot, const char* name)
+{
+    pdf_obj* subtype = pdf_dict_get(ctx, annot, PDF_NAME(Subtype));
+    return pdf_is_name(ctx, subtype) && std::string(pdf_to_name(ctx, subtype)) == name;
+}
+
+// Whether PDF/X-4 lets the annotation stay: a link (it prints nothing), a printer's mark or trap
+// network, one hidden and not printed, or one wholly outside the area that is printed (the bleed
+// box, else the trim box). Form fields go with the form.
+bool keptInPdfX(fz_context* ctx, pdf_obj* page, pdf_obj* annot)
+{
+    if (isSubtype(ctx, annot, "Widget"))
+        return false;
+    if (isSubtype(ctx, annot, "Link") || isSubtype(ctx, annot, "PrinterMark") || isSubtype(ctx, annot, "TrapNet"))
+        return true;
+    const int flags = pdf_dict_get_int(ctx, annot, PDF_NAME(F));
+    if ((flags & PDF_ANNOT_IS_HIDDEN) && !(flags & PDF_ANNOT_IS_PRINT))
+        return true;
+    pdf_obj* area = boxOf(ctx, page, PDF_NAME(BleedBox));
+    if (!area)
+        area = boxOf(ctx, page, PDF_NAME(TrimBox));
+    if (!area)
+        return false;
+    const fz_rect printed = pdf_to_rect(ctx, area);
+    const fz_rect rect = pdf_to_rect(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Rect)));
+    return fz_is_empty_rect(fz_intersect_rect(printed, rect));
+}
+
+// Drops the page's annotations PDF/X-4 does not allow and counts them by subtype in `removed`.
+// A pop-up stays with its parent and is not counted on its own; a kept annotation loses its
+// additional actions, which no press runs.
+void filterAnnotations(fz_context* ctx, pdf_document* document, pdf_obj* page, std::map<std::string, int>& removed)
+{
+    pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
+    if (!pdf_is_array(ctx, annots)) {
+        pdf_dict_del(ctx, page, PDF_NAME(Annots));
+        return;
+    }
+    std::set<int> gone;
+    pdf_obj* kept = pdf_new_array(ctx, document, pdf_array_len(ctx, annots));
+    fz_try(ctx) {
+        std::vector<pdf_obj*> popups;
+        for (int i = 0, n = pdf_array_len(ctx, annots); i < n; ++i) {
+            pdf_obj* ref = pdf_array_get(ctx, annots, i);
+            pdf_obj* annot = pdf_resolve_indirect(ctx, ref);
+            if (!pdf_is_dict(ctx, annot))
+                continue;
+            if (isSubtype(ctx, annot, "Popup")) {
+                popups.push_back(ref);
+                continue;
+            }
+            if (keptInPdfX(ctx, page, annot)) {
+                pdf_dict_del(ctx, annot, PDF_NAME(AA));
+                pdf_array_push(ctx, kept, ref);
+                continue;
+            }
+            pdf_obj* subtype = pdf_dict_get(ctx, annot, PDF_NAME(Subtype));
+            ++removed[pdf_is_name(ctx, subtype) ? pdf_to_name(ctx, subtype) : "Unknown"];
+            if (pdf_is_indirect(ctx, ref))
+                gone.insert(pdf_to_num(ctx, ref));
+        }
+        for (pdf_obj* ref : popups) {
+            pdf_obj* parent = pdf_dict_get(ctx, pdf_resolve_indirect(ctx, ref), PDF_NAME(Parent));
+            if (!pdf_is_indirect(ctx, parent) || !gone.count(pdf_to_num(ctx, parent)))
+                pdf_array_push(ctx, kept, ref);
+        }
+        if (pdf_array_len(ctx, kept) > 0)
+            pdf_dict_put(ctx, page, PDF_NAME(Annots), kept);
+        else
+            pdf_dict_del(ctx, page, PDF_NAME(Annots));
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, kept);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+}
+
 void unfilterPropertiesMetadata(fz_context* ctx, pdf_document* document, pdf_obj* page)
 {
     pdf_obj* properties = pdf_dict_getp(ctx, page, "Resources/Properties");
@@ -350,10 +431,11 @@ int32_t VTQPDFPdfX4::GeneratePDFX4()
         return NoPageBoxes;
     vtq::guarded(ctx, [&] { pdf_dict_del(ctx, VTQCatalog(ctx, document), PDF_NAME(AcroForm)); });
 
+    m_removed.clear();
     void* transform = m_transform;
     VTQForEachPage(document, [&](int, pdf_obj* page) {
         vtq::guarded(ctx, [&] {
-            pdf_dict_del(ctx, page, PDF_NAME(Annots));
+            filterAnnotations(ctx, document, page, m_removed);
             pdf_dict_del(ctx, page, PDF_NAME(Group));
             unfilterPropertiesMetadata(ctx, document, page);
         });

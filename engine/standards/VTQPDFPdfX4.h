@@ -7,8 +7,8 @@
 class VTQPDFDocument;
 
 // Turns an open document into PDF/X-4 in place: fonts embedded, RGB colours, images, palettes,
-// separations and shadings in the output profile's CMYK, trim boxes, no forms, annotations,
-// actions, scripts or outline, every layer shown, an output intent and the PDF/X identification
+// separations and shadings in the output profile's CMYK, trim boxes, no forms, actions, scripts
+// or outline, only the annotations the standard allows (links among them), every layer shown, an output intent and the PDF/X identification
 // in the Info dictionary and the XMP packet. One object serves one conversion; saving is the
 // caller's. Conversions run one at a time (the engine queue): the profile description and the
 // converted separations are shared by the process.
@@ -40,6 +40,8 @@ public:
     void WriteInfo();
     // Whether the Info dictionary says PDF/X-4.
     bool IsPDFX4() const;
+    // The annotations the last conversion removed, counted by subtype.
+    const std::map<std::string, int>& RemovedAnnotations() const { return m_removed; }
 
     // The output profile's description, as the output intent's /Info.
     static std::string& Info();
@@ -50,4 +52,5 @@ private:
     VTQPDFDocument* m_document;
     OutputIntent m_intent;
     void* m_transform = nullptr;  // cmsHTRANSFORM, owned
+    std::map<std::string, int> m_removed;
 };

@@ -134,7 +134,9 @@ bool VTQPDFToStandardPDF::GenerateDocToPDFX(PDFStandardType type, const unsigned
         return false;
     VTQPDFPdfX4 pdfx(m_document);
     pdfx.SetOutputIntent({profile, size});
-    return pdfx.GeneratePDFX4() == VTQPDFPdfX4::Converted;
+    const bool converted = pdfx.GeneratePDFX4() == VTQPDFPdfX4::Converted;
+    m_removed = pdfx.RemovedAnnotations();
+    return converted;
 }
 
 bool VTQPDFToStandardPDF::GenerateDocToPDFUA(PDFStandardType, const unsigned char*, size_t)

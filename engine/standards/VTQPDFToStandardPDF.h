@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 class VTQPDFDocument;
@@ -45,6 +46,8 @@ public:
     // The PDF/A code the document declares; 0 without a document.
     VTQPDFAType GetPDFType() const;
     int SetConfig(const VTQPDFUAConfig& config);
+    // The annotations the last conversion had to remove, counted by subtype (PDF/X only).
+    const std::map<std::string, int>& RemovedAnnotations() const { return m_removed; }
     // Reads the catalog's language and the Info title into the stored configuration. The title
     // buffer it allocates with new[] belongs to the caller, who frees it with delete[].
     VTQPDFUAConfig GetConfig();
@@ -52,6 +55,7 @@ public:
 private:
     VTQPDFDocument* m_document;
     VTQPDFUAConfig m_config;
+    std::map<std::string, int> m_removed;
 };
 
 // The whole file, or false when it cannot be opened or read, is empty or is 4 GiB or more.

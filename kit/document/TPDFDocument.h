@@ -558,9 +558,11 @@ public:
     // Converts a private copy (never the document in memory) and writes it over `path`, which
     // stays as it was when anything fails. An empty `iccFilePath` takes the kit's profile:
     // "CoatedFOGRA39" for PDF/X, "sRGB2014" for the others. PDF/UA needs a configuration with a
-    // title. False when the conversion did not happen.
+    // title. False when the conversion did not happen. `removedAnnotations`, when given, receives
+    // the annotations the standard did not allow, counted by subtype.
     bool writeStandardPDFToFilePath(const QString& path, const TPDFStandardMode& mode, const QString& iccFilePath,
-                                    const std::optional<TPDFUAConfig>& uaConfig, bool isSaveFontSubset);
+                                    const std::optional<TPDFUAConfig>& uaConfig, bool isSaveFontSubset,
+                                    QMap<QString, int>* removedAnnotations = nullptr);
     // By PDF/A type number (TPDFStandardMode::forPDFAType), with the "sRGB2014" profile.
     bool writePDFAToURL(const QString& path, int64_t type, bool isSaveFontSubset = false);
     // The standard the document's XMP claims; PDF/E reads as format 0 with its part and level.

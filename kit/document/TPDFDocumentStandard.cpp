@@ -66,8 +66,10 @@ QString TPDFDocument::standardProfilePath(const QString& name)
 
 bool TPDFDocument::writeStandardPDFToFilePath(const QString& path, const TPDFStandardMode& mode,
                                               const QString& iccFilePath, const std::optional<TPDFUAConfig>& uaConfig,
-                                              bool isSaveFontSubset)
+                                              bool isSaveFontSubset, QMap<QString, int>* removedAnnotations)
 {
+    if (removedAnnotations)
+        removedAnnotations->clear();
     if (path.isEmpty() || !m_document || !mayRewrite())
         return false;
     PDFStandardType type;
@@ -99,6 +101,7 @@ bool TPDFDocument::writeStandardPDFToFilePath(const QString& path, const TPDFSta
     const QByteArray secret = m_password ? nimbraKit_UTF8String(*m_password) : QByteArray();
     const int subset = isSaveFontSubset ? 1 : 0;
     VTQPDFDocument* converted = nullptr;
+    std::map<std::string, int> removed;
     onEngine([&] {
         if (!m_document->SaveAsCopy(copy.constData(), VTQPDFDocumentSaveWithoutSecurity, m_document->IsEncrypted() ? subset : 0))
             return;
@@ -114,10 +117,14 @@ bool TPDFDocument::writeStandardPDFToFilePath(const QString& path, const TPDFSta
             delete document;
             return;
         }
+        removed = front.RemovedAnnotations();
         converted = document;
     });
     const bool ok = converted && writeWorkingCopy(converted, path, subset);
     QFile::remove(copyPath);
+    if (ok && removedAnnotations)
+        for (const auto& [subtype, count] : removed)
+            removedAnnotations->insert(QString::fromStdString(subtype), count);
     return ok;
 }
 

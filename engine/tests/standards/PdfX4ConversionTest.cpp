@@ -12,6 +12,8 @@
 #include <mupdf/pdf.h>
 
 #include <array>
+#include <map>
+#include <set>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -111,7 +113,7 @@ std::vector<std::string> printFixture()
         "<< /Names [(a) 9 0 R] >>",
         "<< /Type /Outlines /Count 0 >>",
         "<< /Type /OCG /Name (Layer) >>",
-        "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] /Contents (note) >>",
+        "<< /Type /Annot /Subtype /Text /Rect [100 100 110 110] /Contents (note) >>",
         "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function << /FunctionType 3 /Domain [0 1]"
         " /Functions [<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >>"
         " << /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >>] /Bounds [0.5] /Encode [0 1 0 1] >> >>",
@@ -199,6 +201,67 @@ TEST(PdfX4Conversion, TrimBoxFromMediaBleedAndCropBoxes)
         EXPECT_EQ(pdf_dict_get(loaded.ctx, page, PDF_NAME(ArtBox)) != nullptr, c.artKept);
         pdf_drop_obj(loaded.ctx, page);
     }
+}
+
+// Links print nothing and stay, as do printer's marks, hidden annotations and those outside the
+// bleed box; the others that would print go, counted by kind, and a pop-up goes with its parent.
+TEST(PdfX4Conversion, AnnotationsThePartAllowsStayTheOthersAreCounted)
+{
+    struct Case {
+        int object;
+        const char* what;
+        bool kept;
+    };
+    const Case cases[] = {
+        {4, "a link inside", true},
+        {5, "a printing note inside", false},
+        {6, "its pop-up", false},
+        {7, "a hidden square that does not print", true},
+        {8, "a printing square outside the bleed box", true},
+        {9, "a printing square across the bleed box", false},
+        {10, "a widget", false},
+        {11, "a printer's mark", true},
+        {12, "a note without the print flag, still shown", false},
+    };
+    LoadedPdf loaded({kCatalog, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /BleedBox [20 20 592 772]"
+                      " /Annots [4 0 R 5 0 R 6 0 R 7 0 R 8 0 R 9 0 R 10 0 R 11 0 R 12 0 R] >>",
+                      "<< /Type /Annot /Subtype /Link /Rect [50 50 90 60] /A << /S /URI /URI (https://example.org) >>"
+                      " /AA << /E << /S /JavaScript /JS (1) >> >> >>",
+                      "<< /Type /Annot /Subtype /Text /Rect [100 100 120 120] /F 4 /Popup 6 0 R >>",
+                      "<< /Type /Annot /Subtype /Popup /Rect [130 100 230 160] /Parent 5 0 R >>",
+                      "<< /Type /Annot /Subtype /Square /Rect [100 200 150 250] /F 2 >>",
+                      "<< /Type /Annot /Subtype /Square /Rect [0 0 15 15] /F 4 >>",
+                      "<< /Type /Annot /Subtype /Square /Rect [10 10 40 40] /F 4 >>",
+                      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [300 300 400 320] /F 4 >>",
+                      "<< /Type /Annot /Subtype /PrinterMark /Rect [300 400 320 420] /F 4 >>",
+                      "<< /Type /Annot /Subtype /Text /Rect [100 300 120 320] >>"});
+    VTQPDFPdfX4 pdfx(&loaded.document);
+    const std::string profile = cmykProfile();
+    pdfx.SetOutputIntent({reinterpret_cast<const unsigned char*>(profile.data()), profile.size()});
+    ASSERT_EQ(pdfx.GeneratePDFX4(), VTQPDFPdfX4::Converted);
+    fz_context* ctx = loaded.ctx;
+    pdf_obj* page = loaded.object(3);
+    pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
+    std::set<int> left;
+    for (int i = 0; i < pdf_array_len(ctx, annots); ++i)
+        left.insert(pdf_to_num(ctx, pdf_array_get(ctx, annots, i)));
+    for (const Case& c : cases)
+        EXPECT_EQ(left.count(c.object) == 1, c.kept) << c.what;
+    // A kept link keeps its action, not the additional ones.
+    pdf_obj* link = loaded.object(4);
+    EXPECT_NE(pdf_dict_get(ctx, link, PDF_NAME(A)), nullptr);
+    EXPECT_EQ(pdf_dict_get(ctx, link, PDF_NAME(AA)), nullptr);
+    pdf_drop_obj(ctx, link);
+    pdf_drop_obj(ctx, page);
+    const std::map<std::string, int> expected = {{"Square", 1}, {"Text", 2}, {"Widget", 1}};
+    EXPECT_EQ(pdfx.RemovedAnnotations(), expected);
+
+    const std::string out = loaded.folder.file("out.pdf").string();
+    ASSERT_TRUE(loaded.document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+    const ToolResult check = runTool({"/usr/bin/python3", ORLO_PDFX_CHECK, out});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
 }
 
 TEST(PdfX4Conversion, PrintCopyOfAnInteractiveRGBDocument)

@@ -52,9 +52,19 @@ def main():
         problems.append("layers not all on")
     for number, page in enumerate(pdf.pages, 1):
         obj = page.obj
-        for key in ("/Annots", "/AA", "/Group"):
+        for key in ("/AA", "/Group"):
             if key in obj:
                 problems.append("page %d %s" % (number, key))
+        printed = rect(obj.get("/BleedBox", obj.get("/TrimBox", obj.get("/MediaBox", [0, 0, 0, 0]))))
+        for annot in obj.get("/Annots", []):
+            kind = str(annot.get("/Subtype", ""))
+            flags = int(annot.get("/F", 0))
+            r = rect(annot.get("/Rect", [0, 0, 0, 0]))
+            outside = (min(r[0], r[2]) >= printed[2] or max(r[0], r[2]) <= printed[0] or
+                       min(r[1], r[3]) >= printed[3] or max(r[1], r[3]) <= printed[1])
+            hidden = flags & 2 and not flags & 4
+            if kind == "/Widget" or not (kind in ("/Link", "/PrinterMark", "/TrapNet", "/Popup") or hidden or outside):
+                problems.append("page %d annotation %s where it prints" % (number, kind))
         if "/MediaBox" not in obj or "/TrimBox" not in obj:
             problems.append("page %d without its own MediaBox and TrimBox" % number)
         elif not inside(rect(obj.TrimBox), rect(obj.MediaBox)):
