@@ -117,8 +117,16 @@ int main(int argc, char** argv)
             if (document.LoadDocument(source.c_str(), nullptr) == 0) {
                 VTQPDFPdfX4 pdfx(&document);
                 pdfx.SetOutputIntent({reinterpret_cast<const unsigned char*>(profile.data()), profile.size()});
-                ok = pdfx.GeneratePDFX4() == VTQPDFPdfX4::Converted &&
-                     document.SaveAsCopy(ours.c_str(), VTQPDFDocumentSaveFull, 0);
+                // The conversion apart from the save, whose packing of the new streams is the
+                // writer's and the same for every output.
+                const auto converting = Clock::now();
+                ok = pdfx.GeneratePDFX4() == VTQPDFPdfX4::Converted;
+                const auto saving = Clock::now();
+                ok = ok && document.SaveAsCopy(ours.c_str(), VTQPDFDocumentSaveFull, 0);
+                std::printf("engine PDF/X-4 conversion %.2f s, save %.2f s\n",
+                            std::chrono::duration<double>(saving - converting).count(),
+                            std::chrono::duration<double>(Clock::now() - saving).count());
+                std::fflush(stdout);
             }
         }
         VTQLibrary::VTQTerminate();
