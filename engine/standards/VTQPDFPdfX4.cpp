@@ -415,7 +415,10 @@ int32_t VTQPDFPdfX4::GeneratePDFX4()
         cmsDeleteTransform(static_cast<cmsHTRANSFORM>(m_transform));
     // Black point compensation maps sRGB's black onto the press's darkest ink rather than clipping
     // the shadows into it, as prepress tools and Ghostscript convert by default.
-    m_transform = cmsCreateTransform(srgb, TYPE_RGB_8, output, TYPE_CMYK_DBL, INTENT_PERCEPTUAL,
+    // 8-bit samples in, 16-bit inks out: Little CMS then runs whole rows through its optimised
+    // interpolation, where a floating-point output takes the slow general pipeline pixel by pixel,
+    // and 16 bits keep vector colours as exact as the file writes them.
+    m_transform = cmsCreateTransform(srgb, TYPE_RGB_8, output, TYPE_CMYK_16, INTENT_PERCEPTUAL,
                                      cmsFLAGS_BLACKPOINTCOMPENSATION);
     cmsCloseProfile(srgb);
     cmsCloseProfile(output);

@@ -287,17 +287,23 @@ void VTQPdfX4RGBToCMYK(void* transform, const unsigned char* rgb, std::vector<un
 
 void VTQPdfX4RowToCMYK(void* transform, const unsigned char* rgb, size_t pixels, std::vector<unsigned char>& out)
 {
-    std::vector<double> values(pixels * 4, 0.0);
-    if (transform && pixels)
+    if (!pixels)
+        return;
+    std::vector<cmsUInt16Number> values(pixels * 4, 0);
+    if (transform)
         cmsDoTransform(static_cast<cmsHTRANSFORM>(transform), rgb, values.data(), cmsUInt32Number(pixels));
-    for (size_t i = 0; i < pixels; ++i) {
+    const size_t start = out.size();
+    out.resize(start + pixels * 4);
+    unsigned char* to = out.data() + start;
+    for (size_t i = 0; i < pixels; ++i, to += 4) {
         const unsigned char* p = rgb + i * 3;
         if (p[0] == 0 && p[1] == 0 && p[2] == 0) {
-            out.insert(out.end(), {0, 0, 0, 255});
+            to[0] = to[1] = to[2] = 0;
+            to[3] = 255;
             continue;
         }
-        for (int c = 0; c < 4; ++c)
-            out.push_back(static_cast<unsigned char>(std::clamp(values[i * 4 + size_t(c)], 0.0, 100.0) / 100.0 * 255.0));
+        for (size_t c = 0; c < 4; ++c)
+            to[c] = static_cast<unsigned char>((uint32_t(values[i * 4 + c]) * 255 + 32767) / 65535);
     }
 }
 
@@ -313,10 +319,10 @@ bool VTQPdfX4ColorToCMYK(void* transform, const float rgb[3], float cmyk[4])
         cmyk[3] = 1;
         return true;
     }
-    double out[4] = {};
+    cmsUInt16Number out[4] = {};
     cmsDoTransform(static_cast<cmsHTRANSFORM>(transform), bytes, out, 1);
     for (int i = 0; i < 4; ++i)
-        cmyk[i] = float(std::clamp(out[i], 0.0, 100.0) / 100.0);
+        cmyk[i] = float(out[i]) / 65535.0f;
     return true;
 }
 
