@@ -17,6 +17,7 @@
 #include "annotations/stamps/TPDFListStampAnnotation.h"
 #include "annotations/stamps/TPDFStampAnnotationExtension.h"
 #include "annotations/stamps/ZQAnnotationStamp.h"
+#include "document/TPDFKitUtilities.h"
 #include "text/TPDFSelection.h"
 
 #include <QApplication>
@@ -62,6 +63,9 @@ MadeStamp makeStampAnnotation(const std::shared_ptr<TPDFDocument>& document, con
         auto annotation = std::make_shared<TPDFListStampAnnotation>();
         if (image.isNull() || !annotation->initWithDocument(document, image))
             return made;
+        // A JPEG goes into the file as its own bytes, as a page made from one does.
+        if (const QByteArray jpeg = nimbraKit_ownJPEGBytes(stamp.imagePath()); !jpeg.isEmpty())
+            annotation->setImage(image, jpeg);
         made.annotation = annotation;
         made.imageSize = image.deviceIndependentSize();
         return made;

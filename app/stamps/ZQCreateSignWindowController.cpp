@@ -231,7 +231,7 @@ std::shared_ptr<ZQSignature> ZQCreateSignWindowController::makeSignature() const
         image = signDrawView->resultImage();
         ZQDrawSignatureView* pad = signDrawView->drawView;
         if (image && pad) {
-            signature->setPaths({{upFromLowerLeft(pad->bezierPath(), image->height()), 2 * pad->strokeRadius()}});
+            signature->setPaths({{upFromLowerLeft(pad->bezierPath(), image->deviceIndependentSize().height()), 2 * pad->strokeRadius()}});
             signature->setSignatureColor(pad->drawColor());
         }
         break;

@@ -5,6 +5,7 @@
 #include "annotations/stamps/ZQAnnotationStamp.h"
 #include "tools/ZQDateFormatter.h"
 #include "stamps/ZQPDFSignatureImageView.h"
+#include "document/TPDFKitUtilities.h"
 #include "widgets/ZQSheetChrome.h"
 #include "widgets/ZQThemeFill.h"
 #include "widgets/ZQToolbarImages.h"
@@ -330,6 +331,10 @@ bool ZQCreateStampWindowController::storeImageStamp()
     const std::optional<QImage> image = stamp_ImageView->resultImage();
     if (!image)
         return false;
+    // A JPEG kept as it is goes to the store as its own file: its photograph is not encoded again.
+    const std::optional<QString>& chosen = stamp_ImageView->resultImagePath;
+    if (!stamp_ImageView->removeBGColor() && chosen && !nimbraKit_ownJPEGBytes(*chosen).isEmpty())
+        return m_store.addCustomStampWithImagePath(*chosen, kStampCategoryImage, QString());
     // The picture goes to the store as PNG, so that a removed background stays transparent; the
     // store copies it under a key of its own, and the user's own temporary copy goes at once.
     const QString scratch = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".png"));

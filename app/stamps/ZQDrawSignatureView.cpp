@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <cmath>
+
 ZQDrawSignatureView::ZQDrawSignatureView(QWidget* parent) : ZQSignaturePad(parent) {}
 
 void ZQDrawSignatureView::clearImage()
@@ -21,10 +23,20 @@ std::optional<QImage> ZQDrawSignatureView::signatureImage() const
     const QSize size = this->size();
     if (size.isEmpty())
         return std::nullopt;
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // Drawn at print resolution, as a typed signature is, so that the strokes stay sharp on a
+    // zoomed or printed page; the pixel ratio and resolution keep its size in points.
+    constexpr double kDpi = 300;
+    const double scale = kDpi / 72;
+    QImage image(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
-    QPainter painter(&image);
-    strokeInto(painter, m_bezierPath, drawColor(), strokeRadius());
+    {
+        QPainter painter(&image);
+        strokeInto(painter, m_bezierPath, drawColor(), strokeRadius());
+    }
+    image.setDotsPerMeterX(int(std::lround(kDpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(kDpi / 0.0254)));
     return image;
 }
 

@@ -218,15 +218,16 @@ std::optional<QImage> ZQPDFSignatureImageView::signatureImage() const
 {
     if (!picImage || picImage->isNull())
         return std::nullopt;
-    const double w = picImage->width(), h = picImage->height();
-    const double k = std::min(kFitWidth / w, kFitHeight / h);
-    const QSize size = k > 1 ? picImage->size() : QSize(int(std::lround(k * w)), int(std::lround(k * h)));
-    QImage fitted(size, QImage::Format_ARGB32_Premultiplied);
-    fitted.fill(Qt::transparent);
-    QPainter painter(&fitted);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(QPoint(0, 0), size), *picImage);
-    painter.end();
+    // The picture keeps its own pixels, so that it prints as sharp as its file; the fit into
+    // 400 × 300 points is its pixel ratio and resolution.
+    QImage fitted = picImage->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const double k = std::min(kFitWidth / fitted.width(), kFitHeight / fitted.height());
+    if (k < 1) {
+        fitted.setDevicePixelRatio(1 / k);
+        const int dotsPerMeter = int(std::lround(72 / k / 0.0254));
+        fitted.setDotsPerMeterX(dotsPerMeter);
+        fitted.setDotsPerMeterY(dotsPerMeter);
+    }
     return fitted;
 }
 

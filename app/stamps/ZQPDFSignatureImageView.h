@@ -13,7 +13,7 @@
 #include <optional>
 
 // The import tab of the create-signature and create-stamp windows: one picture file or the
-// first page of a PDF file, previewed, and handed on fitted into 400 × 300 points, with its
+// first page of a PDF file, previewed, and handed on at its own pixels fitted into 400 × 300 points, with its
 // near-white pixels made transparent when "Remove Background" is ticked. Damaged, unreadable and
 // password-protected files are refused with a message.
 class ZQPDFSignatureImageView : public QWidget {
@@ -46,7 +46,8 @@ public:
 
     bool imageValid() const { return picImage.has_value(); }
     bool removeBGColor() const;
-    // The picture shrunk to fit 400 × 300 (never enlarged); none without a picture.
+    // The picture at its own pixels, its pixel ratio fitting it into 400 × 300 points (never
+    // enlarged); none without a picture.
     std::optional<QImage> signatureImage() const;
     // The fitted picture, made transparent when asked (the picture itself if that fails).
     std::optional<QImage> resultImage() const;

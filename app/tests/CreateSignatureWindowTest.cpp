@@ -140,7 +140,11 @@ TEST(CreateSignatureWindow, EachKindIsStoredFirstWithItsPicture)
     EXPECT_EQ(typed.signatureType(), ZQSignature::Typed);
     EXPECT_TRUE(typed.paths().isEmpty());
     EXPECT_EQ(drawn.signatureType(), ZQSignature::Drawn);
-    EXPECT_EQ(drawn.pathsImage().size(), f.window->signDrawView->drawView->size());
+    // The pad's size in points, drawn at 300 dpi.
+    const QSizeF pad(f.window->signDrawView->drawView->size());
+    EXPECT_NEAR(drawn.pathsImage().deviceIndependentSize().width(), pad.width(), 0.25);
+    EXPECT_NEAR(drawn.pathsImage().deviceIndependentSize().height(), pad.height(), 0.25);
+    EXPECT_NEAR(drawn.pathsImage().dotsPerMeterX() * 0.0254, 300, 0.5);
     ASSERT_EQ(drawn.paths().size(), 1);
     EXPECT_EQ(drawn.paths().front().lineWidth, 2.0) << "the width is the pen's radius";
     ASSERT_EQ(f.reported.size(), 2u);

@@ -201,11 +201,12 @@ TEST(CreateStampWindowTest, ThePictureTabTakesPicturesAndAPlainPdfAndRefusesTheR
             EXPECT_EQ(f.prompts->alerts[0].style, orlo::AlertRequest::Style::Critical);
         }
     }
-    // Fitted into 400 × 300, never enlarged.
+    // Fitted into 400 × 300 points, never enlarged, at the picture's own pixels.
     ASSERT_TRUE(view->loadFile(f.picture("big.png", filled(1000, 600, Qt::blue), "PNG")));
-    EXPECT_EQ(view->signatureImage()->size(), QSize(400, 240));
+    EXPECT_EQ(view->signatureImage()->deviceIndependentSize(), QSizeF(400, 240));
+    EXPECT_EQ(view->signatureImage()->size(), QSize(1000, 600));
     ASSERT_TRUE(view->loadFile(f.picture("small.png", filled(200, 100, Qt::blue), "PNG")));
-    EXPECT_EQ(view->signatureImage()->size(), QSize(200, 100));
+    EXPECT_EQ(view->signatureImage()->deviceIndependentSize(), QSizeF(200, 100));
     ASSERT_TRUE(view->loadFile(stamptest::qs(pdf)));
     EXPECT_EQ(view->picImage->size(), QSize(612, 792)) << "the first page at its page size";
 }

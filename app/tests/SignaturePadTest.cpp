@@ -110,8 +110,9 @@ TEST(SignaturePads, OneToThreeDragPointsGiveMoveTosOnly)
         EXPECT_TRUE(onlyMoves(pad->bezierPath()));
         const auto image = pad->signatureImage();
         ASSERT_TRUE(image);
-        EXPECT_EQ(image->size(), QSize(300, 150));
-        EXPECT_EQ(image->pixelColor(20, 15).alpha(), 0) << "nothing is visible";
+        EXPECT_EQ(image->deviceIndependentSize(), QSizeF(300, 150)) << "the pad's size, at 300 dpi";
+        EXPECT_EQ(image->size(), QSize(1250, 625));
+        EXPECT_EQ(image->pixelColor(80, 60).alpha(), 0) << "nothing is visible";
     }
 }
 

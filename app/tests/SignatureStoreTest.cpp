@@ -93,6 +93,27 @@ TEST_F(SignatureStoreTest, NoDocumentsFolderReadsAndWritesNothing)
     EXPECT_FALSE(store.saveSingaturesToFile());
 }
 
+// A picture made finer than a pixel a point (a drawn or typed one at 300 dpi) reads back at the
+// size in points it was made at; one of a pixel a point stays so.
+TEST_F(SignatureStoreTest, APrintResolutionPictureKeepsItsSizeInPoints)
+{
+    auto fine = typedRecord(Qt::blue);
+    QImage picture = solidPicture(125, 50, Qt::blue);
+    picture.setDevicePixelRatio(300.0 / 72);
+    fine->setPathsImage(picture);
+    {
+        ZQSignatureManager store(documents());
+        store.addSignature(typedRecord(Qt::red));
+        store.addSignature(fine);
+    }
+    ZQSignatureManager again(documents());
+    ASSERT_EQ(again.signatureList().size(), 2);
+    const QImage& read = again.signatureList()[0]->pathsImage();
+    EXPECT_EQ(read.size(), QSize(125, 50));
+    EXPECT_NEAR(read.deviceIndependentSize().width(), 30, 1e-9);
+    EXPECT_EQ(again.signatureList()[1]->pathsImage().devicePixelRatio(), 1);
+}
+
 TEST_F(SignatureStoreTest, RecordsReadBackWithStrokesColourImageAndKind)
 {
     {

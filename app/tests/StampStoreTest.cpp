@@ -2,6 +2,7 @@
 
 #include "shell/PropertyList.h"
 #include "annotations/stamps/ZQStampManager.h"
+#include "document/TPDFKitUtilities.h"
 #include "support/FileBytes.h"
 #include "support/FixtureFolder.h"
 
@@ -144,12 +145,13 @@ TEST_F(StampStoreTest, CustomStampsSurviveANewStoreInOrder)
         EXPECT_EQ(text.value("kStampOfDateKey").typeId(), QMetaType::QDateTime);
         EXPECT_TRUE(store.stamps()[0]->stampKey().startsWith("2603051402")) << "made from the clock's date and time";
 
-        // An image from anywhere is copied in as PNG under its record's key.
+        // An image from anywhere is copied in under its record's key: a JPEG byte for byte, so
+        // that its photograph is not encoded again.
         ASSERT_TRUE(store.addCustomStampWithImagePath(picture, 2, QString()));
         const auto copied = store.stamps()[0];
-        EXPECT_EQ(QFileInfo(copied->imagePath()).fileName(), copied->stampKey() + ".png");
-        EXPECT_EQ(QImageReader(copied->imagePath()).format(), "png");
-        EXPECT_EQ(records().value(copied->stampKey()).toMap().value("StampImagePathKey"), copied->stampKey() + ".png");
+        EXPECT_EQ(QFileInfo(copied->imagePath()).fileName(), copied->stampKey() + ".jpg");
+        EXPECT_EQ(fileBytes(copied->imagePath()), fileBytes(picture));
+        EXPECT_EQ(records().value(copied->stampKey()).toMap().value("StampImagePathKey"), copied->stampKey() + ".jpg");
 
         // An image the caller wrote into the folder keeps its name; its name is recorded.
         const QString inFolder = folder() + "/260305140300.png";
@@ -174,7 +176,7 @@ TEST_F(StampStoreTest, CustomStampsSurviveANewStoreInOrder)
     EXPECT_EQ(entries[0]->shape(), 3);
     EXPECT_EQ(QFileInfo(entries[1]->imagePath()).fileName(), "260305140300.png");
     EXPECT_EQ(entries[1]->stampCategoryType(), kStampCategoryImage);
-    EXPECT_EQ(QFileInfo(entries[2]->imagePath()).fileName(), entries[2]->stampKey() + ".png");
+    EXPECT_EQ(QFileInfo(entries[2]->imagePath()).fileName(), entries[2]->stampKey() + ".jpg");
     EXPECT_EQ(entries[3]->text(), "PAID");
     EXPECT_EQ(entries[3]->detailText(), "By Ann");
     EXPECT_EQ(entries[3]->style(), 2);
@@ -183,6 +185,39 @@ TEST_F(StampStoreTest, CustomStampsSurviveANewStoreInOrder)
     EXPECT_EQ(entries[3]->timeString(), "14:02");
     for (const auto& entry : entries)
         EXPECT_TRUE(records().contains(entry->stampKey()));
+}
+
+// Only a JPEG shown as read is copied as it is; any other picture, and a JPEG whose file records
+// a turn, become PNG.
+TEST_F(StampStoreTest, ACustomPictureIsCopiedAsItsFileWhereAPageCanTakeIt)
+{
+    FixtureFolder fixtures;
+    const QString jpeg = qs(fixtures.file("plain.jpg")), png = qs(fixtures.file("plain.png")),
+                  turned = qs(fixtures.file("turned.jpg"));
+    ASSERT_TRUE(solid(30, 10).save(jpeg));
+    ASSERT_TRUE(solid(30, 10).save(png));
+    // The same JPEG with an Exif block saying "turn a quarter clockwise" (orientation 6).
+    const QByteArray exif("\xFF\xE1\x00\x22" "Exif\0\0" "II*\0\x08\0\0\0" "\x01\0"
+                          "\x12\x01\x03\0\x01\0\0\0\x06\0\0\0" "\0\0\0\0", 36);
+    writeFileBytes(turned, fileBytes(jpeg).insert(2, exif));
+    ASSERT_EQ(QImageReader(turned).transformation(), QImageIOHandler::TransformationRotate90);
+    const struct {
+        QString source;
+        const char* suffix;
+        bool sameBytes;
+    } cases[] = {{jpeg, ".jpg", true}, {png, ".png", false}, {turned, ".png", false}};
+    ZQStampManager store(folder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        EXPECT_EQ(nimbraKit_ownJPEGBytes(c.source).isEmpty(), !c.sameBytes);
+        ASSERT_TRUE(store.addCustomStampWithImagePath(c.source, 2, QString()));
+        const QString copy = store.stamps()[0]->imagePath();
+        EXPECT_TRUE(copy.endsWith(c.suffix));
+        if (c.sameBytes) {
+            EXPECT_EQ(fileBytes(copy), fileBytes(c.source));
+        }
+        EXPECT_FALSE(QImage(copy).isNull());
+    }
 }
 
 TEST_F(StampStoreTest, LoadingDropsRecordsOfMissingImagesAndKeepsDynamicOnes)

@@ -482,7 +482,7 @@ void TPDFAnnotation::updateAppearanceStreamWithArc(const QRectF& rect, double bo
     setApImage({}, 0);
 }
 
-void TPDFAnnotation::updateAppearanceStreamWithImage(const QImage& image, int64_t degrees)
+void TPDFAnnotation::updateAppearanceStreamWithImage(const QImage& image, int64_t degrees, const QByteArray& jpeg)
 {
     if (!m_annotation || image.isNull())
         return;
@@ -507,23 +507,34 @@ void TPDFAnnotation::updateAppearanceStreamWithImage(const QImage& image, int64_
         return;
     }
     // Without alpha the picture goes through a JPEG file of the user's own temporary folder,
-    // gone once the engine has read it.
-    const QString jpeg = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".jpg"));
-    if (jpeg.isEmpty())
+    // gone once the engine has read it: the picture's own JPEG bytes where it came with them.
+    const QString file = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".jpg"));
+    if (file.isEmpty())
         return;
-    const bool written = image.save(jpeg, "JPEG") && QFileInfo(jpeg).size() > 0;
+    bool written = false;
+    if (jpeg.startsWith("\xFF\xD8\xFF")) {
+        QFile out(file);
+        written = out.open(QIODevice::WriteOnly) && out.write(jpeg) == jpeg.size() && out.flush();
+    } else {
+        written = image.save(file, "JPEG") && QFileInfo(file).size() > 0;
+    }
     if (written) {
-        const QByteArray path = nimbraKit_UTF8String(jpeg);
+        const QByteArray path = nimbraKit_UTF8String(file);
         engineTask([&] {
             m_annotation->RemoveAp();
             m_annotation->UpdateAPWithImage(path.constData(), nullptr, quarterTurns);
         });
         setApImage({}, 0);
     }
-    QFile::remove(jpeg);
+    QFile::remove(file);
 }
 
 void TPDFAnnotation::updateAppearanceStreamWithImage(const QImage& image)
+{
+    updateAppearanceStreamWithImage(image, QByteArray());
+}
+
+void TPDFAnnotation::updateAppearanceStreamWithImage(const QImage& image, const QByteArray& jpeg)
 {
     if (!m_annotation)
         return;
@@ -532,7 +543,7 @@ void TPDFAnnotation::updateAppearanceStreamWithImage(const QImage& image)
     int quarterTurns = 0;
     if (m_isNoRotate && enginePage)
         engineTask([&] { quarterTurns = std::max(0, enginePage->GetRotation()); });
-    updateAppearanceStreamWithImage(image, int64_t(quarterTurns) * 90);
+    updateAppearanceStreamWithImage(image, int64_t(quarterTurns) * 90, jpeg);
 }
 
 void TPDFAnnotation::updateAnnotationRotationAppearanceStream()

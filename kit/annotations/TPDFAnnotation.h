@@ -304,10 +304,13 @@ public:
     // goes to the engine as pixels with their mask, one without as a JPEG file that is removed
     // afterwards. Nothing happens for a null image; an image that cannot be encoded leaves the
     // old appearance.
-    void updateAppearanceStreamWithImage(const QImage& image, int64_t degrees);
+    // `jpeg`, when it is JPEG data, is the picture's own file: an image without alpha then goes
+    // to the engine as those bytes, never decoded and encoded again.
+    void updateAppearanceStreamWithImage(const QImage& image, int64_t degrees, const QByteArray& jpeg = {});
     // The same turned by the page's rotation when the annotation keeps its orientation
     // (`isNoRotate`), else unturned.
     void updateAppearanceStreamWithImage(const QImage& image);
+    void updateAppearanceStreamWithImage(const QImage& image, const QByteArray& jpeg);
     // What an edit in the page view may change of the annotation (a field's value and on/off
     // states, a text box's text, box and style), for undo; null when unbound.
     std::shared_ptr<const VTQPDFFieldState> editState() const;
@@ -435,7 +438,7 @@ protected:
     // quarter, the box first turned by 90 degrees about its centre, only while it has no
     // appearance (the page makes the appearance on every add); then the picture, or without one
     // the engine's appearance of its kind.
-    void createPictureAppearance(const QImage& picture);
+    void createPictureAppearance(const QImage& picture, const QByteArray& jpeg = {});
     // A refresh of a stamp or signature: its first appearance as createAppearanceStream makes
     // it, later ones through the engine.
     void refreshPictureAppearance();

@@ -48,13 +48,13 @@ void TPDFAnnotation::writeRect(const QRectF& rect)
     onEngine([&] { m_annotation->SetRect(engine); });
 }
 
-void TPDFAnnotation::createPictureAppearance(const QImage& picture)
+void TPDFAnnotation::createPictureAppearance(const QImage& picture, const QByteArray& jpeg)
 {
     if (!m_annotation)
         return;
     turnUprightBox();
     if (!picture.isNull())
-        updateAppearanceStreamWithImage(picture);
+        updateAppearanceStreamWithImage(picture, jpeg);
     else
         TPDFAnnotation::updateAppearanceStream();
 }

@@ -77,11 +77,12 @@ void TPDFStampAnnotation::setStandardType(int64_t type)
     onEngine([&] { m_annotation->SetStandardStamp(kStandardNames[type - 1], 0); });
 }
 
-void TPDFStampAnnotation::setImage(const QImage& image)
+void TPDFStampAnnotation::setImage(const QImage& image, const QByteArray& jpeg)
 {
     if (image.isNull())
         return;
     m_createImage = image;
+    m_createJPEG = jpeg;
     writeRect(pictureRect(image));
 }
 
@@ -122,12 +123,12 @@ void TPDFStampAnnotation::setRect(const QRectF& rect) { writeRect(rect); }
 void TPDFStampAnnotation::updateImage(VTQPDFAnnotation* annotation)
 {
     if (const QImage image = renderPictureOf(annotation); !image.isNull())
-        m_createImage = image;
+        setCreateImage(image);
 }
 
 QImage TPDFStampAnnotation::stampImage() { return anntationImage(); }
 
-void TPDFStampAnnotation::createAppearanceStream() { createPictureAppearance(m_createImage); }
+void TPDFStampAnnotation::createAppearanceStream() { createPictureAppearance(m_createImage, m_createJPEG); }
 
 void TPDFStampAnnotation::updateAppearanceStream() { refreshPictureAppearance(); }
 

@@ -48,8 +48,9 @@ public:
     // numbers do nothing.
     void setStandardType(int64_t type);
     // Keeps the picture for the appearance; the rectangle takes its size, at most 240 points a
-    // side. A null image does nothing.
-    void setImage(const QImage& image);
+    // side. A null image does nothing. `jpeg`, the bytes of the JPEG file the picture was read
+    // from (shown as read, no turn of its own), goes into the file as it is.
+    void setImage(const QImage& image, const QByteArray& jpeg = {});
     // A text stamp: the text, the detail line under it, the colour scheme and the outline.
     void setText(const QString& text, const QString& detailText, TPDFStampStyle style, TPDFStampShape shape);
     // A digital stamp of three lines in a colour (opaque red without one).
@@ -73,11 +74,16 @@ public:
     void genericPropertiesWithAnnotation(const TPDFAnnotation& source) override;
 
     const QImage& createImage() const { return m_createImage; }
-    void setCreateImage(const QImage& image) { m_createImage = image; }
+    void setCreateImage(const QImage& image)
+    {
+        m_createImage = image;
+        m_createJPEG.clear();
+    }
     QPointF draggedStartPoint() const { return m_draggedStartPoint; }
     void setDraggedStartPoint(const QPointF& point) { m_draggedStartPoint = point; }
 
 private:
     QImage m_createImage;
+    QByteArray m_createJPEG;
     QPointF m_draggedStartPoint;
 };

@@ -1,11 +1,26 @@
 #include "document/TPDFKitUtilities.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QUuid>
 
 QByteArray nimbraKit_UTF8String(const QString& text) { return text.toUtf8(); }
 
 QString randomImageName() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+
+QByteArray nimbraKit_ownJPEGBytes(const QString& path)
+{
+    QImageReader reader(path);
+    if (reader.format() != "jpeg" || reader.transformation() != QImageIOHandler::TransformationNone ||
+        !reader.canRead())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return bytes.startsWith("\xFF\xD8\xFF") ? bytes : QByteArray();
+}
 
 std::optional<TPDFPixelBuffer> pixelARGBBytes(const QImage& image)
 {

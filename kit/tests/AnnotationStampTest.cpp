@@ -4,6 +4,8 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 
+#include <QBuffer>
+
 #include <gtest/gtest.h>
 
 using namespace kittest;
@@ -114,6 +116,41 @@ TEST(AnnotationStamp, TextDigitalAndImageStamps)
     const auto list = orlo::test::runTool({"pdfimages", "-list", out.string()});
     ASSERT_EQ(list.exitCode, 0) << list.output;
     EXPECT_NE(list.output.find(" smask "), std::string::npos) << list.output;
+}
+
+// A picture that came as a JPEG goes into the file as its own bytes at its own size in pixels;
+// bytes that are no JPEG are not taken for one, and the picture is encoded as before.
+TEST(AnnotationStamp, AJpegPictureKeepsItsOwnBytes)
+{
+    QImage photo(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x * 7 + y) & 255, (y * 5) & 255, (x ^ y) & 255));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(photo.save(&buffer, "JPEG", 92));
+    }
+    const struct {
+        const char* what;
+        QByteArray given;
+        bool kept;
+    } cases[] = {{"its JPEG", jpeg, true}, {"no bytes", {}, false}, {"bytes of no JPEG", "not a picture", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BlankDocument file;
+        ASSERT_TRUE(file.page);
+        auto stamp = std::make_shared<TPDFStampAnnotation>();
+        ASSERT_TRUE(stamp->initWithDocument(file.document, QImage::fromData(jpeg, "JPEG")));
+        stamp->setImage(QImage::fromData(jpeg, "JPEG"), c.given);
+        file.page->addAnnotation(stamp);
+        file.save();
+        const std::string saved = file.folder.readFile("out.pdf");
+        EXPECT_EQ(saved.find(jpeg.toStdString()) != std::string::npos, c.kept);
+        const auto list = orlo::test::runTool({"pdfimages", "-list", file.folder.file("out.pdf").string()});
+        EXPECT_NE(list.output.find("  640   480  rgb     3   8  jpeg"), std::string::npos) << list.output;
+    }
 }
 
 TEST(AnnotationStamp, NoRotateStampOnATurnedPageIsTurnedOnce)

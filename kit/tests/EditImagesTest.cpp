@@ -318,6 +318,41 @@ QColor drawnColour(const orlo::test::FixtureFolder& folder, const std::filesyste
     return image.pixelColor(int(at.x()), int(pageHeight - at.y()));
 }
 
+// A picture file goes into the saved file as the PDF can hold it: a JPEG's own bytes, an opaque
+// PNG's pixels without loss (not as a JPEG made of it).
+TEST_F(EditImages, APictureFileKeepsItsOwnBytesOrItsPixels)
+{
+    const std::string opaquePng = folder.file("opaque.png").string();
+    ASSERT_TRUE(opaquePhoto().save(QString::fromStdString(opaquePng)));
+    const auto saved = folder.file("saved.pdf");
+    const auto jpegsSaved = [&] {
+        const std::string list = orlo::test::runTool({"pdfimages", "-list", saved.string()}).output;
+        size_t count = 0;
+        for (size_t at = list.find(" jpeg "); at != std::string::npos; at = list.find(" jpeg ", at + 1))
+            ++count;
+        return count;
+    };
+    ASSERT_TRUE(document->writeToURL(kittest::qpath(saved)));
+    const size_t before = jpegsSaved();
+    const struct {
+        std::string file;
+        size_t newJpegs;
+    } cases[] = {{jpeg, 1}, {opaquePng, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(text->createImagePath(QString::fromStdString(c.file), QRectF(150, 60, 80, 40)));
+        page()->commitEditing();
+        ASSERT_TRUE(document->writeToURL(kittest::qpath(saved)));
+        EXPECT_TRUE(orlo::test::qpdfCheck(saved));
+        const std::string own = folder.readFile(std::filesystem::path(c.file).filename().string());
+        ASSERT_FALSE(own.empty()) << "the user's file stays";
+        EXPECT_EQ(folder.readFile("saved.pdf").find(own) != std::string::npos, c.newJpegs == 1);
+        EXPECT_EQ(jpegsSaved(), before + c.newJpegs);
+        text->undo();
+        page()->commitEditing();
+    }
+}
+
 TEST_F(EditImages, ASavedCropFlipAndPasteKeepThePicturesWhole)
 {
     // A half-transparent picture over the white page, then cropped to its left half.

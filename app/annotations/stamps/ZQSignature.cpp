@@ -114,6 +114,10 @@ QVariantMap ZQSignature::encodeWithCoder() const
     values.insert(QStringLiteral("Color"), QVariant::fromValue(m_signatureColor));
     values.insert(QStringLiteral("Image"), pngOf(m_pathsImage));
     values.insert(QStringLiteral("Type"), QVariant::fromValue<qint64>(m_signatureType));
+    // A picture finer than a pixel a point keeps its pixel ratio, which PNG does not carry: it is
+    // placed at the size it was made at.
+    if (m_pathsImage.devicePixelRatio() > 1)
+        values.insert(QStringLiteral("Scale"), m_pathsImage.devicePixelRatio());
     return values;
 }
 
@@ -144,6 +148,9 @@ std::shared_ptr<ZQSignature> ZQSignature::initWithCoder(const QVariantMap& value
     record->m_paths = strokes;
     record->m_signatureColor = ink;
     record->m_pathsImage = *picture;
+    const QVariant scale = values.value(QStringLiteral("Scale"));
+    if (scale.typeId() == QMetaType::Double && scale.toDouble() > 1 && scale.toDouble() <= 64)
+        record->m_pathsImage.setDevicePixelRatio(scale.toDouble());
     record->m_signatureType = (kind == Drawn || kind == Typed || kind == Image) ? kind : qint64(Typed);
     return record;
 }

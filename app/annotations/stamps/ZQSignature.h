@@ -32,10 +32,11 @@ public:
     const QColor& signatureColor() const { return m_signatureColor; }
     void setSignatureColor(const QColor& color) { m_signatureColor = color; }
 
-    // The record's four keyed values, "Paths", "Color", "Image" (PNG) and "Type".
+    // The record's four keyed values, "Paths", "Color", "Image" (PNG) and "Type", and "Scale"
+    // (the picture's pixel ratio) for a picture finer than a pixel a point.
     QVariantMap encodeWithCoder() const;
     // A record from its keyed values: all four present and of their kinds, else the defaults
-    // throughout. A kind other than 0, 1 or 2 reads as typed.
+    // throughout; a "Scale" past 1 sets the picture's pixel ratio. A kind other than 0, 1 or 2 reads as typed.
     static std::shared_ptr<ZQSignature> initWithCoder(const QVariantMap& values);
 
     // A path's elements (move, line, cubic) with its width, as the list file keeps them;

@@ -2,6 +2,8 @@
 
 #include "shell/PropertyList.h"
 
+#include "document/TPDFKitUtilities.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -326,14 +328,21 @@ bool ZQStampManager::addCustomStampWithImagePath(const QString& path, int64_t ca
     if (!beginAdd(records, key))
         return false;
     // The copy is named by its record's key.
-    const QString destination = QDir(m_stampFolder).filePath(key + QStringLiteral(".png"));
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return false;
-    const QByteArray png = encoded(image.convertToFormat(QImage::Format_ARGB32), "PNG", -1);
-    if (png.isEmpty() || !writeAtomically(destination, png))
-        return false;
+    const QByteArray jpeg = nimbraKit_ownJPEGBytes(path);
+    const QString destination =
+        QDir(m_stampFolder).filePath(key + (jpeg.isEmpty() ? QStringLiteral(".png") : QStringLiteral(".jpg")));
+    if (!jpeg.isEmpty()) {
+        if (!writeAtomically(destination, jpeg))
+            return false;
+    } else {
+        QImageReader reader(path);
+        const QImage image = reader.read();
+        if (image.isNull())
+            return false;
+        const QByteArray png = encoded(image.convertToFormat(QImage::Format_ARGB32), "PNG", -1);
+        if (png.isEmpty() || !writeAtomically(destination, png))
+            return false;
+    }
     if (addImageRecord(destination, category, name, records, key))
         return true;
     // No record names the copy: it goes again.

@@ -55,7 +55,8 @@ public:
                             int64_t shape, const std::optional<QString>& date, const std::optional<QString>& time);
     // A record of an image already in the stamp folder, and a new first entry.
     bool addStampWithImagePath(const QString& path, int64_t category, const QString& name);
-    // The image copied into the stamp folder as PNG, then as addStampWithImagePath.
+    // The image copied into the stamp folder, then as addStampWithImagePath: a JPEG shown as read
+    // byte for byte, so that its photograph is never encoded again; any other picture as PNG.
     bool addCustomStampWithImagePath(const QString& path, int64_t category, const QString& name);
     // The image written into the stamp folder (JPEG data under a ".png" name); its path, or ""
     // on failure. No record is added.

@@ -1,7 +1,9 @@
 // Pictures placed on the page and pictures swapped in an image area. A picture with transparency
-// reaches the engine as a bitmap with its alpha as the mask; an opaque one as a JPEG written into
-// the user's own temporary folder and removed once the engine has read it. The new area is
+// reaches the engine as a bitmap with its alpha as the mask; an opaque one as its own file where
+// the PDF can hold it as it is (a JPEG's bytes, a PNG's pixels), else as a JPEG written into the
+// user's own temporary folder and removed once the engine has read it. The new area is
 // selected; an insertion on a turned page is turned with it, a second undo step.
+#include "document/TPDFKitUtilities.h"
 #include "document/TPDFTemporaryFolder.h"
 #include "editing/model/TPDFEditArea.h"
 #include "editing/view/TPDFEditAreaRecords.h"
@@ -38,7 +40,7 @@ public:
     {
         VTQPDFBitmap_Destroy(m_mask);
         VTQPDFBitmap_Destroy(m_bitmap);
-        if (!m_jpeg.isEmpty())
+        if (m_ownsFile)
             QFile::remove(m_jpeg);
     }
 
@@ -61,6 +63,16 @@ public:
         return true;
     }
 
+    // The user's file itself where the engine keeps its picture as it is: a JPEG shown as read
+    // goes in byte for byte, a PNG without loss. False for any other file.
+    bool takeFile(const QString& path)
+    {
+        if (nimbraKit_ownJPEGBytes(path).isEmpty() && QImageReader(path).format() != "png")
+            return false;
+        m_jpeg = path;
+        return true;
+    }
+
     // The picture as a JPEG of the best quality in a new file of the user's own temporary
     // folder; false when it cannot be written.
     bool takeJpeg(const QImage& image)
@@ -71,6 +83,7 @@ public:
         if (path.isEmpty())
             return false;
         m_jpeg = path;
+        m_ownsFile = true;
         const QImage opaque = image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32) : image;
         return opaque.save(path, "JPEG", 100) && QFileInfo(path).size() > 0;
     }
@@ -94,7 +107,8 @@ public:
 private:
     FPDF_BITMAP m_bitmap = nullptr;  // owned
     FPDF_BITMAP m_mask = nullptr;    // owned
-    QString m_jpeg;                  // removed with the object
+    QString m_jpeg;                  // the picture's file, removed with the object when it made it
+    bool m_ownsFile = false;
 };
 
 QImage readPicture(const QString& path)
@@ -249,8 +263,9 @@ std::shared_ptr<TPDFEditImageArea> TPDFEditPageTextWidget::addEditBlockImagetWit
     return placeJpegOf(nullptr, rect, path);
 }
 
-// The file route: the picture at the path, written anew as a JPEG, placed in the rectangle (in
-// place of `replaced` when there is one) and selected.
+// The file route: the picture at the path, as its own file where the PDF can hold it, else
+// written anew as a JPEG, placed in the rectangle (in place of `replaced` when there is one) and
+// selected.
 std::shared_ptr<TPDFEditImageArea> TPDFEditPageTextWidget::placeJpegOf(VTQPDFEditArea* replaced, const QRectF& rect,
                                                                        const QString& path)
 {
@@ -261,7 +276,7 @@ std::shared_ptr<TPDFEditImageArea> TPDFEditPageTextWidget::placeJpegOf(VTQPDFEdi
         return nullptr;
     }
     EnginePicture jpeg;
-    if (!jpeg.takeJpeg(readPicture(path)))
+    if (!jpeg.takeFile(path) && !jpeg.takeJpeg(readPicture(path)))
         return nullptr;
     const auto area = placeImage(jpeg.place(edit, replaced, *engineRect), rect, false);
     if (!area) {
