@@ -226,11 +226,11 @@ TEST(FormExchange, CommentsImportedBesidePageTwosAreAllNewObjects)
     EXPECT_NE(after[0].get(), before[0]) << "the list is made anew";
     EXPECT_EQ(after[1]->contents(), QStringLiteral("imported"));
     EXPECT_EQ(loaded.count(), 2);
-    // A missing file: no, the lists as they were, the document marked all the same.
+    // A missing file: no, the lists as they were, and the document not marked: nothing changed.
     auto other = TPDFDocument::createWithURL(qpath(folder.file("target.pdf")));
     const auto kept = listed(*other, 1);
     EXPECT_FALSE(other->importAnnotationFromXFDFPath(qpath(folder.file("missing.xfdf"))));
     EXPECT_EQ(listed(*other, 1), kept);
-    EXPECT_TRUE(other->isModified());
+    EXPECT_FALSE(other->isModified());
     EXPECT_FALSE(other->exportAnnotationToXFDFPath(QString()));
 }

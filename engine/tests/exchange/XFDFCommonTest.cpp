@@ -38,6 +38,22 @@ struct Obj {
     ~Obj() { pdf_drop_obj(vtq::ctx(), o); }
 };
 
+// An appearance tree's stream as a reader gets it back: its DATA, which must be filtered, decoded
+// from base64 into `bytes`, and the "N" stream the tree makes in `parent`, a dictionary of
+// another document.
+pdf_obj* readBackStream(const tinyxml2::XMLElement* holder, pdf_document* other, Obj& parent, std::string& bytes)
+{
+    const tinyxml2::XMLElement* data = holder->FirstChildElement("STREAM")->FirstChildElement("DATA");
+    EXPECT_STREQ(data->Attribute("MODE"), "FILTERED");
+    EXPECT_STREQ(data->Attribute("ENCODING"), "BASE64");
+    EXPECT_TRUE(base64Decode(data->GetText(), std::strlen(data->GetText()), bytes));
+    parent.o = pdf_new_dict(vtq::ctx(), other, 1);
+    appearence_xml_to_pdfobject(holder->FirstChild(), other, parent.o);
+    pdf_obj* back = pdf_dict_get(vtq::ctx(), parent.o, PDF_NAME(N));
+    EXPECT_TRUE(pdf_is_stream(vtq::ctx(), back));
+    return back;
+}
+
 // The attributes one row writes for a value, "name=value" joined by spaces in element order.
 std::string attributesOf(VTQXFDFAttributeRow row, const char* value)
 {
@@ -287,20 +303,15 @@ TEST(XFDFEncoding, AppearanceTreeRoundTrip)
         if (c->Attribute("KEY") && std::string(c->Attribute("KEY")) == "Filter")
             filter = c->Attribute("VAL");
     EXPECT_EQ(filter, "FlateDecode");
-    const tinyxml2::XMLElement* data = e->FirstChildElement("DATA");
-    ASSERT_NE(data, nullptr);
-    EXPECT_STREQ(data->Attribute("ENCODING"), "BASE64");
-    EXPECT_STREQ(data->Attribute("MODE"), "FILTERED");
-    std::string packed;
-    ASSERT_TRUE(base64Decode(data->GetText(), std::strlen(data->GetText()), packed));
-    EXPECT_NE(packed, content);
+    ASSERT_NE(e->FirstChildElement("DATA"), nullptr);
 
     // Read back into a dictionary: the stream keeps the packed bytes and decodes to the same ones.
     Scratch other;
-    Obj parent {pdf_new_dict(C(), other.doc, 1)};
-    appearence_xml_to_pdfobject(holder->FirstChild(), other.doc, parent.o);
-    pdf_obj* back = pdf_dict_get(C(), parent.o, PDF_NAME(N));
+    Obj parent {nullptr};
+    std::string packed;
+    pdf_obj* back = readBackStream(holder, other.doc, parent, packed);
     ASSERT_TRUE(pdf_is_stream(C(), back));
+    EXPECT_NE(packed, content);
     EXPECT_TRUE(pdf_name_eq(C(), pdf_dict_get(C(), back, PDF_NAME(Filter)), PDF_NAME(FlateDecode)));
     fz_buffer* bytes = pdf_load_stream(C(), back);
     unsigned char* b = nullptr;
@@ -481,19 +492,15 @@ TEST(XFDFEncoding, JpegStreamsKeepTheirOwnBytes)
     xml.InsertEndChild(holder);
     Obj key {pdf_new_name(C(), "N")};
     appearence_object(context, xml, holder, key.o, stream.o);
-    const tinyxml2::XMLElement* data = holder->FirstChildElement("STREAM")->FirstChildElement("DATA");
-    ASSERT_NE(data, nullptr);
-    EXPECT_STREQ(data->Attribute("MODE"), "FILTERED");
-    std::string bytes;
-    ASSERT_TRUE(base64Decode(data->GetText(), std::strlen(data->GetText()), bytes));
-    EXPECT_EQ(bytes, raw);
+    ASSERT_NE(holder->FirstChildElement("STREAM")->FirstChildElement("DATA"), nullptr);
 
-    // Read back, the stream is the same JPEG.
+    // The data is the JPEG's own bytes, and read back the stream is the same JPEG.
     Scratch other;
-    Obj parent {pdf_new_dict(C(), other.doc, 1)};
-    appearence_xml_to_pdfobject(holder->FirstChild(), other.doc, parent.o);
-    pdf_obj* back = pdf_dict_get(C(), parent.o, PDF_NAME(N));
+    Obj parent {nullptr};
+    std::string bytes;
+    pdf_obj* back = readBackStream(holder, other.doc, parent, bytes);
     ASSERT_TRUE(pdf_is_stream(C(), back));
+    EXPECT_EQ(bytes, raw);
     EXPECT_TRUE(pdf_name_eq(C(), pdf_dict_get(C(), back, PDF_NAME(Filter)), PDF_NAME(DCTDecode)));
     EXPECT_EQ(xfdfStreamBytes(back, true), raw);
 }
