@@ -7,6 +7,8 @@
 #include "convert/ZQConversionSettingWindowController.h"
 #include "document/ZQMainViewController.h"
 #include "support/FixtureFolder.h"
+#include "support/PdfFromObjects.h"
+#include "annotations/TPDFAnnotation.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -125,3 +127,37 @@ TEST_F(StandardSaveTest, TheCopyMeetsTheStandardChosenInThePanel)
 }
 
 }  // namespace
+
+// A PDF/X copy keeps the links and leaves out what would print where PDF/X-4 forbids it; the
+// copy is written and the user is told what it lacks, kind by kind.
+TEST_F(StandardSaveTest, APDFXCopySaysWhichAnnotationsItLeftOut)
+{
+    if (TPDFDocument::standardProfilePath(QStringLiteral("CoatedFOGRA39")).isEmpty())
+        GTEST_SKIP() << "no CMYK output intent in this build";
+    fixtures.writeFile("commented.pdf",
+                       orlo::test::pdfFromObjects(
+                           {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R 5 0 R 6 0 R] >>",
+                            "<< /Type /Annot /Subtype /Link /Rect [50 50 90 60] /A << /S /URI /URI (https://example.org) >> >>",
+                            "<< /Type /Annot /Subtype /Text /Rect [100 100 120 120] /F 4 /Contents (note) >>",
+                            "<< /Type /Annot /Subtype /Square /Rect [200 200 250 250] /F 4 >>"}));
+    const auto tab = openShown(QString::fromStdString(fixtures.file("commented.pdf").string()));
+    ASSERT_TRUE(tab);
+    const QString target = QString::fromStdString(fixtures.file("printed.pdf").string());
+    standardPanels->chooseFormat = 1;
+    panels->filePanels.push_back(target);
+    const qsizetype told = prompts->alerts.size();
+    tab->saveAsOtherPDF();
+    ASSERT_EQ(prompts->alerts.size(), told + 1);
+    const orlo::AlertRequest& alert = prompts->alerts.last();
+    EXPECT_EQ(alert.style, orlo::AlertRequest::Style::Informational);
+    EXPECT_TRUE(alert.message.contains(QStringLiteral("2"))) << alert.message.toStdString();
+    EXPECT_TRUE(alert.informativeText.contains(QStringLiteral("Square: 1"))) << alert.informativeText.toStdString();
+    EXPECT_TRUE(alert.informativeText.contains(QStringLiteral("Text: 1"))) << alert.informativeText.toStdString();
+    const auto written = TPDFDocument::createWithURL(target);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->standardType().format(), 2);
+    const auto kept = written->pageAtIndex(0)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->type(), QStringLiteral("Link"));
+}
