@@ -518,10 +518,16 @@ void HBBrowserWindowController::tabDidDetach(const QVariantMap& info)
         m_toolbarController->updateToolbarWithContents(nullptr, false);
 }
 
+void HBBrowserWindowController::hideToClose()
+{
+    m_closing = true;
+    m_window->hide();
+}
+
 void HBBrowserWindowController::tabStripDidBecomeEmpty()
 {
     // The model is still inside the call that emptied it: close once it has returned.
-    m_window->hide();
+    hideToClose();
     std::weak_ptr<HBBrowser> weak = m_browser;
     QPointer<HBBrowserWindowController> self(this);
     orlo::MainQueue::async([weak, self] {
@@ -548,6 +554,10 @@ bool HBBrowserWindowController::windowShouldClose()
 
 void HBBrowserWindowController::windowDidBecomeMain()
 {
+    // An activation asked for before the window began to close can arrive after it, on a busy
+    // machine long after: a closing window never becomes the one new files and windows go to.
+    if (isClosing())
+        return;
     g_mainBrowserWindowController = this;
     m_window->update();
     if (m_floatingBarBackingView && isFullscreen())

@@ -115,6 +115,9 @@ public:
     bool windowShouldClose() override;
     void windowDidBecomeMain() override;
     void windowDidResignMain() override;
+    bool isClosed() const { return m_closed; }
+    bool isClosing() const override { return m_closing || m_closed; }
+    void hideToClose() override;
     void windowDidBecomeKey();
     void windowDidMiniaturize() override;
     void windowDidDeminiaturize() override;
@@ -197,6 +200,7 @@ private:
     bool m_barVisibilityUpdatesEnabled = false;
     bool m_shouldUsePresentationMode = false;
     bool m_closed = false;
+    bool m_closing = false;
     bool m_togglingFullScreen = false;
     QRect m_contentAreaFrame;
 

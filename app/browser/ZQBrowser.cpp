@@ -132,7 +132,9 @@ void ZQBrowser::closeTabViewItem()
     const int64_t n = m_numberOfTabViewItem;
     if (n < 1) {
         m_isCloseAllTabViewItem = false;
-        if (QWidget* w = window())
+        if (const std::shared_ptr<HBBrowserWindowControllerProtocol> controller = windowController())
+            controller->hideToClose();
+        else if (QWidget* w = window())
             w->hide();
         tabStripModel()->closeAllTabs();
         return;

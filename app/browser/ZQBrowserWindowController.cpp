@@ -282,6 +282,8 @@ void ZQBrowserWindowController::close()
 
 void ZQBrowserWindowController::windowDidBecomeMain()
 {
+    if (isClosing())
+        return;
     HBBrowserWindowController::windowDidBecomeMain();
     for (const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller : ZQBrowserWindowList::shared().windowControllers())
         if (controller.get() == this)

@@ -41,9 +41,11 @@ std::shared_ptr<HBBrowserWindowControllerProtocol> owned(const HBBrowserWindowCo
 
 std::shared_ptr<HBBrowserWindowControllerProtocol> ZQBrowserWindowList::mainWindowController() const
 {
-    if (std::shared_ptr<HBBrowserWindowControllerProtocol> main = m_main.lock())
+    // A window that has begun to close takes no new files or tabs, though it is still there.
+    if (std::shared_ptr<HBBrowserWindowControllerProtocol> main = m_main.lock(); main && !main->isClosing())
         return main;
-    return owned(HBBrowserWindowControllerProtocol::mainController());
+    std::shared_ptr<HBBrowserWindowControllerProtocol> active = owned(HBBrowserWindowControllerProtocol::mainController());
+    return active && !active->isClosing() ? active : nullptr;
 }
 
 QList<std::shared_ptr<HBBrowserWindowControllerProtocol>> ZQBrowserWindowList::windowControllers() const

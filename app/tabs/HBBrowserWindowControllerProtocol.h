@@ -17,6 +17,11 @@ public:
     virtual void showWindow() = 0;
     // Hides the window and lets the browser go.
     virtual void close() = 0;
+    // Whether the window has begun to close for good: hidden, its tabs going, the close itself
+    // a turn of the loop (on a busy machine, seconds) away. It takes no new files or tabs.
+    virtual bool isClosing() const { return false; }
+    // Hides the window as the first step of closing it.
+    virtual void hideToClose() {}
     virtual const std::shared_ptr<HBBrowser>& browser() const = 0;
     // A controller of the same class for another browser.
     virtual std::shared_ptr<HBBrowserWindowControllerProtocol> makeForBrowser(

@@ -561,6 +561,44 @@ TEST(QuitRecordTest, AQuitWithTwoWindowsKeepsEveryWindowsTabsInTheirOrder)
     store().remove(AppDelegate::kLastOpenFilepathsKey);
 }
 
+// A window that closes hides first and goes once its tabs have closed, on a busy machine seconds
+// later: a file opened meanwhile goes to a window the user sees, not into the one going away.
+TEST(QuitRecordTest, AFileOpenedWhileAWindowClosesGetsAWindowOfItsOwn)
+{
+    FixtureFolder folder;
+    const QString a = qs(folder.makePdf("a.pdf", 1));
+    const QString b = qs(folder.makePdf("b.pdf", 1));
+    store().remove(AppDelegate::kLastOpenFilepathsKey);
+    AppDelegate delegate;
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationOpenFiles({a});
+    ZQDocumentController& documents = *ZQDocumentController::shared();
+    waitUntil([&] { return documents.documents().size() == 1; }, 20000);
+    const auto closing = std::dynamic_pointer_cast<ZQBrowserWindowController>(ZQBrowserWindowList::shared().mainWindowController());
+    ASSERT_TRUE(closing);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(closing->window()));
+    // The window's close: its tabs close (none asks anything), it hides, and it goes at a later
+    // turn of the loop. The file comes before that turn.
+    closing->browser()->windowDidBeginToClose();
+    ASSERT_FALSE(closing->window()->isVisible());
+    delegate.applicationOpenFiles({b});
+    waitUntil([&] { return documents.documentForURL(b) && documents.documents().size() == 1; }, 20000);
+    ASSERT_TRUE(documents.documentForURL(b));
+    const auto shown = std::dynamic_pointer_cast<ZQBrowserWindowController>(ZQBrowserWindowList::shared().mainWindowController());
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown, closing);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(shown->window()));
+    const auto opened = std::dynamic_pointer_cast<ZQMainDocument>(shown->browser()->activeTabContents());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->fileURL(), b);
+
+    delegate.terminate();
+    waitUntil([&] { return documents.documents().isEmpty(); }, 20000);
+    HBBrowser::setApplicationExitHandler({});
+    ZQBrowserWindowList::shared().setNewWindowMaker({});
+    store().remove(AppDelegate::kLastOpenFilepathsKey);
+}
+
 TEST(QuitRecordTest, MergeAllWindowsGathersEveryTabIntoTheMainWindow)
 {
     FixtureFolder folder;
