@@ -412,24 +412,33 @@ TEST_F(MainMenuTest, ShareWithoutAMailProgramOffersThePath)
 }
 
 // The desktop's opener as a user without one meets it: no xdg-open on the path, or one that finds
-// no program ("no method", 4). Help's web pages, Show in Folder and sharing by e-mail each say
-// that no program is set up and offer what they would have opened to copy.
+// no program ("no method", 4; xdg-email's 3). Help's web pages, Show in Folder and sharing by
+// e-mail each say that no program is set up and offer what they would have opened to copy. A mail
+// program that stays open is left to run: the app neither waits for it nor ends it, and says
+// nothing.
 TEST_F(MainMenuTest, WithoutADesktopProgramTheItemsSaySoAndOfferTheLinkOrPath)
 {
     QTemporaryDir tools;
     ASSERT_TRUE(tools.isValid());
-    const auto writeOpener = [&](const char* folder, int exitCode) {
+    const auto writeTool = [&](const char* folder, const char* name, const QByteArray& script) {
         QDir(tools.path()).mkpath(QString::fromLatin1(folder));
-        QFile opener(tools.filePath(QString::fromLatin1(folder) + QStringLiteral("/xdg-open")));
-        EXPECT_TRUE(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\necho \"$1\" >> \"${0%/*}/opened\"\nexit " + QByteArray::number(exitCode) + "\n");
-        opener.close();
-        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile tool(tools.filePath(QString::fromLatin1(folder) + QLatin1Char('/') + QLatin1String(name)));
+        EXPECT_TRUE(tool.open(QIODevice::WriteOnly));
+        tool.write("#!/bin/sh\n" + script);
+        tool.close();
+        tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return tools.filePath(QString::fromLatin1(folder));
+    };
+    const auto writeOpener = [&](const char* folder, int exitCode) {
+        writeTool(folder, "xdg-email", "exit " + QByteArray::number(exitCode == 0 ? 0 : 3) + "\n");
+        return writeTool(folder, "xdg-open", "echo \"$1\" >> \"${0%/*}/opened\"\nexit " + QByteArray::number(exitCode) + "\n");
     };
     const QString emptyPath = tools.filePath(QStringLiteral("nothing"));
     const QString noMethod = writeOpener("no-method", 4);
     const QString working = writeOpener("working", 0);
+    // A mail program that is still open seconds after it was asked, then closed by its user.
+    const QString mailOpen = writeTool("mail-open", "xdg-email",
+                                       "/usr/bin/touch \"${0%/*}/opened\"\n/bin/sleep 6\n/usr/bin/touch \"${0%/*}/closed\"\nexit 0\n");
     const QByteArray path = qgetenv("PATH");
 
     const QString file = makePdf("shown.pdf");
@@ -453,7 +462,10 @@ TEST_F(MainMenuTest, WithoutADesktopProgramTheItemsSaySoAndOfferTheLinkOrPath)
          "No program is set up to show folders.", folder},
         {"e-mail, no mail program", "sharePageItemActionWithSender:", emptyPath, "ZQNoMailProgramAlert", "No mail program is set up.",
          QDir::toNativeSeparators(document->fileURL())},
+        {"e-mail, xdg-email finds none", "sharePageItemActionWithSender:", noMethod, "ZQNoMailProgramAlert",
+         "No mail program is set up.", QDir::toNativeSeparators(document->fileURL())},
         {"help, a browser", "menuItemAction_OnlineHelp:", working, nullptr, nullptr, {}},
+        {"e-mail, a mail program that stays open", "sharePageItemActionWithSender:", mailOpen, nullptr, nullptr, {}},
     };
     const auto alertNamed = [](const char* name) -> QMessageBox* {
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -467,6 +479,16 @@ TEST_F(MainMenuTest, WithoutADesktopProgramTheItemsSaySoAndOfferTheLinkOrPath)
         qputenv("PATH", c.searchPath.toLocal8Bit());
         QApplication::clipboard()->clear();
         EXPECT_TRUE(click(QString::fromLatin1(c.action)));
+        if (c.searchPath == mailOpen) {
+            EXPECT_FALSE(QFileInfo::exists(mailOpen + QStringLiteral("/closed"))) << "the menu waited for the mail program";
+            EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(mailOpen + QStringLiteral("/opened")); }, 5000));
+            EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(mailOpen + QStringLiteral("/closed")); }, 20000))
+                << "the mail program was ended";
+            QTest::qWait(300);
+            for (const char* name : {"ZQNoBrowserAlert", "ZQNoFileManagerAlert", "ZQNoMailProgramAlert"})
+                EXPECT_EQ(alertNamed(name), nullptr) << name;
+            continue;
+        }
         if (!c.alert) {
             EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(working + QStringLiteral("/opened")); }, 5000));
             QTest::qWait(300);

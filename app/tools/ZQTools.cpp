@@ -161,11 +161,27 @@ QString withToken(const QString& address, const std::optional<QString>& token)
     return address + QStringLiteral("?token=") + QString::fromUtf8(QUrl::toPercentEncoding(token.value_or(QString())));
 }
 
+// Hands a mail to xdg-email without waiting for the mail program it opens; `noProgram` runs on
+// the GUI thread when none took it. A test's tool runner stands in for the desktop.
+void startMail(const QStringList& arguments, std::function<void()> noProgram)
+{
+    if (toolRunner()) {
+        const int exitCode = runTool(QStringLiteral("xdg-email"), arguments).exitCode;
+        if ((exitCode == -1 || exitCode == 3) && noProgram)
+            noProgram();
+        return;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty()) {
+        if (noProgram)
+            noProgram();
+        return;
+    }
+    ZQTools::startDesktopTool(QStringLiteral("xdg-email"), arguments, std::move(noProgram));
+}
+
 void openSupportMail(const QString& kind)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty() && !toolRunner())
-        return;
-    runTool(QStringLiteral("xdg-email"), {QStringLiteral("--subject"), ZQTools::supportMailSubject(kind), kSupportAddress});
+    startMail({QStringLiteral("--subject"), ZQTools::supportMailSubject(kind), kSupportAddress}, {});
 }
 
 // The desktop file that names this app to the desktop's tools.
@@ -463,12 +479,17 @@ void ZQTools::openURLWithUrl(const std::optional<QUrl>& url, bool tellWhenNoProg
 
 void ZQTools::openWithDesktop(const QUrl& url, std::function<void()> failed)
 {
-    // xdg-open answers non-zero when the desktop has no program for the link ("no method"),
-    // but a program it starts may keep it waiting for as long as that program runs. The shell
-    // waits for its answer a few seconds and then lets it run on its own, so that its answer
-    // is heard and no program is tied to this app.
+    startDesktopTool(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)}, std::move(failed));
+}
+
+void ZQTools::startDesktopTool(const QString& program, const QStringList& arguments, std::function<void()> failed)
+{
+    // The helpers answer non-zero when the desktop has no program for the request (xdg-open's
+    // "no method", xdg-email's 3), but a program they start may keep them waiting for as long as
+    // that program runs. The shell waits for the answer a few seconds and then lets the helper
+    // run on its own, so that its answer is heard and no program is tied to this app.
     static const QString kWaitForOpener = QStringLiteral(
-        "xdg-open \"$1\" >/dev/null 2>&1 & opener=$!; tries=0; "
+        "\"$@\" >/dev/null 2>&1 & opener=$!; tries=0; "
         "while kill -0 $opener 2>/dev/null; do tries=$((tries+1)); [ $tries -gt 40 ] && exit 0; /bin/sleep 0.1; done; "
         "wait $opener");
     auto* process = new QProcess(qApp);
@@ -499,7 +520,7 @@ void ZQTools::openWithDesktop(const QUrl& url, std::function<void()> failed)
         process->kill();
         process->waitForFinished(1000);
     });
-    process->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), kWaitForOpener, QStringLiteral("sh"), url.toString(QUrl::FullyEncoded)});
+    process->start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), kWaitForOpener, QStringLiteral("sh"), program} + arguments);
 }
 
 void ZQTools::showNoProgramAlert(NoProgram kind, const QString& text)
@@ -789,21 +810,13 @@ void ZQTools::shareByMail(const QString& path)
     if (!path.isEmpty() && QFileInfo::exists(path))
         arguments << QStringLiteral("--attach") << path;
     arguments << QStringLiteral("--subject") << QFileInfo(path).fileName();
-    // xdg-email answers 3 when it finds no mail program to hand the mail to.
-    const bool found = !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty() || toolRunner();
-    const int exitCode = found ? runTool(QStringLiteral("xdg-email"), arguments).exitCode : -1;
-    if (found && exitCode != -1 && exitCode != 3)
-        return;
-    showNoProgramAlert(NoProgram::mail, path.isEmpty() ? QString() : QDir::toNativeSeparators(path));
+    const QString shown = path.isEmpty() ? QString() : QDir::toNativeSeparators(path);
+    startMail(arguments, [shown] { showNoProgramAlert(NoProgram::mail, shown); });
 }
 
 void ZQTools::shareTextByMail(const QString& text)
 {
-    const bool found = !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty() || toolRunner();
-    const int exitCode = found ? runTool(QStringLiteral("xdg-email"), {QStringLiteral("--body"), text}).exitCode : -1;
-    if (found && exitCode != -1 && exitCode != 3)
-        return;
-    showNoProgramAlert(NoProgram::mailText, text);
+    startMail({QStringLiteral("--body"), text}, [text] { showNoProgramAlert(NoProgram::mailText, text); });
 }
 
 ZQTools::ToolRun ZQTools::runDesktopTool(const QString& program, const QStringList& arguments)

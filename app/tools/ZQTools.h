@@ -98,6 +98,11 @@ public:
     static void openURLWithUrl(const std::optional<QUrl>& url, bool tellWhenNoProgram = true);
     // Hands the address to xdg-open; `failed` runs on the GUI thread when no program took it.
     static void openWithDesktop(const QUrl& url, std::function<void()> failed);
+    // Starts a desktop helper (xdg-open, xdg-email) that this app never waits for: its answer is
+    // heard for a few seconds, then it and the program it started go on on their own. `failed`
+    // runs on the GUI thread when it did not start or answered within that time that no program
+    // took the request (a non-zero exit).
+    static void startDesktopTool(const QString& program, const QStringList& arguments, std::function<void()> failed);
     // What the desktop has no program for; the alert names it and offers to copy `text`.
     enum class NoProgram { mail, webLink, folder, file, mailText };
     static void showNoProgramAlert(NoProgram kind, const QString& text);
