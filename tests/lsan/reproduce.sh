@@ -9,21 +9,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 grep -qxF "leak:$entry" "$suppressions" || { echo "reproduce.sh: $suppressions lists no leak:$entry" >&2; exit 1; }
 unset LSAN_OPTIONS SANE_CONFIG_DIR
+# As on a user's desktop: ONNX Runtime skips the work that leaks when it finds itself in a
+# continuous-integration run (CI and the hosted services' own variables, as the test command's
+# CI=true), and its reproducer would then leak nothing there.
+unset CI TF_BUILD GITHUB_ACTIONS GITLAB_CI CIRCLECI TRAVIS JENKINS_URL CODEBUILD_BUILD_ID BUILDKITE \
+      TEAMCITY_VERSION APPVEYOR BITBUCKET_BUILD_NUMBER ORT_RUNNING_UNIT_TESTS
 options=detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=64
-# Some libraries leak only as their threads happen to be timed (ONNX Runtime's pool, under load):
-# a few runs, the first that leaks is the one looked at.
-leaked=
-for run in 1 2 3 4 5; do
-    if ! ASAN_OPTIONS=$options "$program" > "$work/bare.log" 2>&1; then
-        leaked=$run
-        break
-    fi
-done
-# A run that leaks nothing proves nothing either way (ONNX Runtime's leak does not show under the
-# test command's environment): it is said, and the entry stays until it is looked at.
-if [ -z "$leaked" ]; then
-    echo "reproduce.sh: $program leaked nothing in five runs here: leak:$entry may be able to go"
-    exit 0
+# A program that leaks nothing shows the library no longer keeps what the entry covers: the entry
+# goes, and this test with it.
+if ASAN_OPTIONS=$options "$program" > "$work/bare.log" 2>&1; then
+    echo "reproduce.sh: $program leaks nothing any more: remove leak:$entry from $suppressions" >&2
+    exit 1
 fi
 grep -q "LeakSanitizer: detected memory leaks" "$work/bare.log" || { cat "$work/bare.log"; exit 1; }
 grep -q "$entry" "$work/bare.log" || { cat "$work/bare.log"; echo "reproduce.sh: no frame of $entry" >&2; exit 1; }
