@@ -526,48 +526,6 @@ fz_display_list* VTQPDFPage::drawing(pdf_document* doc)
 
 namespace {
 
-uint8_t clampByte(int v)
-{
-    return (uint8_t)std::clamp(v, 0, 255);
-}
-
-// Writes the rendered premultiplied RGBA pixels over the bitmap, in the bitmap's format.
-void compose(fz_pixmap* pix, FPDF_BITMAP bitmap, int flags)
-{
-    const bool gray = flags & FPDF_GRAYSCALE;
-    const bool dark = flags & VTQ_RENDER_DARK;
-    const bool reverse = flags & FPDF_REVERSE_BYTE_ORDER;
-    int bpp = (bitmap->format & 0xff) / 8;
-    if (bpp < 1)
-        return;
-    for (int y = 0; y < pix->h; ++y) {
-        int dy = pix->y + y;
-        if (dy < 0 || dy >= bitmap->height)
-            continue;
-        const uint8_t* src = pix->samples + (int64_t)y * pix->stride;
-        uint8_t* row = bitmap->buffer + (int64_t)dy * bitmap->stride;
-        for (int x = 0; x < pix->w; ++x, src += 4) {
-            int dx = pix->x + x;
-            int sa = src[3];
-            if (sa == 0 || dx < 0 || dx >= bitmap->width)
-                continue;
-            // Straight colour of the drawn pixel.
-            int r = src[0] * 255 / sa, g = src[1] * 255 / sa, b = src[2] * 255 / sa;
-            if (gray || bpp == 1) {
-                int l = (r * 77 + g * 151 + b * 28) >> 8;
-                r = g = b = l;
-            }
-            if (dark) {
-                // Lightness inverted, hue kept: white paper becomes black, black ink white.
-                int l = (r * 77 + g * 151 + b * 28) >> 8;
-                int shift = 255 - 2 * l;
-                r = clampByte(r + shift), g = clampByte(g + shift), b = clampByte(b + shift);
-            }
-            vtq::render::blendPixel(row + (int64_t)dx * bpp, bpp, bitmap->format, r, g, b, sa, reverse);
-        }
-    }
-}
-
 // Whether every alpha byte of `width` 32-bit pixels is 0xff. Sixteen pixels at a time in four
 // independent registers, so that the test keeps up with the memory it reads: a page at 150 dpi
 // is eight megabytes, read before every render into it.
@@ -998,7 +956,7 @@ void VTQPDFPage::render(FPDF_BITMAP bitmap, fz_matrix ctm, fz_irect clip, int fl
             fz_close_device(ctx, dev);
         fz_close_device(ctx, draw);
         if (!direct)
-            compose(pix, bitmap, flags);
+            vtq::render::composeOver(pix, bitmap, vtq::render::composeOptions(flags));
     }
     fz_always(ctx) {
         if (dev != draw)

@@ -37,9 +37,7 @@ void renderLayers(FPDF_BITMAP bitmap, VTQPDFPage* page, fz_matrix ctm, fz_irect 
         if (num > 0)
             request.filter.layerGroups.push_back(num);
     }
-    request.compose.gray = flags & FPDF_GRAYSCALE;
-    request.compose.invertedGray = (flags & FPDF_GRAYSCALE) && (flags & VTQ_RENDER_DARK);
-    request.compose.reverseByteOrder = flags & FPDF_REVERSE_BYTE_ORDER;
+    request.compose = composeOptions(flags);
     renderPage(bitmap, request);
 }
 

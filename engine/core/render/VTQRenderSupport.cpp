@@ -42,6 +42,15 @@ void blendPixel(uint8_t* d, int bpp, int format, int r, int g, int b, int sa, bo
     }
 }
 
+ComposeOptions composeOptions(int flags)
+{
+    ComposeOptions options;
+    options.gray = flags & FPDF_GRAYSCALE;
+    options.invertedGray = options.gray && (flags & VTQ_RENDER_DARK);
+    options.reverseByteOrder = flags & FPDF_REVERSE_BYTE_ORDER;
+    return options;
+}
+
 void composeOver(fz_pixmap* pix, FPDF_BITMAP bitmap, const ComposeOptions& options)
 {
     int bpp = (bitmap->format & 0xff) / 8;

@@ -39,7 +39,11 @@ struct ComposeOptions {
     bool reverseByteOrder = false;
 };
 
-// Lays a premultiplied RGBA pixmap over the bitmap at the pixmap's own position.
+// The options that render flags ask for: grey with FPDF_GRAYSCALE, inverted grey with
+// VTQ_RENDER_DARK beside it (alone it changes nothing), and the byte order.
+ComposeOptions composeOptions(int flags);
+// Lays a premultiplied RGBA pixmap over the bitmap at the pixmap's own position: the one
+// compositor of page, layer and annotation renders.
 void composeOver(fz_pixmap* pix, FPDF_BITMAP bitmap, const ComposeOptions& options);
 
 struct PageRender {

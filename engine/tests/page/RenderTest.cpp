@@ -190,18 +190,36 @@ TEST(PageRendering, DarkAndNoTextFlags)
         auto doc = open(pdf);
         VTQPDFPage page(doc.get(), 0);
         page.ParseContent();
-        Rendered ours;
-        render(ours, page, 72, VTQ_RENDER_DARK, 0, 0xFF000000);
-        auto pixel = [&](int x, int y) {
-            return std::array<int, 3>{ours.channel(x, 100 - y, 0), ours.channel(x, 100 - y, 1), ours.channel(x, 100 - y, 2)};
+        // One compositor for page and layer renders: grey is (30 R + 59 G + 11 B) / 100; the dark
+        // flag inverts it to (255 - grey) * 0.85 and alone changes nothing.
+        struct Case {
+            const char* what;
+            int flags;
+            int black, white, red;  // the grey (or red, green, blue alike) of each square
         };
-        EXPECT_EQ(pixel(25, 25), (std::array<int, 3>{255, 255, 255}));  // black ink turns white
-        EXPECT_EQ(pixel(65, 25), (std::array<int, 3>{0, 0, 0}));        // white paper turns black
-        EXPECT_EQ(pixel(90, 90), (std::array<int, 3>{0, 0, 0}));        // the dark background stays
-        auto red = pixel(25, 65);
-        EXPECT_GT(red[0], 200);  // the hue stays, the lightness flips
-        EXPECT_GT(red[1], 60);
-        EXPECT_EQ(red[1], red[2]);
+        const Case cases[] = {
+            {"grey", FPDF_GRAYSCALE, 0, 255, 76},
+            {"dark grey", FPDF_GRAYSCALE | VTQ_RENDER_DARK, 216, 0, 152},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Rendered ours;
+            render(ours, page, 72, c.flags, 0, 0xFF000000);
+            auto pixel = [&](int x, int y) {
+                return std::array<int, 3>{ours.channel(x, 100 - y, 0), ours.channel(x, 100 - y, 1), ours.channel(x, 100 - y, 2)};
+            };
+            EXPECT_EQ(pixel(25, 25), (std::array<int, 3>{c.black, c.black, c.black}));
+            EXPECT_EQ(pixel(65, 25), (std::array<int, 3>{c.white, c.white, c.white}));
+            EXPECT_EQ(pixel(25, 65), (std::array<int, 3>{c.red, c.red, c.red}));
+            EXPECT_EQ(pixel(90, 90), (std::array<int, 3>{0, 0, 0}));  // the background stays
+        }
+        Rendered plain, dark;
+        render(plain, page, 72, 0, 0, 0xFF000000);
+        render(dark, page, 72, VTQ_RENDER_DARK, 0, 0xFF000000);
+        for (int y : {25, 65})
+            for (int x : {25, 65})
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_EQ(dark.channel(x, 100 - y, k), plain.channel(x, 100 - y, k)) << x << "," << y;
     }
     {
         auto withText = textFixture(folder, "text.pdf", "%%MediaBox 0 0 300 400", true);
