@@ -36,7 +36,6 @@
 #include <QVBoxLayout>
 
 #include <charconv>
-#include <cstdio>
 #include <set>
 
 namespace {
@@ -96,7 +95,6 @@ ZQConvertBaseWindowController::~ZQConvertBaseWindowController()
     removeTemporaryFiles();
     if (m_holding)
         unholdConversionLibrary();
-    std::fputs("ZQConvertBaseWindowController deinit\n", stdout);
 }
 
 QWidget* ZQConvertBaseWindowController::loadWindow()

@@ -474,7 +474,6 @@ bool ZQMainDocument::writeToURL(const QString& path, const QString& type, orlo::
         ZQEventManager& events = ZQEventManager::shared();
         events.trackEventWithEventName(QStringLiteral("File"), QStringLiteral("FileSave"),
                                        QStringLiteral("FileSave_Success"), 1);
-        events.activeUserClick();
         events.recordSaveDocumentCount();
     }
     return written;

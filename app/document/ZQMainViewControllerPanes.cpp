@@ -585,7 +585,7 @@ void ZQMainViewController::reloadSideBar()
     for (ZQPDFSidebarType type : {ZQPDFSidebarType::search, ZQPDFSidebarType::thumbnail, ZQPDFSidebarType::outline,
                                   ZQPDFSidebarType::bookmark, ZQPDFSidebarType::annotation, ZQPDFSidebarType::signature,
                                   ZQPDFSidebarType::aiTools})
-        // The icons of panes the left pane cannot show yet stay hidden.
+        // The icons of panes the mode does not offer, or the left pane does not host, stay hidden.
         m_sideBarController->setPaneAvailable(type, !restricted && ZQNLeftSideViewController::hostsPane(type));
     m_sideBarController->pageTurnerView->setVisible(
         !restricted || sub == ZQPDFSubToolMode::editCrop || sub == ZQPDFSubToolMode::protectRedact);

@@ -9,9 +9,9 @@
 class ZQMainViewController;
 
 // Where the main menu's document and window commands end: each command names one call of the
-// tab's controller or the window ("selectZoom", "showConvertWindow", ...). The calls whose
-// targets belong to parts of the app not built yet are listed in one table; their menu items
-// stay disabled until a target exists. Tests install a recording double.
+// tab's controller or the window ("selectZoom", "showConvertWindow", ...). A call this build
+// brings no target for would be listed in missingCalls() (none is) and its menu and toolbar
+// items kept disabled. Tests install a recording double.
 class ZQMenuTargets {
 public:
     virtual ~ZQMenuTargets() = default;

@@ -260,7 +260,6 @@ void AppDelegate::installAIToolsHooks()
 void AppDelegate::applicationDidFinishLaunching()
 {
     ZQDataManager::shared().recordAppLaunch();
-    ZQAdvertisementManager::manager().debug = true;
     // The house ads' configuration: asked on the network worker; nothing waits for it.
     ZQVexoRemoteConfig::remoteConfig().fetchRemoteConfig([](bool, const std::optional<QString>&) {});
 

@@ -300,7 +300,7 @@ bool AppDelegate::respondsToAction(const Item& item) const
 bool AppDelegate::validateMenuItem(QAction& action)
 {
     const Item item = orlo::MenuValidation::itemOf(action);
-    // The rules of the groups first; then an item whose target is not built yet stays off.
+    // The rules of the groups first; then an item whose call has no target (ZQMenuTargets) stays off.
     const auto decide = [&]() -> bool {
         ZQMainViewController* controller = currentMainViewController();
         // The account items act only for a signed-in member, the sign-in item only without one.

@@ -26,7 +26,6 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-#include <cstdio>
 
 namespace {
 
@@ -66,8 +65,6 @@ bool AppActivator::activateApplication()
     window->show();
     window->raise();
     window->activateWindow();
-    std::printf("Successfully activated app via Bundle ID\n");
-    std::fflush(stdout);
     return true;
 }
 

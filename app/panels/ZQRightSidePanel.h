@@ -24,9 +24,9 @@ enum class ZQRightPanelKind {
 };
 
 // What the host needs of every property panel. The panels belong to the annotation, form,
-// stamp, signature, measure, content-editing, crop and OCR tools; until a tool builds its
-// panel, a placeholder panel of this class stands in, so that the host's choice, title, header
-// and empty state work now.
+// stamp, signature, measure, content-editing, crop and OCR tools, each a subclass of this one;
+// the class itself gives the host's choice, title, header and empty state, and stands in as a
+// plain panel for a kind that no factory makes.
 class ZQRightSidePanel : public QWidget {
     Q_OBJECT
 public:

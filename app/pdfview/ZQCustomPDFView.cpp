@@ -1,8 +1,3 @@
 #include "pdfview/ZQCustomPDFView.h"
 
-#include <cstdio>
-
-ZQCustomPDFView::~ZQCustomPDFView()
-{
-    std::fputs("Convert PDF View deinit\n", stdout);
-}
+ZQCustomPDFView::~ZQCustomPDFView() = default;

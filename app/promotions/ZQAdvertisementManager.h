@@ -32,7 +32,6 @@ public:
     ZQAdvertisementManager() = default;
 
     ZQAdvertisementConfig configuration;
-    bool debug = false;
     std::shared_ptr<ZQAdvertisementInfo> info = std::make_shared<ZQAdvertisementInfo>();
     // The last reply's dictionary as the server sent it.
     QVariantMap infoDict;

@@ -100,8 +100,7 @@ public:
     static void recordAppLaunch(orlo::SettingsStore& store, ZQEventManager& recorder, const QDateTime& now);
     static void recordDocumentSave(orlo::SettingsStore& store, ZQEventManager& recorder, const QDateTime& now);
 
-    // Older callers: the save already feeds the report through recordDocumentSave.
-    void activeUserClick() {}
+    // The save's share of the monthly active-user report.
     void recordSaveDocumentCount() { recordDocumentSave(); }
 
     const QList<Event>& events() const { return m_events; }

@@ -10,7 +10,6 @@
 #include <QMessageBox>
 
 #include <algorithm>
-#include <iostream>
 
 namespace {
 
@@ -184,7 +183,7 @@ bool ZQNOutlineHanddler::moveOutline(const std::shared_ptr<ZQBOTAOutlineItem>& i
                                      const std::shared_ptr<ZQBOTAOutlineItem>& parent)
 {
     if (index < 0) {
-        std::cout << "Error: moveOutline called with negative index: " << index << std::endl;
+        qWarning("ZQNOutlineHanddler: moveOutline called with negative index %lld", static_cast<long long>(index));
         return false;
     }
     if (!item || !parent)

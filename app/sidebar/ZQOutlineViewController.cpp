@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <set>
 
 namespace {
@@ -482,7 +481,7 @@ std::shared_ptr<TPDFDestination> ZQOutlineViewController::currentDestination() c
     auto* view = m_handdler.pdfView.data();
     const auto doc = document();
     if (!view || !doc) {
-        std::cout << "Error: pdfView or document is nil" << std::endl;
+        qWarning("ZQOutlineViewController: no page view or document for a destination");
         return nullptr;
     }
     int64_t pageIndex = 0;

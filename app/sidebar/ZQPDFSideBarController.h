@@ -80,7 +80,8 @@ public:
         reloadItemsState();
         reloadPageTurner();
     }
-    // Panes that are not built yet keep their icons hidden.
+    // Panes the current mode does not offer (content editing, crop, redaction, compare) keep
+    // their icons hidden.
     void setPaneAvailable(ZQPDFSidebarType type, bool available);
 
     void sidebarItemClicked(ComponentSideBarItem* sender);

@@ -12,8 +12,6 @@
 #include <QTreeView>
 
 #include <algorithm>
-#include <iostream>
-#include <sstream>
 
 using namespace outlinetest;
 
@@ -134,11 +132,7 @@ TEST(OutlineEditing, RefusedMovesChangeAndRegisterNothing)
     auto& handler = p.pane.handdler();
     const auto partA = p.tree().itemAtRow(1);
     const auto a2 = p.tree().itemAtRow(3);
-    std::ostringstream captured;
-    auto* old = std::cout.rdbuf(captured.rdbuf());
     EXPECT_FALSE(handler.moveOutline(partA, -1, p.tree().data));
-    std::cout.rdbuf(old);
-    EXPECT_EQ(captured.str(), "Error: moveOutline called with negative index: -1\n");
     EXPECT_FALSE(handler.moveOutline(partA, 9, p.tree().data));   // past the end
     EXPECT_FALSE(handler.moveOutline(partA, 4, p.tree().data));   // the end, counted without the item
     EXPECT_FALSE(handler.moveOutline(partA, 0, a2));              // into its own subtree

@@ -39,7 +39,6 @@
 #include <QThreadPool>
 #include <QWidget>
 
-#include <cstdio>
 #include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -336,7 +335,7 @@ bool ZQTools::isFileGreaterThan10MBAtPath(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile()) {
-        std::printf("Error: %s\n", qPrintable(QStringLiteral("no file at ") + path));
+        qWarning("ZQTools: no file at %s", qPrintable(path));
         return false;
     }
     return uint64_t(info.size()) >= kTenMegabytes;
@@ -455,8 +454,7 @@ void ZQTools::setURLOpener(std::function<void(const QUrl&)> opener)
 void ZQTools::openURLWithUrl(const std::optional<QUrl>& url, bool tellWhenNoProgram)
 {
     if (!url || !url->isValid() || url->isEmpty()) {
-        std::printf("url invalid.\n");
-        std::fflush(stdout);
+        qWarning("ZQTools: no valid address to open");
         return;
     }
     if (urlOpener()) {

@@ -6,7 +6,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QVBoxLayout>
 
-#include <cstdio>
 
 namespace {
 
@@ -34,10 +33,7 @@ ZQNPDFPreView::ZQNPDFPreView(QWidget* parent) : QWidget(parent)
     fill->addWidget(pdfView());
 }
 
-ZQNPDFPreView::~ZQNPDFPreView()
-{
-    std::fputs("ZQNPDFPreView deinit.\n", stdout);
-}
+ZQNPDFPreView::~ZQNPDFPreView() = default;
 
 QFrame* ZQNPDFPreView::contentBox()
 {
@@ -98,10 +94,7 @@ ZQNPreView::ZQNPreView(QWidget* parent)
     setupPagination();
 }
 
-ZQNPreView::~ZQNPreView()
-{
-    std::fputs("ZQNPreView deinit.\n", stdout);
-}
+ZQNPreView::~ZQNPreView() = default;
 
 void ZQNPreView::setupPagination()
 {

@@ -8,7 +8,6 @@
 #include <QJsonDocument>
 #include <QTextLayout>
 
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -19,11 +18,10 @@ namespace {
 
 const QString kResourcePrefix = QStringLiteral(":/ZQComponentLibrary");
 
+// Into the application's log (its message handler).
 void printLine(const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    qWarning("ComponentLibrary: %s", qUtf8Printable(text));
 }
 
 // Colour members: any number (integer or real) counts; any other type is 0.

@@ -23,14 +23,13 @@
 #include <QUuid>
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
+// Into the app's log.
 void say(const QString& line)
 {
-    std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stdout);
+    qInfo("ZQOCRManager: %s", qUtf8Printable(line));
 }
 
 // A folder of the app's private temporary folder, made with mode 0700 when missing.

@@ -31,7 +31,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <cstdio>
 
 namespace L = TPDFAnnotationListLookups;
 
@@ -208,7 +207,7 @@ void ZQAnnotationListController::updateHeaderAppearance()
 void ZQAnnotationListController::setupCollectionView()
 {
     if (!collectionView) {
-        std::puts("CollectionView is nil!");
+        qWarning("ZQAnnotationListController: no collection view to set up");
         return;
     }
     collectionView->dataSource = this;

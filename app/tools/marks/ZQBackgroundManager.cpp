@@ -5,7 +5,6 @@
 #include "tools/ZQColorText.h"
 
 #include <QDir>
-#include <QTextStream>
 #include <QTransform>
 
 #include <cmath>
@@ -151,7 +150,6 @@ ZQBackgroundManager::ZQBackgroundManager(const QString& folderPath)
                        m->removeModelCacheInfo(m_imageFolder);
                }})
 {
-    QTextStream(stdout) << "kBackgroundFolderPath = " << kBackgroundFolderPath() << Qt::endl;
     makeFolder(kBackgroundFolderPath(), true);
     makeFolder(m_imageFolder, false);
     if (takeMigrationTurn(QString::fromLatin1(kMigrationKey)))
