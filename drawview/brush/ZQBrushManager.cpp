@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -156,8 +155,7 @@ bool ZQBrushManager::saveParams(const QVariantList& params, int32_t version, con
         brush.creatTime = creatTime.toUtf8();
     if (writeBrushFileAtomically(path, encodeBrushFile(version, {brush})))
         return true;
-    std::printf("Save brush file(%s) error!", QFile::encodeName(path).constData());
-    std::fflush(stdout);
+    qWarning("ZQBrushManager: the brush file %s could not be saved", qUtf8Printable(path));
     return false;
 }
 
@@ -551,20 +549,16 @@ bool ZQBrushManager::resetDrawViewWithQBRFile(ZQDrawView* view, const QString& p
 std::optional<QVariantList> ZQBrushManager::brushesWithQBRPath(const QString& path, int32_t* version)
 {
     if (path.isEmpty()) {
-        std::printf("filename not NULL!");
-        std::fflush(stdout);
         return std::nullopt;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        std::printf("Open file(%s) error!", QFile::encodeName(path).constData());
-        std::fflush(stdout);
+        qWarning("ZQBrushManager: the brush file %s does not open", qUtf8Printable(path));
         return std::nullopt;
     }
     const std::optional<BrushFileContent> content = decodeBrushFile(file.readAll(), version);
     if (!content) {
-        std::printf("Damaged brush file(%s)!", QFile::encodeName(path).constData());
-        std::fflush(stdout);
+        qWarning("ZQBrushManager: the brush file %s is damaged", qUtf8Printable(path));
         return std::nullopt;
     }
     QVariantList brushes;

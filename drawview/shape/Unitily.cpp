@@ -5,7 +5,7 @@
 #include "shape/ShapeTrace.h"
 
 #include <cmath>
-#include <cstdio>
+#include <QtGlobal>
 #include <mutex>
 #include <new>
 
@@ -203,7 +203,7 @@ ShapeResult Unitily::recogniseWithPoints(const std::vector<ShapeVertex>& input)
         saved = new ShapePoint[size_t(n > 0 ? n : 1)];
         std::copy(prepared.begin(), prepared.begin() + n, saved);
     } catch (const std::bad_alloc&) {
-        std::printf("创建数据失败(%s:%d)!\n", __FILE__, __LINE__);
+        qWarning("Unitily: no memory for the shape's points");
         delete[] saved;
         return r;
     }
