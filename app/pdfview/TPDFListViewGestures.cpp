@@ -49,6 +49,7 @@
 #include <QMimeData>
 #include <QStyle>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -388,6 +389,7 @@ public:
 
     void release(const QPointF&, Qt::KeyboardModifiers) override
     {
+        editNoteMadeAtPress();
         if (m_done)
             return;
         m_done = true;
@@ -443,9 +445,23 @@ private:
         }
         m_made = make(1, QRectF(m_rounded, QSizeF(0, 0)));
         selectOnly(m_made);
-        if (m_made)
-            m_view.editAnnotation(m_made);
+        // The note's editor is a pop-up that takes the pointer: opened at the press, it would
+        // swallow the release, and the press's undo step, the note itself, would never close.
+        m_editAtRelease = m_made != nullptr;
         commonTail();
+    }
+
+    // Once the click is over and its step closed, the new note's editor opens for its text.
+    void editNoteMadeAtPress()
+    {
+        if (!std::exchange(m_editAtRelease, false))
+            return;
+        QPointer<TPDFListView> view(&m_view);
+        QTimer::singleShot(0, view, [view, note = std::weak_ptr<TPDFAnnotation>(m_made)] {
+            const std::shared_ptr<TPDFAnnotation> made = note.lock();
+            if (view && made && made->page())
+                view->editAnnotation(made);
+        });
     }
 
     std::shared_ptr<TPDFAnnotation> annotationForDrag()
@@ -702,6 +718,7 @@ private:
     std::shared_ptr<TPDFAnnotation> m_made;
     bool m_dragged = false;
     bool m_done = false;
+    bool m_editAtRelease = false;
 };
 
 // --- dragging one annotation: moving, resizing, turning ---

@@ -10,8 +10,9 @@
 namespace orlo::test {
 
 // The bytes of a PDF made of the objects, numbered from 1 (the first is the catalogue), with a
-// correct cross-reference table: the document opens without a repair.
-inline std::string pdfFromObjects(const std::vector<std::string>& objects)
+// correct cross-reference table: the document opens without a repair. `trailer` is put into the
+// trailer's dictionary (an /Info reference, say).
+inline std::string pdfFromObjects(const std::vector<std::string>& objects, const std::string& trailer = {})
 {
     std::string pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
     std::vector<size_t> offsets;
@@ -26,7 +27,7 @@ inline std::string pdfFromObjects(const std::vector<std::string>& objects)
         std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
         pdf += line;
     }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R" + trailer + " >>\nstartxref\n" +
            std::to_string(xref) + "\n%%EOF\n";
     return pdf;
 }
