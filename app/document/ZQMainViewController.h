@@ -738,6 +738,7 @@ public:
     // The compression sheet for the tab's file (a restricted file asks for its owner password
     // first). `argument` may carry the file's "password".
     void showCompressControllerWithModel(const QVariant& argument = QVariant());
+    ZQCompressWindowController* compressWindowController() const;
     // The compare window as a sheet with the shown document as the old file (its unsaved state
     // through a private copy): 0 content, 1 overlay. The result takes the tab's place over the
     // page view and its toolbar, in the compare sub-tool, until it is closed.

@@ -65,7 +65,7 @@ protected:
 
 void ZQMainViewController::showCompareWindow(int type)
 {
-    const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
+    const std::shared_ptr<TPDFDocument> shown = shownDocument();
     if (!shown || !m_view || m_compareWindow)
         return;
     const QString file = shown->documentURL().value_or(QString());

@@ -29,8 +29,7 @@
 
 void ZQMainViewController::showConvertWindow(int type)
 {
-    TPDFListView* pages = listView();
-    const std::shared_ptr<TPDFDocument> shown = pages ? pages->document() : nullptr;
+    const std::shared_ptr<TPDFDocument> shown = shownDocument();
     const std::optional<QString> url = shown ? shown->documentURL() : std::nullopt;
     if (!shown || shown->isLocked() || shown->pageCount() == 0 || !url || url->isEmpty())
         return;
@@ -57,7 +56,7 @@ void ZQMainViewController::showConvertWindow(int type)
     auto model = std::make_shared<ZQDocumentModel>();
     model->_documentURL = *url;
     model->_password = shown->password();
-    if (const std::shared_ptr<TPDFPage> page = pages->currentPage())
+    if (const std::shared_ptr<TPDFPage> page = listView() ? listView()->currentPage() : nullptr)
         model->currentIndex = int64_t(shown->indexForPage(page));
     // Unsaved changes are converted too: from a copy in a folder of its own, removed with the sheet.
     if (shown->isModified()) {
@@ -101,8 +100,7 @@ std::shared_ptr<TPDFDocument> ZQMainViewController::documentForImageExtraction()
         alertOK(QStringLiteral("%1 %2").arg(QFileInfo(*file).fileName(), appLocalizedString(QStringLiteral("File Not Exist"))));
         return nullptr;
     }
-    TPDFListView* pages = listView();
-    const std::shared_ptr<TPDFDocument> shown = pages ? pages->document() : nullptr;
+    const std::shared_ptr<TPDFDocument> shown = shownDocument();
     if (!shown || shown->isLocked() || shown->pageCount() == 0 || m_extractImageWindowController)
         return nullptr;
     if (!shown->allowsDocumentChanges()) {
@@ -194,7 +192,7 @@ void ZQMainViewController::extractImages()
     m_extractImageWindowController = controller;
     controller->docPath = *url;
     controller->password = shown->password().value_or(QString());
-    if (const std::shared_ptr<TPDFPage> page = pages->currentPage())
+    if (const std::shared_ptr<TPDFPage> page = pages ? pages->currentPage() : nullptr)
         controller->currentPage = int64_t(shown->indexForPage(page));
     if (shown->isModified()) {
         const QString folder = ZQSmallUtilities::uniqueFolderURL();
@@ -303,7 +301,7 @@ void writeStandardCopy(TPDFDocument& document, const QString& path, const TPDFSt
 
 void ZQMainViewController::saveAsOtherPDF()
 {
-    const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
+    const std::shared_ptr<TPDFDocument> shown = shownDocument();
     if (!shown || shown->isLocked() || shown->pageCount() == 0)
         return;
     askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Converting to a PDF standard")), *shown,

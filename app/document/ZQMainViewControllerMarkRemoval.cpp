@@ -32,7 +32,7 @@ Removal removalTexts(bool watermark)
 
 void ZQMainViewController::removeWatermark()
 {
-    const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
+    const std::shared_ptr<TPDFDocument> shown = shownDocument();
     if (!shown)
         return;
     if (!TPDFDocumentMarks::watermarks(shown)) {
@@ -54,7 +54,7 @@ void ZQMainViewController::removeBackground()
 
 void ZQMainViewController::removeMarks(bool watermark)
 {
-    const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
+    const std::shared_ptr<TPDFDocument> shown = shownDocument();
     if (!shown)
         return;
     const std::weak_ptr<bool> alive = m_alive;

@@ -11,7 +11,7 @@
 
 void ZQMainViewController::showMergeWindow(const QString& path)
 {
-    const std::shared_ptr<TPDFDocument> document = listView() ? listView()->document() : nullptr;
+    const std::shared_ptr<TPDFDocument> document = shownDocument();
     if (document && !document->allowsDocumentChanges()) {
         const std::weak_ptr<bool> alive = m_alive;
         if (checkPermissionThen(PermissionKind::documentChanges, [this, alive, path](bool, const QString&) {

@@ -47,17 +47,21 @@ ZQRemovePasswordWindowController* ZQMainViewController::removePasswordWindowCont
     return m_removePasswordWindowController;
 }
 
+ZQCompressWindowController* ZQMainViewController::compressWindowController() const
+{
+    return m_compressWindowController;
+}
+
 void ZQMainViewController::showSecureWindow()
 {
-    const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
+    const std::shared_ptr<TPDFDocument> shown = shownDocument();
     const std::optional<QString> url = shown ? shown->documentURL() : std::nullopt;
     if (!url || url->isEmpty())
         return;
     if (!shown->allowsDocumentChanges()) {
         const std::weak_ptr<bool> alive = m_alive;
         if (checkPermissionThen(PermissionKind::documentChanges, [this, alive](bool granted, const QString&) {
-                if (granted && !alive.expired() && listView() && listView()->document()
-                    && listView()->document()->allowsDocumentChanges())
+                if (granted && !alive.expired() && shownDocument() && shownDocument()->allowsDocumentChanges())
                     showSecureWindow();
             }))
             return;
@@ -144,7 +148,7 @@ void ZQMainViewController::openSecureWindow()
 
 void ZQMainViewController::showRemoveSecureWindow()
 {
-    const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
+    const std::shared_ptr<TPDFDocument> shown = shownDocument();
     const std::optional<QString> url = shown ? shown->documentURL() : std::nullopt;
     if (!url || url->isEmpty() || !shown->isEncrypted() || shown->isLocked()) {
         beep ? beep() : QApplication::beep();
@@ -289,7 +293,7 @@ void ZQMainViewController::writeUnprotectedCopyAgreed(const std::shared_ptr<TPDF
 
 void ZQMainViewController::showCompressControllerWithModel(const QVariant& argument)
 {
-    const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
+    const std::shared_ptr<TPDFDocument> shown = shownDocument();
     const std::optional<QString> url = shown ? shown->documentURL() : std::nullopt;
     if (!url || url->isEmpty() || !QFileInfo(*url).isFile())
         return;
@@ -371,7 +375,7 @@ void ZQMainViewController::showFileInfo()
 void ZQMainViewController::bindFileInfo(ZQInfoWindowController& sheet)
 {
     const std::shared_ptr<ZQMainDocument> owner = m_myDocument.lock();
-    const std::shared_ptr<TPDFDocument> shown = listView() && listView()->document() ? listView()->document() : m_document;
+    const std::shared_ptr<TPDFDocument> shown = shownDocument();
     const std::weak_ptr<bool> alive = m_alive;
     const std::weak_ptr<TPDFDocument> weakShown = shown;
     const std::weak_ptr<ZQMainDocument> weakOwner = owner;

@@ -52,19 +52,6 @@ protected:
         for (const Expectation& c : cases)
             EXPECT_EQ(enabled(QString::fromLatin1(c.action), c.tag), c.enabled) << state << ": " << c.action << " tag " << c.tag;
     }
-    // A document tab in front, its page view shown and its toolbar set up (on the next turn).
-    std::shared_ptr<ZQMainDocument> showDocument(const QString& file)
-    {
-        const std::shared_ptr<ZQMainDocument> document = openInWindow(file);
-        if (document && !document->mainViewControllerObject()->document()->isLocked()) {
-            delegate.showPages(document);
-            waitUntil([&] {
-                const auto tab = document->mainViewControllerObject();
-                return tab->listView() != nullptr && tab->pdfToolbarController() != nullptr;
-            }, 5000);
-        }
-        return document;
-    }
     // The menu's own usage events (opening files records events of its own).
     static QStringList events()
     {

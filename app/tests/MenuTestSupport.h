@@ -118,6 +118,20 @@ protected:
         return document;
     }
 
+    // A document tab in front, its page view shown and its toolbar set up (on the next turn).
+    std::shared_ptr<ZQMainDocument> showDocument(const QString& file)
+    {
+        const std::shared_ptr<ZQMainDocument> document = openInWindow(file);
+        if (document && !document->mainViewControllerObject()->document()->isLocked()) {
+            delegate.showPages(document);
+            waitUntil([&] {
+                const auto tab = document->mainViewControllerObject();
+                return tab->listView() != nullptr && tab->pdfToolbarController() != nullptr;
+            }, 5000);
+        }
+        return document;
+    }
+
     AppDelegate delegate;
     std::shared_ptr<RecordingTargets> targets;
     std::shared_ptr<ZQBrowserWindowController> window;
