@@ -170,6 +170,18 @@ struct ChangeCase {
     bool savesItself = false;
 };
 
+// A markup tool's drag on the first page, from one page point to another, and the annotation's
+// subtype the saved file shows.
+ChangeCase dragged(const char* name, ZQPDFSubToolMode tool, QPointF from, QPointF to, const char* subtype)
+{
+    return {name,
+            [=](ChangesAreSavedTest& test, ZQMainViewController& tab) {
+                test.choose(tab, ZQPDFToolsMode::markup, tool);
+                test.dragThroughWindow(tab, from, to);
+            },
+            [=](const QString& saved) { EXPECT_NE(dump(saved).find(subtype), std::string::npos) << subtype; }};
+}
+
 TEST_F(ChangesAreSavedTest, EveryChangeMarksTheTabIsAnUndoStepAndIsSaved)
 {
     const std::vector<ChangeCase> cases = {
@@ -241,24 +253,11 @@ TEST_F(ChangesAreSavedTest, EveryChangeMarksTheTabIsAnUndoStepAndIsSaved)
              EXPECT_NE(objects.find("/V /Yes"), std::string::npos) << objects;
              EXPECT_NE(objects.find("/AS /Yes"), std::string::npos);
          }},
-        {"a highlight dragged over words with the Highlight tool",
-         [](ChangesAreSavedTest& test, ZQMainViewController& tab) {
-             test.choose(tab, ZQPDFToolsMode::markup, ZQPDFSubToolMode::highlight);
-             test.dragThroughWindow(tab, QPointF(74, 506), QPointF(200, 506));
-         },
-         [](const QString& saved) { EXPECT_NE(dump(saved).find("/Subtype /Highlight"), std::string::npos); }},
-        {"a rectangle dragged out with the Rectangle tool",
-         [](ChangesAreSavedTest& test, ZQMainViewController& tab) {
-             test.choose(tab, ZQPDFToolsMode::markup, ZQPDFSubToolMode::rectangle);
-             test.dragThroughWindow(tab, QPointF(350, 650), QPointF(450, 580));
-         },
-         [](const QString& saved) { EXPECT_NE(dump(saved).find("/Subtype /Square"), std::string::npos); }},
-        {"a line drawn with the Pen",
-         [](ChangesAreSavedTest& test, ZQMainViewController& tab) {
-             test.choose(tab, ZQPDFToolsMode::markup, ZQPDFSubToolMode::pen);
-             test.dragThroughWindow(tab, QPointF(350, 450), QPointF(450, 400));
-         },
-         [](const QString& saved) { EXPECT_NE(dump(saved).find("/Subtype /Ink"), std::string::npos); }},
+        dragged("a highlight dragged over words with the Highlight tool", ZQPDFSubToolMode::highlight, {74, 506},
+                {200, 506}, "/Subtype /Highlight"),
+        dragged("a rectangle dragged out with the Rectangle tool", ZQPDFSubToolMode::rectangle, {350, 650}, {450, 580},
+                "/Subtype /Square"),
+        dragged("a line drawn with the Pen", ZQPDFSubToolMode::pen, {350, 450}, {450, 400}, "/Subtype /Ink"),
         {"a text box placed with the Text tool and typed into",
          [](ChangesAreSavedTest& test, ZQMainViewController& tab) {
              test.choose(tab, ZQPDFToolsMode::markup, ZQPDFSubToolMode::text);
