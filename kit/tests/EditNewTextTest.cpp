@@ -2,11 +2,22 @@
 // new text saved and read back by independent tools.
 #include "EditTypingTestSupport.h"
 
+#include "document/TPDFPrintOperation.h"
 #include "editing/model/CEditAttributes.h"
+
+#include "core/document/VTQLibrary.h"
+#include "core/fonts/VTQPDFFont.h"
 
 #include "edit/VTQPDFEditTextArea.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+
+#include <fstream>
 
 using namespace editingtest;
 
@@ -174,4 +185,104 @@ TEST_F(EditNewTextRefusals, ChangedAndNewTextIsSavedInItsNewLook)
     EXPECT_GT(redBottom - redTop, 17);
     EXPECT_LT(redTop, 500 - 400) << "the red line stays at the top of the page";
     EXPECT_GT(blue, 20) << "the new text box is drawn in blue";
+}
+
+namespace {
+
+// A paragraph set by pdflatex: a Computer Modern Type 1 subset whose glyphs lack the capitals
+// and a space, so pasted capitals reach a fallback face.
+class EditSubsetSave : public EditTypingFixture {
+protected:
+    void SetUp() override
+    {
+        const auto tex = folder.file("paragraph.tex");
+        std::ofstream(tex) << "\\documentclass{article}\\pagestyle{empty}\\begin{document}\n"
+                              "Hello world of editing text in a paragraph.\n\\end{document}\n";
+        const auto made = orlo::test::runTool(
+            {"pdflatex", "-interaction=batchmode", "-output-directory", folder.path().string(), tex.string()});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        file = folder.file("paragraph.pdf");
+        document = openInContentEditing(view, recorder, file);
+        ASSERT_TRUE(document);
+        text = shownEditCell(view, page())->textWidget();
+        ASSERT_TRUE(text);
+        // The installed faces, as the app reads them at launch: saving subsets them.
+        onEngine([] { VTQLibrary::GetVTQPDFFont()->InitFont(); });
+    }
+    void paste(const QString& pasted)
+    {
+        QGuiApplication::clipboard()->setText(pasted);
+        caretAtStart(0);
+        text->paste(std::nullopt);
+        view.commitEditing();
+    }
+};
+
+// The dark pixels of a page image between two rows.
+int darkIn(const QImage& image, int top, int bottom)
+{
+    int dark = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+}  // namespace
+
+// Saving with subsets swaps the pasted text's face for a subset in the document itself; the
+// paragraph goes on being edited in the face it had, which must still be whole: text pasted
+// after the save, printed or saved again, reads and draws as typed.
+TEST_F(EditSubsetSave, TextPastedAfterASubsetSaveIsSavedAndPrintedInAWholeFont)
+{
+    paste(QStringLiteral("PASTED "));
+    ASSERT_TRUE(document->writeToURL(kittest::qpath(folder.file("first.pdf")), true));
+    paste(QStringLiteral("PASTED "));
+    auto operation = document->printOperationForPrintInfo(0, false);
+    ASSERT_TRUE(operation);
+    const auto printed = folder.file("printed.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(kittest::qpath(printed));
+        printer.setFullPage(true);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+        ASSERT_TRUE(operation->runOperation(printer));
+    }
+    const std::filesystem::path copy = operation->documentPath().toStdString();
+    const auto saved = folder.file("second.pdf");
+    ASSERT_TRUE(document->writeToURL(kittest::qpath(saved), true));
+    for (const auto& written : {saved, copy, printed}) {
+        SCOPED_TRACE(written.filename().string());
+        EXPECT_TRUE(orlo::test::qpdfCheck(written));
+        const auto fonts = orlo::test::runTool({"pdffonts", written.string()});
+        EXPECT_EQ(fonts.output.find("DescendantFonts"), std::string::npos) << fonts.output;
+        EXPECT_EQ(fonts.output.find("unknown"), std::string::npos) << fonts.output;
+        EXPECT_NE(fonts.output.find("NotoSans"), std::string::npos) << fonts.output;
+        const auto texts = fileTexts(written);
+        EXPECT_NE(texts[0].find("PASTED PASTED Hello world"), std::string::npos) << texts[0];
+    }
+
+    // The printed copy reopened draws the words through the kit as MuPDF draws them.
+    auto reopened = TPDFDocument::createWithURL(kittest::qpath(copy));
+    ASSERT_TRUE(reopened);
+    const auto png = folder.file("second.png");
+    const auto drawn = orlo::test::runTool({"mutool", "draw", "-r", "72", "-o", png.string(), copy.string(), "1"});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+    const QImage mupdf(QString::fromStdString(png.string()));
+    const QImage kit = reopened->pageAtIndex(0)->renderPageOfRect(QRectF(QPointF(), mupdf.size()), TPDFPageDrawRectOptions{});
+    ASSERT_EQ(kit.size(), mupdf.size());
+    // The page's one line of text: the rows MuPDF darkens.
+    int top = mupdf.height(), bottom = 0;
+    for (int y = 0; y < mupdf.height(); ++y)
+        if (darkIn(mupdf, y, y + 1) > 0)
+            top = std::min(top, y), bottom = y + 1;
+    ASSERT_LT(top, bottom);
+    int differing = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < kit.width(); ++x)
+            differing += std::abs(qGray(kit.pixel(x, y)) - qGray(mupdf.pixel(x, y))) > 96;
+    const int dark = darkIn(mupdf, top, bottom);
+    EXPECT_GT(dark, 100);
+    EXPECT_LT(differing, dark / 10) << "of " << dark << " dark pixels";
 }

@@ -418,54 +418,6 @@ Bytes substituteProgram(fz_context* ctx, const std::vector<std::pair<pdf_obj*, p
     return {};
 }
 
-// Those of the objects `nums` that some other object of the document refers to.
-std::set<int> referenced(fz_context* ctx, pdf_document* doc, const std::set<int>& nums)
-{
-    std::set<int> found;
-    if (nums.empty())
-        return found;
-    const std::map<int, int> counts = VTQContentFontUse::ReferenceCounts(ctx, doc);
-    for (int num : nums)
-        if (const auto it = counts.find(num); it != counts.end() && it->second > 0)
-            found.insert(num);
-    return found;
-}
-
-void emptyStream(fz_context* ctx, pdf_document* doc, pdf_obj* stream)
-{
-    if (!pdf_is_stream(ctx, stream))
-        return;
-    fz_buffer* empty = fz_new_buffer(ctx, 1);
-    fz_try(ctx) {
-        pdf_update_stream(ctx, doc, stream, empty, 0);
-    }
-    fz_always(ctx) {
-        fz_drop_buffer(ctx, empty);
-    }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
-    }
-}
-
-void ClearFontDict(fz_context* ctx, pdf_document* doc, pdf_obj* font)
-{
-    if (!pdf_is_dict(ctx, font))
-        return;
-    guarded(ctx, [&] {
-        for (pdf_obj* key : {PDF_NAME(ToUnicode), PDF_NAME(CIDToGIDMap), PDF_NAME(Encoding)})
-            emptyStream(ctx, doc, pdf_dict_get(ctx, font, key));
-        for (pdf_obj* key : {PDF_NAME(W), PDF_NAME(DW2), PDF_NAME(W2), PDF_NAME(Widths)}) {
-            pdf_obj* array = pdf_dict_get(ctx, font, key);
-            while (pdf_is_array(ctx, array) && pdf_array_len(ctx, array) > 0)
-                pdf_array_delete(ctx, array, pdf_array_len(ctx, array) - 1);
-        }
-        pdf_obj* descriptor = pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor));
-        for (pdf_obj* key : {PDF_NAME(FontFile), PDF_NAME(FontFile2), PDF_NAME(FontFile3)})
-            emptyStream(ctx, doc, pdf_dict_get(ctx, descriptor, key));
-        emptyStream(ctx, doc, pdf_dict_gets(ctx, descriptor, "CIDSet"));
-    });
-}
-
 }  // namespace
 
 std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* document, unsigned char* data,
@@ -618,7 +570,7 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
     }
 
     // 5 and 7. The content that shows text of a replaced key, written again in its new font.
-    const std::vector<int> moved = use.Rewrite([&](pdf_obj* font) -> const VTQContentFontUse::Encoder* {
+    use.Rewrite([&](pdf_obj* font) -> const VTQContentFontUse::Encoder* {
         const auto known = tables.fonts.find(font);
         if (known == tables.fonts.end() || !tables.texts.count(known->second.key))
             return nullptr;
@@ -626,31 +578,9 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
         return replacement == newFonts.end() ? nullptr : replacement->second.get();
     });
 
-    // 6. Hollowing the old fonts that nothing uses any more; a dictionary that unchanged pages,
-    // appearances, patterns or forms still name keeps its program.
-    const std::set<int> numbers(moved.begin(), moved.end());
-    const std::set<int> stillUsed = referenced(ctx, doc, numbers);
-    for (int num : numbers) {
-        if (stillUsed.count(num))
-            continue;
-        guarded(ctx, [&] {
-            pdf_obj* font = pdf_load_object(ctx, doc, num);
-            fz_try(ctx) {
-                ClearFontDict(ctx, doc, font);
-                pdf_obj* descendants = pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts));
-                for (int d = 0, n = pdf_array_len(ctx, descendants); d < n; ++d)
-                    ClearFontDict(ctx, doc, pdf_array_get(ctx, descendants, d));
-                while (pdf_array_len(ctx, descendants) > 0)
-                    pdf_array_delete(ctx, descendants, 0);
-            }
-            fz_always(ctx) {
-                pdf_drop_obj(ctx, font);
-            }
-            fz_catch(ctx) {
-                fz_rethrow(ctx);
-            }
-        });
-    }
+    // The old fonts stay as they are: a full rewrite writes only what is still reached, and an
+    // edit session, a loaded page or a print copy made after the save may still show text in
+    // them. Emptied in place, their text would be drawn from no program at all.
     if (singleRequest)
         failed.clear();
     return failed;
