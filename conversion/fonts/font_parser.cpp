@@ -6,17 +6,56 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace nimbra::base::font {
 
 namespace {
 
-constexpr int kProportion = 3;
+constexpr int kFamilyKind = 0;
 constexpr int kSerifStyle = 1;
-constexpr uint8_t kMonospaced = 9;
+constexpr int kProportion = 3;
+constexpr int kLetterform = 7;
+constexpr uint8_t kLatinText = 2;
+constexpr uint8_t kCove = 2;
+constexpr uint8_t kThinSerif = 7;  // the slab of a typewriter face
 constexpr uint8_t kNormalSans = 11;
+constexpr uint8_t kModern = 3;
+constexpr uint8_t kEvenWidth = 4;
+constexpr uint8_t kMonospaced = 9;
+constexpr uint8_t kNormalContact = 2;
+constexpr uint8_t kObliqueContact = 9;
 constexpr int kSansSerifClass = 10;
+
+// Name parts that mark a sans-serif face among programs that carry no classification (Type 1
+// and bare CFF): the words foundries use, and the Computer Modern and Latin Modern sans prefixes.
+bool named_sans(std::string name)
+{
+    for (char& c : name)
+        c = (char)std::tolower((unsigned char)c);
+    for (std::string_view part : {"sans", "sanl", "helvet", "arial", "gothic", "grotesk"})
+        if (name.find(part) != std::string::npos)
+            return true;
+    std::string_view bare = name;
+    if (size_t plus = bare.find('+'); plus != std::string_view::npos)
+        bare.remove_prefix(plus + 1);
+    return bare.starts_with("cmss") || bare.starts_with("lmss");
+}
+
+// True when two letters of very different widths have the same advance: a fixed-pitch face whose
+// program does not say so.
+bool same_advances(FT_Face face)
+{
+    FT_UInt narrow = FT_Get_Char_Index(face, 'i'), wide = FT_Get_Char_Index(face, 'm');
+    if (narrow == 0 || wide == 0 || FT_Load_Glyph(face, narrow, FT_LOAD_NO_SCALE) != 0)
+        return false;
+    FT_Pos i = face->glyph->advance.x;
+    if (FT_Load_Glyph(face, wide, FT_LOAD_NO_SCALE) != 0)
+        return false;
+    return i > 0 && i == face->glyph->advance.x;
+}
 
 }  // namespace
 
@@ -30,8 +69,6 @@ FontParser::FontParser(const uint8_t* data, uint32_t size)
         return;
     if (const char* name = FT_Get_Postscript_Name(face))
         postscript_name = name;
-    if (FT_IS_FIXED_WIDTH(face) && panose[kProportion] == 0)
-        panose[kProportion] = kMonospaced;
     if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
         std::memcpy(panose, os2->panose, sizeof panose);
         unicode_range[0] = (uint32_t)os2->ulUnicodeRange1;
@@ -44,6 +81,19 @@ FontParser::FontParser(const uint8_t* data, uint32_t size)
         italic = (os2->fsSelection & 1u) != 0;
         if (panose[kSerifStyle] == 0 && ((uint16_t)os2->sFamilyClass >> 8) == kSansSerifClass)
             panose[kSerifStyle] = kNormalSans;
+    } else {
+        // A Type 1 or CFF program has no PANOSE: the digits that tell a text face's kind come from
+        // what the program does say (its fixed pitch, italic angle and weight, as FreeType reads
+        // them) and its name, so that replacement compares a serif with serifs and a typewriter
+        // face with typewriter faces instead of falling back on widths alone.
+        bool fixed = FT_IS_FIXED_WIDTH(face) || same_advances(face);
+        bool sans = named_sans(postscript_name) || (face->family_name && named_sans(face->family_name));
+        bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+        italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+        panose[kFamilyKind] = kLatinText;
+        panose[kSerifStyle] = sans ? kNormalSans : fixed ? kThinSerif : kCove;
+        panose[kProportion] = fixed ? kMonospaced : sans ? kEvenWidth : kModern;
+        panose[kLetterform] = italic ? kObliqueContact : kNormalContact;
     }
     initialized = true;
     FT_Done_Face(face);

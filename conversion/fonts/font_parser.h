@@ -1,8 +1,10 @@
 #pragma once
 
 // Reads the classification of a font program held in memory: the OS/2 bold and italic bits,
-// the PANOSE digits and the Unicode- and code-page-range bits. The bytes are read while the
-// parser is made and not kept: the parser is a plain record afterwards.
+// the PANOSE digits and the Unicode- and code-page-range bits; for a program without that table
+// (Type 1, CFF), its style and the PANOSE digits of its kind come from its own facts and name.
+// The bytes are read while the parser is made and not kept: the parser is a plain record
+// afterwards.
 
 #include "conversion/fonts/font_info.h"
 

@@ -318,6 +318,59 @@ TEST_F(PageFontTest, TexSubsetType1FontsKeepTheirTagInTheKey)
         EXPECT_FALSE(records.front().metrics.empty()) << key;
 }
 
+TEST_F(PageFontTest, ProgramsWithoutClassificationTakeAFaceOfTheirKind)
+{
+    // Type 1 programs carry no PANOSE: their kind comes from their fixed pitch, italic angle and
+    // name. Each embedded program must be replaced by a face of the same kind, its slant kept.
+    enum Kind { kSerif, kSans, kMono };
+    const std::map<std::string, Kind> kinds = {
+        {"Times New Roman", kSerif}, {"Cambria", kSerif},          {"Arial", kSans},
+        {"Arial Unicode MS", kSans}, {"Calibri", kSans},           {"Courier New", kMono},
+        {"Consolas", kMono},         {"Lucida Sans Typewriter", kMono}, {"Lucida Console", kMono}};
+    const std::string cm = "/usr/share/texlive/texmf-dist/fonts/type1/public/amsfonts/cm/";
+    const std::string urw = "/usr/share/fonts/type1/urw-base35/";
+    struct Case {
+        std::string file;
+        Kind kind;
+        bool bold;
+        bool italic;
+    } cases[] = {
+        {cm + "cmr10.pfb", kSerif, false, false},         {cm + "cmbx10.pfb", kSerif, true, false},
+        {cm + "cmti10.pfb", kSerif, false, true},         {cm + "cmsl10.pfb", kSerif, false, true},
+        {cm + "cmtt10.pfb", kMono, false, false},         {cm + "cmss10.pfb", kSans, false, false},
+        {urw + "NimbusRoman-Regular.t1", kSerif, false, false}, {urw + "NimbusSans-Regular.t1", kSans, false, false},
+        {"Courier", kMono, false, false},
+        {kDejaVuSans, kSans, false, false},
+    };
+    std::string page = "%%MediaBox 0 0 612 792\n";
+    int n = 0;
+    for (const Case& c : cases)
+        page += "%%Font F" + std::to_string(++n) + " " + c.file + "\n";
+    for (int i = 1; i <= n; ++i)
+        page += "BT /F" + std::to_string(i) + " 10 Tf 72 " + std::to_string(740 - 20 * i) +
+                " Td (The quick brown fox jumps over the lazy dog) Tj ET\n";
+    load(folder.makePdfFromPages("kinds.pdf", {page}));
+    ASSERT_EQ(catalogue().size(), std::size(cases));
+    std::vector<std::string> keys;
+    for (const auto& [key, records] : catalogue())
+        keys.push_back(key);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // The key is the normalised base name: find it from the file's stem.
+        std::string stem = PDFFontManager::normalized_font_name(std::filesystem::path(c.file).stem().string());
+        auto key = std::find_if(keys.begin(), keys.end(), [&](const std::string& k) {
+            return k.find(stem.substr(0, std::min<size_t>(stem.size(), 8))) != std::string::npos;
+        });
+        ASSERT_NE(key, keys.end()) << stem;
+        const FontInfo& record = catalogue().at(*key).front();
+        auto kind = kinds.find(record.family_name);
+        ASSERT_NE(kind, kinds.end()) << record.family_name;
+        EXPECT_EQ(kind->second, c.kind) << record.family_name;
+        EXPECT_EQ(record.bold, c.bold);
+        EXPECT_EQ(record.italic, c.italic);
+    }
+}
+
 TEST_F(PageFontTest, FontParserReadsTheOs2TableAsFontToolsDoes)
 {
     std::string lib = kLiberation, cros = kCrosextra;
@@ -381,12 +434,13 @@ f.save(out)
         EXPECT_EQ(parser.panose[1], c.expectedSerif);
         EXPECT_EQ(parser.panose[3], c.expectedProportion);
     }
-    // A monospaced Type 1 program has no OS/2 table: proportion 9, nothing else.
+    // A monospaced Type 1 program has no OS/2 table: a Latin text face, monospaced, with no
+    // code pages.
     std::string type1 = fileBytes("/usr/share/fonts/type1/urw-base35/NimbusMonoPS-Regular.t1");
     FontParser mono(reinterpret_cast<const uint8_t*>(type1.data()), (uint32_t)type1.size());
     ASSERT_TRUE(mono.initialize());
     EXPECT_EQ(mono.panose[3], 9);
-    EXPECT_EQ(mono.panose[0], 0);
+    EXPECT_EQ(mono.panose[0], 2);
     EXPECT_FALSE(mono.bold);
     EXPECT_EQ(mono.code_page_range[0], 0u);
     // No bytes, or bytes that are no font program.
