@@ -30,7 +30,8 @@ constexpr uint8_t kObliqueContact = 9;
 constexpr int kSansSerifClass = 10;
 
 // Name parts that mark a sans-serif face among programs that carry no classification (Type 1
-// and bare CFF): the words foundries use, and the Computer Modern and Latin Modern sans prefixes.
+// and bare CFF): the words foundries use, and the sans prefixes of Computer Modern and the TeX
+// fonts made from it.
 bool named_sans(std::string name)
 {
     for (char& c : name)
@@ -41,7 +42,7 @@ bool named_sans(std::string name)
     std::string_view bare = name;
     if (size_t plus = bare.find('+'); plus != std::string_view::npos)
         bare.remove_prefix(plus + 1);
-    return bare.starts_with("cmss") || bare.starts_with("lmss");
+    return bare.starts_with("cmss") || bare.starts_with("lmss") || bare.starts_with("sfss");
 }
 
 // True when two letters of very different widths have the same advance: a fixed-pitch face whose
