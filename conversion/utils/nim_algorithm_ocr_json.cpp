@@ -122,6 +122,44 @@ void read_regions(const Value& list, std::vector<Object>& objects)
     }
 }
 
+bool latin_letter(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
+bool east_asian(wchar_t c)
+{
+    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF);
+}
+
+// The recogniser's alphabet holds Chinese full-width punctuation beside the ASCII marks, and it
+// reads a comma or a parenthesis of English text as either. A line in Latin script with no
+// East Asian character takes the ASCII marks; a line with any keeps its own. True when the text
+// changed.
+bool use_latin_punctuation(std::wstring& text)
+{
+    bool latin = false;
+    for (wchar_t c : text) {
+        if (east_asian(c))
+            return false;
+        latin = latin || latin_letter(c);
+    }
+    if (!latin)
+        return false;
+    bool changed = false;
+    for (wchar_t& c : text) {
+        wchar_t ascii = c >= 0xFF01 && c <= 0xFF5E ? wchar_t(c - 0xFEE0)
+                        : c == 0x3000               ? L' '
+                        : c == 0x3001               ? L','
+                        : c == 0x3002               ? L'.'
+                                                    : c;
+        changed = changed || ascii != c;
+        c = ascii;
+    }
+    return changed;
+}
+
 void read_lines(const Value& list, std::vector<TextLine>& lines)
 {
     for (const Value& entry : list.GetArray()) {
@@ -141,7 +179,10 @@ void read_lines(const Value& list, std::vector<TextLine>& lines)
         span.text = utf8.substr(0, utf8.find('\0'));
         span.style.font_size = font_size ? float(font_size->GetDouble()) : 0.0f;
         span.style.source_font_name = "ocr_font";
-        NIMAlgorithm::wstring2chars(StringUtils::utf8_to_wide_lossy(utf8), rect, span.chars);
+        std::wstring wide = StringUtils::utf8_to_wide_lossy(utf8);
+        if (use_latin_punctuation(wide))
+            span.text = StringUtils::wide_to_utf8(wide.substr(0, wide.find(L'\0')));
+        NIMAlgorithm::wstring2chars(wide, rect, span.chars);
         TextLine line;
         line.rect = rect;
         line.spans.push_back(std::move(span));

@@ -222,6 +222,37 @@ TEST(PageAnalysisJsonReader, RecognisedLinesBecomeOneSpanWithACharacterPerCodeUn
     EXPECT_EQ(lines[1].spans[0].style.font_size, 24);
 }
 
+TEST(PageAnalysisJsonReader, LatinLinesTakeAsciiPunctuation)
+{
+    // The recogniser gives Chinese full-width marks in English text; a line with any East Asian
+    // character keeps its own marks, and so does a line without letters.
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"files\uff0cfolders\uff08and links\uff09\uff1a all\u3002", "files,folders(and links): all."},
+        {"Na\u00efve\uff0c caf\u00e9", "Na\u00efve, caf\u00e9"},
+        {"\u6587\u4ef6\uff0cfiles\uff09", "\u6587\u4ef6\uff0cfiles\uff09"},
+        {"\u3053\u308c\u3002", "\u3053\u308c\u3002"},
+        {"\uff11\uff12\uff0c", "\uff11\uff12\uff0c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<TextLine> lines;
+        const auto expected = parsed(std::string(R"({"t":")") + c.expected + R"("})");
+        NIMAlgorithm::parse_ocr_json_str(std::string(R"({"ocr":[{"score":0.9,"text":")") + c.text +
+                                             R"(","position":[10,20,30,20,30,40,10,40]}]})",
+                                         nullptr, lines);
+        ASSERT_EQ(lines.size(), 1u);
+        const std::string want = expected["t"].GetString();
+        EXPECT_EQ(lines[0].spans[0].text, want);
+        std::string fromChars;
+        for (const auto& ch : lines[0].spans[0].chars)
+            nimbra::utils::StringUtils::append_utf8(fromChars, ch.unicode);
+        EXPECT_EQ(fromChars, want);
+    }
+}
+
 TEST(PageAnalysisJsonReader, TableDocumentsReadAsTheFormatSays)
 {
     struct Case {
