@@ -127,6 +127,28 @@ TEST_F(SearchablePdfTest, TextOverAScanIsInvisibleButFound)
     double lowest = 255;
     cv::minMaxLoc(picture.reshape(1), &lowest);
     EXPECT_GT(lowest, 250);  // only the white scan shows
+    // The invisible text's font is embedded, as pdffonts sees it, and its program is a TrueType
+    // font that fontTools reads, every code drawing a glyph the program has.
+    const ToolResult fonts = runTool({"pdffonts", pdf.string()});
+    EXPECT_NE(fonts.output.find("GlyphLessFont"), std::string::npos) << fonts.output;
+    for (std::istringstream lines(fonts.output); lines;) {
+        std::string name, word, emb;
+        lines >> name;
+        if (name != "GlyphLessFont")
+            continue;
+        lines >> word >> word >> word >> emb;
+        EXPECT_EQ(emb, "yes") << fonts.output;
+    }
+    const auto program = folder.file("glyphless.ttf");
+    const ToolResult shown = runTool({"sh", "-c", "mutool show -b '" + pdf.string() +
+                                                      "' pages/1/Resources/Font/FI/DescendantFonts/1/FontDescriptor/"
+                                                      "FontFile2 > '" + program.string() + "'"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.output;
+    const ToolResult read = runTool({"/usr/bin/python3", "-c",
+                                     "import sys\nfrom fontTools.ttLib import TTFont\nf = TTFont(sys.argv[1])\n"
+                                     "print(f['maxp'].numGlyphs, f['head'].unitsPerEm, f['hmtx'][f.getGlyphOrder()[1]][0])",
+                                     program.string()});
+    EXPECT_EQ(read.output, "2 1000 500\n");
 }
 
 TEST_F(SearchablePdfTest, PicturesAreStoredCompressedJpegForPhotographsFlateOtherwise)

@@ -140,9 +140,124 @@ bool overlaps(const Rect& a, const Rect& b)
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
-// The font of invisible text: no program, every code one UTF-16 unit mapped to itself for
-// copying and searching, every glyph half an em wide (runs are scaled to their box). Runs
-// inside a guard.
+void put_u16(std::string& out, uint32_t v)
+{
+    out.push_back(char((v >> 8) & 0xFF));
+    out.push_back(char(v & 0xFF));
+}
+
+void put_u32(std::string& out, uint32_t v)
+{
+    put_u16(out, v >> 16);
+    put_u16(out, v & 0xFFFF);
+}
+
+uint32_t table_checksum(const std::string& bytes)
+{
+    uint32_t sum = 0;
+    for (size_t i = 0; i < bytes.size(); i += 4) {
+        uint32_t word = 0;
+        for (size_t k = 0; k < 4; ++k)
+            word = (word << 8) | (i + k < bytes.size() ? (unsigned char)bytes[i + k] : 0u);
+        sum += word;
+    }
+    return sum;
+}
+
+// A TrueType program of two empty glyphs half an em wide (.notdef and the one every code draws):
+// the least a reader needs to find the invisible text's font embedded, as PDF/A and the
+// preflight checks that readers run ask, without drawing anything.
+std::string glyphless_truetype()
+{
+    constexpr uint32_t kEm = 1000, kAdvance = 500, kGlyphs = 2;
+    std::string head;
+    put_u32(head, 0x00010000);  // version
+    put_u32(head, 0x00010000);  // font revision
+    put_u32(head, 0);           // checksum adjustment, set below
+    put_u32(head, 0x5F0F3CF5);  // magic number
+    put_u16(head, 0x000B);      // baseline at y 0, integer scaling, left side bearing at x 0
+    put_u16(head, kEm);
+    // Created and modified on one fixed day (seconds from 1904), so that a file made twice is the
+    // same file.
+    constexpr uint32_t kMade = 3786912000u;
+    for (int i = 0; i < 2; ++i) {
+        put_u32(head, 0);
+        put_u32(head, kMade);
+    }
+    for (int i = 0; i < 4; ++i)
+        put_u16(head, 0);  // bounding box of no outline
+    put_u16(head, 0);      // style
+    put_u16(head, 3);      // smallest readable size
+    put_u16(head, 2);      // direction hint
+    put_u16(head, 0);      // short offsets in loca
+    put_u16(head, 0);      // glyph data format
+    std::string hhea;
+    put_u32(hhea, 0x00010000);
+    put_u16(hhea, 800);
+    put_u16(hhea, uint16_t(-200));
+    put_u16(hhea, 0);
+    put_u16(hhea, kAdvance);
+    for (int i = 0; i < 3; ++i)
+        put_u16(hhea, 0);  // bearings and extent
+    put_u16(hhea, 1);      // vertical caret
+    for (int i = 0; i < 7; ++i)
+        put_u16(hhea, 0);  // caret run and offset, reserved, metric format
+    put_u16(hhea, kGlyphs);
+    std::string hmtx;
+    for (uint32_t g = 0; g < kGlyphs; ++g) {
+        put_u16(hmtx, kAdvance);
+        put_u16(hmtx, 0);
+    }
+    std::string loca;
+    for (uint32_t g = 0; g <= kGlyphs; ++g)
+        put_u16(loca, 0);
+    std::string maxp;
+    put_u32(maxp, 0x00010000);
+    put_u16(maxp, kGlyphs);
+    for (int i = 0; i < 13; ++i)
+        put_u16(maxp, i == 4 ? 2 : 0);  // one zone besides the twilight zone
+    std::string post;
+    put_u32(post, 0x00030000);  // no glyph names
+    put_u32(post, 0);           // italic angle
+    put_u16(post, uint16_t(-100));
+    put_u16(post, 50);
+    put_u32(post, 0);  // proportional
+    post.append(16, '\0');
+    const std::pair<const char*, std::string*> tables[] = {{"glyf", nullptr}, {"head", &head}, {"hhea", &hhea},
+                                                           {"hmtx", &hmtx},   {"loca", &loca}, {"maxp", &maxp},
+                                                           {"post", &post}};
+    const uint32_t count = std::size(tables);
+    std::string font;
+    put_u32(font, 0x00010000);
+    put_u16(font, count);
+    put_u16(font, 4 * 16);  // search range: the largest power of two not above the count, times 16
+    put_u16(font, 2);
+    put_u16(font, count * 16 - 4 * 16);
+    const uint32_t offset = 12 + 16 * count;
+    uint32_t head_at = 0;
+    std::string body;
+    for (const auto& [tag, bytes] : tables) {
+        if (bytes == &head)
+            head_at = offset + (uint32_t)body.size();
+        const std::string empty;
+        const std::string& data = bytes ? *bytes : empty;
+        font.append(tag, 4);
+        put_u32(font, table_checksum(data));
+        put_u32(font, offset + (uint32_t)body.size());
+        put_u32(font, (uint32_t)data.size());
+        body += data;
+        body.append((4 - body.size() % 4) % 4, '\0');
+    }
+    font += body;
+    const uint32_t adjustment = 0xB1B0AFBAu - table_checksum(font);
+    for (int k = 0; k < 4; ++k)
+        font[head_at + 8 + k] = char((adjustment >> (24 - 8 * k)) & 0xFF);
+    return font;
+}
+
+// The font of invisible text: every code one UTF-16 unit mapped to itself for copying and
+// searching, every code drawing the one empty glyph of an embedded program, half an em wide
+// (runs are scaled to their box). Runs inside a guard.
 pdf_obj* new_invisible_font(fz_context* ctx, pdf_document* doc)
 {
     std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
@@ -160,12 +275,29 @@ pdf_obj* new_invisible_font(fz_context* ctx, pdf_document* doc)
         cmap += "endbfrange\n";
     }
     cmap += "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+    const std::string program = glyphless_truetype();
+    std::string glyph_map;
+    glyph_map.reserve(2 * 65536);
+    for (int code = 0; code < 65536; ++code)
+        put_u16(glyph_map, 1);
     fz_buffer* buffer = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)cmap.data(), cmap.size());
+    fz_buffer* volatile program_buffer = nullptr;
+    fz_buffer* volatile map_buffer = nullptr;
     pdf_obj* volatile to_unicode = nullptr;
+    pdf_obj* volatile font_file = nullptr;
+    pdf_obj* volatile cid_to_gid = nullptr;
     pdf_obj* volatile font = nullptr;
     fz_try(ctx) {
         to_unicode = pdf_add_stream(ctx, doc, buffer, nullptr, 0);
         deflate_stream(ctx, doc, to_unicode);
+        program_buffer =
+            fz_new_buffer_from_copied_data(ctx, (const unsigned char*)program.data(), program.size());
+        font_file = pdf_add_stream(ctx, doc, program_buffer, nullptr, 0);
+        pdf_dict_put_int(ctx, font_file, PDF_NAME(Length1), (int64_t)program.size());
+        deflate_stream(ctx, doc, font_file);
+        map_buffer = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)glyph_map.data(), glyph_map.size());
+        cid_to_gid = pdf_add_stream(ctx, doc, map_buffer, nullptr, 0);
+        deflate_stream(ctx, doc, cid_to_gid);
         pdf_obj* descriptor = pdf_add_new_dict(ctx, doc, 8);
         pdf_dict_put(ctx, descriptor, PDF_NAME(Type), PDF_NAME(FontDescriptor));
         pdf_dict_put_name(ctx, descriptor, PDF_NAME(FontName), "GlyphLessFont");
@@ -176,6 +308,7 @@ pdf_obj* new_invisible_font(fz_context* ctx, pdf_document* doc)
         pdf_dict_put_int(ctx, descriptor, PDF_NAME(Descent), -200);
         pdf_dict_put_int(ctx, descriptor, PDF_NAME(CapHeight), 700);
         pdf_dict_put_int(ctx, descriptor, PDF_NAME(StemV), 80);
+        pdf_dict_put(ctx, descriptor, PDF_NAME(FontFile2), font_file);
         pdf_obj* cid_font = pdf_add_new_dict(ctx, doc, 8);
         pdf_dict_put(ctx, cid_font, PDF_NAME(Type), PDF_NAME(Font));
         pdf_dict_put(ctx, cid_font, PDF_NAME(Subtype), PDF_NAME(CIDFontType2));
@@ -186,7 +319,7 @@ pdf_obj* new_invisible_font(fz_context* ctx, pdf_document* doc)
         pdf_dict_put_int(ctx, info, PDF_NAME(Supplement), 0);
         pdf_dict_put(ctx, cid_font, PDF_NAME(FontDescriptor), descriptor);
         pdf_dict_put_int(ctx, cid_font, PDF_NAME(DW), 500);
-        pdf_dict_put(ctx, cid_font, PDF_NAME(CIDToGIDMap), PDF_NAME(Identity));
+        pdf_dict_put(ctx, cid_font, PDF_NAME(CIDToGIDMap), cid_to_gid);
         font = pdf_add_new_dict(ctx, doc, 6);
         pdf_dict_put(ctx, font, PDF_NAME(Type), PDF_NAME(Font));
         pdf_dict_put(ctx, font, PDF_NAME(Subtype), PDF_NAME(Type0));
@@ -200,7 +333,11 @@ pdf_obj* new_invisible_font(fz_context* ctx, pdf_document* doc)
     }
     fz_always(ctx) {
         pdf_drop_obj(ctx, to_unicode);
+        pdf_drop_obj(ctx, font_file);
+        pdf_drop_obj(ctx, cid_to_gid);
         fz_drop_buffer(ctx, buffer);
+        fz_drop_buffer(ctx, program_buffer);
+        fz_drop_buffer(ctx, map_buffer);
     }
     fz_catch(ctx) {
         pdf_drop_obj(ctx, font);
