@@ -131,16 +131,27 @@ cv::Mat NimCVUtils::export_pages_as_image(VTQPDFPage* page, float image_scaling,
     // Whole pixels covering the page, as other renderers size it: an A4 page of 595.28 x 841.89
     // points is 596 x 842 at one pixel a point (a hundredth is the slack of a size stored short).
     int width = truncate_to_int32(std::ceil(w - 0.01f)), height = truncate_to_int32(std::ceil(h - 0.01f));
+    float scale = image_scaling;
     if (std::max(width, height) > kExportLongSide) {
         if (width > height) {
             height = (int)((float)kExportLongSide / (float)width * (float)height);
+            scale *= (float)kExportLongSide / (float)width;
             width = kExportLongSide;
         } else {
             width = (int)((float)kExportLongSide / (float)height * (float)width);
+            scale *= (float)kExportLongSide / (float)height;
             height = kExportLongSide;
         }
     }
-    cv::Mat picture = draw_page(page, width, height, FPDF_ANNOT);
+    // The page is drawn at its own proportions: the whole pixels round a fractional page size up,
+    // and stretching the page to fill them would move its right and lower parts by up to a pixel.
+    // The engine's display matrix maps the page onto whole points; the factors undo that.
+    const _VTQ_SIZE shown = page->GetSize();
+    const auto whole = [](float points) { return points >= 1 ? points / std::trunc(points) : 1.0f; };
+    const fz_matrix at_scale = fz_scale(scale * whole(shown.width), scale * whole(shown.height));
+    cv::Mat picture = draw_picture(width, height, [&](VTQBitmap* bitmap) {
+        page->RenderBitmapWithMatrix(bitmap, &at_scale, nullptr, FPDF_ANNOT, 0);
+    });
     if (picture.empty())
         return picture;
     if (image_path_enhance) {

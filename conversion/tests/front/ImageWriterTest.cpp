@@ -188,6 +188,45 @@ TEST_F(ImageWriterTest, FractionalPageSizesRoundUpAsOtherRenderersDo)
     }
 }
 
+TEST_F(ImageWriterTest, AFractionalPageIsDrawnAtItsOwnProportions)
+{
+    // Text and rules across an A4 page of fractional size: the picture covers the page's pixels,
+    // but the page is drawn at its own scale, as mutool draws it at the same resolution.
+    std::string content = "BT /F1 9 Tf\n";
+    for (int line = 0; line < 80; ++line)
+        content += "20 " + std::to_string(820 - 10 * line) +
+                   " Td (The quick brown fox jumps over the lazy dog, 0123456789 ABCDEFGHIJ) Tj -20 -" +
+                   std::to_string(820 - 10 * line) + " Td\n";
+    content += "ET\n0.5 w";
+    for (int x = 30; x < 595; x += 37)
+        content += " " + std::to_string(x) + ".3 0 m " + std::to_string(x) + ".3 841 l";
+    content += " S\n";
+    folder.writeFile("a4-text.pdf",
+                     pdfFromObjects({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+                                     "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595.276 841.89]/Contents 4 0 R"
+                                     "/Resources<</Font<</F1 5 0 R>>>>>>",
+                                     "<</Length " + std::to_string(content.size()) + ">>\nstream\n" + content +
+                                         "\nendstream",
+                                     "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>"}));
+    const auto a4 = folder.file("a4-text.pdf");
+    for (float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        ConvertOptions options = onePage();
+        options.image_scaling = scale;
+        const auto out = folder.file("a4-text-" + std::to_string((int)scale) + ".png");
+        ASSERT_EQ(convert(a4, out, options), nimbra::base::kSuccess);
+        const auto theirs = folder.file("a4-text-mutool-" + std::to_string((int)scale) + ".png");
+        ASSERT_EQ(runTool({"mutool", "draw", "-q", "-r", std::to_string(int(72 * scale)), "-F", "png", "-o",
+                           theirs.string(), a4.string(), "1"})
+                      .exitCode,
+                  0);
+        const cv::Mat ours = cv::imread(out.string(), cv::IMREAD_COLOR);
+        const cv::Mat mutool = cv::imread(theirs.string(), cv::IMREAD_COLOR);
+        ASSERT_EQ(ours.size(), mutool.size());
+        EXPECT_GE(cv::PSNR(ours, mutool), 45.0);
+    }
+}
+
 TEST_F(ImageWriterTest, AJpegSaysTheResolutionItWasDrawnAt)
 {
     for (const int dpi : {72, 150, 300}) {
