@@ -288,5 +288,32 @@ TEST_F(PptxConverterTest, ParsedPagesKeepEveryWord)
     EXPECT_EQ(shown, source);
 }
 
+TEST_F(PptxConverterTest, TypewriterTextKeepsAMonospaceFaceAndEveryWord)
+{
+    // A TeX paragraph in Computer Modern Typewriter, whose advances (0.525 em) are narrower than
+    // the monospace face that replaces it: every run takes that face with letter spacing that
+    // narrows it, and Impress shows every word pdftotext finds.
+    folder.writeFile("tt.tex", "\\documentclass{article}\\pagestyle{empty}\\begin{document}\\ttfamily\n"
+                               "The quick brown fox jumps over the lazy dog while the file system keeps every\n"
+                               "folder and link in place. Programs print their messages to the terminal, and a\n"
+                               "careful reader checks each line against the manual.\n\\end{document}\n");
+    const orlo::test::ToolResult tex = orlo::test::runTool(
+        {"pdflatex", "-interaction=batchmode", "-output-directory", folder.path().string(), folder.file("tt.tex").string()});
+    ASSERT_EQ(tex.exitCode, 0) << tex.output;
+    const auto pdf = folder.file("tt.pdf");
+    const word_fixtures::AnalysedPages parser(word_fixtures::Regions{});
+    const auto output = folder.file("tt.pptx");
+    ASSERT_EQ(TPDFConversion::StartPDFToPpt(pdf.c_str(), "", output.c_str(), {}, nullptr), nimbra::base::kSuccess);
+    const auto slide = part(output, "ppt/slides/slide1.xml");
+    ASSERT_GT(Count(slide, "//a:r"), 0u);
+    EXPECT_EQ(Count(slide, "//a:r/a:rPr/a:latin[@typeface!='Courier New']"), 0u);
+    EXPECT_EQ(Count(slide, "//a:r/a:rPr[not(@spc) or @spc >= 0]"), 0u);
+    std::vector<std::string> shown = impress_words(folder, output);
+    std::vector<std::string> source = orlo::test::wordsOf(orlo::test::runTool({"pdftotext", pdf.string(), "-"}).output);
+    std::sort(shown.begin(), shown.end());
+    std::sort(source.begin(), source.end());
+    EXPECT_EQ(shown, source);
+}
+
 }  // namespace
 }  // namespace ppt_fixtures
