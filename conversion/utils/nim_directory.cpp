@@ -81,7 +81,26 @@ std::string NimDirectory::set_output_directory(ConvertOptions options, ConvertTy
             result = csv_folder(options, output_path);
         break;
     case nimbra::base::kConvertPpt: result = given_name(output_path, ".pptx"); break;
-    case nimbra::base::kConvertHtml: result = given_name(output_path, ".html"); break;
+    case nimbra::base::kConvertHtml:
+        if (!is_file(output_path) && (ends_with(output_path, ".html") || output_path.size() <= 5)) {
+            result = output_path;
+        } else {
+            // The pictures and parts go into the folder of the page's stem: a name counts as taken
+            // when that folder exists too (the folder of a CSV conversion of the same file, say),
+            // so that each output keeps a folder of its own.
+            const std::string base = file_name_;
+            const auto taken = [&](const std::string& name) {
+                return is_exists(join(parent_directory_, name + ".html")) || is_exists(join(parent_directory_, name));
+            };
+            if (!is_directory(parent_directory_)) {
+                result = parent_directory_;
+            } else {
+                for (int n = 1; taken(file_name_) && n < INT_MAX; ++n)
+                    file_name_ = numbered(base, n);
+                result = join(parent_directory_, file_name_ + ".html");
+            }
+        }
+        break;
     case nimbra::base::kConvertMarkdown:
         if (!is_file(output_path) && (ends_with(output_path, ".md") || output_path.size() <= 3)) {
             result = output_path;

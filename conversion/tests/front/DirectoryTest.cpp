@@ -56,6 +56,10 @@ TEST_F(DirectoryTest, OutputNamesFollowTheFormatAndNeverNameAnExistingFile)
         {nimbra::base::kConvertWord, true, {}, "result", "report.docx"},
         {nimbra::base::kConvertPpt, true, {}, "", "report.pptx"},
         {nimbra::base::kConvertHtml, true, {}, "", "report.html"},
+        // HTML counts a name taken by the folder of its pictures too: another output's folder of
+        // that stem (a CSV conversion's) is never filled with them.
+        {nimbra::base::kConvertHtml, true, {"report"}, "", "report(1).html"},
+        {nimbra::base::kConvertHtml, true, {"report.html", "report(1)"}, "", "report(2).html"},
         {nimbra::base::kConvertRtf, true, {}, "", "report.rtf"},
         {nimbra::base::kConvertTxt, true, {"report.txt"}, "", "report(1).txt"},
         {nimbra::base::kConvertJson, true, {}, "", "report.zip"},
