@@ -27,6 +27,8 @@ namespace {
 
 bool isUnlockedRow(const ZQBatchRow& row) { return row && !row->isLock; }
 
+QString skippedText() { return appLocalizedString(QStringLiteral("Skipped: this file needs its password")); }
+
 void showAlert(ZQAlertTool::Style style, const QString& message, const QString& informative)
 {
     ZQAlertTool::runModel(style, message, informative, {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
@@ -228,8 +230,13 @@ void ZQBatchManager::itemDidFail(const ZQBatchRow& row, const std::optional<ZQBa
             self.removeTempFile(row);
             row->state = ZQBatchProcessingTableFileState::error;
         }
-        if (!error || error->code == ZQBatchError::cancelled)
+        if (!error)
             return;
+        if (error->code == ZQBatchError::cancelled) {
+            if (row)
+                row->markCancelled();
+            return;
+        }
         if (error->code == ZQBatchError::fileNotExist) {
             if (row) {
                 row->state = ZQBatchProcessingTableFileState::warning;
@@ -241,9 +248,24 @@ void ZQBatchManager::itemDidFail(const ZQBatchRow& row, const std::optional<ZQBa
         }
         const QString key = failureMessageKey(error->code);
         const QString message = key.isEmpty() ? QString() : appLocalizedString(key);
+        if (row)
+            row->errorString = message;
         if (row && self.delegate)
             self.delegate->batchManagerItemDidFailure(&self, 0, row);
         showAlert(ZQAlertTool::Critical, appLocalizedString(QStringLiteral("Conversion Failed")), message);
+    });
+}
+
+void ZQBatchManager::itemDidFailBecause(const ZQBatchRow& row, const QString& reasonKey)
+{
+    onMain([row, reasonKey](ZQBatchManager& self) {
+        if (!row)
+            return;
+        self.removeTempFile(row);
+        row->state = ZQBatchProcessingTableFileState::error;
+        row->errorString = appLocalizedString(reasonKey);
+        if (self.delegate)
+            self.delegate->batchManagerItemDidFailure(&self, 0, row);
     });
 }
 
@@ -272,11 +294,15 @@ void ZQBatchManager::batchDidFinish()
                 break;
             }
         }
-        // A row that failed or whose file was gone keeps what happened to it.
-        for (const ZQBatchRow& row : std::as_const(self.filesData))
-            if (isUnlockedRow(row) && row->state != ZQBatchProcessingTableFileState::error &&
-                row->state != ZQBatchProcessingTableFileState::warning)
+        // A row that failed or whose file was gone keeps what happened to it; a locked row was
+        // left out, and says why.
+        for (const ZQBatchRow& row : std::as_const(self.filesData)) {
+            if (row && row->isLock)
+                row->errorString = skippedText();
+            else if (row && row->state != ZQBatchProcessingTableFileState::error &&
+                     row->state != ZQBatchProcessingTableFileState::warning)
                 row->state = ZQBatchProcessingTableFileState::success;
+        }
         self.releaseLibrary();
         self.state = ZQBatchManagerSate::complete;
         if (self.delegate)
@@ -287,10 +313,21 @@ void ZQBatchManager::batchDidFinish()
 void ZQBatchManager::batchDidFail(const ZQBatchRow& item)
 {
     onMain([item](ZQBatchManager& self) {
-        for (const ZQBatchRow& row : std::as_const(self.filesData))
-            if (isUnlockedRow(row) && row->state != ZQBatchProcessingTableFileState::success &&
-                row->state != ZQBatchProcessingTableFileState::warning)
+        const bool cancelled = self.isCancel;
+        for (const ZQBatchRow& row : std::as_const(self.filesData)) {
+            if (row && row->isLock) {
+                row->errorString = skippedText();
+                continue;
+            }
+            if (!row || row->state == ZQBatchProcessingTableFileState::success ||
+                row->state == ZQBatchProcessingTableFileState::warning ||
+                row->state == ZQBatchProcessingTableFileState::error)
+                continue;
+            if (cancelled)
+                row->markCancelled();
+            else
                 row->state = ZQBatchProcessingTableFileState::error;
+        }
         self.releaseLibrary();
         self.state = ZQBatchManagerSate::error;
         if (self.delegate)

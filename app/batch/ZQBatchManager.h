@@ -88,6 +88,9 @@ public:
     // --- reports ---
     void itemDidFinish(const ZQBatchRow& row);
     void itemDidFail(const ZQBatchRow& row, const std::optional<ZQBatchError>& error);
+    // A file failure the row itself explains (its tooltip), with no alert: `reasonKey` is the
+    // untranslated text.
+    void itemDidFailBecause(const ZQBatchRow& row, const QString& reasonKey);
     void itemProgress(const ZQBatchRow& row, float progress);
     void batchDidFinish();
     void batchDidFail(const ZQBatchRow& item = nullptr);

@@ -1,5 +1,8 @@
 #include "batch/ZQBatchProcessingTableViewModel.h"
 
+#include "shell/AppLocalizedString.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -107,4 +110,37 @@ void ZQBatchProcessingTableViewModel::setupWithFileURL(const std::optional<QUrl>
     size = image.isNull() ? QSizeF() : QSizeF(image.size());
     fileSize = fileSizeText(info.size());
     pageRange = ZQPageRange::allPages;
+}
+
+void ZQBatchProcessingTableViewModel::resetForRun()
+{
+    if (state == ZQBatchProcessingTableFileState::warning)
+        return;
+    state = ZQBatchProcessingTableFileState::clock;
+    errorString.clear();
+}
+
+void ZQBatchProcessingTableViewModel::lockForTool(ZQBatchCollectionViewType tool)
+{
+    // An open password stays asked for, and a password given in the row stays given.
+    if (needsOpenPassword || !password.isEmpty())
+        return;
+    isLock = restrictsChanges && !(tool == ZQBatchCollectionViewType::convertPDF && allowsCopying);
+}
+
+void ZQBatchProcessingTableViewModel::markCancelled()
+{
+    state = ZQBatchProcessingTableFileState::clock;
+    errorString = appLocalizedString(QStringLiteral("Cancelled"));
+}
+
+QString zqBatchUnreadableReasonKey(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("File Not Exist");
+    // Readers take a PDF whose header starts within its first kilobyte.
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && !file.read(1024).contains("%PDF-"))
+        return QStringLiteral("The file is not a PDF");
+    return QStringLiteral("The file is damaged");
 }

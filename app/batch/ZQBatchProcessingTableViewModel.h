@@ -22,6 +22,8 @@ std::optional<ZQBatchProcessingTableFileState> zqBatchFileStateFromRawValue(cons
 // The key of the state's tooltip ("Waiting...", "File Not Exist", ...).
 QString zqBatchFileStateTooltipKey(ZQBatchProcessingTableFileState state);
 const QList<ZQBatchProcessingTableFileState>& zqBatchFileStateAllCases();
+// Why a file that cannot be read as a PDF cannot (untranslated): gone, not a PDF, or damaged.
+QString zqBatchUnreadableReasonKey(const QString& path);
 
 // The columns of the batch file table; a member's raw value in decimal is its column identifier.
 namespace ZQBatchProcessingTableViewOptions {
@@ -56,6 +58,9 @@ public:
     bool isLock = false;
     // The lock is an open password: the file shows nothing until it is given.
     bool needsOpenPassword = false;
+    // The owner's restrictions, as read when the row was listed.
+    bool restrictsChanges = false;
+    bool allowsCopying = true;
     QString password;
     int64_t row = 1;
     ZQBatchCollectionViewType type = ZQBatchCollectionViewType::convertPDF;
@@ -67,6 +72,15 @@ public:
     // text from the last dot is not exactly ".pdf"), its size and the size text. An absent URL
     // changes nothing; a file whose attributes cannot be read keeps only its path and extension.
     void setupWithFileURL(const std::optional<QUrl>& url);
+
+    // Back to waiting before a run or another tool; a file found missing or unreadable keeps
+    // saying so, since picking a tool does not bring it back.
+    void resetForRun();
+    // Whether the tool needs the owner password: Convert only reads the pages out, which a file
+    // that allows copying its content permits; the other tools change the document.
+    void lockForTool(ZQBatchCollectionViewType tool);
+    // A cancel is no failure: the row was not done, and waits again saying it was cancelled.
+    void markCancelled();
 
     // "%0.1f" of the size in kilobytes, megabytes or gigabytes followed by K, M or G.
     static QString fileSizeText(qint64 bytes);

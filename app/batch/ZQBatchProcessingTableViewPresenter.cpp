@@ -39,18 +39,23 @@ bool unreadable(const std::shared_ptr<TPDFDocument>& document)
 
 // What a row learns of its PDF: an open password asks for it in the row, a damaged or missing
 // file says so in the row, the others give their pages and restrictions.
-void describe(ZQBatchProcessingTableViewModel& row, const std::shared_ptr<TPDFDocument>& document)
+void describe(ZQBatchProcessingTableViewModel& row, const std::shared_ptr<TPDFDocument>& document,
+              std::optional<ZQBatchCollectionViewType> tool)
 {
     if (document && document->isLocked()) {
         row.isLock = true;
         row.needsOpenPassword = true;
     } else if (unreadable(document)) {
         row.state = ZQBatchProcessingTableFileState::warning;
-        row.errorString = appLocalizedString(QFileInfo::exists(row.filePath) ? QStringLiteral("The file is damaged")
-                                                                               : QStringLiteral("File Not Exist"));
+        row.errorString = appLocalizedString(zqBatchUnreadableReasonKey(row.filePath));
     } else {
         row.pageCount = int64_t(document->pageCount());
-        row.isLock = !document->allowsDocumentChanges();
+        row.restrictsChanges = !document->allowsDocumentChanges();
+        row.allowsCopying = document->allowsCopying();
+        if (tool)
+            row.lockForTool(*tool);
+        else
+            row.isLock = row.restrictsChanges;
     }
 }
 
@@ -143,7 +148,7 @@ void ZQBatchProcessingTableViewPresenter::take(const QList<QUrl>& files, std::op
         const std::weak_ptr<bool> alive = m_alive;
         QPointer<ZQBatchProcessingTableViewPresenter> self = this;
         // Every check of a call goes through one serial queue: the rows keep the given order.
-        m_checks->async([self, alive, job, url, image] {
+        m_checks->async([self, alive, job, url, image, tool = inputType] {
             if (const auto living = alive.lock(); !living || !*living)
                 return;
             auto row = std::make_shared<ZQBatchProcessingTableViewModel>();
@@ -151,7 +156,7 @@ void ZQBatchProcessingTableViewPresenter::take(const QList<QUrl>& files, std::op
             if (image)
                 row->pageCount = 1;
             else
-                describe(*row, TPDFDocument::createWithURL(row->filePath));
+                describe(*row, TPDFDocument::createWithURL(row->filePath), tool);
             orlo::MainQueue::async([self, job, row] {
                 if (self)
                     self->arrive(job, row);
@@ -186,7 +191,7 @@ void ZQBatchProcessingTableViewPresenter::addModels(const QList<ZQBatchRow>& row
         else if (const auto document = TPDFDocument::createWithURL(row->filePath);
                  row->password.isEmpty() || !document || !document->unlockWithPassword(row->password) || unreadable(document))
             // A row that brings its password (an open tab's) keeps what it knows.
-            describe(*row, document);
+            describe(*row, document, inputType);
         modelData << row;
     }
     report();

@@ -151,7 +151,7 @@ QVariant ZQBatchProcessingTableModel::data(const QModelIndex& index, int role) c
         if (option == Options::fileName)
             return row.filePath;
         if (option == Options::state)
-            return row.state == ZQBatchProcessingTableFileState::warning && !row.errorString.isEmpty()
+            return row.state != ZQBatchProcessingTableFileState::success && !row.errorString.isEmpty()
                        ? row.errorString
                        : appLocalizedString(zqBatchFileStateTooltipKey(row.state));
         return {};
@@ -162,6 +162,8 @@ QVariant ZQBatchProcessingTableModel::data(const QModelIndex& index, int role) c
         return row.progressValue;
     if (role == LockRole)
         return row.isLock;
+    if (role == ProblemRole)
+        return row.state == ZQBatchProcessingTableFileState::success ? QString() : row.errorString;
     if (role == HoverRole)
         return row.hover;
     if (role == ThumbnailRole)
@@ -487,7 +489,9 @@ void ZQBatchProcessingStateTableCell::paint(QPainter* painter, const QStyleOptio
         break;
     case State::warning:
         color = themeColor("colorWarning/base");
-        text = appLocalizedString(QStringLiteral("File Not Exist"));
+        text = index.data(ZQBatchProcessingTableModel::ProblemRole).toString();
+        if (text.isEmpty())
+            text = appLocalizedString(QStringLiteral("File Not Exist"));
         break;
     case State::loading:
     case State::loading70:
@@ -495,7 +499,10 @@ void ZQBatchProcessingStateTableCell::paint(QPainter* painter, const QStyleOptio
         text = QLocale().toString(qRound(index.data(ZQBatchProcessingTableModel::ProgressRole).toFloat() * 100)) + QLocale().percent();
         break;
     default:
-        text = appLocalizedString(QStringLiteral("Waiting..."));
+        // A row left out of the last run (cancelled, or locked) says so instead of waiting.
+        text = index.data(ZQBatchProcessingTableModel::ProblemRole).toString();
+        if (text.isEmpty())
+            text = appLocalizedString(QStringLiteral("Waiting..."));
         break;
     }
     if (!color.isValid())
@@ -707,10 +714,16 @@ ZQBatchProcessingView::~ZQBatchProcessingView()
 bool ZQBatchProcessingView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_table->viewport()) {
-        if (event->type() == QEvent::MouseMove)
-            setHoverRow(m_table->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row());
-        else if (event->type() == QEvent::Leave)
+        // The warning bubble stands for its row while the mouse is over that row only.
+        if (event->type() == QEvent::MouseMove) {
+            const int row = m_table->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row();
+            setHoverRow(row);
+            if (row != m_toolTipRow)
+                hideToolTip();
+        } else if (event->type() == QEvent::Leave) {
             setHoverRow(-1);
+            hideToolTip();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -1031,6 +1044,13 @@ void ZQBatchProcessingView::refreshUIWithModel(const ZQBatchRow& row)
 
 ComponentToolTip* ZQBatchProcessingView::toolTipView() const { return m_toolTip; }
 
+void ZQBatchProcessingView::hideToolTip()
+{
+    m_toolTipRow = -1;
+    if (m_toolTip && m_toolTip->isInViewHierarchy())
+        m_toolTip->removeFromSuperview();
+}
+
 void ZQBatchProcessingView::showToolTipsWithToolTip(const QString& text, int row)
 {
     if (text.isEmpty())
@@ -1048,6 +1068,7 @@ void ZQBatchProcessingView::showToolTipsWithToolTip(const QString& text, int row
     // The bubble stands above the cell, its arrow 16 points in from the cell's left edge.
     const QPoint top = m_table->viewport()->mapToGlobal(cell.topLeft());
     m_toolTip->showWithPoint(QPointF(top.x() + 16 - m_toolTip->width() / 2.0, top.y()), m_table->viewport());
+    m_toolTipRow = row;
 }
 
 QMenu* ZQBatchProcessingView::makeContextMenu(const QPoint& position)

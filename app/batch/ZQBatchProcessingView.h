@@ -35,6 +35,7 @@ public:
         LockRole,
         HoverRole,
         ThumbnailRole,  // images to PDF: the row's picture, made small once
+        ProblemRole,    // what went wrong with the row, or why it was left out; empty when done
     };
     // The picture's box in the name cell, and where the name starts after it.
     static constexpr QSize kThumbnailSize{40, 64};
@@ -206,6 +207,7 @@ public:
     // The component tool tip above a row's status cell; nothing for an empty text or a row not shown.
     void showToolTipsWithToolTip(const QString& text, int row);
     ComponentToolTip* toolTipView() const;
+    void hideToolTip();
     // The row under the pointer (-1: none): at most one row is hovered.
     void setHoverRow(int row);
     // Asks for the permissions password of a locked row's file; the right one unlocks the row and
@@ -249,4 +251,5 @@ private:
     ZQBatchProcessingNameTableCell* m_nameCell = nullptr;
     ZQBatchProcessingDeleteTableCell* m_deleteCell = nullptr;
     QPointer<ComponentToolTip> m_toolTip;
+    int m_toolTipRow = -1;
 };

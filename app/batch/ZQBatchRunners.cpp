@@ -41,15 +41,23 @@ bool isImagePath(const QString& path)
 
 // The document of a row's file, unlocked with the row's password; none when it cannot be read
 // or stays locked.
-std::shared_ptr<TPDFDocument> openRowDocument(const ZQBatchProcessingTableViewModel& row, bool onlyWhenEncrypted = false)
+// `reasonKey` then says why.
+std::shared_ptr<TPDFDocument> openRowDocument(const ZQBatchProcessingTableViewModel& row, bool onlyWhenEncrypted = false,
+                                              QString* reasonKey = nullptr)
 {
     auto document = TPDFDocument::createWithURL(row.filePath);
-    if (!document)
-        return nullptr;
-    if (!row.password.isEmpty() && (!onlyWhenEncrypted || document->isEncrypted()))
+    if (document && !row.password.isEmpty() && (!onlyWhenEncrypted || document->isEncrypted()))
         document->unlockWithPassword(row.password);
-    if (document->error() || document->isLocked() || document->pageCount() == 0)
+    if (document && document->isLocked()) {
+        if (reasonKey)
+            *reasonKey = QStringLiteral("Password required or incorrect password. Please re-enter your password and try again");
         return nullptr;
+    }
+    if (!document || document->error() || document->pageCount() == 0) {
+        if (reasonKey)
+            *reasonKey = zqBatchUnreadableReasonKey(row.filePath);
+        return nullptr;
+    }
     // A batch run writes new files into its output folder; the signed files it reads stay as
     // they are.
     document->setMayInvalidateSignatures(true);
@@ -114,9 +122,10 @@ std::shared_ptr<TPDFDocument> ZQBatchManager::openForRun(ZQBatchCollectionViewTy
         return nullptr;
     }
     // Security unlocks only an encrypted file, the others any file the row has a password for.
-    auto document = openRowDocument(*row, type == ZQBatchCollectionViewType::security);
+    QString reasonKey;
+    auto document = openRowDocument(*row, type == ZQBatchCollectionViewType::security, &reasonKey);
     if (!document)
-        itemDidFail(row, std::nullopt);
+        itemDidFailBecause(row, reasonKey);
     return document;
 }
 
@@ -277,7 +286,7 @@ void ZQBatchManager::processDocumentRow(const DocumentRun& run, const ZQBatchRow
         outputFilePaths << outputPath;
         itemDidFinish(row);
     } else {
-        itemDidFail(row, std::nullopt);
+        itemDidFailBecause(row, QStringLiteral("The new file could not be written"));
     }
 }
 
@@ -303,7 +312,7 @@ void ZQBatchManager::compressFile(const ZQBatchRow& row, const QString& outputFo
         [self, row, outputPath, next](bool written) {
             if (!self)
                 return;
-            written ? self->itemDidFinish(row) : self->itemDidFail(row, std::nullopt);
+            written ? self->itemDidFinish(row) : self->itemDidFailBecause(row, QStringLiteral("The new file could not be written"));
             self->outputFilePaths << outputPath;
             next();
         });

@@ -228,7 +228,8 @@ void ZQBatchWindowController::didSelectWithIndex(int, const std::shared_ptr<ZQBa
     if (!data)
         return;
     for (const ZQBatchRow& row : batchData.value_or(QList<ZQBatchRow>())) {
-        row->state = ZQBatchProcessingTableFileState::clock;
+        row->resetForRun();
+        row->lockForTool(data->type);
         row->pageRange = ZQPageRange::allPages;
         row->pageRangeString.clear();
         row->pageRangeError = false;
@@ -324,7 +325,7 @@ void ZQBatchWindowController::bacthProcessingNotification()
     const bool busy = state == ZQBatchManagerSate::begin || state == ZQBatchManagerSate::processing;
     if (state == ZQBatchManagerSate::begin && batchData) {
         for (const ZQBatchRow& row : *batchData)
-            row->state = ZQBatchProcessingTableFileState::clock;
+            row->resetForRun();
         m_files->tableView()->viewport()->update();
     }
     setIsDisable(busy);

@@ -474,9 +474,14 @@ void ZQImageToPDFManager::batchSuccess()
 
 void ZQImageToPDFManager::batchFailure(const ZQBatchRow& row)
 {
-    for (const ZQBatchRow& each : batchFilesData())
-        if (each->state != ZQBatchProcessingTableFileState::success)
+    for (const ZQBatchRow& each : batchFilesData()) {
+        if (each->state == ZQBatchProcessingTableFileState::success)
+            continue;
+        if (!isCancel)
             each->state = ZQBatchProcessingTableFileState::error;
+        else if (each->state != ZQBatchProcessingTableFileState::error)
+            each->markCancelled();
+    }
     isExtractText = false;
     isMergeAll = false;
     releaseLibrary();

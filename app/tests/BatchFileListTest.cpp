@@ -128,7 +128,7 @@ TEST_F(BatchFileListTest, EachToolTakesItsOwnFiles)
 
 TEST_F(BatchFileListTest, EveryFileAddedGetsARowThatSaysWhyItCannotBeProcessed)
 {
-    start(Type::convertPDF);
+    start(Type::watermark);
     const QUrl a = pdf("a.pdf");
     std::filesystem::create_directory(folder.file("other"));
     const QUrl sameName = pdf("other/a.pdf");

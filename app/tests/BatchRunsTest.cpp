@@ -2,6 +2,8 @@
 // the window's messages, the output names, the alerts, cancel, and the inputs left untouched.
 
 #include "batch/ZQBatchManager.h"
+#include "batch/ZQBatchProcessingTableViewPresenter.h"
+#include "batch/ZQBatchProcessingView.h"
 #include "batch/ZQBatchPDFConvertQueue.h"
 #include "conversion/ZQConversionLibrary.h"
 #include "conversion/ZQPDFConvert.h"
@@ -272,8 +274,10 @@ TEST_F(BatchRunTest, DocumentToolsOverTheFixtureSet)
         for (const auto& row : manager.filesData)
             row->state = State::clock;
         ASSERT_TRUE(run(c.type, c.model));
-        EXPECT_EQ(delegate.events, QStringList({"start", "done plain.pdf", "done secret.pdf", "failed gone.pdf", "finish"}));
+        EXPECT_EQ(delegate.events,
+                  QStringList({"start", "done plain.pdf", "done secret.pdf", "failed damaged.pdf", "failed gone.pdf", "finish"}));
         EXPECT_EQ(states(), QStringList({"success", "success", "error", "error", "warning"}));
+        EXPECT_EQ(manager.filesData[3]->errorString, "The file is damaged");
         EXPECT_EQ(manager.filesData[4]->errorString, "File Not Exist");
         EXPECT_EQ(prompts->messages(), QStringList{kNoChanges}) << "one alert, for the file that forbids changes";
         EXPECT_EQ(manager.state, ZQBatchManagerSate::complete);
@@ -312,7 +316,8 @@ TEST_F(BatchRunTest, AFailedWriteLeavesNothingAndNeverShowsDone)
     }
     ASSERT_TRUE(ended);
     EXPECT_EQ(states(), QStringList({"error", "error"}));
-    EXPECT_EQ(delegate.events, QStringList({"start", "finish"}));
+    EXPECT_EQ(delegate.events, QStringList({"start", "failed a.pdf", "failed b.pdf", "finish"}));
+    EXPECT_EQ(manager.filesData[0]->errorString, "The new file could not be written");
     EXPECT_TRUE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     EXPECT_TRUE(revealed.isEmpty());
     expectInputsUntouched();
@@ -446,6 +451,74 @@ TEST_F(BatchRunTest, LockedRowsAskFirst)
     EXPECT_EQ(manager.filesData[1]->state, State::success);
 }
 
+// Every kind of file a user lists, through the listing and a run of a tool that changes the
+// document and of Convert, which only reads it: what the Status cell says of each row at the end.
+TEST_F(BatchRunTest, EachKindOfFileEndsTheRunSayingWhatHappenedToIt)
+{
+    const auto plain = folder.makePdf("plain.pdf", 2);
+    folder.encrypt(plain, "secret.pdf", "user", "owner", 256);
+    folder.encrypt(plain, "owneronly.pdf", "", "owner", 256, {"--modify=none"});
+    folder.encrypt(plain, "nocopy.pdf", "", "owner", 256, {"--modify=none", "--extract=n"});
+    folder.writeFile("damaged.pdf", "%PDF-1.4\nthis is no pdf at all\n");
+    folder.writeFile("letter.pdf", "Dear reader,\nthis was never a PDF.\n");
+    folder.makePdf("gone.pdf");
+    const QStringList names{"plain.pdf", "secret.pdf", "owneronly.pdf", "nocopy.pdf", "damaged.pdf", "letter.pdf", "gone.pdf"};
+    struct Kind {
+        const char* convertState;
+        const char* convertSays;
+        const char* watermarkState;
+        const char* watermarkSays;
+    };
+    const std::map<QString, Kind> expected{
+        {"plain.pdf", {"success", "100%", "success", "100%"}},
+        {"secret.pdf", {"clock", "Skipped: this file needs its password", "clock", "Skipped: this file needs its password"}},
+        {"owneronly.pdf", {"success", "100%", "clock", "Skipped: this file needs its password"}},
+        {"nocopy.pdf", {"clock", "Skipped: this file needs its password", "clock", "Skipped: this file needs its password"}},
+        {"damaged.pdf", {"error", "The file is damaged", "error", "The file is damaged"}},
+        {"letter.pdf", {"error", "The file is not a PDF", "error", "The file is not a PDF"}},
+        {"gone.pdf", {"warning", "File Not Exist", "warning", "File Not Exist"}},
+    };
+    struct Lister : ZQBatchProcessingTableViewPresenterDelegate {
+        void showData(const QList<ZQBatchRow>&) override {}
+    } lister;
+    auto conversions = std::make_shared<batchtest::FakeConversions>();
+    manager.setConversionQueue(conversions);
+    auto watermark = std::make_shared<ZQBatchWatermarkModel>();
+    watermark->watermarkModel = ZQWatermarkModel::defaultWDData();
+    const std::vector<std::pair<Type, std::shared_ptr<ZQBatchSettingItemViewModel>>> tools{
+        {Type::convertPDF, std::make_shared<ZQBatchConvertPDFViewModel>()}, {Type::watermark, watermark}};
+    for (const auto& [tool, model] : tools) {
+        SCOPED_TRACE(zqBatchTypeRawValue(tool).toStdString());
+        if (!QFileInfo::exists(runFilePath(folder.file("gone.pdf"))))
+            folder.makePdf("gone.pdf");
+        ZQBatchProcessingTableViewPresenter presenter;
+        QList<QUrl> urls;
+        for (const QString& name : names)
+            urls << QUrl::fromLocalFile(runFilePath(folder.file(name.toStdString())));
+        presenter.initialize(&lister, tool, urls);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.isChecking() && presenter.modelData.size() == names.size(); }, 20000));
+        QFile::remove(runFilePath(folder.file("gone.pdf")));
+        manager.filesData = presenter.modelData;
+        delegate.ended = false;
+        manager.startBatch(tool, model);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(batchtest::answerPasswordQuestion(true)) << "some rows are locked";
+        ASSERT_TRUE(QTest::qWaitFor([this] { return delegate.ended; }, 60000));
+        ZQBatchProcessingTableModel table;
+        table.setTool(tool);
+        table.setRows(manager.filesData);
+        const int column = table.columnOf(ZQBatchProcessingTableViewOptions::state);
+        for (int i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(names[i].toStdString());
+            const Kind& kind = expected.at(names[i]);
+            const bool convert = tool == Type::convertPDF;
+            EXPECT_EQ(states()[i], convert ? kind.convertState : kind.watermarkState);
+            EXPECT_EQ(table.index(i, column).data(Qt::ToolTipRole).toString(), convert ? kind.convertSays : kind.watermarkSays);
+        }
+        EXPECT_EQ(manager.state, ZQBatchManagerSate::complete);
+    }
+}
+
 // The report operations alone: row states, messages and alerts by error code.
 TEST_F(BatchRunTest, FileReportsByErrorCode)
 {
@@ -458,7 +531,7 @@ TEST_F(BatchRunTest, FileReportsByErrorCode)
     };
     const std::vector<Case> cases{
         {std::nullopt, State::error, false, {}, std::nullopt},
-        {101, State::error, false, {}, std::nullopt},
+        {101, State::clock, false, {}, std::nullopt},
         {102, State::warning, true, {}, std::nullopt},
         {3, State::error, true, {}, QString("Password required or incorrect password. Please re-enter your password and try again")},
         {404, State::error, true, {}, QString()},
@@ -472,6 +545,9 @@ TEST_F(BatchRunTest, FileReportsByErrorCode)
         manager.itemDidFail(row, c.code ? std::optional<ZQBatchError>(ZQBatchError{*c.code, {}}) : std::nullopt);
         QCoreApplication::processEvents();
         EXPECT_EQ(row->state, c.state);
+        if (c.alert && !c.alert->isEmpty()) {
+            EXPECT_EQ(row->errorString, *c.alert) << "the row's tooltip says why too";
+        }
         EXPECT_EQ(delegate.events, c.message ? QStringList{"failed a.pdf"} : QStringList{});
         ASSERT_EQ(prompts->alerts.size(), c.alert ? 1 : 0);
         if (c.alert) {
@@ -550,7 +626,8 @@ TEST_F(BatchRunTest, CancelStopsAfterTheCurrentFile)
     QTest::qWait(100);
     EXPECT_EQ(outputs().size(), written) << "nothing runs on after the cancel";
     EXPECT_EQ(manager.filesData[0]->state, State::success);
-    EXPECT_EQ(manager.filesData[49]->state, State::error);
+    EXPECT_EQ(manager.filesData[49]->state, State::clock) << "a cancel is no failure";
+    EXPECT_EQ(manager.filesData[49]->errorString, "Cancelled");
     EXPECT_TRUE(revealed.isEmpty());
     expectInputsUntouched();
 }
@@ -725,7 +802,7 @@ TEST_F(BatchRunTest, SearchablePDFsOfImagesOfOneName)
 
     manager.cancel(Type::OCR);
     QTest::qWait(20);
-    EXPECT_EQ(states(), QStringList({"error", "error", "error"}));
+    EXPECT_EQ(states(), QStringList({"clock", "clock", "clock"})) << "cancelled, not failed";
     // The queued conversions run on and report.
     conversions->listener->conversionItemDidFinish(conversions->listed[0], out + "/scan.pdf");
     conversions->listener->conversionItemDidFail(conversions->listed[1]);
@@ -944,7 +1021,8 @@ TEST_F(BatchRunTest, ConvertsThroughTheConversionLibrary)
     EXPECT_TRUE(QFileInfo::exists(out + "/c.txt"));
     EXPECT_FALSE(QFileInfo::exists(out + "/e.txt"));
     EXPECT_FALSE(QFileInfo::exists(out + "/f.txt"));
-    EXPECT_EQ(manager.filesData.last()->state, State::error);
+    EXPECT_EQ(manager.filesData.last()->state, State::clock);
+    EXPECT_EQ(manager.filesData.last()->errorString, "Cancelled");
     EXPECT_EQ(prompts->alerts.size(), 0) << "a cancel shows no failure";
     EXPECT_EQ(conversionLibraryHoldCount, 0);
     EXPECT_EQ(revealed.size(), 2);

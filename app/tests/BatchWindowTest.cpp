@@ -152,8 +152,14 @@ TEST_F(BatchWindowTest, PickingAToolResetsTheRowsAndShowsItsPanel)
     listed->pageRangeString = "2";
     listed->pageRangeError = true;
     listed->state = State::success;
+    auto gone = std::make_shared<ZQBatchProcessingTableViewModel>();
+    gone->state = State::warning;
+    gone->errorString = "File Not Exist";
+    window.batchData->append(gone);
     ZQEventManager::shared().clearEvents();
     QTest::mouseClick(window.batchCollectionView()->items()[8], Qt::LeftButton);
+    EXPECT_EQ(gone->state, State::warning) << "picking a tool brings no missing file back";
+    EXPECT_EQ(gone->errorString, "File Not Exist");
     EXPECT_EQ(listed->pageRange, ZQPageRange::allPages);
     EXPECT_TRUE(listed->pageRangeString.isEmpty());
     EXPECT_FALSE(listed->pageRangeError);
@@ -597,7 +603,7 @@ TEST_F(BatchWindowTest, TheLockOfARowAsksForItsPassword)
     ZQBatchWindowController window;
     const auto plain = folder.makePdf("plain.pdf", 2);
     const QUrl locked = QUrl::fromLocalFile(windowPath(folder.encrypt(plain, "nochange.pdf", "", "owner", 256, {"--modify=none"})));
-    window.open(Type::convertPDF, {}, {locked});
+    window.open(Type::watermark, {}, {locked});
     settle(window);
     ASSERT_EQ(window.batchData->size(), 1);
     const ZQBatchRow row = window.batchData->first();
@@ -683,7 +689,15 @@ TEST_F(BatchWindowTest, RowCellsShowThePictureTheHoveredDeleteButtonAndTheWarnin
     const QRect status = view.tableView()->visualRect(model->index(1, model->columnOf(Options::state)));
     EXPECT_EQ(tip->window()->geometry().bottom() + 1, view.tableView()->viewport()->mapToGlobal(status.topLeft()).y())
         << "the bubble stands on the status cell";
-    tip->removeFromSuperview();
+    // The mouse over another row, then out of the table: the bubble goes with it.
+    QMouseEvent overOther(QEvent::MouseMove, QPointF(status.center().x(), 4), QPointF(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.tableView()->viewport(), &overOther);
+    EXPECT_FALSE(tip->isInViewHierarchy()) << "a row's bubble leaves when the mouse is over another row";
+    view.refreshUIWithModel(tall);
+    ASSERT_TRUE(tip->isInViewHierarchy());
+    QEvent left(QEvent::Leave);
+    QCoreApplication::sendEvent(view.tableView()->viewport(), &left);
+    EXPECT_FALSE(tip->isInViewHierarchy()) << "the bubble leaves with the mouse";
 
     SCOPED_TRACE("the delete button of the hovered row");
     const int deleteColumn = model->columnOf(Options::deleteButton);
