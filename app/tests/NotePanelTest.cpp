@@ -8,6 +8,8 @@
 #include "cards/ComponentCSelectorProperty.h"
 #include "panels/ZQNoteController.h"
 #include "platform/SettingsStore.h"
+#include "shell/AppLocalizedString.h"
+#include "shell/ZQOCLanguage.h"
 #include "preferences/UserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +84,25 @@ TEST_F(NotePanel, DefaultsAndSelectionsChooseColourAndIcon)
     for (const QJsonObject& dict : saved)
         paragraphs += dict["/Name"].toString() == "/Paragraph";
     EXPECT_EQ(paragraphs, 3);
+}
+
+// In German the pane's captions, its title in the right pane and the colour guide are German.
+TEST(NotePanelInGerman, CaptionsTitleAndColourGuideAreTranslated)
+{
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    store.setValue(ZQOCLanguage::kLanguageKey, 7);
+    {
+        ZQNoteController panel;
+        EXPECT_EQ(panel.colorLabel->text(), "Farbe");
+        EXPECT_EQ(panel.typeLabel->text(), "Symbol");
+    }
+    for (const auto& [key, german] : {std::pair{"Note", "Notiz"}, {"Customize Color", "Farbe anpassen"}})
+        EXPECT_EQ(appLocalizedString(QString::fromUtf8(key)), QString::fromUtf8(german)) << key;
+    EXPECT_TRUE(appLocalizedString(QStringLiteral("Right-click on the default color and choose \"Change Color\" to pick "
+                                                  "another color as preferred."))
+                    .startsWith(QStringLiteral("Klicken")))
+        << "a text with quotes in it is read whole";
+    store.remove(ZQOCLanguage::kLanguageKey);
 }
 
 TEST_F(NotePanel, PalettesOfFewerThanFiveLeaveTheRowAndRestoringGivesTheBuiltInColour)
