@@ -156,7 +156,9 @@ TEST_F(FeedbackTest, SubmissionsSendTheFormAndTellTheOutcome)
         {"code as text", true, "a@b.de", "text", 0, false, orlotest::HttpAnswer::json(R"({"code":"200"})"),
          "unknown error", "", false, true, false},
         {"HTTP failure", true, "a@b.de", "text", 0, false, orlotest::HttpAnswer(500, "application/json", "{}"),
-         "unknown error", "", false, true, false},
+         "Your feedback could not be sent: Error transferring " + server.baseUrl() + kPath +
+             " - server replied: Internal Server Error",
+         "", false, true, false},
     };
     for (const SubmissionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,6 +223,23 @@ TEST_F(FeedbackTest, SubmissionsSendTheFormAndTellTheOutcome)
             EXPECT_EQ(controller().logPath().has_value(), c.withLog);
         }
     }
+}
+
+// The network is said to be up but the server's name does not resolve (offline with a stale
+// network state): the user is told, with the reason, and keeps what was typed.
+TEST_F(FeedbackTest, AServerThatCannotBeFoundIsSaidAndTheFormStays)
+{
+    orlo::SettingsStore::standard().setValue(ZQServerConfig::kMemberBaseKey, QStringLiteral("https://nonexistent.invalid"));
+    controller().emailItemView()->textfiled->setText(QStringLiteral("a@b.de"));
+    controller().despItemView()->textView->setPlainText(QStringLiteral("It crashed"));
+    ASSERT_TRUE(submitAndWait());
+    EXPECT_FALSE(ended->success);
+    const QStringList shown = toasts(controller());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("Your feedback could not be sent: ")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("nonexistent.invalid")) << shown[0].toStdString();
+    EXPECT_EQ(controller().despItemView()->textView->toPlainText(), "It crashed");
+    EXPECT_TRUE(controller().comfirmButton()->isEnabled());
 }
 
 TEST_F(FeedbackTest, AFileThatCannotBeReadIsLeftOut)

@@ -434,7 +434,11 @@ void ZQUserFeekbackWindowController::uploadFeedback(const QStringList& files)
             [self](const std::optional<QJsonValue>& reply, const std::optional<QString>& error) {
                 if (error)
                     qInfo().noquote() << "Feedback:" << *error;
-                const ResultWrapper result = judgeReply(reply);
+                ResultWrapper result = judgeReply(reply);
+                // Nothing came back: the user hears why, and the form keeps what was typed.
+                if (!reply && error && !error->isEmpty())
+                    result.content = appLocalizedString(QStringLiteral("Your feedback could not be sent:")) +
+                                     QLatin1Char(' ') + *error;
                 orlo::MainQueue::async([self, result] {
                     if (self)
                         self->finishSubmission(result);
