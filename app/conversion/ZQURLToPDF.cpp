@@ -28,6 +28,35 @@ orlo::DocumentError error(const char* domain, int64_t code, const QString& messa
     return orlo::DocumentError{QString::fromLatin1(domain), code, message};
 }
 
+// What the web engine's network error names ("net::ERR_NAME_NOT_RESOLVED") mean, said to the user;
+// an error not listed keeps its name after a plain sentence, for whoever helps the user.
+QString plainLoadError(const QString& reason)
+{
+    static const std::pair<const char*, const char*> meanings[] = {
+        {"ERR_NAME_NOT_RESOLVED", "The server of this address could not be found. Check the address and your internet connection."},
+        {"ERR_NAME_RESOLUTION_FAILED", "The server of this address could not be found. Check the address and your internet connection."},
+        {"ERR_INTERNET_DISCONNECTED", "There is no internet connection."},
+        {"ERR_ADDRESS_UNREACHABLE", "The server cannot be reached. Check your internet connection."},
+        {"ERR_NETWORK_CHANGED", "The network connection changed while the page was loading. Please try again."},
+        {"ERR_CONNECTION_REFUSED", "The server refused the connection."},
+        {"ERR_CONNECTION_TIMED_OUT", "The server did not answer in time."},
+        {"ERR_TIMED_OUT", "The server did not answer in time."},
+        {"ERR_CONNECTION_RESET", "The connection to the server was lost."},
+        {"ERR_CONNECTION_CLOSED", "The connection to the server was lost."},
+        {"ERR_CERT_", "The server's certificate is not valid, so the page was not loaded."},
+        {"ERR_SSL_", "A secure connection to the server could not be made."},
+        {"ERR_INVALID_URL", "This is not a valid web address."},
+    };
+    if (reason.isEmpty())
+        return QStringLiteral("The page could not be loaded.");
+    for (const auto& [name, meaning] : meanings)
+        if (reason.contains(QLatin1String(name)))
+            return QString::fromLatin1(meaning);
+    if (reason.startsWith(QLatin1String("net::")))
+        return QStringLiteral("The page could not be loaded (%1).").arg(reason);
+    return reason;
+}
+
 }  // namespace
 
 std::unique_ptr<ZQWebPageSurface> ZQWebPageSurface::create()
@@ -171,7 +200,7 @@ void ZQURLToPDF::start(const QUrl& url, const QString& savePath, const QString& 
             return;
         run->surface->stop();
         if (!ok) {
-            finish(run, std::nullopt, error(kNavigationErrorDomain, code, reason.isEmpty() ? QStringLiteral("The page could not be loaded.") : reason));
+            finish(run, std::nullopt, error(kNavigationErrorDomain, code, plainLoadError(reason)));
             return;
         }
         run->measuring = true;

@@ -175,10 +175,13 @@ TEST_F(WebPageToPDFTest, PagesThatGiveNoPDFReportWhyAndWriteNothing)
         const char* name;
         QString address;
         const char* domain;
+        const char* says;  // none: any text
     } cases[] = {
-        {"empty body", m_server.url(QStringLiteral("/empty")).toString(), ZQURLToPDF::kCreateErrorDomain},
-        {"closed port", unreachable, ZQURLToPDF::kNavigationErrorDomain},
-        {"no address", QStringLiteral("no address at all"), ZQURLToPDF::kNavigationErrorDomain},
+        {"empty body", m_server.url(QStringLiteral("/empty")).toString(), ZQURLToPDF::kCreateErrorDomain, nullptr},
+        {"closed port", unreachable, ZQURLToPDF::kNavigationErrorDomain, "The server refused the connection."},
+        {"no address", QStringLiteral("no address at all"), ZQURLToPDF::kNavigationErrorDomain, nullptr},
+        {"a host that does not resolve", QStringLiteral("http://nonexistent.invalid/"), ZQURLToPDF::kNavigationErrorDomain,
+         "The server of this address could not be found. Check the address and your internet connection."},
     };
     for (const auto& c : cases) {
         const auto outcome = convertPage(c.address, out());
@@ -187,6 +190,10 @@ TEST_F(WebPageToPDFTest, PagesThatGiveNoPDFReportWhyAndWriteNothing)
         ASSERT_TRUE(outcome->error) << c.name;
         EXPECT_EQ(outcome->error->domain, QString::fromLatin1(c.domain)) << c.name;
         EXPECT_FALSE(outcome->error->message.isEmpty()) << c.name;
+        EXPECT_FALSE(outcome->error->message.contains(QLatin1String("net::ERR_"))) << c.name << ": the engine's code is not the message";
+        if (c.says) {
+            EXPECT_EQ(outcome->error->message, QString::fromLatin1(c.says)) << c.name;
+        }
     }
     EXPECT_TRUE(written().isEmpty()) << written().join(u',').toStdString();
 }
