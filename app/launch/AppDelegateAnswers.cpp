@@ -106,8 +106,12 @@ void AppDelegate::checkForUpdates()
         case ZQUpdateChecker::Outcome::Failed:
             alert.style = orlo::AlertRequest::Style::Warning;
             alert.message = appLocalizedString(QStringLiteral("Update Error!"));
-            alert.informativeText = appLocalizedString(
-                QStringLiteral("An error occurred in retrieving update information. Please try again later."));
+            alert.informativeText =
+                result.unreachable
+                    ? appLocalizedString(QStringLiteral("The update server could not be reached. Check your internet "
+                                                        "connection and try again."))
+                    : appLocalizedString(
+                          QStringLiteral("An error occurred in retrieving update information. Please try again later."));
             break;
         }
         alert.buttons = {appLocalizedString(QStringLiteral("OK"))};

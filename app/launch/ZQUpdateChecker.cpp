@@ -10,6 +10,9 @@
 #include <QSysInfo>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const QString kSparkleNamespace = QStringLiteral("http://www.andymatuschak.org/xml-namespaces/sparkle");
@@ -135,6 +138,11 @@ void ZQUpdateChecker::finished()
     Result result;
     if (reply->error() != QNetworkReply::NoError) {
         result.error = reply->errorString();
+        static constexpr QNetworkReply::NetworkError unreachable[] = {
+            QNetworkReply::HostNotFoundError, QNetworkReply::ConnectionRefusedError, QNetworkReply::TimeoutError,
+            QNetworkReply::TemporaryNetworkFailureError, QNetworkReply::NetworkSessionFailedError,
+            QNetworkReply::UnknownNetworkError, QNetworkReply::OperationCanceledError};
+        result.unreachable = std::find(std::begin(unreachable), std::end(unreachable), reply->error()) != std::end(unreachable);
     } else if (const std::optional<Item> item = newestItem(reply->readAll()); !item) {
         result.error = QStringLiteral("The update feed could not be read.");
     } else {

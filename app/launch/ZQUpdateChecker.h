@@ -29,6 +29,8 @@ public:
         Outcome outcome = Outcome::Failed;
         Item item;
         QString error;
+        // The feed's server was not reached: no name lookup, no connection, no answer in time.
+        bool unreachable = false;
     };
 
     static inline const QString kFeedHostKey = QStringLiteral("ZQUpdateFeedHost");

@@ -13,6 +13,7 @@
 #include "tools/ZQTools.h"
 
 #include <QDBusVariant>
+#include <QTcpServer>
 
 #include <atomic>
 #include <thread>
@@ -178,17 +179,27 @@ TEST_F(AppAnswersTest, CheckForUpdatesTellsUpToDateAndFailures)
     orlotest::LoopbackHttpServer current;
     current.answerAll(updatetest::feedAnswer(updatetest::feedWith(
         "<item><sparkle:version>0.1</sparkle:version><link>https://orlopdf.test/0.1</link></item>")));
+    // A port that was just free, and is closed again.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString closedHost = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
     struct Case {
         const char* name;
         QString host;
         const char* message;
+        const char* informs;
     };
-    for (const Case& c : {Case{"older feed", QStringLiteral("http://127.0.0.1:%1").arg(current.port()), "up-to-date"},
-                          Case{"no feed set", QString(), "Update Error"}}) {
+    const char* const noServer = "The update server could not be reached. Check your internet connection";
+    for (const Case& c : {Case{"older feed", QStringLiteral("http://127.0.0.1:%1").arg(current.port()), "up-to-date", "newest"},
+                          Case{"no feed set", QString(), "Update Error", "try again later"},
+                          Case{"a host that does not resolve", QStringLiteral("http://nonexistent.invalid"), "Update Error", noServer},
+                          Case{"nothing listens", closedHost, "Update Error", noServer}}) {
         SCOPED_TRACE(c.name);
         orlo::SettingsStore::standard().setValue(ZQUpdateChecker::kFeedHostKey, c.host);
         const orlo::AlertRequest alert = checkForUpdates(0);
         EXPECT_TRUE(alert.message.contains(c.message)) << alert.message.toStdString();
+        EXPECT_TRUE(alert.informativeText.contains(c.informs)) << alert.informativeText.toStdString();
         EXPECT_EQ(alert.buttons.size(), 1);
         EXPECT_TRUE(opened.isEmpty());
     }
