@@ -380,6 +380,9 @@ TEST_F(LoginWindowTest, ALogInShowsThatItRunsAndEndsNamingWhyTheServiceWasNotRea
          "The server did not answer in time. Please check your internet connection and try again."},
         {"a connection closed without an answer", HttpAnswer::dropped(),
          "The server could not be reached. Please check your internet connection and try again."},
+        // Offline, the name lookup is what fails: said as soon as it fails, not after the transfer's time-out.
+        {"a host name that does not resolve", std::nullopt,
+         "The server could not be found. Please check your internet connection and try again."},
     };
     login().showWindow(1);
     ZQSignInViewController* page = login().signInController();
@@ -389,9 +392,14 @@ TEST_F(LoginWindowTest, ALogInShowsThatItRunsAndEndsNamingWhyTheServiceWasNotRea
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
+        const bool unresolved = c.message == cases[3].message;
         if (c.answer)
             server.route("POST", kLoginPath, *c.answer);
-        settings.setValue(ZQServerConfig::kConsoleBaseKey, c.answer ? server.baseUrl() : orlotest::LoopbackHttpServer::closedBaseUrl());
+        if (unresolved)
+            settings.remove(ZQRequestServer::kTransferTimeoutKey);
+        settings.setValue(ZQServerConfig::kConsoleBaseKey, unresolved ? QStringLiteral("https://nonexistent.invalid")
+                                                           : c.answer ? server.baseUrl()
+                                                                      : orlotest::LoopbackHttpServer::closedBaseUrl());
         for (CustomAlertView* shown : window()->findChildren<CustomAlertView*>())
             delete shown;
         type(page->emailTextF->inputField, QStringLiteral("max@orlopdf.test"));
