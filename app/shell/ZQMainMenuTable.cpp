@@ -77,7 +77,7 @@ const std::vector<ZQMainMenuItem>& table()
         {"File", "Compare Files...", "menuItemAction_compareFiles:", 0, ""},
 
         {"Edit", "Undo", "undo:", 0, "Ctrl+Z"},
-        {"Edit", "Redo", "redo:", 0, "Ctrl+Shift+Z"},
+        {"Edit", "Redo", "redo:", 0, "Ctrl+Shift+Z;Ctrl+Y"},
         {"Edit", "-", "", 0, ""},
         {"Edit", "Cut", "cut:", 0, "Ctrl+X"},
         {"Edit", "Copy", "copy:", 0, "Ctrl+C"},

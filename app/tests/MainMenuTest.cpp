@@ -11,6 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "support/FixtureFolder.h"
 #include "preferences/ZQPDFViewManager.h"
+#include "platform/UndoManager.h"
 #include "shell/ZQOCLanguage.h"
 #include "tools/ZQTools.h"
 #include "userfeedback/ZQWhatsNewLeftView.h"
@@ -624,6 +625,42 @@ TEST_F(MainMenuTest, ShortcutsFireOnceAndTextFieldsKeepTheirKeys)
     QTest::keyClick(field, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(targets->names(), QStringList{"printDocument"});
     delete field;
+}
+
+// Redo answers both keys a Linux desktop uses for it, Ctrl+Y among them (content editing too
+// steps through the document's Redo).
+TEST_F(MainMenuTest, RedoAnswersCtrlShiftZAndCtrlY)
+{
+    const auto document = showDocument(makePdf("redo.pdf", 1));
+    ASSERT_TRUE(document);
+    QWidget* host = window->window();
+    QApplication::setActiveWindow(host);
+    TPDFListView* view = document->mainViewControllerObject()->listView();
+    ASSERT_TRUE(view);
+    view->setFocus();
+    QCoreApplication::processEvents();
+    orlo::UndoManager& undo = document->undoManager();
+    int value = 0;
+    std::function<void(int)> set = [&](int next) {
+        const int old = value;
+        value = next;
+        undo.registerUndo(&value, [&set, old] { set(old); });
+    };
+    const auto press = [&](QKeyCombination keys) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : host, keys.key(), keys.keyboardModifiers());
+        QCoreApplication::processEvents();
+    };
+    for (const QKeyCombination redo : {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}) {
+        SCOPED_TRACE(QKeySequence(redo).toString().toStdString());
+        set(value + 1);
+        undo.closeEventGroupNow();
+        const int changed = value;
+        press(Qt::CTRL | Qt::Key_Z);
+        EXPECT_EQ(value, changed - 1) << "undone";
+        press(redo);
+        EXPECT_EQ(value, changed) << "redone";
+    }
+    undo.removeAllActionsWithTarget(&value);
 }
 
 TEST_F(MainMenuTest, LanguageChangesRetitleFromTheSourceTitles)
