@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QScrollBar>
 
+#include <QWheelEvent>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -142,6 +144,24 @@ TEST_F(ViewTest, ScaleAndPageNotificationsArriveInOrder)
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(view.currentPageIndex(), 4);
     EXPECT_FALSE(view.autoScales());
+}
+
+// Ctrl with the wheel magnifies live; once it ends, whoever shows the scale hears the new one.
+TEST_F(ViewTest, AWheelMagnificationEndsWithTheScaleNotification)
+{
+    auto document = open(2);
+    TPDFView view;
+    bind(view, document);
+    view.setScaleFactor(1.0);
+    kittest::drainMainQueue();
+    NameLog log(&view);
+    QWidget* target = view.documentView()->viewport();
+    QWheelEvent wheel(QPointF(50, 50), target->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &wheel);
+    ASSERT_TRUE(kittest::spinUntil([&] { return log.count(TPDFViewScaleChangedNotification) > 0; }, 3000))
+        << "the zoom field would keep the old scale";
+    EXPECT_NEAR(view.scaleFactor(), 1.1, 0.01);
 }
 
 TEST_F(ViewTest, ZoomStepsAndLimits)

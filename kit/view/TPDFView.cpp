@@ -1113,6 +1113,9 @@ void TPDFView::pdfScrollViewDidEndLiveMagnify(TPDFScrollView*)
     if (auto delegate = m_delegate.lock())
         delegate->PDFViewScaleDidChanged(this);
     updateScaleEndTimer();
+    // A magnification with the wheel or a pinch lands here without passing through the scale's
+    // setter: the ones showing the scale (the zoom field) hear of it as of any other.
+    postAsync(TPDFViewScaleChangedNotification);
 }
 
 void TPDFView::pdfScrollViewMagnificationDidChanged(TPDFScrollView*)
