@@ -199,6 +199,8 @@ TEST_F(LoginWindowTest, ProviderPressesWithinHalfASecondOpenOnePage)
 {
     login().showWindow(1);
     login().startThirdPartyLogin(1);
+    EXPECT_EQ(toast(), "Continue signing in in your web browser. It needs an internet connection.")
+        << "the app says where the sign-in went";
     QTest::qWait(300);
     login().startThirdPartyLogin(1);
     ASSERT_EQ(opened.size(), 1);
@@ -354,7 +356,8 @@ TEST_F(LoginWindowTest, TheConsoleRepliesDecideBetweenSignInAndToast)
         if (c.signsIn) {
             EXPECT_TRUE(QTest::qWaitFor([] { return !window()->isVisible(); }, 5000));
             EXPECT_EQ(ZQMemberInfo::shared().accessToken(), "SECRET-a");
-            EXPECT_EQ(toast(), QString());
+            EXPECT_EQ(toast(), "Continue signing in in your web browser. It needs an internet connection.")
+                << "only the word of where the sign-in went, no error";
         } else {
             EXPECT_TRUE(window()->isVisible());
             EXPECT_EQ(ZQMemberInfo::shared().accessToken(), QString());

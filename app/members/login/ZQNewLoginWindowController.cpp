@@ -314,8 +314,11 @@ void ZQNewLoginWindowController::startThirdPartyLogin(int provider)
             focus->clearFocus();
     if (isWindowLoaded() && !webPlatformCode(provider).isEmpty()) {
         const QUrl page = thirdPartyPageURL(provider, ZQSignInStates::shared().issue());
-        if (!page.isEmpty())
+        if (!page.isEmpty()) {
             ZQTools::openURLWithUrl(page);
+            // The sign-in goes on in the browser, where a missing connection shows; the app says where it went.
+            showToast(QStringLiteral("Continue signing in in your web browser. It needs an internet connection."));
+        }
         return;
     }
     isGoogleLoging = false;
