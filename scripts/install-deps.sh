@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the app need.
 # This is the only place packages are named; it is safe to run again.
+#   ORLO_BENCH_DOCS=1 scripts/install-deps.sh   also installs the real manuals the reading
+#   benchmark opens (some 300 MiB of documentation CI does not need)
 set -euo pipefail
 
 packages=(
@@ -131,6 +133,14 @@ packages=(
   # the face the conversion library's searchable-PDF writer lays its text in
   fonts-noto-core
 )
+if [ "${ORLO_BENCH_DOCS:-0}" = 1 ]; then
+  packages+=(
+    # the real manuals of bench/app_reading: R's reference and other manuals (pdfTeX with
+    # hyperref), the TikZ manual (LuaTeX, vector pages) and LilyPond's (written by Ghostscript);
+    # the LuaTeX manual comes with texlive-base
+    r-doc-pdf texlive-pictures-doc lilypond-doc-pdf texlive-base
+  )
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
   sudo=sudo

@@ -1,24 +1,30 @@
 #!/usr/bin/python3
-"""Reading a TeX-shaped manual, seen from outside as a user sees it.
+"""Reading real manuals and a TeX-shaped book, seen from outside as a user sees them.
 
   bench/app_reading/reading-bench.py [ORLOPDF-BINARY] [RUNS]
 
-Makes a 2,400-page book (bench/app_launch/make-manual.py book: Type 1 running text, TrueType
-headings and listings, a figure on every ninth page, an outline of 1,100 entries, links, object
-streams), then, on a virtual X server, polls the screen every 30 ms from the moment each program
-is started and prints, in one run:
+Reads, as its cases, real manuals of several shapes from Debian's documentation packages
+(`ORLO_BENCH_DOCS=1 scripts/install-deps.sh` installs them; the benchmark says which are missing
+and goes on without them): R's 2,415-page reference manual (pdfTeX with hyperref), the 1,321-page
+TikZ manual (vector pages), LilyPond's 221-page learning manual (written by Ghostscript) and the
+LuaTeX manual; and a generated 2,400-page book (bench/app_launch/make-manual.py book: Type 1
+running text, TrueType headings and listings, a figure on every ninth page, an outline of 1,100
+entries, links, object streams). On a virtual X server it polls the screen every 30 ms from the
+moment each program is started and prints, for each case:
   - start to first page visible and settled, for OrloPDF, the mupdf viewer and qpdfview (the
     viewers when installed), and the wall time of `mutool draw` of page 1 at the same size;
-  - PSS (smaps_rollup) at first page, after the paging below, and with ten copies of the file
-    open (OrloPDF and qpdfview in ten tabs, the mupdf viewer as ten processes);
+  - PSS (smaps_rollup) at first page and after the paging below;
   - 200 Page Down presses at 30 a second: the frames the page area showed and its longest freeze;
-  - opening the file into the running OrloPDF: the longest time its window took to repaint an
-    area uncovered by a small window of ours (the GUI thread's longest stall).
+and then PSS with ten files open (OrloPDF and qpdfview in ten tabs, the mupdf viewer as ten
+processes): ten different real manuals, and ten copies of the book; and opening a second file
+into the running OrloPDF: the longest time its window took to repaint an area uncovered by a
+small window of ours (the GUI thread's longest stall).
 A page's area is the largest white rectangle of the settled screen; "visible" is the first frame
 with half its final ink, "settled" the first frame from which it no longer changes.
 
-ORLO_BENCH_PARTS=stall runs only the last part (the open into the running window);
-ORLO_BENCH_PARTS=reading only the others. Both run when it is unset.
+ORLO_BENCH_PARTS names the parts to run, of reading (first page and paging), tabs and stall
+(the open into the running window); all run when it is unset. ORLO_BENCH_CASES names the cases
+read, of refman, pgfmanual, lilypond, luatex and book; all when unset.
 """
 import ctypes
 import ctypes.util
@@ -39,6 +45,20 @@ SCREEN = (1280, 1000)
 POLL = 0.030
 PAGES = 2400
 PRESSES = 200
+R_MANUALS = "/usr/share/R/doc/manual"
+TEXDOC = "/usr/share/doc/texlive-doc"
+LILYPOND = "/usr/share/doc/lilypond/html/Documentation"
+# The real manuals read: case name, file, the package it comes in.
+MANUALS = [
+    ("refman", f"{R_MANUALS}/fullrefman.pdf", "r-doc-pdf"),
+    ("pgfmanual", f"{TEXDOC}/generic/pgf/pgfmanual.pdf", "texlive-pictures-doc"),
+    ("lilypond", f"{LILYPOND}/learning.pdf", "lilypond-doc-pdf"),
+    ("luatex", f"{TEXDOC}/luatex/base/luatex.pdf", "texlive-base"),
+]
+# Ten different files for the tabs: eight R manuals, the LuaTeX manual and LilyPond's internals.
+DIFFERENT = ([f"{R_MANUALS}/{name}.pdf" for name in ("refman", "R-FAQ", "R-admin", "R-data", "R-exts", "R-intro",
+                                                     "R-ints", "R-lang")]
+             + [f"{TEXDOC}/luatex/base/luatex.pdf", f"{LILYPOND}/internals.pdf"])
 
 if not os.environ.get("DISPLAY") and not os.environ.get("ORLO_BENCH_INNER"):
     os.environ["ORLO_BENCH_INNER"] = "1"
@@ -366,9 +386,26 @@ def load():
         return " ".join(f.read().split()[:3])
 
 
+def real_manuals():
+    """The real manuals present, and a clear word on those missing."""
+    present = [(name, path) for name, path, _ in MANUALS if os.path.isfile(path)]
+    missing = sorted({package for _, path, package in MANUALS if not os.path.isfile(path)}
+                     | {"r-doc-pdf" for path in DIFFERENT if not os.path.isfile(path)})
+    if missing:
+        print(f"reading-bench: real manuals MISSING (packages {', '.join(missing)}); install them with"
+              f" `ORLO_BENCH_DOCS=1 scripts/install-deps.sh`. Reading what is present.", flush=True)
+    tabs = DIFFERENT if all(os.path.isfile(path) for path in DIFFERENT) else None
+    return present, tabs
+
+
 def main():
     app = os.path.realpath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "../../build/bin/OrloPDF"))
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    parts = set(os.environ.get("ORLO_BENCH_PARTS", "reading,tabs,stall").split(","))
+    if not parts & {"reading", "tabs", "stall"}:
+        sys.exit("reading-bench: ORLO_BENCH_PARTS names reading, tabs, stall or some of them")
+    manuals, different = real_manuals()
+    chosen = os.environ.get("ORLO_BENCH_CASES")
     work = tempfile.mkdtemp(prefix="reading-bench-")
     try:
         plain = f"{work}/plain.pdf"
@@ -383,6 +420,9 @@ def main():
             shutil.copy(book, copies[-1])
         other = f"{work}/other.pdf"
         shutil.copy(book, other)
+        cases = [(name, path) for name, path in manuals + [("book", book)]
+                 if not chosen or name in chosen.split(",")]
+        tab_sets = ([("ten different manuals", different)] if different else []) + [("ten copies of the book", copies)]
 
         fonts = os.path.realpath(os.path.join(HERE, "../../tests/support/fonts.conf"))
         # Every one-time guide recorded as seen, as for a user who has gone through them: none
@@ -397,61 +437,70 @@ def main():
             programs.append(Program("mupdf", [shutil.which("mupdf-x11") or shutil.which("mupdf")]))
         if shutil.which("qpdfview"):
             programs.append(Program("qpdfview", ["qpdfview"]))
-        print(f"reading-bench: {os.cpu_count()} CPUs, load {load()}; {PAGES} pages, {runs} runs, "
-              f"screen {SCREEN[0]}x{SCREEN[1]}, polled every {POLL * 1000:.0f} ms", flush=True)
+        print(f"reading-bench: {os.cpu_count()} CPUs, load {load()}; cases {', '.join(n for n, _ in cases)};"
+              f" {runs} runs, screen {SCREEN[0]}x{SCREEN[1]}, polled every {POLL * 1000:.0f} ms", flush=True)
 
-        parts = set(os.environ.get("ORLO_BENCH_PARTS", "reading,stall").split(","))
-        if not parts & {"reading", "stall"}:
-            sys.exit("reading-bench: ORLO_BENCH_PARTS names reading, stall or both")
-        figures = ("visible", "settled", "pss", "paged", "tabs", "frames", "freeze")
-        results = {p.name: {figure: [] for figure in figures} for p in programs}
-        draw = []
-        for run in range(runs if "reading" in parts else 0):
-            for program in programs:
-                r = results[program.name]
-                visible, settled, pss, area, procs = first_page(program, [book], f"{work}/home")
-                page = area
-                focus(page)
-                frames, freeze = paging(page)
-                paged = pss_kib([p.pid for p in procs])
-                stop(procs)
-                processes = 10 if program.name == "mupdf" else 1
-                _, _, tabs, _, procs = first_page(program, copies, f"{work}/home", processes)
-                stop(procs)
-                r["area"] = area
-                for figure, value in zip(figures, (visible, settled, pss, paged, tabs, frames, freeze)):
-                    r[figure].append(value)
-                print(f"run {run + 1} {program.name}: first page visible {ms(visible)} ms, settled {ms(settled)} ms,"
-                      f" PSS {pss // 1024} MiB, {paged // 1024} MiB after paging; ten copies {tabs // 1024} MiB;"
-                      f" {PRESSES} PgDn: {frames} frames, longest freeze {ms(freeze)} ms; load {load()}", flush=True)
-            width = (results["OrloPDF"]["area"][2] - results["OrloPDF"]["area"][0]) * 2
-            t = time.monotonic()
-            subprocess.run(["mutool", "draw", "-q", "-w", str(width), "-o", f"{work}/page1.png", book, "1"],
-                           check=True, stderr=subprocess.DEVNULL)
-            draw.append(time.monotonic() - t)
-            print(f"run {run + 1} mutool draw page 1 at {width} px wide: {ms(draw[-1])} ms", flush=True)
+        figures = ("visible", "settled", "pss", "paged", "frames", "freeze", "draw")
+        results = {(c, p.name): {figure: [] for figure in figures} for c, _ in cases for p in programs}
+        tabs = {(t, p.name): [] for t, _ in tab_sets for p in programs}
+        for run in range(runs):
+            for case, path in cases if "reading" in parts else ():
+                for program in programs:
+                    r = results[case, program.name]
+                    visible, settled, pss, area, procs = first_page(program, [path], f"{work}/home")
+                    focus(area)
+                    frames, freeze = paging(area)
+                    paged = pss_kib([p.pid for p in procs])
+                    stop(procs)
+                    r["area"] = area
+                    for figure, value in zip(figures, (visible, settled, pss, paged, frames, freeze)):
+                        r[figure].append(value)
+                    print(f"run {run + 1} {case} {program.name}: first page visible {ms(visible)} ms, settled"
+                          f" {ms(settled)} ms, PSS {pss // 1024} MiB, {paged // 1024} MiB after paging;"
+                          f" {PRESSES} PgDn: {frames} frames, longest freeze {ms(freeze)} ms; load {load()}",
+                          flush=True)
+                width = (results[case, "OrloPDF"]["area"][2] - results[case, "OrloPDF"]["area"][0]) * 2
+                t = time.monotonic()
+                subprocess.run(["mutool", "draw", "-q", "-w", str(width), "-o", f"{work}/page1.png", path, "1"],
+                               check=True, stderr=subprocess.DEVNULL)
+                results[case, "OrloPDF"]["draw"].append(time.monotonic() - t)
+                print(f"run {run + 1} {case} mutool draw page 1 at {width} px wide: {ms(time.monotonic() - t)} ms",
+                      flush=True)
+            for label, files in tab_sets if "tabs" in parts else ():
+                for program in programs:
+                    processes = 10 if program.name == "mupdf" else 1
+                    _, _, pss, _, procs = first_page(program, files, f"{work}/home", processes)
+                    stop(procs)
+                    tabs[label, program.name].append(pss)
+                    print(f"run {run + 1} {program.name}, {label}: PSS {pss // 1024} MiB; load {load()}", flush=True)
 
         stalls = []
+        first, second = (DIFFERENT[0], f"{TEXDOC}/generic/pgf/pgfmanual.pdf") if different and any(
+            n == "pgfmanual" for n, _ in manuals) else (book, other)
         for run in range(runs if "stall" in parts else 0):
-            stall, idle = open_stall(programs[0], book, other, f"{work}/home")
+            stall, idle = open_stall(programs[0], first, second, f"{work}/home")
             stalls.append(stall)
-            print(f"run {run + 1} OrloPDF open into the running window: longest GUI stall {ms(stall)} ms"
-                  f" (idle repaint {ms(idle)} ms); load {load()}", flush=True)
+            print(f"run {run + 1} OrloPDF open of {os.path.basename(second)} into the running window: longest GUI"
+                  f" stall {ms(stall)} ms (idle repaint {ms(idle)} ms); load {load()}", flush=True)
 
         print(f"medians of {runs} runs (load now {load()}):")
-        if "reading" in parts:
-            print(f"  mutool draw page 1: {ms(median(draw))} ms")
-        for name, r in results.items() if "reading" in parts else ():
-            print(f"  {name}: first page visible {ms(median(r['visible']))} ms, settled {ms(median(r['settled']))} ms;"
-                  f" PSS at first page {median(r['pss']) // 1024:.0f} MiB, after {PRESSES} PgDn"
-                  f" {median(r['paged']) // 1024:.0f} MiB, ten copies {median(r['tabs']) // 1024:.0f} MiB;"
-                  f" {PRESSES} PgDn: {median(r['frames']):.0f} frames, longest freeze {ms(median(r['freeze']))} ms")
+        for case, _ in cases if "reading" in parts else ():
+            print(f"  {case}: mutool draw page 1 {ms(median(results[case, 'OrloPDF']['draw']))} ms")
+            for program in programs:
+                r = results[case, program.name]
+                print(f"    {program.name}: first page visible {ms(median(r['visible']))} ms, settled"
+                      f" {ms(median(r['settled']))} ms; PSS at first page {median(r['pss']) // 1024:.0f} MiB, after"
+                      f" {PRESSES} PgDn {median(r['paged']) // 1024:.0f} MiB; {PRESSES} PgDn:"
+                      f" {median(r['frames']):.0f} frames, longest freeze {ms(median(r['freeze']))} ms")
+            mupdf = results.get((case, "mupdf"))
+            if mupdf and median(mupdf["settled"]) and median(results[case, "OrloPDF"]["settled"]):
+                print(f"    OrloPDF / mupdf, first page settled:"
+                      f" {median(results[case, 'OrloPDF']['settled']) / median(mupdf['settled']):.2f}")
+        for label, _ in tab_sets if "tabs" in parts else ():
+            print(f"  {label}: " + ", ".join(f"{p.name} {median(tabs[label, p.name]) // 1024:.0f} MiB"
+                                             for p in programs))
         if "stall" in parts:
             print(f"  OrloPDF open into the running window: longest GUI stall {ms(median(stalls))} ms")
-        orlo = results["OrloPDF"]
-        if "reading" in parts and "mupdf" in results and median(results["mupdf"]["settled"]):
-            print(f"  OrloPDF / mupdf, first page settled: "
-                  f"{median(orlo['settled']) / median(results['mupdf']['settled']):.2f}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
