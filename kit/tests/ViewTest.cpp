@@ -2,6 +2,7 @@
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "platform/pdf/PDFDocument.h"
 #include "view/CTileImageCache.h"
 #include "view/TPDFPageLayer.h"
 #include "view/TPDFPageView.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -359,6 +361,37 @@ TEST_F(ViewTest, PagesThatLeaveTheViewGiveTheirTilesBack)
     }
     kittest::drainMainQueue();
     EXPECT_LE(tiles.bytesHeld() - before, 4 * shown);
+}
+
+// Paging through a file leaves what the drawn pages parsed held by the view's copy until the
+// pages rest; then it goes, and a page drawn again reads it anew.
+TEST_F(ViewTest, PagesAtRestLetGoOfWhatPagingParsed)
+{
+    auto document = open(40);
+    TPDFView view;
+    const auto drawn = [&] {
+        return kittest::spinUntil([&] {
+            for (TPDFScrollViewCell* cell : view.pdfScrollView()->visibleCells())
+                if (auto* page = qobject_cast<TPDFPageView*>(cell); page && page->pageIndex() == view.currentPageIndex())
+                    return page->pageLayer()->isComplete();
+            return false;
+        });
+    };
+    bind(view, document);
+    ASSERT_TRUE(drawn());
+    std::shared_ptr<orlo::PDFDocument> copy;
+    ASSERT_TRUE(kittest::spinUntil([&] { return document->isPdfDocumentOpened() && (copy = document->pdfDocument()); }));
+    int64_t parsed = 0;
+    for (uint64_t page = 2; page <= 40; page += 3) {
+        view.goToPageIndex(page - 1, false);
+        ASSERT_TRUE(drawn());
+        parsed = std::max(parsed, copy->parsedObjectCount());
+    }
+    ASSERT_GE(parsed, 8);
+    EXPECT_TRUE(kittest::spinUntil([&] { return copy->parsedObjectCount() < parsed / 2; }));
+    // Drawn again after the release, a page shows its text as before.
+    view.goToPageIndex(0, false);
+    ASSERT_TRUE(drawn());
 }
 
 TEST_F(ViewTest, SlotSizesFollowTheDisplayBoxAndRotation)

@@ -4,6 +4,7 @@
 #include "document/TPDFDocument.h"
 #include "editors/TPDFUnlockViewController.h"
 #include "page/TPDFPage.h"
+#include "platform/FreedHeap.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/pdf/PDFDocument.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
@@ -1180,10 +1182,35 @@ void TPDFView::startPreviewsOnceScreenDrawn()
         start();
 }
 
+void TPDFView::handBackPagedMemoryOnceRested()
+{
+    // Rested: no page drawn for this long. Enough pages: a handful drawn around the one read
+    // parse little, and the file's objects are read again when those pages are drawn anew.
+    constexpr int kRestedMs = 1000;
+    constexpr int64_t kPagesBeforeHandBack = 8;
+    ++m_pagesDrawnSinceHandBack;
+    const uint64_t generation = ++m_handBackGeneration;
+    QTimer::singleShot(kRestedMs, this, [this, generation] {
+        if (generation != m_handBackGeneration || m_pagesDrawnSinceHandBack < kPagesBeforeHandBack)
+            return;
+        m_pagesDrawnSinceHandBack = 0;
+        // Off the GUI thread: the release waits for a drawing of the file under way, and the trim
+        // walks the allocator's arenas under their locks.
+        QThreadPool::globalInstance()->start([document = m_pdfDocument]() mutable {
+            if (document)
+                document->releaseParsedObjects();
+            orlo::handBackFreedHeap();
+            // Let go of on the main queue, where the view holds it.
+            orlo::MainQueue::async([document = std::move(document)] {});
+        });
+    });
+}
+
 void TPDFView::PDFViewPageContentLayerDidEndRendering(TPDFPageView*)
 {
     m_drewPageContent = true;
     startPreviewsOnceScreenDrawn();
+    handBackPagedMemoryOnceRested();
     if (m_document && !m_pdfDocument && m_pdfDocumentOpening != m_binding) {
         // Read on a worker: a copy of a long file takes its page tree to open.
         m_pdfDocumentOpening = m_binding;

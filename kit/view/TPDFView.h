@@ -663,6 +663,13 @@ private:
     // The previews a binding asked for, started once it has ended and the screen's pages are drawn.
     std::vector<std::function<void()>> m_heldPreviews;
     void startPreviewsOnceScreenDrawn();
+    // Paging through a long file leaves the objects each drawn page parsed (its dictionary, links,
+    // fonts) held by the platform copy, and the pieces the drawings freed kept by the allocator:
+    // once the pages have rested after enough new ones were drawn, both go (see
+    // releaseParsedObjects), so that what a tab holds does not grow with the pages visited.
+    void handBackPagedMemoryOnceRested();
+    int64_t m_pagesDrawnSinceHandBack = 0;
+    uint64_t m_handBackGeneration = 0;
     uint64_t m_laidOutBinding = 0;
     // The binding whose page data is still as made, until its first render.
     uint64_t m_freshBinding = 0;
