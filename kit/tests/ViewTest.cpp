@@ -59,6 +59,16 @@ protected:
         view.setDocument(document);
         kittest::drainMainQueue();
     }
+    // Waits until the current page's tiles are all drawn.
+    static bool currentPageDrawn(TPDFView& view)
+    {
+        return kittest::spinUntil([&] {
+            for (TPDFScrollViewCell* cell : view.pdfScrollView()->visibleCells())
+                if (auto* page = qobject_cast<TPDFPageView*>(cell); page && page->pageIndex() == view.currentPageIndex())
+                    return page->pageLayer()->isComplete();
+            return false;
+        });
+    }
     FixtureFolder folder;
 };
 
@@ -341,14 +351,7 @@ TEST_F(ViewTest, PagesThatLeaveTheViewGiveTheirTilesBack)
     TPDFView view;
     const CTileImageCache& tiles = CTileImageCache::sharedCache();
     const int64_t before = tiles.bytesHeld();
-    const auto drawn = [&] {
-        return kittest::spinUntil([&] {
-            for (TPDFScrollViewCell* cell : view.pdfScrollView()->visibleCells())
-                if (auto* page = qobject_cast<TPDFPageView*>(cell); page && page->pageIndex() == view.currentPageIndex())
-                    return page->pageLayer()->isComplete();
-            return false;
-        });
-    };
+    const auto drawn = [&] { return currentPageDrawn(view); };
     bind(view, document);
     ASSERT_TRUE(drawn());
     const int64_t shown = tiles.bytesHeld() - before;
@@ -369,14 +372,7 @@ TEST_F(ViewTest, PagesAtRestLetGoOfWhatPagingParsed)
 {
     auto document = open(40);
     TPDFView view;
-    const auto drawn = [&] {
-        return kittest::spinUntil([&] {
-            for (TPDFScrollViewCell* cell : view.pdfScrollView()->visibleCells())
-                if (auto* page = qobject_cast<TPDFPageView*>(cell); page && page->pageIndex() == view.currentPageIndex())
-                    return page->pageLayer()->isComplete();
-            return false;
-        });
-    };
+    const auto drawn = [&] { return currentPageDrawn(view); };
     bind(view, document);
     ASSERT_TRUE(drawn());
     std::shared_ptr<orlo::PDFDocument> copy;
