@@ -386,11 +386,16 @@ def load():
         return " ".join(f.read().split()[:3])
 
 
+def package_of(path):
+    return next(package for folder, package in ((R_MANUALS, "r-doc-pdf"), (LILYPOND, "lilypond-doc-pdf"),
+                                                (TEXDOC, "texlive-base")) if path.startswith(folder))
+
+
 def real_manuals():
     """The real manuals present, and a clear word on those missing."""
     present = [(name, path) for name, path, _ in MANUALS if os.path.isfile(path)]
     missing = sorted({package for _, path, package in MANUALS if not os.path.isfile(path)}
-                     | {"r-doc-pdf" for path in DIFFERENT if not os.path.isfile(path)})
+                     | {package_of(path) for path in DIFFERENT if not os.path.isfile(path)})
     if missing:
         print(f"reading-bench: real manuals MISSING (packages {', '.join(missing)}); install them with"
               f" `ORLO_BENCH_DOCS=1 scripts/install-deps.sh`. Reading what is present.", flush=True)
