@@ -310,7 +310,7 @@ void ZQMainViewController::saveAsOtherPDF()
 
 void ZQMainViewController::chooseStandardCopy()
 {
-    const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
+    const std::shared_ptr<TPDFDocument> shown = shownDocument();
     if (!shown || shown->isLocked() || shown->pageCount() == 0)
         return;
     // A new panel starts on PDF/A-1b.

@@ -73,7 +73,7 @@ void ZQMainViewController::showSecureWindow()
 
 void ZQMainViewController::openSecureWindow()
 {
-    const std::shared_ptr<TPDFDocument> shown = listView() ? listView()->document() : nullptr;
+    const std::shared_ptr<TPDFDocument> shown = shownDocument();
     const std::optional<QString> url = shown ? shown->documentURL() : std::nullopt;
     if (!url || url->isEmpty())
         return;
