@@ -428,6 +428,7 @@ TEST_F(FileThumbnailWritersTest, ADraftSavedToANewPathGetsAPictureThere)
     ASSERT_TRUE(document);
     document->setIsNewCreated(true);
     const QString chosen = QFileInfo(draft).absolutePath() + "/chosen.pdf";
+    prompts->choices = {orlo::SaveChoice::Save};
     prompts->panels = {orlo::SavePanelResult{chosen, ZQMainDocument::kPDFType}};
     browser().canCloseContentsAt(browser().indexOfTabContents(document.get()));
     ASSERT_TRUE(waitUntil([&] { return browser().indexOfTabContents(document.get()) == -1; }, 5000));

@@ -1,4 +1,5 @@
 #include "MenuTestSupport.h"
+#include "FormFieldTestSupport.h"
 
 #include "account/NetworkChecker.h"
 #include "account/ZQMemberInfo.h"
@@ -227,7 +228,6 @@ TEST_F(MainMenuTest, EveryDocumentCommandReachesItsCallWithItsEvent)
         {"menuItemAction_SplitView:", 0, "reloadPDFSplitInfo", 0, "View_SplitView"},
         {"menuItemAction_BOTAMode:", 1, "toggleOpenLeftSideWithPdfSideBarType", 3, "View_Outline"},
         {"menuItemAction_HighlightLinks:", 0, "toggleLinkHighlight", QVariant(), "View_HighlightLinks"},
-        {"menuItemAction_ResetForm:", 0, "resetForm", QVariant(), "View_ResetForm"},
         {"menuItemAction_Presentation:", 0, "togglePresentation", QVariant(), "View_Slideshow"},
         {"menuItemAction_Next:", 0, "goToNextPage", QVariant(), nullptr},
         {"menuItemAction_Last:", 0, "goToLastPage", QVariant(), nullptr},
@@ -246,6 +246,15 @@ TEST_F(MainMenuTest, EveryDocumentCommandReachesItsCallWithItsEvent)
             EXPECT_EQ(event.type, 2);
         }
     }
+    // Reset Form is on only where there is a form to reset, and then reaches its call.
+    EXPECT_FALSE(enabled("menuItemAction_ResetForm:"));
+    ASSERT_TRUE(showDocument(QString::fromStdString(formtest::makeForm(fixtures, "form.pdf").string())));
+    targets->calls.clear();
+    ZQEventManager::shared().clearEvents();
+    EXPECT_TRUE(click(QStringLiteral("menuItemAction_ResetForm:"), 0));
+    ASSERT_FALSE(targets->calls.isEmpty());
+    EXPECT_EQ(targets->calls.first().name, QStringLiteral("resetForm"));
+    EXPECT_EQ(events(), QStringList{QStringLiteral("View_ResetForm")});
 }
 
 TEST_F(MainMenuTest, ViewCommandsActOnTheShownTab)

@@ -4,6 +4,7 @@
 
 #include "AnnotationTestSupport.h"
 #include "DocumentTestSupport.h"
+#include "FormFieldTestSupport.h"
 
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
@@ -435,7 +436,11 @@ TEST_F(ToolbarGateTest, ClearingTheFormAsksForTheOwnerPasswordWhereFormEntryIsWi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        open(c.denied.empty() ? fixtures.makePdf(c.name) : restricted(c.name, c.denied));
+        // A form to clear: without one there is nothing to reset and nothing is asked.
+        const auto form = formtest::makeForm(fixtures, std::string("source-") + c.name);
+        open(c.denied.empty() ? form : fixtures.encrypt(form, c.name, "", "owner", 256, c.denied));
+        // The page view shows the document, as the tab's view does once it is on screen.
+        tab->listView()->setDocument(tab->document());
         int questions = 0;
         tab->listView()->setConfirmPresenter([&](const QString& message) {
             EXPECT_EQ(message, "Do you really want to reset the form?");

@@ -127,12 +127,21 @@ xdotool key Escape
 for _ in $(seq 50); do [ "$(prompts)" -eq 0 ] && break; sleep 0.1; done
 sleep 0.5
 
-# Closing the last window (Close Window, Ctrl+Shift+W) ends the app once the new document has
-# been given a place in the Save panel it asks with.
+# Closing the last window (Close Window, Ctrl+Shift+W) asks whether to save the new document;
+# Save (the default answer) asks where, and the app ends once it has been given a place.
 focus_window
 xdotool key ctrl+shift+w
 for _ in $(seq 50); do [ "$(prompts)" -gt 0 ] && break; sleep 0.1; done
-[ "$(prompts)" -gt 0 ] || fail "closing the new document did not ask where to save it"
+[ "$(prompts)" -gt 0 ] || fail "closing the new document asked nothing"
+sleep 0.5
+xdotool key Return
+panel=
+for _ in $(seq 100); do
+  panel=$(xdotool search --onlyvisible --pid "$pid" --name '^Save As' 2>/dev/null | head -1 || true)
+  [ -n "$panel" ] && break
+  sleep 0.1
+done
+[ -n "$panel" ] || fail "Save on closing the new document did not ask where to save it"
 sleep 0.5
 xdotool key ctrl+a
 xdotool type --delay 20 "$work/kept.pdf"
