@@ -1,6 +1,7 @@
 #include "core/render/VTQRenderSupport.h"
 
 #include "core/document/VTQEngineContext.h"
+#include "core/page/VTQPDFTypes.h"
 
 #include <algorithm>
 
