@@ -366,9 +366,11 @@ QImage TPDFSignatureWidgetAnnotation::getDynamicSignAppearance() const
     const QSizeF size = bounds().normalized().size();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double scale = screen ? screen->devicePixelRatio() : 1.0;
-    const int width = int(std::ceil(size.width() * scale)), height = int(std::ceil(size.height() * scale));
-    if (width <= 0 || height <= 0 || int64_t(width) * height > (int64_t(1) << 26))
+    // The box comes from the file: its sides are judged as reals before they become pixels.
+    const double w = std::ceil(size.width() * scale), h = std::ceil(size.height() * scale);
+    if (!(w >= 1 && h >= 1 && w * h <= double(int64_t(1) << 26)))
         return {};
+    const int width = int(w), height = int(h);
     const VTQPDFAnnotation::SignState state = m_dynamicState == -1  ? VTQPDFAnnotation::VTQ_SIGN_STATE_INVALID
                                               : m_dynamicState == 1 ? VTQPDFAnnotation::VTQ_SIGN_STATE_VALID
                                                                     : VTQPDFAnnotation::VTQ_SIGN_STATE_UNKNOWN;

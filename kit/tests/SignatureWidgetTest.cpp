@@ -193,6 +193,9 @@ TEST(SignatureWidget, TheValidityAppearanceIsDrawnInEachState)
         states.push_back(image);
     }
     EXPECT_NE(states[0], states[2]) << "invalid and valid differ";
+    // A box no picture can hold, as a damaged file may give, draws nothing.
+    open.approval->setBounds(QRectF(0, 0, 3e9, 50));
+    EXPECT_TRUE(open.approval->getDynamicSignAppearance().isNull());
 }
 
 TEST(SignatureWidget, TheFieldFindsItsSignatureAndRemovesIt)
