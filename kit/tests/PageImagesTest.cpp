@@ -175,12 +175,13 @@ TEST(PageImages, MergedPictureGeometry)
             EXPECT_TRUE(near(at(image, probe.x, probe.y), probe.colour))
                 << probe.x << "," << probe.y << " " << at(image, probe.x, probe.y).name().toStdString();
     }
-    // Dark mode draws the page grey with its lightness turned round; beside it the background.
+    // Dark mode draws the page grey with its lightness turned round and dimmed, as every page
+    // render does (red: grey 76, turned 179, dimmed to 152); beside it the background.
     TPDFPageDrawRectOptions dark;
     dark.isDrawDrakMode = true;
     const QImage image = document->exportImageWithPages({0, 1}, plenty, dark);
     ASSERT_EQ(image.size(), QSize(100, 300));
-    EXPECT_TRUE(near(at(image, 50, 100), QColor(179, 179, 179))) << at(image, 50, 100).name().toStdString();
+    EXPECT_TRUE(near(at(image, 50, 100), QColor(152, 152, 152))) << at(image, 50, 100).name().toStdString();
     EXPECT_TRUE(near(at(image, 10, 250), white));
 }
 
