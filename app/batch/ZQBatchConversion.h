@@ -52,7 +52,9 @@ public:
     virtual void conversionsDidStart() = 0;
     virtual void conversionsDidFinish() = 0;
     virtual void conversionsProgress() = 0;
-    virtual void conversionItemDidFinish(const ZQBatchConversionRequest& request, const QString& outputFilePath) = 0;
+    // `skippedPages`: the one-based pages the conversion left out because they did not load.
+    virtual void conversionItemDidFinish(const ZQBatchConversionRequest& request, const QString& outputFilePath,
+                                         const QList<int64_t>& skippedPages = {}) = 0;
     virtual void conversionItemDidFail(const ZQBatchConversionRequest& request) = 0;
     // `pagesDone` is the count the conversion reports.
     virtual void conversionItemProgress(const ZQBatchConversionRequest& request, int64_t pagesDone) = 0;
@@ -60,9 +62,11 @@ public:
 
 class ZQBatchConversionQueue {
 public:
-    // Success, the conversion library's error code when it failed with one, and the operation's
-    // output path; delivered on the GUI thread.
-    using Completion = std::function<void(bool success, std::optional<int> errorCode, const QString& outputFilePath)>;
+    // Success, the conversion library's error code when it failed with one, the operation's
+    // output path and the one-based pages a successful conversion left out because they did not
+    // load; delivered on the GUI thread.
+    using Completion = std::function<void(bool success, std::optional<int> errorCode, const QString& outputFilePath,
+                                          const QList<int64_t>& skippedPages)>;
     // The count of pages done, from any thread.
     using Progress = std::function<void(int64_t pagesDone)>;
 

@@ -2,6 +2,7 @@
 #include "batch/ZQBatchProcessingPasswordAlertViewController.h"
 
 #include "compress/ZQCompressSettingModel.h"
+#include "conversion/ZQConversionFailure.h"
 #include "document/TPDFDocument.h"
 #include "ocr/jobs/ZQOCRManager.h"
 #include "ocr/jobs/ZQOCRModel.h"
@@ -221,6 +222,17 @@ void ZQBatchManager::itemDidFinish(const ZQBatchRow& row)
         if (self.delegate)
             self.delegate->batchManagerItemDidFinishItem(&self, 0, row);
     });
+}
+
+void ZQBatchManager::itemDidFinishLeavingOut(const ZQBatchRow& row, const QList<int64_t>& skippedPages)
+{
+    // A file converted but for pages that did not load: its row says which, first.
+    if (!skippedPages.isEmpty())
+        onMain([row, text = conversionSkippedPagesText(skippedPages)](ZQBatchManager&) {
+            if (row)
+                row->errorString = text;
+        });
+    itemDidFinish(row);
 }
 
 void ZQBatchManager::itemDidFail(const ZQBatchRow& row, const std::optional<ZQBatchError>& error)

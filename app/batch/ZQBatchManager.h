@@ -87,6 +87,8 @@ public:
 
     // --- reports ---
     void itemDidFinish(const ZQBatchRow& row);
+    // The same for a converted file whose output left out the pages that did not load.
+    void itemDidFinishLeavingOut(const ZQBatchRow& row, const QList<int64_t>& skippedPages);
     void itemDidFail(const ZQBatchRow& row, const std::optional<ZQBatchError>& error);
     // A file failure the row itself explains (its tooltip), with no alert: `reasonKey` is the
     // untranslated text.
@@ -136,7 +138,8 @@ public:
     void conversionsDidStart() override;
     void conversionsDidFinish() override;
     void conversionsProgress() override;
-    void conversionItemDidFinish(const ZQBatchConversionRequest& request, const QString& outputFilePath) override;
+    void conversionItemDidFinish(const ZQBatchConversionRequest& request, const QString& outputFilePath,
+                                 const QList<int64_t>& skippedPages = {}) override;
     void conversionItemDidFail(const ZQBatchConversionRequest& request) override;
     void conversionItemProgress(const ZQBatchConversionRequest& request, int64_t pagesDone) override;
 

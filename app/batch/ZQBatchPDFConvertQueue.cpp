@@ -41,7 +41,7 @@ public:
     void convertManagerDidConvertItem(ZQPDFConvertManager&, int64_t, const std::shared_ptr<ZQPDFConvert>& item) override
     {
         if (const auto entry = find(item.get()))
-            entry->listener->conversionItemDidFinish(entry->request, item->outputFilePath);
+            entry->listener->conversionItemDidFinish(entry->request, item->outputFilePath, item->skippedPages);
     }
     void convertManagerDidFailItem(ZQPDFConvertManager&, int64_t, const std::shared_ptr<ZQPDFConvert>& item,
                                    const ZQConvertError&) override
@@ -161,7 +161,7 @@ void ZQBatchPDFConvertQueue::add(const ZQBatchConversionRequest& request, Progre
         [completion, weak](bool success, const std::optional<ZQConvertError>& error) {
             const auto done = weak.lock();
             completion(success, error ? std::optional<int>(int(error->code)) : std::nullopt,
-                       done ? done->outputFilePath : QString());
+                       done ? done->outputFilePath : QString(), done ? done->skippedPages : QList<int64_t>());
         });
 }
 

@@ -151,9 +151,9 @@ QVariant ZQBatchProcessingTableModel::data(const QModelIndex& index, int role) c
         if (option == Options::fileName)
             return row.filePath;
         if (option == Options::state)
-            return row.state != ZQBatchProcessingTableFileState::success && !row.errorString.isEmpty()
-                       ? row.errorString
-                       : appLocalizedString(zqBatchFileStateTooltipKey(row.state));
+            // A converted file says which of its pages were left out.
+            return !row.errorString.isEmpty() ? row.errorString
+                                              : appLocalizedString(zqBatchFileStateTooltipKey(row.state));
         return {};
     }
     if (role == StateRole)

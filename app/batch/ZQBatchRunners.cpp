@@ -477,10 +477,11 @@ void ZQBatchManager::conversionsDidFinish() { batchDidFinish(); }
 
 void ZQBatchManager::conversionsProgress() { batchProgress(nullptr); }
 
-void ZQBatchManager::conversionItemDidFinish(const ZQBatchConversionRequest& request, const QString& outputFilePath)
+void ZQBatchManager::conversionItemDidFinish(const ZQBatchConversionRequest& request, const QString& outputFilePath,
+                                             const QList<int64_t>& skippedPages)
 {
     if (const ZQBatchRow row = request.refObj.lock())
-        itemDidFinish(row);
+        itemDidFinishLeavingOut(row, skippedPages);
     onMain([outputFilePath](ZQBatchManager& self) { self.outputFilePaths << outputFilePath; });
 }
 
@@ -614,11 +615,11 @@ void ZQBatchManager::convertFile(const ZQBatchRow& row, const QString& outputFol
             if (self)
                 self->itemProgress(row, pageCount > 0 ? float(pagesDone) / pageCount : 0);
         },
-        [self, row, next](bool success, std::optional<int> code, const QString& output) {
+        [self, row, next](bool success, std::optional<int> code, const QString& output, const QList<int64_t>& skipped) {
             if (!self)
                 return;
             if (success)
-                self->itemDidFinish(row);
+                self->itemDidFinishLeavingOut(row, skipped);
             else if (self->isCancel)
                 self->itemDidFail(row, ZQBatchError{ZQBatchError::cancelled, QString()});
             else

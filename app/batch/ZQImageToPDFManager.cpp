@@ -361,7 +361,8 @@ void ZQImageToPDFManager::conversionsDidFinish()
 
 void ZQImageToPDFManager::conversionsProgress() { batchProgress(nullptr); }
 
-void ZQImageToPDFManager::conversionItemDidFinish(const ZQBatchConversionRequest& request, const QString& outputFilePath)
+void ZQImageToPDFManager::conversionItemDidFinish(const ZQBatchConversionRequest& request, const QString& outputFilePath,
+                                                  const QList<int64_t>&)
 {
     if (!outputFilePath.isEmpty())
         outputFilePaths << outputFilePath;

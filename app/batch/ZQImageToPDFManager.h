@@ -87,7 +87,8 @@ public:
     void conversionsDidStart() override;
     void conversionsDidFinish() override;
     void conversionsProgress() override;
-    void conversionItemDidFinish(const ZQBatchConversionRequest& request, const QString& outputFilePath) override;
+    void conversionItemDidFinish(const ZQBatchConversionRequest& request, const QString& outputFilePath,
+                                 const QList<int64_t>& skippedPages = {}) override;
     void conversionItemDidFail(const ZQBatchConversionRequest& request) override;
     void conversionItemProgress(const ZQBatchConversionRequest& request, int64_t pagesDone) override;
 

@@ -519,6 +519,36 @@ TEST_F(BatchRunTest, EachKindOfFileEndsTheRunSayingWhatHappenedToIt)
     }
 }
 
+// A file converted but for pages that did not load is done, and its row names the pages left
+// out; a file converted whole says only that it is done.
+TEST_F(BatchRunTest, AConvertedFileNamesThePagesItLeftOut)
+{
+    folder.makePdf("whole.pdf", 3);
+    folder.makePdf("torn.pdf", 3);
+    auto conversions = std::make_shared<batchtest::FakeConversions>();
+    conversions->skipped = [](int n) { return n == 1 ? QList<int64_t>{2, 3} : QList<int64_t>(); };
+    manager.setConversionQueue(conversions);
+    struct Lister : ZQBatchProcessingTableViewPresenterDelegate {
+        void showData(const QList<ZQBatchRow>&) override {}
+    } lister;
+    ZQBatchProcessingTableViewPresenter presenter;
+    presenter.initialize(&lister, Type::convertPDF,
+                         {QUrl::fromLocalFile(runFilePath(folder.file("whole.pdf"))),
+                          QUrl::fromLocalFile(runFilePath(folder.file("torn.pdf")))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.isChecking() && presenter.modelData.size() == 2; }, 20000));
+    manager.filesData = presenter.modelData;
+    delegate.ended = false;
+    manager.startBatch(Type::convertPDF, std::make_shared<ZQBatchConvertPDFViewModel>());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return delegate.ended; }, 60000));
+    ZQBatchProcessingTableModel table;
+    table.setTool(Type::convertPDF);
+    table.setRows(manager.filesData);
+    const int column = table.columnOf(ZQBatchProcessingTableViewOptions::state);
+    EXPECT_EQ(states(), (QStringList{"success", "success"}));
+    EXPECT_EQ(table.index(0, column).data(Qt::ToolTipRole).toString(), "100%");
+    EXPECT_EQ(table.index(1, column).data(Qt::ToolTipRole).toString(), "Pages 2, 3 could not be read and were left out.");
+}
+
 // The report operations alone: row states, messages and alerts by error code.
 TEST_F(BatchRunTest, FileReportsByErrorCode)
 {
@@ -891,7 +921,8 @@ public:
         finished = true;
     }
     void conversionsProgress() override {}
-    void conversionItemDidFinish(const ZQBatchConversionRequest& request, const QString& output) override
+    void conversionItemDidFinish(const ZQBatchConversionRequest& request, const QString& output,
+                                 const QList<int64_t>& = {}) override
     {
         events << "done " + request.outputFileName + " " + QFileInfo(output).fileName();
     }

@@ -31,6 +31,8 @@ public:
     std::function<std::pair<bool, std::optional<int>>(int)> answer = [](int) {
         return std::pair<bool, std::optional<int>>(true, std::nullopt);
     };
+    // The pages the n-th added operation left out, when it succeeds.
+    std::function<QList<int64_t>(int)> skipped = [](int) { return QList<int64_t>(); };
 
     void add(const ZQBatchConversionRequest& request, Progress progress, Completion completion) override
     {
@@ -39,9 +41,10 @@ public:
         const QString output = request.outputFolderPath + "/" + request.outputFileName + ".docx";
         if (success)
             QFile(output).open(QIODevice::WriteOnly);
-        orlo::MainQueue::async([progress, completion, success = success, code = code, output] {
+        const QList<int64_t> left = success ? skipped(int(added.size()) - 1) : QList<int64_t>();
+        orlo::MainQueue::async([progress, completion, success = success, code = code, output, left] {
             progress(1);
-            completion(success, code, output);
+            completion(success, code, output, left);
         });
     }
     void addConverts(const QList<ZQBatchConversionRequest>& requests, ZQBatchConversionListener* to) override
