@@ -18,7 +18,8 @@ file="$work/doc.pdf"
 "$app" "$file" 2> "$work/run1.log" &
 pid=$!
 wait_for "$work/run1.log" "first page drawn: doc.pdf"
-sleep 1
+# The toolbar is set up on a later turn of the event loop than the first page.
+sleep 2
 eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
 crop_box() {
   qpdf --qdf --object-streams=disable "$file" "$work/plain.pdf"
@@ -28,7 +29,7 @@ crop_box() {
 click_window 366 75    # the Edit tab
 click_window -23 115   # the strip's overflow
 click_window $((WIDTH + 16)) 151  # Crop
-sleep 1
+sleep 2
 # Crop mode opens the properties panel by itself.
 click_window -209 350  # the left margin
 xdotool key ctrl+a
@@ -38,7 +39,10 @@ sleep 0.8
 click_window -133 484  # Apply
 sleep 1
 xdotool key ctrl+s
-for _ in $(seq 100); do grep -aq '/CropBox' "$file" && break; sleep 0.1; done
+# The save is done once the file holds the crop, read as a reader does (an update may pack its
+# objects); a loaded machine takes its time.
+saved() { qpdf --qdf --object-streams=disable "$file" - 2>/dev/null | grep -aq '/CropBox'; }
+for _ in $(seq 300); do saved && break; sleep 0.1; done
 sleep 0.5
 kill -TERM "$pid"
 wait "$pid" || fail "the app did not quit cleanly"
