@@ -1006,11 +1006,10 @@ void installOps(pdf_processor* p)
 std::string streamBytes(fz_context* ctx, pdf_obj* stm)
 {
     std::string text;
-    if (!pdf_is_stream(ctx, stm))
-        return text;
     fz_buffer* volatile part = nullptr;
     fz_try(ctx) {
-        part = pdf_load_stream(ctx, stm);
+        if (pdf_is_stream(ctx, stm))
+            part = pdf_load_stream(ctx, stm);
     }
     fz_catch(ctx) {
         part = nullptr;
@@ -1028,15 +1027,22 @@ std::string streamBytes(fz_context* ctx, pdf_obj* stm)
 
 std::vector<std::string> VTQPageContentTexts(fz_context* ctx, pdf_obj* page)
 {
-    std::vector<std::string> texts;
-    pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
-    if (pdf_is_array(ctx, contents)) {
-        const int n = pdf_array_len(ctx, contents);
-        for (int i = 0; i < n; ++i)
-            texts.push_back(streamBytes(ctx, pdf_array_get(ctx, contents, i)));
-    } else if (pdf_is_stream(ctx, contents)) {
-        texts.push_back(streamBytes(ctx, contents));
+    // MuPDF's errors are caught where they are raised: a jump out of here would skip the
+    // destructors of the texts read so far.
+    pdf_obj* volatile contents = nullptr;
+    volatile int count = 0;
+    volatile bool isArray = false;
+    fz_try(ctx) {
+        contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
+        isArray = pdf_is_array(ctx, contents);
+        count = isArray ? pdf_array_len(ctx, contents) : pdf_is_stream(ctx, contents) ? 1 : 0;
     }
+    fz_catch(ctx) {
+        return {};
+    }
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i)
+        texts.push_back(streamBytes(ctx, isArray ? pdf_array_get(ctx, contents, i) : contents));
     return texts;
 }
 
@@ -1063,6 +1069,18 @@ bool VTQBuildPageObjects(fz_context* ctx, pdf_document* doc, pdf_obj* page, VTQP
     builder.cur.gs.fill.n = 1;
     builder.cur.gs.stroke = builder.cur.gs.fill;
 
+    // Read before the guarded block: a MuPDF error inside it jumps past C++ destructors. The
+    // streams are one sequence; where each ends between whole operations a mark between them
+    // tells the objects of one from those of the next.
+    volatile bool split = false;
+    fz_try(ctx) {
+        split = pdf_is_array(ctx, pdf_dict_get(ctx, page, PDF_NAME(Contents)));
+    }
+    fz_catch(ctx) {
+        split = false;
+    }
+    const std::vector<std::string> texts = split ? VTQPageContentTexts(ctx, page) : std::vector<std::string>();
+    const bool asOne = VTQPageContentReadAsOne(texts);
     pdf_processor* volatile proc = nullptr;
     fz_buffer* volatile joined = nullptr;
     volatile bool ok = true;
@@ -1081,10 +1099,6 @@ bool VTQBuildPageObjects(fz_context* ctx, pdf_document* doc, pdf_obj* page, VTQP
         builder.proc = proc;
         builder.inlines.stream = pdf_is_stream(ctx, contents) ? contents : nullptr;
         if (pdf_is_array(ctx, contents)) {
-            // The streams are one sequence; where each ends between whole operations a mark
-            // between them tells the objects of one from those of the next.
-            const std::vector<std::string> texts = VTQPageContentTexts(ctx, page);
-            const bool asOne = VTQPageContentReadAsOne(texts);
             joined = fz_new_buffer(ctx, 4096);
             builder.inlines.bytes = joined;
             for (size_t i = 0; i < texts.size(); ++i) {
