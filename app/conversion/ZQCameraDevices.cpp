@@ -8,6 +8,9 @@
 #include <QTemporaryFile>
 
 #include <gphoto2/gphoto2.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <memory>
 
@@ -20,6 +23,20 @@ QMutex& gphotoLock()
     static QMutex lock;
     return lock;
 }
+
+// One use of libgphoto2, under its lock. Its camera and port drivers are loaded and unloaded
+// again through libltdl on every look-up, and what they keep is then owned by no library the
+// leak checker can name: under AddressSanitizer the allocations made meanwhile are not counted.
+class GphotoCall {
+public:
+    GphotoCall() : m_locked(&gphotoLock()) {}
+
+private:
+    QMutexLocker<QMutex> m_locked;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler m_unloadedDrivers;
+#endif
+};
 
 // libgphoto2 is loaded the first time a camera is looked for: linked into the app, it and the
 // USB, EXIF and driver-loading libraries it brings would be mapped and bound at every start.
@@ -234,7 +251,7 @@ namespace ZQCameraDevices {
 
 QList<ZQCameraDevice> devices()
 {
-    const QMutexLocker locked(&gphotoLock());
+    const GphotoCall call;
     Gphoto* g = gphoto();
     if (!g)
         return {};
@@ -250,7 +267,7 @@ QList<ZQCameraDevice> devices()
 
 std::optional<QList<ZQCameraFile>> files(const ZQCameraDevice& camera, QString* failure)
 {
-    const QMutexLocker locked(&gphotoLock());
+    const GphotoCall call;
     Gphoto* g = gphoto();
     if (!g) {
         if (failure)
@@ -272,7 +289,7 @@ QString download(const ZQCameraDevice& camera, const ZQCameraFile& file, const Q
             *failure = why;
         return QString();
     };
-    const QMutexLocker locked(&gphotoLock());
+    const GphotoCall call;
     Gphoto* g = gphoto();
     if (!g)
         return fail(QStringLiteral("The camera library is not installed."));
