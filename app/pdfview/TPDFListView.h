@@ -333,7 +333,7 @@ public:
     // Both ask first through the confirmation presenter (true: go on); without one nothing
     // happens. Removing keeps form fields and ink drawings, each removal its own undo step.
     void resetFormAnnotation();
-    // Whether the document has a form field on any page; no page is loaded to tell.
+    // Whether the document's form lists any field; no page is loaded to tell.
     bool hasFormFields() const;
     void removeAllAnnotation();
     using ConfirmPresenter = std::function<bool(const QString& message)>;

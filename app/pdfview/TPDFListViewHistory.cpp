@@ -223,7 +223,8 @@ bool confirmed(const TPDFListView::ConfirmPresenter& presenter, const QString& m
 bool TPDFListView::hasFormFields() const
 {
     const auto shown = document();
-    return shown && shown->firstPagesWithAnnotationSubtypes({QStringLiteral("Widget")}).front().has_value();
+    // Asked as a menu is validated: the form's field list, not a walk of the pages.
+    return shown && shown->hasFormFields();
 }
 
 void TPDFListView::resetFormAnnotation()

@@ -294,6 +294,8 @@ public:
     void resetForm();
     // Whether any page holds an annotation of any kind, form fields and links included.
     bool hasAnnotations() const;
+    // Whether the document's form lists any field: read from the catalog, no page is looked at.
+    bool hasFormFields() const;
     // The older entry points: the same finds on the calling thread, answering nothing, or the
     // first match; the stepping ones take no notice of the selection and the options.
     void findEditString(const std::optional<QString>& string, uint64_t options);

@@ -278,6 +278,14 @@ void TPDFDocument::resetForm()
     setIsNewModified(true);
 }
 
+bool TPDFDocument::hasFormFields() const
+{
+    bool listed = false;
+    if (m_document)
+        onEngine([&] { listed = m_document->HasFormFields(); });
+    return listed;
+}
+
 bool TPDFDocument::hasAnnotations() const
 {
     if (!m_document)

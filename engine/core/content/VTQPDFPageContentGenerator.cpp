@@ -407,9 +407,7 @@ bool VTQPDFPageContentGenerator::readAsOne()
     if (!m_isPage || !m_ctx || !m_pHolder)
         return false;
     if (m_readAsOne < 0) {
-        bool one = false;
-        guarded(m_ctx, [&] { one = VTQPageContentReadAsOne(VTQPageContentTexts(m_ctx, m_pHolder)); });
-        m_readAsOne = one ? 1 : 0;
+        m_readAsOne = VTQPageContentReadAsOne(VTQPageContentTexts(m_ctx, m_pHolder)) ? 1 : 0;
     }
     return m_readAsOne == 1;
 }
@@ -425,11 +423,9 @@ std::string VTQPDFPageContentGenerator::streamText(int index)
     if (index == 0 && readAsOne()) {
         // Joined as the page's objects were read.
         std::string text;
-        guarded(m_ctx, [&] {
-            const std::vector<std::string> texts = VTQPageContentTexts(m_ctx, m_pHolder);
-            for (size_t i = 0; i < texts.size(); ++i)
-                text += (i ? "\n" : "") + texts[i];
-        });
+        const std::vector<std::string> texts = VTQPageContentTexts(m_ctx, m_pHolder);
+        for (size_t i = 0; i < texts.size(); ++i)
+            text += (i ? "\n" : "") + texts[i];
         return text;
     }
     std::vector<pdf_obj*> streams = contentStreams();

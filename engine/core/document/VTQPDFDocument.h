@@ -175,6 +175,8 @@ public:
     bool RemoveBookmark(int pageIndex);
 
     // --- form fields and calculation ---
+    // Whether the form (the catalog's /AcroForm) lists any field.
+    bool HasFormFields();
     // Gathers top-level fields that share a full name as the kids of one parent field.
     bool ResetFields();
     // The value of the first top-level field whose /T is `name`: the number at its end, or the

@@ -394,6 +394,15 @@ std::vector<std::string> VTQPDFDocument::GetCaculateOrder()
     return names;
 }
 
+bool VTQPDFDocument::HasFormFields()
+{
+    const ObjectRef fields = arrayEntry(acroForm(m_document).get(), "Fields");
+    int count = 0;
+    if (fields)
+        guarded([&](fz_context* ctx) { count = pdf_array_len(ctx, fields.get()); });
+    return count > 0;
+}
+
 std::vector<std::string> VTQPDFDocument::GetBarCodeAcroForm()
 {
     std::vector<std::string> names;

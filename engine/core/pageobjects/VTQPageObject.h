@@ -306,7 +306,7 @@ bool VTQBuildPageObjects(fz_context* ctx, pdf_document* doc, pdf_obj* page, VTQP
                          VTQBuildScope scope = VTQBuildScope::Everything);
 
 // The decoded texts of a page's content streams, in order; a damaged stream reads as empty, as a
-// viewer shows it.
+// viewer shows it. MuPDF's errors are caught inside: callable outside a guard.
 std::vector<std::string> VTQPageContentTexts(fz_context* ctx, pdf_obj* page);
 // Whether a page whose content streams hold these texts is read and rewritten as one stream:
 // when a boundary between two of them falls inside an operation (an operator's operands may
