@@ -14,6 +14,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
+# A compile of the sanitizer tree takes up to about a GiB and a half, a linked test program of it
+# more: its builds take no more jobs than the memory holds beside the tests that run meanwhile.
+memory_gib=$(awk '/^MemTotal:/ { print int($2 / 1048576) }' /proc/meminfo)
+sanitizer_jobs=$(( memory_gib * 2 / 3 < jobs ? memory_gib * 2 / 3 : jobs ))
+[ "$sanitizer_jobs" -ge 1 ] || sanitizer_jobs=1
 lines_only=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 release_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 disk() { df -h . | awk 'NR == 2 { print "disk: " $4 " free" }'; }
@@ -128,18 +133,20 @@ seed_costs() {
     grep -v '^#' scripts/test-costs.txt > "$1/Testing/Temporary/CTestCostData.txt"
 }
 
-# The sanitizer tree compiles beside the release tests, at the lowest priority and half the jobs
+# The sanitizer tree compiles beside the release tests, at the lowest priority and half its jobs
 # (memory): the tests leave much of the machine idle while they wait on windows and processes.
-# It stops when they end and the build goes on in the foreground with every job. The demo windows,
-# which nothing here runs, are built by the release tree only.
+# It stops when they end and the build goes on in the foreground with all its jobs; what failed
+# beside the tests (a compiler the kernel ended for memory, say) is built again there, and a fault
+# of the code fails there. The demo windows, which nothing here runs, are built by the release
+# tree only.
 sanitizer_configure=(cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=ON
                      "${lines_only[@]}" -DORLO_BUILD_BENCH=OFF -DORLO_BUILD_DEMOS=OFF "${per_suite[@]}" "${unity[@]}")
 start_sanitizer_build() {
   setsid bash -c '"$@" > build/sanitizer-build.log 2>&1 && exec nice -n 19 cmake --build build-asan -j "$0" >> build/sanitizer-build.log 2>&1' \
-    $(( (jobs + 1) / 2 )) "${sanitizer_configure[@]}" &
+    $(( (sanitizer_jobs + 1) / 2 )) "${sanitizer_configure[@]}" &
   sanitizer_pid=$!
 }
-stop_sanitizer_build() {  # ends the background build; fails if it failed on its own
+stop_sanitizer_build() {  # ends the background build; says what failed in it
   [ -n "${sanitizer_pid:-}" ] || return 0
   local pid=$sanitizer_pid status=0
   sanitizer_pid=
@@ -150,9 +157,8 @@ stop_sanitizer_build() {  # ends the background build; fails if it failed on its
     wait "$pid" || status=$?
   fi
   if [ "$status" -ne 0 ]; then
-    tail -n 60 build/sanitizer-build.log
-    echo "test.sh: the sanitizer tree failed to build (build/sanitizer-build.log)" >&2
-    return "$status"
+    echo "test.sh: the sanitizer build beside the tests failed ($(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo) MiB free now):"
+    { grep -A 12 '^FAILED: ' build/sanitizer-build.log || tail -n 20 build/sanitizer-build.log; } | head -n 60
   fi
 }
 
@@ -209,7 +215,7 @@ wait_background_tests() {
 stage "sanitizers: build (rest)"
 stop_sanitizer_build
 "${sanitizer_configure[@]}" > /dev/null
-cmake --build build-asan -j "$jobs"
+cmake --build build-asan -j "$sanitizer_jobs"
 disk
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions="$PWD/scripts/asan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
