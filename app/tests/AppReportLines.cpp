@@ -11,6 +11,8 @@
 //   first page drawn: NAME after N ms, longest GUI stall M ms
 //   banners checked: NAME after N ms, longest banner step on the GUI thread M ms
 //   tab closed: NAME                    the tab is closing or has left its window
+//   text field focused: TEXT            a one-line text field took the keyboard focus; TEXT is
+//                                       what it shows once it has handled the focus
 //
 // The times count from the last open request (the launch's files, a later start's), else from the
 // first pass of the event loop; the stall is the longest the GUI thread went without serving its
@@ -25,10 +27,11 @@
 #include "tabs/HBTabContents.h"
 #include "tabs/HBTabNotifications.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -79,6 +82,13 @@ public:
         observe(ZQDocumentPageView::kDidAttachNotification, &AppReportLines::pageViewAttached);
         observe(ZQNAlertTipViewController::kCensusDidFinishNotification, &AppReportLines::bannersAnswered);
 
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+                // The field's own focus handling (a unit taken off while it is edited, say) runs
+                // after this signal: its text is read on the next pass of the event loop.
+                if (auto* field = qobject_cast<QLineEdit*>(now))
+                    QTimer::singleShot(0, field, [field] { report(QStringLiteral("text field focused: %1").arg(field->text())); });
+            });
         m_stallWatch.setInterval(2);
         connect(&m_stallWatch, &QTimer::timeout, this,
                 [this] { m_longestStall = std::max(m_longestStall, m_lastTick.restart()); });

@@ -42,25 +42,27 @@ type_into() {
   done
   fail "typing '$3' stored no '$4': $(grep -E 'SquareNote(LineWidth|Opacity)' "$conf" 2>/dev/null)"
 }
-# A panel field's text while it is edited (the unit is off then), through the clipboard: a mark
-# is put there first, and the copy replaces it.
+# A panel field's text while it is edited (the unit is off then), as the app reports it when the
+# field takes the focus. On a busy machine the click may land before the panel shows the field:
+# the click is made again until a field reports.
 field_text() {
-  set_clipboard "(not copied)"
-  click_window "$1" "$2"
-  xdotool key ctrl+a ctrl+c
-  # The copy reaches the clipboard when the app has handled the keys: a busy machine takes longer
-  # (a start under load has stalled the app for seconds).
-  for _ in $(seq 100); do
-    [ "$(xclip -o -selection clipboard 2>/dev/null)" != "(not copied)" ] && break
-    sleep 0.1
+  local seen
+  for _ in 1 2 3; do
+    seen=$(grep -c 'text field focused: ' "$run_log" || true)
+    click_window "$1" "$2"
+    for _ in $(seq 50); do
+      [ "$(grep -c 'text field focused: ' "$run_log" || true)" -gt "$seen" ] && break 2
+      sleep 0.1
+    done
   done
-  xclip -o -selection clipboard
+  grep 'text field focused: ' "$run_log" | tail -1 | sed 's/.*text field focused: //'
   xdotool key Escape
 }
 launch() {
-  "$app" "$file" 2> "$work/run$1.log" &
+  run_log="$work/run$1.log"
+  "$app" "$file" 2> "$run_log" &
   pid=$!
-  wait_for "$work/run$1.log" "first page drawn: blank.pdf"
+  wait_for "$run_log" "first page drawn: blank.pdf"
   sleep 1
   # The panel narrows the page view: the page is measured with it shown. On a busy machine the
   # first click may come before the toolbar takes it (the fields were then not there to read):
