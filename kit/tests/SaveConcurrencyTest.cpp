@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QThreadPool>
 
 #include <atomic>
 #include <chrono>
@@ -52,10 +53,10 @@ std::filesystem::path formFile(const FixtureFolder& folder)
 // cycle hold their locks for ever, so the process cannot unwind.
 class Watchdog {
 public:
-    Watchdog()
-        : m_thread([this] {
+    explicit Watchdog(std::chrono::seconds limit = std::chrono::minutes(2))
+        : m_thread([this, limit] {
               std::unique_lock lock(m_mutex);
-              if (!m_done.wait_for(lock, std::chrono::minutes(2), [this] { return m_finished; })) {
+              if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
                   std::fprintf(stderr, "the saves did not finish: a lock cycle\n");
                   std::_Exit(1);
               }
@@ -85,6 +86,40 @@ void fillFields(TPDFPage& page, const QString& value)
         if (auto field = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(annotation))
             field->setStringValue(value);
 }
+
+std::shared_ptr<TPDFTextWidgetAnnotation> firstField(TPDFPage& page)
+{
+    for (const auto& annotation : *page.annotations())
+        if (auto field = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(annotation))
+            return field;
+    return nullptr;
+}
+
+// Holds the engine queue from a task of its own until released.
+class EngineHold {
+public:
+    EngineHold()
+    {
+        CTaskQueueManager::sharedManager()->submitAsyncTask([this] {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_released; });
+        });
+    }
+    ~EngineHold() { release(); }
+    void release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
+};
 
 // One of the three copies that subset fonts, by round.
 bool writeRound(TPDFDocument& document, const FixtureFolder& folder, int round)
@@ -178,4 +213,40 @@ TEST(SaveConcurrency, SavesFinishWhileAPageViewDraws)
         QCoreApplication::processEvents();
     }
     view.setDocument(nullptr);
+}
+
+// The page view's appearance loader draws on the engine queue, while the tasks of Qt's shared
+// thread pool (page checks, searches, text reads) may all be waiting on that queue: whatever the
+// drawing hands to that pool is never done, and the save behind them on the GUI thread waits
+// for ever. Here every thread of the pool waits on the queue when the appearance is drawn.
+TEST(SaveConcurrency, AppearanceDrawnWhileQtsPoolWaitsOnTheEngineLetsTheSaveFinish)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(formFile(folder)));
+    ASSERT_TRUE(document);
+    auto page = document->pageAtIndex(0);
+    ASSERT_TRUE(page);
+    const std::shared_ptr<TPDFTextWidgetAnnotation> field = firstField(*page);
+    ASSERT_TRUE(field);
+    // Large enough that Qt would split its conversion over the pool.
+    constexpr double kScale = 8;
+
+    Watchdog watchdog(std::chrono::seconds(60));
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    std::atomic<int> waiting{0};
+    {
+        EngineHold hold;
+        CTaskQueueManager::sharedManager()->submitAsyncTask([field] { field->drawAppearanceStreamWithScale(kScale); });
+        for (int t = 0; t < threads; ++t)
+            pool->start([&waiting] {
+                ++waiting;
+                CTaskQueueManager::sharedManager()->submitSyncTask([] {});
+            });
+        while (waiting < threads)
+            std::this_thread::yield();
+    }
+    EXPECT_TRUE(document->writeFlattenToURL(qpath(folder.file("flattened.pdf")), true));
+    pool->waitForDone();
+    EXPECT_GE(field->apImage().width(), 200 * kScale - 1);
 }
