@@ -1,8 +1,8 @@
 #include "platform/DispatchQueue.h"
 
+#include "platform/PoolPlaceGivenUp.h"
+
 #include <QDebug>
-#include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <future>
@@ -18,31 +18,6 @@ class CurrentScope {
 public:
     explicit CurrentScope(DispatchQueue* queue) { t_running.push_back(queue); }
     ~CurrentScope() { t_running.pop_back(); }
-};
-
-// A thread of Qt's shared pool gives its place in the pool up while it waits for a queue: Qt
-// hands the rows of a large image conversion or smooth scaling to that pool and waits for them,
-// also on a queue's worker, and a pool whose every thread waits for that worker never does them.
-class PoolPlaceGivenUp {
-public:
-    PoolPlaceGivenUp()
-        : m_pool(QThreadPool::globalInstance())
-    {
-        if (m_pool && m_pool->contains(QThread::currentThread()))
-            m_pool->releaseThread();
-        else
-            m_pool = nullptr;
-    }
-    ~PoolPlaceGivenUp()
-    {
-        if (m_pool)
-            m_pool->reserveThread();
-    }
-    PoolPlaceGivenUp(const PoolPlaceGivenUp&) = delete;
-    PoolPlaceGivenUp& operator=(const PoolPlaceGivenUp&) = delete;
-
-private:
-    QThreadPool* m_pool;
 };
 }  // namespace
 

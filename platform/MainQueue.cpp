@@ -1,5 +1,7 @@
 #include "platform/MainQueue.h"
 
+#include "platform/PoolPlaceGivenUp.h"
+
 #include <QCoreApplication>
 #include <QRunnable>
 #include <QThread>
@@ -67,6 +69,7 @@ void MainQueue::sync(const std::function<void()>& task)
         }
         state->changed.notify_all();
     }, Qt::QueuedConnection);
+    const PoolPlaceGivenUp waiting;
     std::unique_lock lock(state->mutex);
     while (!state->done) {
         if (!state->started && (QCoreApplication::closingDown() || s_closedDown.load() == app)) {
