@@ -198,6 +198,7 @@ int PDFLayout::page_rebuild(std::vector<Object>& objects, const ConvertSettings&
 {
     const bool word = settings.convert_type == kConvertWord;
     const bool powerpoint = settings.convert_type == kConvertPpt;
+    const bool rtf = settings.convert_type == kConvertRtf;
 
     // 1. Layout objects cleaned, tables without a recognised table dropped.
     cleanup_object(objects, *tables, true);
@@ -213,8 +214,8 @@ int PDFLayout::page_rebuild(std::vector<Object>& objects, const ConvertSettings&
     update_page_margin(page, false);
     // 6. Recognised tables into their page objects.
     match_tables(tables, page_objects, page, text_lines);
-    // 7. Fat objects (Word and PowerPoint).
-    if (word || powerpoint)
+    // 7. Fat objects (Word, PowerPoint and RTF).
+    if (word || powerpoint || rtf)
         process_fat_object(page, page_objects, text_lines, powerpoint || settings.fixed_layout, 0.6f);
     // 8. Every line left into a paragraph.
     process_mismatch_text_lines(page_objects, text_lines, settings.span_join_gap, first_pass);

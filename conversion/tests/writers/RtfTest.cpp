@@ -632,6 +632,39 @@ TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)
     }
 }
 
+// A drawing with words on it stays at its place out of the text's flow: the picture behind the
+// text, each label in a frame at its own place. In the flow its labels would stack one under the
+// other in a narrow column, pages long.
+TEST_F(RtfWriterTest, DrawingLabelsStayOnTheDrawing)
+{
+    std::vector<PageObject> objects;
+    objects.push_back(textItem(kParagraph, "running text", {72, 100, 540, 114}));
+    Page page = pageOf(1, std::move(objects));
+    FatObject drawing;
+    drawing.rect = {300, 400, 500, 500};
+    drawing.objects.push_back(figureItem(drawing.rect, 10, 8, 3, 200));
+    drawing.objects.push_back(textItem(kParagraph, "Thread", {310, 410, 340, 420}));
+    drawing.objects.push_back(textItem(kParagraph, "Instance", {420, 470, 460, 480}));
+    page.fat_objects.push_back(std::move(drawing));
+    std::vector<Page> pages;
+    pages.push_back(std::move(page));
+    const std::string rtf = convert(std::move(pages));
+    EXPECT_NE(rtf.find("\\shpleft6000\\shptop8000\\shpright10000\\shpbottom10000\\shpbxpage\\shpbypage\\shpwr3"
+                       "\\shpwrk0\\shpfblwtxt1"),
+              std::string::npos)
+        << rtf.substr(0, 800);
+    for (const char* frame : {"\\posx6200\\posy8200", "\\posx8400\\posy9400"})
+        EXPECT_NE(rtf.find(frame), std::string::npos) << frame;
+    const std::string text = readRtf(rtf).utf8();
+    for (const char* word : {"running text", "Thread", "Instance"})
+        EXPECT_NE(text.find(word), std::string::npos) << word;
+    // The running text is not framed.
+    const size_t running = rtf.find("running text");
+    ASSERT_NE(running, std::string::npos);
+    EXPECT_EQ(rtf.substr(rtf.rfind("\\pard", running), running - rtf.rfind("\\pard", running)).find("\\pvpg"),
+              std::string::npos);
+}
+
 TEST_F(RtfWriterTest, TableCellsGoToTheirGridPlaces)
 {
     // Row 1: "Region" over two places, then "Total"; row 2: three cells.

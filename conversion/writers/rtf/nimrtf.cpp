@@ -124,6 +124,9 @@ void RTF::AppendPage(const Page& page)
         // The page's number goes first, so that its frame is anchored on its own page.
         if (k == 0 && number_line_)
             AppendPageNumber(*number_line_);
+        if (k == 0)
+            for (const FatObject& drawing : page.fat_objects)
+                AppendDrawing(drawing);
         AppendSection(page, sections[k], k == 0);
     }
     number_line_ = nullptr;
@@ -278,38 +281,92 @@ void RTF::AppendParagraph(const TextObject* text)
     flow_.last_bottom = text->position.y1;
 }
 
-void RTF::AppendPageNumber(const PageObject& number)
+void RTF::AppendFramed(const TextObject& text)
 {
-    const TextObject* text = number.get_text();
-    if (!text)
+    if (text.lines.empty())
         return;
     EndParagraph();
-    // The line that only holds the page's number stands at its place in a frame: in the flow it
-    // takes the room a reader setting the text a little taller needs, and then spills alone onto
-    // a page of its own.
     RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
-    const Rect& r = number.position;
+    const Rect& r = text.position;
     format->framed = true;
     format->frame_left = nimdocx::Pt2Twip(std::max(0.0f, r.x0));
     format->frame_top = nimdocx::Pt2Twip(std::max(0.0f, r.y0));
-    const TextSpan* first = text->lines.empty() || text->lines.front().spans.empty() ? nullptr
-                                                                                     : &text->lines.front().spans.front();
-    const float size = first ? first->style.font_size : 12;
-    format->font_size = std::max(2, (int)std::lround(size * 2));
-    // Room for the number in a wider face than the source's: a frame as tight as the source's
-    // digits wraps them one under the other.
-    format->frame_width = nimdocx::Pt2Twip(std::max(0.0f, r.x1 - r.x0) + 2 * size);
-    librtf::start_paragraph(ParagraphText(*text).c_str(), false, false, Rect{});
+    Style style;
+    style.char_scale = 100;
+    style.font_size = 12;
+    if (!text.lines.front().spans.empty())
+        style = text.lines.front().spans.front().style;
+    format->bold = style.bold;
+    format->italic = style.italic;
+    format->font_size = std::max(2, (int)std::lround(style.font_size * 2));
+    if (text.alignment == kAlignCenter || text.alignment == kAlignRight)
+        format->alignment = text.alignment;
+    // Room for the text in a wider face than the source's: a frame as tight as the source's
+    // words wraps them one under the other.
+    format->frame_width = nimdocx::Pt2Twip(std::max(0.0f, r.x1 - r.x0) + 2 * style.font_size);
+    std::string value;
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        if (i > 0)
+            value += "\\line ";
+        for (const TextSpan& span : text.lines[i].spans)
+            value += to_rtf_unicode(span.text);
+    }
+    librtf::start_paragraph(value.c_str(), false, false, Rect{});
     librtf::set_defaultformat();
     librtf::end_paragraph();
+}
+
+void RTF::EndFrames()
+{
     // A frame right before a table is taken into it by readers: a paragraph of one point's
     // height stands between them.
-    format = librtf::get_paragraphformat();
+    RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
     format->font_size = 2;
     format->line_spacing = -20;  // exactly one point
     librtf::start_paragraph("", false, false, Rect{});
     librtf::set_defaultformat();
     paragraph_open_ = true;
+}
+
+void RTF::AppendPageNumber(const PageObject& number)
+{
+    // The line that only holds the page's number stands at its place in a frame: in the flow it
+    // takes the room a reader setting the text a little taller needs, and then spills alone onto
+    // a page of its own.
+    if (const TextObject* text = number.get_text(); text && !text->lines.empty()) {
+        TextObject placed = *text;
+        placed.position = number.position;
+        AppendFramed(placed);
+        EndFrames();
+    }
+}
+
+void RTF::AppendDrawing(const FatObject& drawing)
+{
+    // A drawing and the words on it keep their places: the picture behind the text, each label
+    // in a frame of its own, none of it in the text's flow.
+    bool any = false;
+    for (const PageObject& object : drawing.objects) {
+        if (const ImageObject* image = object.type == kFigure ? object.get_image() : nullptr) {
+            const std::vector<uint8_t> png = BuildImage(*image);
+            if (png.empty())
+                continue;
+            EndParagraph();
+            librtf::start_paragraph("", false, false, Rect{});
+            paragraph_open_ = true;
+            librtf::write_anchored_image(png, image->width, image->height, image->position, true);
+            any = true;
+        } else if (const TextObject* text = nimbra::reconstruction::paragraph_of(object)) {
+            AppendFramed(*text);
+            any = true;
+        } else if (const ListObject* list = object.get_list()) {
+            for (const TextObject& item : list->items)
+                AppendFramed(item);
+            any = true;
+        }
+    }
+    if (any)
+        EndFrames();
 }
 
 void RTF::AppendTable(const TableObject* table)

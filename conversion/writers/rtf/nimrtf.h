@@ -4,7 +4,8 @@
 // on a new page, and its text flows in reading order: paragraphs as paragraphs, tables as
 // tables, pictures in the text. A part of the page laid out in columns becomes a continuous
 // section of that many columns. Only a picture that has other text beside it is placed as a
-// frame at its rectangle, anchored on its own page, so the text wraps around it. All of it is
+// frame at its rectangle, anchored on its own page, so the text wraps around it; a drawing with
+// words on it stands at its place behind the text, its words in frames. All of it is
 // written through librtf, whose one state this object owns: only one RTF document exists at a
 // time.
 
@@ -50,6 +51,12 @@ private:
     static std::string ParagraphText(const nimbra::base::TextObject& text);
     void AppendTable(const nimbra::base::TableObject* table);
     void AppendPageNumber(const nimbra::base::PageObject& number);
+    // A text at its place on the page, in a frame out of the flow.
+    void AppendFramed(const nimbra::base::TextObject& text);
+    // The paragraph of one point's height that ends a run of frames at the page's start.
+    void EndFrames();
+    // A drawing with the words on it (a group the layout keeps together), at its place.
+    void AppendDrawing(const nimbra::base::FatObject& drawing);
     void AppendImage(const std::vector<uint8_t>& png, int pixels_wide, int pixels_high, const nimbra::base::Rect& rect,
                      bool beside_others);
     // Ends a paragraph still open; a column break waiting goes on an empty paragraph.
