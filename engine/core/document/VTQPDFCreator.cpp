@@ -455,36 +455,57 @@ std::string pngPredicted(const std::string& data, size_t columns, size_t colors,
     return out;
 }
 
+// The samples per pixel of an 8-bit image stream holding `size` bytes (1 to 4), 0 for any other
+// stream.
+int64_t predictableColors(fz_context* ctx, pdf_obj* dict, size_t size, int64_t& width, int64_t& height)
+{
+    if (!pdf_name_eq(ctx, resolved(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Subtype))), PDF_NAME(Image)) ||
+        pdf_to_int(ctx, resolved(ctx, pdf_dict_get(ctx, dict, PDF_NAME(BitsPerComponent)))) != 8)
+        return 0;
+    width = pdf_to_int64(ctx, resolved(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Width))));
+    height = pdf_to_int64(ctx, resolved(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Height))));
+    const int64_t pixels =
+        width > 0 && height > 0 && width <= (int64_t(1) << 20) && height <= (int64_t(1) << 20) ? width * height : 0;
+    const int64_t colors = pixels && static_cast<int64_t>(size) % pixels == 0 ? static_cast<int64_t>(size) / pixels : 0;
+    return colors >= 1 && colors <= 4 ? colors : 0;
+}
+
 // Encodes stream data the app or the engine made: Flate, with the PNG predictor for 8-bit
 // images when that is smaller. `entries` receives the dictionary entries that describe it.
 // False leaves the data as it is: a stream too small to gain, or a failure of the encoder.
 bool compressNew(fz_context* ctx, pdf_obj* dict, std::string& data, std::string& entries)
 {
-    std::string packed;
-    if (data.size() < 64 || !VTQDeflate(data, packed))
+    if (data.size() < 64)
         return false;
     std::string filter = "/Filter/FlateDecode";
-    if (pdf_name_eq(ctx, resolved(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Subtype))), PDF_NAME(Image)) &&
-        pdf_to_int(ctx, resolved(ctx, pdf_dict_get(ctx, dict, PDF_NAME(BitsPerComponent)))) == 8) {
-        const int64_t width = pdf_to_int64(ctx, resolved(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Width))));
-        const int64_t height = pdf_to_int64(ctx, resolved(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Height))));
-        const int64_t pixels = width > 0 && height > 0 && width <= (int64_t(1) << 20) && height <= (int64_t(1) << 20)
-                                   ? width * height
-                                   : 0;
-        const int64_t colors = pixels && static_cast<int64_t>(data.size()) % pixels == 0
-                                   ? static_cast<int64_t>(data.size()) / pixels
-                                   : 0;
-        std::string predicted;
-        if (colors >= 1 && colors <= 4 &&
-            VTQDeflate(pngPredicted(data, static_cast<size_t>(width), static_cast<size_t>(colors),
-                                    static_cast<size_t>(height)),
-                       predicted) &&
-            predicted.size() < packed.size()) {
-            packed.swap(predicted);
+    std::string packed;
+    int64_t width = 0, height = 0;
+    const int64_t colors = predictableColors(ctx, dict, data.size(), width, height);
+    bool predict = false;
+    if (colors) {
+        // Which of the two packs the picture smaller is told by a band of rows across its middle
+        // (a sixteenth of it, between 16 and 256 KiB), so that the whole picture is compressed
+        // once.
+        const size_t stride = static_cast<size_t>(width * colors), rows = static_cast<size_t>(height);
+        const std::string predicted = pngPredicted(data, static_cast<size_t>(width), static_cast<size_t>(colors), rows);
+        const size_t bandBytes = std::clamp<size_t>(data.size() / 16, size_t(16) << 10, size_t(256) << 10);
+        const size_t band = std::min(rows, std::max<size_t>(1, bandBytes / stride));
+        const size_t first = (rows - band) / 2;
+        std::string plainBand, predictedBand;
+        if (!VTQDeflate(data.substr(first * stride, band * stride), plainBand, VTQDeflateEffort::Default) ||
+            !VTQDeflate(predicted.substr(first * (stride + 1), band * (stride + 1)), predictedBand,
+                        VTQDeflateEffort::Default))
+            return false;
+        predict = predictedBand.size() < plainBand.size();
+        if (predict) {
+            if (!VTQDeflate(predicted, packed, VTQDeflateEffort::Default))
+                return false;
             filter += "/DecodeParms<</Predictor 15/Colors " + std::to_string(colors) +
                       "/BitsPerComponent 8/Columns " + std::to_string(width) + ">>";
         }
     }
+    if (!predict && !VTQDeflate(data, packed, VTQDeflateEffort::Default))
+        return false;
     if (packed.size() + filter.size() >= data.size())
         return false;
     data.swap(packed);
@@ -510,7 +531,7 @@ std::map<uint32_t, uint32_t> freeChain(const std::map<uint32_t, std::pair<int64_
 
 }  // namespace
 
-bool VTQDeflate(const std::string& data, std::string& out)
+bool VTQDeflate(const std::string& data, std::string& out, VTQDeflateEffort effort)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx)
@@ -520,7 +541,8 @@ bool VTQDeflate(const std::string& data, std::string& out)
     if (!vtq::guarded(ctx, [&] {
             size_t length = 0;
             deflated = fz_new_deflated_data(ctx, &length, reinterpret_cast<const unsigned char*>(data.data()),
-                                            data.size(), FZ_DEFLATE_BEST);
+                                            data.size(),
+                                            effort == VTQDeflateEffort::Best ? FZ_DEFLATE_BEST : FZ_DEFLATE_DEFAULT);
             size = length;
         }))
         return false;
@@ -1054,7 +1076,7 @@ bool VTQPDFCreator::flushPacked()
         m_packed[m_pending[i].first] = {streamNum, static_cast<uint32_t>(i)};
     }
     std::string data;
-    if (!VTQDeflate(offsets + bodies, data))
+    if (!VTQDeflate(offsets + bodies, data, VTQDeflateEffort::Default))
         return false;
     if (m_security.active())
         data = vtq::security::encrypt(m_security, m_security.streams, static_cast<int>(streamNum), 0, data);
@@ -1240,7 +1262,7 @@ bool VTQPDFCreator::writeXrefAndTrailer()
         std::string filter;
         if (!m_incremental) {
             std::string packed;
-            if (!VTQDeflate(data, packed))
+            if (!VTQDeflate(data, packed, VTQDeflateEffort::Default))
                 return false;
             data.swap(packed);
             filter = "/Filter/FlateDecode";

@@ -132,5 +132,10 @@ private:
 // One 20-byte entry of a cross-reference table; false when the offset does not fit its ten digits.
 bool VTQFormatXrefEntry(int64_t offset, int generation, char type, char out[21]);
 
-// `data` compressed with zlib (FlateDecode) at the best level; false when MuPDF fails.
-bool VTQDeflate(const std::string& data, std::string& out);
+// How hard zlib searches for matches. A save packs at the default level, which gives files a few
+// per cent larger than the best in a fraction of the time (the best level takes seconds per
+// megabyte of pictures); the optimizer, whose task is the smallest file, at the best.
+enum class VTQDeflateEffort { Default, Best };
+
+// `data` compressed with zlib (FlateDecode); false when MuPDF fails.
+bool VTQDeflate(const std::string& data, std::string& out, VTQDeflateEffort effort);

@@ -564,7 +564,7 @@ struct TreeWriter {
         } else {
             const std::string plain = decodedStreamData(context.document, v);
             name = "FlateDecode";
-            if (!VTQDeflate(plain, bytes)) {
+            if (!VTQDeflate(plain, bytes, VTQDeflateEffort::Best)) {
                 bytes = plain;
                 name = nullptr;
             }

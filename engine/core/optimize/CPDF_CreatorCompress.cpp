@@ -635,7 +635,7 @@ bool CPDF_CreatorCompress::writeXrefStream()
     // The predictor pays where neighbouring entries are alike; where objects of both kinds
     // alternate, the entries as they are compress better. The smaller is written.
     std::string predicted, plain;
-    if (!VTQDeflate(rows, predicted) || !VTQDeflate(plainRows, plain))
+    if (!VTQDeflate(rows, predicted, VTQDeflateEffort::Best) || !VTQDeflate(plainRows, plain, VTQDeflateEffort::Best))
         return false;
     const bool usePredictor = predicted.size() <= plain.size();
     const std::string& table = usePredictor ? predicted : plain;

@@ -73,7 +73,25 @@ std::string gradient(int width, int height)
     return pixels;
 }
 
-// What the app and the engine make goes out Flate-compressed (images with the PNG predictor);
+// Rows drawn from eight rows of noise: each row recurs whole, which Flate finds in the samples as
+// they are, while the predictor's differences between unlike rows are noise again.
+std::string recurringRows(int width, int height)
+{
+    uint32_t seed = 12345;
+    std::vector<std::string> kinds(8);
+    for (auto& row : kinds)
+        for (int i = 0; i < width * 3; ++i) {
+            seed = seed * 1103515245 + 12345;
+            row += static_cast<char>(seed >> 24);
+        }
+    std::string pixels;
+    for (int y = 0; y < height; ++y)
+        pixels += kinds[size_t(y * 5 + y / 3) % kinds.size()];
+    return pixels;
+}
+
+// What the app and the engine make goes out Flate-compressed (images with the PNG predictor
+// where it packs them smaller);
 // what the file already held keeps its bytes, and a stream too short to gain stays as it is.
 TEST(LeanStreamsTest, NewStreamsGoOutCompressedAndOldOnesKeepTheirBytes)
 {
@@ -91,6 +109,7 @@ TEST(LeanStreamsTest, NewStreamsGoOutCompressedAndOldOnesKeepTheirBytes)
     for (int i = 0; i < 100; ++i)
         content += "q 1 0 0 1 " + std::to_string(i) + " 20 cm 0 0 m 100 100 l S Q\n";
     const std::string pixels = gradient(40, 30);
+    const std::string recurring = recurringRows(40, 60);
 
     for (const auto type : {VTQPDFDocumentSaveFull, VTQPDFDocumentSaveIncremental}) {
         SCOPED_TRACE(type);
@@ -98,6 +117,7 @@ TEST(LeanStreamsTest, NewStreamsGoOutCompressedAndOldOnesKeepTheirBytes)
         ASSERT_EQ(doc.LoadDocument(source.c_str(), nullptr), 0);
         const int contentNum = addRawStream(doc, content);
         const int imageNum = addRawStream(doc, pixels, 40);
+        const int recurringNum = addRawStream(doc, recurring, 40);
         const int tinyNum = addRawStream(doc, "0 0 m 1 1 l S");
         const auto out = folder.file("out.pdf");
         if (type == VTQPDFDocumentSaveIncremental)
@@ -111,6 +131,10 @@ TEST(LeanStreamsTest, NewStreamsGoOutCompressedAndOldOnesKeepTheirBytes)
         EXPECT_NE(image.find("/FlateDecode"), std::string::npos) << image;
         EXPECT_NE(image.find("/Predictor 15"), std::string::npos) << image;
         EXPECT_TRUE(shown(out, imageNum, "--filtered-stream-data") == pixels);
+        const std::string plainImage = shown(out, recurringNum);
+        EXPECT_NE(plainImage.find("/FlateDecode"), std::string::npos) << plainImage;
+        EXPECT_EQ(plainImage.find("/DecodeParms"), std::string::npos) << plainImage;
+        EXPECT_TRUE(shown(out, recurringNum, "--filtered-stream-data") == recurring);
         EXPECT_EQ(shown(out, tinyNum).find("/Filter"), std::string::npos);
         EXPECT_EQ(shown(out, tinyNum, "--filtered-stream-data"), "0 0 m 1 1 l S");
         EXPECT_EQ(shown(out, 4).find("/Filter"), std::string::npos);
