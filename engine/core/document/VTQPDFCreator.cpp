@@ -802,8 +802,33 @@ void VTQPDFCreator::planStoreOnce()
     }
     if (fresh.empty())
         return;
+    // What fonts and pictures are made of is judged with them: the widths, encodings, CID sets
+    // and Unicode maps of two copies of one font (pages imported one at a time each bring their
+    // own) would otherwise keep the fonts apart. Pages and annotations stay themselves.
+    std::set<int> judged(candidates.begin(), candidates.end());
+    for (size_t next = 0; next < candidates.size(); ++next) {
+        pdf_obj* obj = loadObject(ctx, m_document, candidates[next]);
+        if (!obj)
+            continue;
+        std::vector<int> refs;
+        collectReferences(ctx, resolved(ctx, obj), 0, refs);
+        pdf_drop_obj(ctx, obj);
+        for (int num : refs) {
+            if (!fresh.count(num) || judged.count(num))
+                continue;
+            pdf_obj* part = loadObject(ctx, m_document, num);
+            pdf_obj* type = part ? pdf_dict_get(ctx, resolved(ctx, part), PDF_NAME(Type)) : nullptr;
+            const bool standsApart = !part || pdf_name_eq(ctx, type, PDF_NAME(Page)) ||
+                                     pdf_name_eq(ctx, type, PDF_NAME(Pages)) || pdf_name_eq(ctx, type, PDF_NAME(Annot));
+            pdf_drop_obj(ctx, part);
+            if (!standsApart && judged.insert(num).second)
+                candidates.push_back(num);
+        }
+    }
 
     // A mask or a font program found equal makes the images or fonts that use it equal in turn.
+    // The digests of the streams' data, which the rounds do not change.
+    std::map<int, std::string> digests;
     for (int round = 0; round < 8; ++round) {
         std::map<std::string, int> firstWith;
         bool grew = false;
@@ -815,9 +840,15 @@ void VTQPDFCreator::planStoreOnce()
             bool ok = obj && appendObject(key, resolved(ctx, obj), PrintContext{ctx, nullptr, num, 0, &m_sameAs}, 0,
                                           PDF_NAME(Length));
             if (ok && isStreamNumber(ctx, m_document, num)) {
-                std::string data;
-                ok = rawStream(ctx, m_document, num, &data);
-                key += "\nstream " + std::to_string(data.size()) + " " + sha256Of(data);
+                auto digest = digests.find(num);
+                if (digest == digests.end()) {
+                    std::string data;
+                    ok = rawStream(ctx, m_document, num, &data);
+                    if (ok)
+                        digest = digests.emplace(num, std::to_string(data.size()) + " " + sha256Of(data)).first;
+                }
+                if (ok)
+                    key += "\nstream " + digest->second;
             }
             if (obj)
                 pdf_drop_obj(ctx, obj);

@@ -231,3 +231,62 @@ TEST(LeanStreamsTest, EqualPicturesAreStoredOnceAndUnusedOnesLeftOut)
 }
 
 }  // namespace
+
+namespace {
+
+// Three pages sharing one composite font whose parts are objects of their own: its descendant
+// array, widths, Unicode map, descriptor and CID set, and a TrueType program.
+std::string compositeFontPdf()
+{
+    const std::string program(300, 'p');
+    const std::string cidSet = "\xff\xff";
+    const std::string unicode = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                                "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+                                "1 beginbfchar <0001> <0041> endbfchar endcmap end end\n";
+    std::map<int, std::string> objects = {
+        {1, "<</Type/Catalog/Pages 2 0 R>>"},
+        {2, "<</Type/Pages/Kids[3 0 R 4 0 R 5 0 R]/Count 3>>"},
+        {6, "<</Type/Font/Subtype/Type0/BaseFont/AAAAAA+Sans/Encoding/Identity-H/DescendantFonts 7 0 R"
+            "/ToUnicode 8 0 R>>"},
+        {7, "[9 0 R]"},
+        {8, "<</Length " + std::to_string(unicode.size()) + ">>\nstream\n" + unicode + "\nendstream"},
+        {9, "<</Type/Font/Subtype/CIDFontType2/BaseFont/AAAAAA+Sans/CIDSystemInfo<</Registry(Adobe)"
+            "/Ordering(Identity)/Supplement 0>>/FontDescriptor 10 0 R/W 11 0 R/CIDToGIDMap/Identity>>"},
+        {10, "<</Type/FontDescriptor/FontName/AAAAAA+Sans/Flags 4/FontBBox[0 0 1000 1000]/ItalicAngle 0"
+             "/Ascent 800/Descent -200/CapHeight 700/StemV 80/FontFile2 12 0 R/CIDSet 13 0 R>>"},
+        {11, "[1 [612]]"},
+        {12, "<</Length1 300/Length 300>>\nstream\n" + program + "\nendstream"},
+        {13, "<</Length 2>>\nstream\n" + cidSet + "\nendstream"},
+    };
+    for (int page = 0; page < 3; ++page) {
+        const std::string content = "BT /F1 12 Tf 72 700 Td <0001> Tj ET";
+        objects[3 + page] = "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Resources<</Font<</F1 6 0 R>>>>"
+                            "/Contents " + std::to_string(20 + page) + " 0 R>>";
+        objects[20 + page] = "<</Length " + std::to_string(content.size()) + ">>\nstream\n" + content + "\nendstream";
+    }
+    return handMadePdf(objects);
+}
+
+// Pages brought in one at a time (as inserting pages from a file does) each copy the font they
+// use with all its parts; the file stores the font once, as it was in the source.
+TEST(LeanStreamsTest, AFontCopiedWithEachImportedPageIsStoredOnce)
+{
+    FixtureFolder folder;
+    const auto source = folder.file("source.pdf");
+    writeBytes(source, compositeFontPdf());
+    VTQPDFDocument from;
+    ASSERT_EQ(from.LoadDocument(source.c_str(), nullptr), 0);
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(folder.makePdf("target.pdf", 1).c_str(), nullptr), 0);
+    for (const char* page : {"1", "2", "3"})
+        ASSERT_EQ(doc.ImportPages(&from, page, doc.GetPageCount()), 1);
+    const auto out = folder.file("out.pdf");
+    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    ASSERT_TRUE(qpdfCheck(out));
+    EXPECT_EQ(runTool({"qpdf", "--show-npages", out.string()}).output, "4\n");
+    // A font is the same only when all its parts are.
+    for (const char* part : {"\"/Type0\"", "\"/CIDFontType2\"", "\"/Type\": \"/FontDescriptor\"", "\"/Length1\""})
+        EXPECT_EQ(objectsWith(out, part).size(), 1u) << part;
+}
+
+}  // namespace
