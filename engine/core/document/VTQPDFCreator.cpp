@@ -804,7 +804,8 @@ void VTQPDFCreator::planStoreOnce()
         return;
     // What fonts and pictures are made of is judged with them: the widths, encodings, CID sets
     // and Unicode maps of two copies of one font (pages imported one at a time each bring their
-    // own) would otherwise keep the fonts apart. Pages and annotations stay themselves.
+    // own) would otherwise keep the fonts apart. Pages, annotations and optional-content groups
+    // (two layers of one name are two layers) stay themselves.
     std::set<int> judged(candidates.begin(), candidates.end());
     for (size_t next = 0; next < candidates.size(); ++next) {
         pdf_obj* obj = loadObject(ctx, m_document, candidates[next]);
@@ -819,7 +820,8 @@ void VTQPDFCreator::planStoreOnce()
             pdf_obj* part = loadObject(ctx, m_document, num);
             pdf_obj* type = part ? pdf_dict_get(ctx, resolved(ctx, part), PDF_NAME(Type)) : nullptr;
             const bool standsApart = !part || pdf_name_eq(ctx, type, PDF_NAME(Page)) ||
-                                     pdf_name_eq(ctx, type, PDF_NAME(Pages)) || pdf_name_eq(ctx, type, PDF_NAME(Annot));
+                                     pdf_name_eq(ctx, type, PDF_NAME(Pages)) || pdf_name_eq(ctx, type, PDF_NAME(Annot)) ||
+                                     pdf_name_eq(ctx, type, PDF_NAME(OCG)) || pdf_name_eq(ctx, type, PDF_NAME(OCMD));
             pdf_drop_obj(ctx, part);
             if (!standsApart && judged.insert(num).second)
                 candidates.push_back(num);
