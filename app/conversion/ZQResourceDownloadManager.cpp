@@ -700,14 +700,20 @@ namespace {
 bool g_installingShipped = false;
 QList<std::function<void()>> g_waitingForShipped;
 
-// The worker's part: copies the package as the model of a fresh bundle of that name beside
-// the target, then moves it into place.
+// The worker's part: makes a fresh bundle of that name beside the target whose model is the
+// installed package itself (a link: both bundles share the one file the app ships, and the
+// user's folder gains no copy of it), or a copy of it where no link can be made; then moves
+// the bundle into place. A link whose package went is no model, and the next start places it
+// anew.
 bool placeShippedPackage(const QString& package, const QString& folder, const QString& name, const QString& target)
 {
     QTemporaryDir staging(folder + QStringLiteral("/.staging-XXXXXX"));
     const QString staged = staging.path() + QLatin1Char('/') + name;
-    return staging.isValid() && QDir().mkdir(staged)
-           && QFile::copy(package, ZQResourceDownloadManager::modelPath(staged)) && replaceFolder(staged, target);
+    if (!staging.isValid() || !QDir().mkdir(staged))
+        return false;
+    const QString model = ZQResourceDownloadManager::modelPath(staged);
+    return (QFile::link(QFileInfo(package).absoluteFilePath(), model) || QFile::copy(package, model))
+           && replaceFolder(staged, target);
 }
 
 // Both components carry the document-AI model; the shipped package serves for each.

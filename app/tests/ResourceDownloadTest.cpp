@@ -363,7 +363,9 @@ TEST_F(ResourceDownloadTest, TheShippedModelPackageIsInstalledOnFirstStart)
     // Both components carry the document-AI model: the package serves for each.
     for (const Type type : {Type::ocr, Type::layout}) {
         const QString path = ZQResourceDownloadManager::bundlePath(type);
-        EXPECT_EQ(QFileInfo(path + "/Pagemind.model").size(), QFileInfo(PAGEMIND_TEST_PACKAGE).size());
+        // The shipped file itself, through a link: no copy of it in the user's folder.
+        EXPECT_TRUE(QFileInfo(path + "/Pagemind.model").isSymLink());
+        EXPECT_EQ(QFileInfo(path + "/Pagemind.model").canonicalFilePath(), QFileInfo(PAGEMIND_TEST_PACKAGE).canonicalFilePath());
         EXPECT_EQ(ZQResourceDownloadManager::downloadRecord(type, path), QUrl::fromLocalFile(PAGEMIND_TEST_PACKAGE).toString());
     }
     EXPECT_TRUE(ZQResourceDownloadManager::loadPagemindModel(bundle));
@@ -371,6 +373,18 @@ TEST_F(ResourceDownloadTest, TheShippedModelPackageIsInstalledOnFirstStart)
     const QDateTime written = QFileInfo(bundle + "/Pagemind.model").lastModified();
     EXPECT_EQ(installShipped(PAGEMIND_TEST_PACKAGE), true);
     EXPECT_EQ(QFileInfo(bundle + "/Pagemind.model").lastModified(), written);
+
+    // A package that went (the app moved or removed) leaves no model: the next start places
+    // the one it finds.
+    const QString moved = QString::fromStdString(folder.file("moved.pkg").string());
+    ASSERT_TRUE(QFile::copy(PAGEMIND_TEST_PACKAGE, moved));
+    for (const Type type : {Type::ocr, Type::layout})
+        ASSERT_TRUE(QDir(ZQResourceDownloadManager::bundlePath(type)).removeRecursively());
+    EXPECT_EQ(installShipped(moved), true);
+    ASSERT_TRUE(QFile::remove(moved));
+    EXPECT_FALSE(ZQResourceDownloadManager::loadPagemindModel(bundle));
+    EXPECT_EQ(installShipped(PAGEMIND_TEST_PACKAGE), true);
+    EXPECT_TRUE(ZQResourceDownloadManager::loadPagemindModel(bundle));
 }
 
 struct CheckAnswer {
