@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <sstream>
 
 using orlo::test::FileSizeLimit;
 using orlo::test::FixtureFolder;
@@ -403,5 +404,97 @@ TEST(DocumentSave, FlattenedAndAnnotationFreeCopiesLeaveTheDocumentAsItWas)
         EXPECT_EQ(document->pageAtIndex(0)->annotations()->size(), 2u) << "the document in memory keeps them";
         EXPECT_EQ(document->pageAtIndex(1)->annotations()->size(), 1u);
         EXPECT_TRUE(strayEntries(folder, {"plain.pdf", "doc.pdf", "derived.pdf"}).empty());
+    }
+}
+
+
+namespace {
+
+// Each page's content streams (their raw bytes) and resources (followed through references, with
+// the raw bytes of their streams), as pikepdf reads them: one line a page.
+std::vector<std::string> pageContentAndResources(const std::filesystem::path& file)
+{
+    const auto r = orlo::test::runTool(
+        {"/usr/bin/python3", "-c",
+         "import sys, hashlib, pikepdf\n"
+         "def walk(o, seen):\n"
+         "    if isinstance(o, (pikepdf.Dictionary, pikepdf.Stream)) and o.is_indirect:\n"
+         "        if o.objgen in seen: return 'again'\n"
+         "        seen = seen | {o.objgen}\n"
+         "    if isinstance(o, pikepdf.Stream):\n"
+         "        return ('stream', o.read_raw_bytes(), walk(o.stream_dict, seen))\n"
+         "    if isinstance(o, pikepdf.Dictionary):\n"
+         "        return {k: walk(o[k], seen) for k in sorted(o.keys()) if k != '/Length'}\n"
+         "    if isinstance(o, pikepdf.Array):\n"
+         "        return [walk(x, seen) for x in o]\n"
+         "    return repr(o)\n"
+         "pdf = pikepdf.open(sys.argv[1])\n"
+         "for page in pdf.pages:\n"
+         "    c = page.obj.get('/Contents')\n"
+         "    streams = [c] if isinstance(c, pikepdf.Stream) else list(c or [])\n"
+         "    content = b''.join(s.read_raw_bytes() for s in streams)\n"
+         "    resources = repr(walk(page.obj.get('/Resources'), frozenset())).encode()\n"
+         "    print(hashlib.sha1(content).hexdigest(), hashlib.sha1(resources).hexdigest())\n",
+         file.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> lines;
+    std::istringstream in(r.output);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+// Only a page with an appearance to flatten is rewritten. The others keep their content and
+// resources byte for byte, also when every page shares one resource dictionary (as some writers
+// make them) or the XObject dictionary within it.
+TEST(DocumentSave, FlatteningRewritesOnlyThePagesWithSomethingToFlatten)
+{
+    struct Case {
+        const char* name;
+        std::string resources;  // every page's /Resources
+    };
+    const Case cases[] = {
+        {"resources of each page", ""},
+        {"one resource dictionary", "/Resources 104 0 R"},
+        {"one XObject dictionary", "/Resources<</Font<</F1 105 0 R>>/XObject 106 0 R>>"},
+    };
+    const std::string appearance = "1 0 0 rg 0 0 100 50 re f";
+    const std::string content = "BT /F1 12 Tf 72 700 Td (Page) Tj ET q 10 0 0 10 72 600 cm /Im1 Do Q";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const std::string own = c.resources.empty() ? "/Resources<</Font<</F1 105 0 R>>/XObject<</Im1 107 0 R>>>>"
+                                                    : c.resources;
+        const std::string page = "/MediaBox[0 0 612 792]/Contents 103 0 R" + own;
+        const auto source = kittest::pagesFile(
+            folder, "source.pdf", {page + "/Annots[102 0 R]", page + "/Annots[100 0 R]", page},
+            {"<</Type/Annot/Subtype/Square/Rect[100 100 200 150]/F 4/AP<</N 101 0 R>>>>",
+             "<</Type/XObject/Subtype/Form/BBox[0 0 100 50]/Length " + std::to_string(appearance.size()) + ">> stream\n" +
+                 appearance + "\nendstream",
+             "<</Type/Annot/Subtype/Link/Rect[72 690 120 712]/Border[0 0 0]/A<</S/URI/URI(https://example.org/)>>>>",
+             "<</Length " + std::to_string(content.size()) + ">> stream\n" + content + "\nendstream",
+             "<</Font<</F1 105 0 R>>/XObject 106 0 R>>",
+             "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>",
+             "<</Im1 107 0 R>>",
+             "<</Type/XObject/Subtype/Image/Width 1/Height 1/ColorSpace/DeviceGray/BitsPerComponent 8/Length 1>> "
+             "stream\n\x80\nendstream"});
+        auto document = TPDFDocument::createWithURL(qpath(source));
+        ASSERT_TRUE(document);
+        const auto target = folder.file("flattened.pdf");
+        ASSERT_TRUE(document->writeFlattenToURL(qpath(target)));
+        EXPECT_TRUE(qpdfCheck(target));
+
+        const std::vector<std::string> before = pageContentAndResources(source);
+        const std::vector<std::string> after = pageContentAndResources(target);
+        ASSERT_EQ(before.size(), 3u);
+        ASSERT_EQ(after.size(), 3u);
+        EXPECT_EQ(after[0], before[0]) << "a link has nothing to flatten";
+        EXPECT_NE(after[1], before[1]);
+        EXPECT_EQ(after[2], before[2]);
+        auto written = TPDFDocument::createWithURL(qpath(target));
+        EXPECT_TRUE(written->pageAtIndex(1)->annotations()->empty());
+        EXPECT_EQ(written->pageAtIndex(0)->annotations()->size(), 1u);
     }
 }

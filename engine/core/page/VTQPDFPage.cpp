@@ -1066,17 +1066,20 @@ int VTQPDFPage::Flatten(int flag)
             any = drawnAppearance(pdf_array_get(ctx, annots, i)) != nullptr;
         if (!any)
             n = 0;
-        pdf_obj* resources = inherited(ctx, m_pPage, PDF_NAME(Resources));
-        pdf_obj* ownResources = pdf_dict_get(ctx, m_pPage, PDF_NAME(Resources));
-        if (any && !pdf_is_dict(ctx, ownResources)) {
-            // Resources inherited from the tree are copied onto the page before it gains its own.
-            ownResources = pdf_is_dict(ctx, resources) ? pdf_copy_dict(ctx, resources) : pdf_new_dict(ctx, doc, 4);
-            pdf_dict_put_drop(ctx, m_pPage, PDF_NAME(Resources), ownResources);
-            ownResources = pdf_dict_get(ctx, m_pPage, PDF_NAME(Resources));
+        // The appearances are named in copies of the page's resources and of their XObject
+        // dictionary, made for the page alone: pages may share both (or inherit them from the
+        // tree), and the other pages keep theirs as they are. The copies name the same objects.
+        pdf_obj* xobjects = nullptr;
+        if (any) {
+            pdf_obj* resources = inherited(ctx, m_pPage, PDF_NAME(Resources));
+            pdf_dict_put_drop(ctx, m_pPage, PDF_NAME(Resources),
+                              pdf_is_dict(ctx, resources) ? pdf_copy_dict(ctx, resources) : pdf_new_dict(ctx, doc, 4));
+            pdf_obj* ownResources = pdf_dict_get(ctx, m_pPage, PDF_NAME(Resources));
+            pdf_obj* named = pdf_dict_get(ctx, ownResources, PDF_NAME(XObject));
+            pdf_dict_put_drop(ctx, ownResources, PDF_NAME(XObject),
+                              pdf_is_dict(ctx, named) ? pdf_copy_dict(ctx, named) : pdf_new_dict(ctx, doc, 4));
+            xobjects = pdf_dict_get(ctx, ownResources, PDF_NAME(XObject));
         }
-        pdf_obj* xobjects = any ? pdf_dict_get(ctx, ownResources, PDF_NAME(XObject)) : nullptr;
-        if (any && !pdf_is_dict(ctx, xobjects))
-            xobjects = pdf_dict_put_dict(ctx, ownResources, PDF_NAME(XObject), 4);
         int serial = 0;
         for (int i = 0; i < n; ++i) {
             pdf_obj* annot = pdf_array_get(ctx, annots, i);
