@@ -234,7 +234,9 @@ void ZQContentEditCallbacks::endContentEditing()
     toggleClosePopUIWindow();
     // Leaving the mode rebuilds an uncommitted page from the file: its edits go in first.
     view->commitEditing();
-    view->endOfEditing();
+    const TPDFPageStates before = view->endOfEditing();
+    if (host.editsEnded)
+        host.editsEnded(*view, before);
     ZQViewExtensions::beginLoadingWithBackgroundColor(view, QColor(0, 0, 0, 128));
     QPointer<TPDFListView> target = view;
     std::function<void()> reloaded = host.editingReloaded;

@@ -26,6 +26,8 @@ struct ZQContentEditHost : ZQRightSideToggleHost {
     // After an edit mode ended, the view reloaded its copy and the page thumbnails went: the
     // left side bar's panes.
     std::function<void()> editingReloaded;
+    // The mode ended, and `before` holds the pages its edits changed as they were.
+    std::function<void(TPDFListView&, const TPDFPageStates&)> editsEnded;
     // No area is to be added any more: the sub-tool goes back to none and the second toolbar
     // shows the mode's own items.
     std::function<void()> resetSubToolMode;

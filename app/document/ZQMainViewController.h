@@ -866,6 +866,12 @@ public:
     // tab's window, and the document shown allows printing.
     bool validPrint() const;
     void reloadPopUIContentEditsWithEditAreas();
+    // An edit of content editing marks the document changed: once, however many edits follow,
+    // until the document is saved.
+    void countContentEdit();
+    // Content editing ended with `before` the pages it changed as they were: the mode's edits
+    // become one undo step of the document, which takes the place of the mode's own count.
+    void contentEditsEnded(TPDFListView& view, const TPDFPageStates& before);
     // Divider 0 is the left pane's right edge, divider 1 the right panel's left edge, both
     // measured from the split view's left side.
     double dividerPosition(int index) const;
@@ -1188,6 +1194,9 @@ private:
     void saveRedactedCopy(TPDFListView* view);
     // The view, thumbnails, banner and Apply button follow pages whose content was rewritten.
     void redactionsChanged(const TPDFPageStates& states, TPDFListView* view);
+    // The view, its copy of the document and the thumbnails follow pages whose content was
+    // rewritten.
+    void pagesRewritten(const TPDFPageStates& states, TPDFListView& view);
     static bool documentHasRedactionMarks(const std::shared_ptr<TPDFDocument>& document);
     // The right-side panel toggle of both floating toolbars (popbar/ZQMainViewControllerPopWindows.cpp).
     ZQRightSideToggleHost rightSideToggleHost();
@@ -1279,6 +1288,12 @@ private:
     // Deferred work of this tab is bound to it, so that it goes with the tab.
     std::unique_ptr<QObject> m_deferred;
     std::shared_ptr<ZQContentEditCallbacks> m_contentEditing;
+    // What content editing has counted of its edits: a change since it began or since the last
+    // save (counted), and whether a save came after an edit of the mode (saved).
+    struct ContentEditCount {
+        bool counted = false;
+        bool saved = false;
+    } m_contentEditCount;
     std::shared_ptr<ZQAnnotationPopCallbacks> m_annotationPop;
     uint64_t m_pageNumber = 0;
     bool m_didLoadSettings = false;

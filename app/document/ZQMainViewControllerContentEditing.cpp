@@ -6,6 +6,8 @@
 #include "contentedit/ZQContentEditCallbacks.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQDocumentPageView.h"
+#include "document/ZQMainDocument.h"
+#include "document/ZQPageRestoreUndo.h"
 #include "pdfview/TPDFListView.h"
 #include "presentation/ZQFullScreenWindow.h"
 #include "toolbar/ZQPDFToolbarController.h"
@@ -16,11 +18,14 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <utility>
+
 void ZQMainViewController::setupContentEditing(TPDFListView& view)
 {
     ZQContentEditHost host;
     static_cast<ZQRightSideToggleHost&>(host) = rightSideToggleHost();
-    host.recordIsPDFDocumentEdited = [this] { recordIsPDFDocumentEdited(); };
+    host.recordIsPDFDocumentEdited = [this] { countContentEdit(); };
+    host.editsEnded = [this](TPDFListView& ended, const TPDFPageStates& before) { contentEditsEnded(ended, before); };
     host.updateUndoRedoState = [this] { updateUndoRedoState(); };
     host.reloadEditPanel = [this] {
         if (ZQRightSideController* right = rightSideController())
@@ -52,6 +57,65 @@ void ZQMainViewController::setupContentEditing(TPDFListView& view)
     m_contentEditing = std::make_shared<ZQContentEditCallbacks>(&view, std::move(host));
     if (auto* pages = qobject_cast<ZQDocumentPageView*>(&view))
         pages->setContentEditingDelegate(m_contentEditing);
+}
+
+void ZQMainViewController::countContentEdit()
+{
+    const std::shared_ptr<ZQMainDocument> document = myDocument();
+    if (!document) {
+        recordIsPDFDocumentEdited();
+        return;
+    }
+    const std::lock_guard controllerLock(m_editLock);
+    const std::lock_guard documentLock(document->editLock());
+    // A save since the count cleared it: the next edit is counted again.
+    if (m_contentEditCount.counted && !document->isDocumentEdited())
+        m_contentEditCount = {false, true};
+    if (m_contentEditCount.counted)
+        return;
+    m_contentEditCount.counted = true;
+    document->updateChangeCount(orlo::Document::ChangeDone);
+}
+
+void ZQMainViewController::contentEditsEnded(TPDFListView& view, const TPDFPageStates& before)
+{
+    const std::shared_ptr<ZQMainDocument> owner = myDocument();
+    const std::shared_ptr<TPDFDocument> pdf = view.document();
+    ContentEditCount count = std::exchange(m_contentEditCount, {});
+    if (before.empty() || !owner || !pdf)
+        return;
+    {
+        const std::lock_guard controllerLock(m_editLock);
+        const std::lock_guard documentLock(owner->editLock());
+        if (count.counted && !owner->isDocumentEdited())
+            count = {false, true};
+    }
+    ZQPlacedPageStates placed;
+    for (const auto& [page, state] : before)
+        if (const uint64_t index = pdf->indexForPage(page); index < pdf->pageCount())
+            placed.emplace_back(index, state);
+    const std::weak_ptr<bool> alive = m_alive;
+    const bool registered =
+        !placed.empty() &&
+        registerPageRestore(view, pdf, std::move(placed),
+                            appLocalizedString(QStringLiteral("Edit Content"), QStringLiteral("Undo action name")),
+                            [this, alive](TPDFListView& shown, const TPDFPageStates& pages) {
+                                if (alive.lock())
+                                    pagesRewritten(pages, shown);
+                            });
+    if (!registered)
+        return;
+    // The step is counted now, as every step is, in place of the mode's own count: undone, it
+    // leaves the document as edited as it was before the mode. When the mode's edits were saved,
+    // the step's count goes instead, for the document is the saved one; when edits followed that
+    // save, neither side of the step is the saved file and both counts stay.
+    view.undoManager().closeEventGroupNow();
+    if (count.counted != count.saved) {
+        const std::lock_guard controllerLock(m_editLock);
+        const std::lock_guard documentLock(owner->editLock());
+        owner->updateChangeCount(orlo::Document::ChangeUndone);
+    }
+    updateUndoRedoState();
 }
 
 void ZQMainViewController::commitContentEditing()

@@ -5,6 +5,7 @@
 
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
+#include "document/ZQPageRestoreUndo.h"
 
 #include "document/TPDFDocument.h"
 #include "marks/TPDFBackground.h"
@@ -35,33 +36,6 @@ namespace {
 void ask(const QString& message, const QString& informative, const QStringList& buttons, std::function<void(int)> answer)
 {
     zqMarkAlert(false, message, informative, buttons, std::move(answer));
-}
-
-// Registers the step that puts the pages back as `states` holds them; what the step takes away
-// is registered while it runs, so that it becomes the redo step, and the other way round.
-bool registerPageRestore(TPDFListView* view, const std::weak_ptr<TPDFDocument>& document,
-                         TPDFDocument::PageStates states, const QString& name)
-{
-    QPointer<TPDFListView> alive = view;
-    if (!view->undoManager().registerUndo(view, [alive, document, states, name] {
-            const std::shared_ptr<TPDFDocument> shown = document.lock();
-            if (!alive || !shown)
-                return;
-            TPDFDocument::PageStates now = shown->currentPageStates();
-            // Stamping a mark reads the pages again: the states go to the pages at their places.
-            TPDFDocument::PageStates onPages;
-            for (size_t i = 0; i < states.size(); ++i)
-                onPages.emplace_back(shown->pageAtIndex(i), states[i].second);
-            if (!TPDFDocument::restorePageStates(onPages))
-                return;
-            if (!now.empty())
-                registerPageRestore(alive, document, std::move(now), name);
-            alive->layoutDocumentView();
-            alive->setNeedsDisplayForVisiblePages();
-        }))
-        return false;
-    view->undoManager().setActionName(name);
-    return true;
 }
 
 // The top bar and the open mode over the tab; it answers both and carries out Apply and Exit.
@@ -302,8 +276,12 @@ public:
         }
         TPDFListView* view = m_tab->listView();
         // The undo step counts as the document's change; without one the change is counted here.
-        const bool undoable = view && !before.empty() &&
-                              registerPageRestore(view, document, std::move(before), m_bar->titleLabel()->text());
+        // Stamping a mark reads the pages again: the states go to the pages at their places.
+        ZQPlacedPageStates placed;
+        for (size_t i = 0; i < before.size(); ++i)
+            placed.emplace_back(i, std::move(before[i].second));
+        const bool undoable = view && !placed.empty() &&
+                              registerPageRestore(*view, document, std::move(placed), m_bar->titleLabel()->text());
         if (!undoable) {
             if (const auto owner = m_tab->myDocument())
                 owner->updateChangeCount(orlo::Document::ChangeDone);

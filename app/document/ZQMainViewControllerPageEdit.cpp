@@ -132,7 +132,7 @@ void ZQMainViewController::enterPageEditMode()
                 });
             });
         }
-        pages->endOfEditing();
+        contentEditsEnded(*pages, pages->endOfEditing());
         pages->setToolMode(0);
     }
     ZQNPageEditViewController* grid = makePageEditViewController();

@@ -49,15 +49,22 @@ void ZQMainViewController::enterRedactionMode()
     });
 }
 
-void ZQMainViewController::redactionsChanged(const TPDFPageStates& states, TPDFListView* view)
+void ZQMainViewController::pagesRewritten(const TPDFPageStates& states, TPDFListView& view)
 {
     for (const auto& [page, state] : states) {
-        view->setNeedsDisplayForPage(page);
+        if (!page)
+            continue;
+        view.setNeedsDisplayForPage(page);
         ZQNThumbnailManager::reloadThumImage(page->document(), {page->pageIndex()});
         reloadIfThumDataWithPageIndex(int64_t(page->pageIndex()));
     }
     // The pages are shown from a copy of the file as it was; the copy is made again.
-    view->reloadPDFDocumentWithIsSaveFontSubset(false, nullptr);
+    view.reloadPDFDocumentWithIsSaveFontSubset(false, nullptr);
+}
+
+void ZQMainViewController::redactionsChanged(const TPDFPageStates& states, TPDFListView* view)
+{
+    pagesRewritten(states, *view);
     if (ZQNAlertTipViewController* banners = m_alertTipViewController.get()) {
         banners->reloadRedactAlert();
         banners->layoutAlerts();

@@ -1,5 +1,6 @@
 // Undo and Redo in content editing, from the toolbar and the Edit menu: they step the edited
-// page's own history, never the document's undo steps, and the toolbar items follow it.
+// page's own history, never the document's undo steps, and the toolbar items follow it. Once the
+// mode is left, its edits are one undo step of the document.
 #include "ContentEditTestSupport.h"
 
 #include "contentedit/ZQContentEditCallbacks.h"
@@ -10,19 +11,46 @@
 #include "browser/ZQMainMenu.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "preferences/ZQPDFViewManager.h"
+#include "support/PopplerWords.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 
 using namespace contentedittest;
 
 namespace {
 
-class ContentEditUndoTest : public savingtest::SavingTest {
+// The Edit menu's items as the menu bar would validate and send them, and the toolbar's items.
+class ContentEditCommands : public savingtest::SavingTest {
+public:
+    // With the focus off the page.
+    bool menu(const char* action, bool* enabled = nullptr)
+    {
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        QAction probe;
+        orlo::MenuValidation::setItem(probe, QString::fromLatin1(action));
+        const ZQMainMenu::Chain chain = ZQMainMenu::chainFor(windows.front()->window());
+        const bool valid = orlo::ResponderChain::validate(chain.links, probe);
+        if (enabled)
+            *enabled = valid;
+        const bool done = ZQMainMenu::dispatch(probe, windows.front()->window());
+        savingtest::waitFor(20);
+        return done;
+    }
+    static void toolbar(ZQMainViewController& tab, const char* item)
+    {
+        tab.zqPDFToolbarControllerDidToolbarItemClicked(QString::fromLatin1(item));
+        savingtest::waitFor(20);
+    }
+};
+
+class ContentEditUndoTest : public ContentEditCommands {
 public:
     void SetUp() override
     {
-        SavingTest::SetUp();
+        ContentEditCommands::SetUp();
         const auto path = contentFixture(folder, "undo.pdf");
         tab = openShown(qs(path));
         ASSERT_TRUE(tab);
@@ -40,7 +68,7 @@ public:
     {
         tab->myDocument()->undoManager().removeAllActionsWithTarget(this);
         tab.reset();
-        SavingTest::TearDown();
+        ContentEditCommands::TearDown();
     }
     std::shared_ptr<TPDFPage> page() const { return tab->document()->pageAtIndex(0); }
     // The left edge of the first picture on the page.
@@ -65,26 +93,7 @@ public:
     }
     bool toolbarCanUndo() const { return !tab->toolbarManager()->undoProperty->isDisabled; }
     bool toolbarCanRedo() const { return !tab->toolbarManager()->redoProperty->isDisabled; }
-    // The Edit menu's item as the menu bar would validate and send it, with the focus off the page.
-    bool menu(const char* action, bool* enabled = nullptr)
-    {
-        if (QWidget* focus = QApplication::focusWidget())
-            focus->clearFocus();
-        QAction probe;
-        orlo::MenuValidation::setItem(probe, QString::fromLatin1(action));
-        const ZQMainMenu::Chain chain = ZQMainMenu::chainFor(windows.front()->window());
-        const bool valid = orlo::ResponderChain::validate(chain.links, probe);
-        if (enabled)
-            *enabled = valid;
-        const bool done = ZQMainMenu::dispatch(probe, windows.front()->window());
-        savingtest::waitFor(20);
-        return done;
-    }
-    void toolbar(const char* item)
-    {
-        tab->zqPDFToolbarControllerDidToolbarItemClicked(QString::fromLatin1(item));
-        savingtest::waitFor(20);
-    }
+    void toolbar(const char* item) { ContentEditCommands::toolbar(*tab, item); }
 
     orlo::test::FixtureFolder folder;
     std::shared_ptr<ZQMainViewController> tab;
@@ -139,6 +148,120 @@ TEST_F(ContentEditUndoTest, ToolbarAndMenuStepThePageHistory)
     EXPECT_TRUE(toolbarCanUndo());
     toolbar("ZQPDFToolbar_undo_Identifier");
     EXPECT_EQ(documentUndos, 1);
+}
+
+// The tab of a fresh file in content editing, and what a user does there and after.
+class ContentEditSessionTest : public ContentEditCommands {
+public:
+    std::shared_ptr<ZQMainViewController> editing(const std::string& name)
+    {
+        const auto path = contentFixture(folder, name);
+        const std::shared_ptr<ZQMainViewController> tab = openShown(qs(path));
+        if (!tab || !tab->listView())
+            return nullptr;
+        setEditing(*tab, true);
+        return tab->listView()->isEditing() ? tab : nullptr;
+    }
+    static void setEditing(ZQMainViewController& tab, bool on)
+    {
+        tab.viewManager()->setToolMode(on ? ZQPDFToolsMode::edit : ZQPDFToolsMode::none);
+        tab.toolbarToolModeChanged();
+        savingtest::waitFor(50);
+    }
+    // Two clicks after "Hello" in the first paragraph, as the user makes them, then the keys.
+    static void typeAfterHello(ZQMainViewController& tab, const QString& typed)
+    {
+        TPDFListView* view = tab.listView();
+        view->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+        const std::shared_ptr<TPDFPage> page = tab.document()->pageAtIndex(0);
+        std::optional<QRectF> frame;
+        for (const TPDFEditAreaRecord& record : editAreaRecords(page))
+            if (record.text && !frame)
+                frame = record.frame;
+        ASSERT_TRUE(frame);
+        const QPointF afterHello(frame->left() + frame->width() * 5 / 11, frame->center().y());
+        for (int click = 0; click < 2; ++click) {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() <= QApplication::doubleClickInterval() + 20)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            const QPoint inView = view->convertPointFromPage(afterHello, page).toPoint();
+            QWidget* under = view->childAt(inView);
+            ASSERT_TRUE(under);
+            const QPointF local = under->mapFrom(view, inView);
+            for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent event(type, local, under->mapToGlobal(local), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(under, &event);
+            }
+            drain();
+        }
+        for (const QChar c : typed) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_TRUE(focused && view->isAncestorOf(focused));
+            QKeyEvent event(QEvent::KeyPress, Qt::Key_A + (c.toUpper().unicode() - 'A'), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(focused, &event);
+            drain();
+        }
+    }
+    // The first word of the page as poppler reads it from a copy of the document.
+    std::string firstWord(ZQMainViewController& tab)
+    {
+        const auto copy = folder.file("copy-" + std::to_string(++copies) + ".pdf");
+        if (!tab.document()->writeCopyToURL(qs(copy)))
+            return "(not written)";
+        const auto words = orlo::test::popplerWords(copy);
+        return words.empty() ? std::string() : words.front().text;
+    }
+    orlo::test::FixtureFolder folder;
+    int copies = 0;
+};
+
+TEST_F(ContentEditSessionTest, TheModesEditsAreUndoneAndRedoneAfterLeavingIt)
+{
+    struct Case {
+        const char* name;
+        bool saveInTheMode;
+    };
+    for (const Case& c : {Case{"unsaved", false}, Case{"saved while editing", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string(c.saveInTheMode ? "saved" : "unsaved") + ".pdf";
+        const std::shared_ptr<ZQMainViewController> tab = editing(file);
+        ASSERT_TRUE(tab);
+        const std::shared_ptr<ZQMainDocument> document = tab->myDocument();
+        const QString title = QString::fromStdString(file);
+        const auto marked = [&](bool edited) {
+            return waitUntil([&] { return document->title() == (edited ? "*" + title : title); }, 2000);
+        };
+        typeAfterHello(*tab, QStringLiteral("x"));
+        EXPECT_TRUE(marked(true)) << document->title().toStdString();
+        if (c.saveInTheMode) {
+            document->saveDocument();
+            ASSERT_TRUE(marked(false));
+        }
+        setEditing(*tab, false);
+        ASSERT_FALSE(tab->listView()->isEditing());
+        EXPECT_EQ(firstWord(*tab), "Hellox");
+        // Unsaved, the document differs from its file; saved, it is the file.
+        EXPECT_TRUE(marked(!c.saveInTheMode)) << document->title().toStdString();
+        EXPECT_FALSE(tab->toolbarManager()->undoProperty->isDisabled);
+
+        // Edit > Undo, whose key is Ctrl+Z.
+        EXPECT_TRUE(menu("undo:"));
+        EXPECT_EQ(firstWord(*tab), "Hello");
+        EXPECT_TRUE(marked(c.saveInTheMode)) << document->title().toStdString();
+        EXPECT_EQ(document->undoManager().redoActionName(), "Edit Content");
+
+        toolbar(*tab, "ZQPDFToolbar_redo_Identifier");
+        EXPECT_EQ(firstWord(*tab), "Hellox");
+        EXPECT_TRUE(marked(!c.saveInTheMode)) << document->title().toStdString();
+
+        document->saveDocument();
+        ASSERT_TRUE(marked(false));
+        EXPECT_EQ(orlo::test::popplerWords(folder.file(file)).front().text, "Hellox");
+        EXPECT_TRUE(orlo::test::qpdfCheck(folder.file(file)));
+    }
 }
 
 }  // namespace

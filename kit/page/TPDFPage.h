@@ -134,6 +134,11 @@ public:
     void setIsEdited(bool edited) { m_isEdited = edited; }
     // Destroys the edit page, nothing else.
     void editPageRelease();
+    // What the page drew and carried when the first edit page of the editing session was made
+    // for it, before any edit: an editing session can be undone as one step. Handed over once;
+    // null when no edit page was made since the last take or forget.
+    std::shared_ptr<TPDFPageState> takeStateBeforeEditing();
+    void forgetStateBeforeEditing() { takeStateBeforeEditing(); }
     // A new edit page over the page, analysed and begun like beginEditing's. An unrotated page
     // keeps it as its editPage (a page being edited returns the one it has); a turned page does
     // not, and the one made here lives only until the next call or the engine page's release.
@@ -489,4 +494,5 @@ protected:
     // The content as the last commit (or the start of editing) left it: what an end without
     // commit puts back, since drawing the edit page writes its changes into the content.
     std::unique_ptr<VTQPDFEditContentSnapshot> m_contentSnapshot;
+    std::shared_ptr<TPDFPageState> m_stateBeforeEditing;  // set and taken on the engine queue
 };

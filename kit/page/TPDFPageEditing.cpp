@@ -80,6 +80,11 @@ void TPDFPage::installEditCallback()
 
 VTQPDFEditPage* TPDFPage::makeEditPage()
 {
+    if (!m_stateBeforeEditing) {
+        auto before = std::make_unique<VTQPDFPageStateSnapshot>(m_page);
+        if (before->IsValid())
+            m_stateBeforeEditing = std::make_shared<TPDFPageState>(std::move(before));
+    }
     auto* editPage = new VTQPDFEditPage(m_page);
     m_page->ParseContent();
     m_contentSnapshot = std::make_unique<VTQPDFEditContentSnapshot>(m_page);
@@ -229,6 +234,13 @@ void TPDFPage::editPageRelease()
         delete m_unkeptEditPage;
         m_unkeptEditPage = nullptr;
     });
+}
+
+std::shared_ptr<TPDFPageState> TPDFPage::takeStateBeforeEditing()
+{
+    std::shared_ptr<TPDFPageState> taken;
+    onEngine([&] { taken = std::move(m_stateBeforeEditing); });
+    return taken;
 }
 
 void TPDFPage::endEditing()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "page/TPDFPage.h"
+#include "page/TPDFPageState.h"
 #include "view/TPDFEditPageView.h"
 #include "view/TPDFPageView.h"
 #include "view/TPDFScrollView.h"
@@ -417,7 +418,9 @@ public:
     void discardEditing();
     void discardEditingForPage(const std::shared_ptr<TPDFPage>& page);
     void endEditing();
-    void endOfEditing();
+    // Leaves the mode. The pages that content editing changed in it, each with what it drew and
+    // carried before, so that the mode's edits can be undone together; none when none changed.
+    TPDFPageStates endOfEditing();
     // Whether a page was changed by content editing.
     bool isEdited() const;
     void clearVisiblePages();

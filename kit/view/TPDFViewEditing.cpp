@@ -106,6 +106,9 @@ void TPDFView::beginEditingLoadType(int64_t type)
     m_isEditing = true;
     m_editingLoadType = type;
     m_editCopyAreas.clear();
+    // The pages' states before the mode are taken when their editors open.
+    for (const auto& page : editablePages(m_document))
+        page->forgetStateBeforeEditing();
     if (m_scrollView)
         m_scrollView->reloadData();
 }
@@ -172,15 +175,28 @@ void TPDFView::endEditing()
     }
 }
 
-void TPDFView::endOfEditing()
+TPDFPageStates TPDFView::endOfEditing()
 {
     const bool edited = isEdited();
     if (!m_isEditing)
-        return;
+        return {};
     m_isEditing = false;
+    TPDFPageStates before;
+    for (const auto& page : editablePages(m_document)) {
+        std::shared_ptr<TPDFPageState> state = page->takeStateBeforeEditing();
+        // A page whose editor took every edit back is as it was.
+        bool undone = false;
+        CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+            const VTQPDFEditPage* edit = page->editPage();
+            undone = edit && !edit->CanUndo();
+        });
+        if (state && page->isEdited() && !undone)
+            before.emplace_back(page, std::move(state));
+    }
     endEditing();
     if (!edited)
         layoutDocumentView();
+    return before;
 }
 
 bool TPDFView::isEdited() const

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "page/TPDFPageState.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TPDFDocument;
+class TPDFListView;
+
+// Pages by their place in the document, each with what it drew and carried at one moment. A
+// rewrite that reads a page again leaves another page object at its place, so the places, not
+// the objects, find the pages again.
+using ZQPlacedPageStates = std::vector<std::pair<uint64_t, std::shared_ptr<TPDFPageState>>>;
+
+// Registers on the view's undo manager the step, named `name`, that puts the pages back as
+// `states` holds them. What the step takes away is registered while it runs, so that it becomes
+// the redo step, and the other way round. After each restore the view is laid out and drawn
+// again, and `restored` is told the pages put back. False when the undo manager took nothing.
+bool registerPageRestore(TPDFListView& view, const std::weak_ptr<TPDFDocument>& document, ZQPlacedPageStates states,
+                         const QString& name,
+                         std::function<void(TPDFListView&, const TPDFPageStates&)> restored = {});
