@@ -11,6 +11,7 @@
 #include "browser/ZQMainMenu.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "preferences/ZQPDFViewManager.h"
+#include "support/PdfPageBytes.h"
 #include "support/PopplerWords.h"
 
 #include <QAction>
@@ -153,9 +154,10 @@ TEST_F(ContentEditUndoTest, ToolbarAndMenuStepThePageHistory)
 // The tab of a fresh file in content editing, and what a user does there and after.
 class ContentEditSessionTest : public ContentEditCommands {
 public:
+    // Two pages; the first is edited.
     std::shared_ptr<ZQMainViewController> editing(const std::string& name)
     {
-        const auto path = contentFixture(folder, name);
+        const auto path = contentFixture(folder, name, 2);
         const std::shared_ptr<ZQMainViewController> tab = openShown(qs(path));
         if (!tab || !tab->listView())
             return nullptr;
@@ -230,6 +232,8 @@ TEST_F(ContentEditSessionTest, TheModesEditsAreUndoneAndRedoneAfterLeavingIt)
         const std::shared_ptr<ZQMainViewController> tab = editing(file);
         ASSERT_TRUE(tab);
         const std::shared_ptr<ZQMainDocument> document = tab->myDocument();
+        const std::vector<std::string> pages = orlo::test::pageContentAndResources(folder.file(file));
+        ASSERT_EQ(pages.size(), 2u);
         const QString title = QString::fromStdString(file);
         const auto marked = [&](bool edited) {
             return waitUntil([&] { return document->title() == (edited ? "*" + title : title); }, 2000);
@@ -261,6 +265,10 @@ TEST_F(ContentEditSessionTest, TheModesEditsAreUndoneAndRedoneAfterLeavingIt)
         ASSERT_TRUE(marked(false));
         EXPECT_EQ(orlo::test::popplerWords(folder.file(file)).front().text, "Hellox");
         EXPECT_TRUE(orlo::test::qpdfCheck(folder.file(file)));
+        const std::vector<std::string> saved = orlo::test::pageContentAndResources(folder.file(file));
+        ASSERT_EQ(saved.size(), 2u);
+        EXPECT_NE(saved[0], pages[0]);
+        EXPECT_EQ(saved[1], pages[1]) << "the page not edited is written as it was";
     }
 }
 

@@ -5,6 +5,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/Frozen.h"
 #include "support/FixtureFolder.h"
+#include "support/PdfPageBytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +16,6 @@
 #include <sys/stat.h>
 
 #include <ctime>
-#include <sstream>
 
 using orlo::test::FileSizeLimit;
 using orlo::test::FixtureFolder;
@@ -408,44 +408,6 @@ TEST(DocumentSave, FlattenedAndAnnotationFreeCopiesLeaveTheDocumentAsItWas)
 }
 
 
-namespace {
-
-// Each page's content streams (their raw bytes) and resources (followed through references, with
-// the raw bytes of their streams), as pikepdf reads them: one line a page.
-std::vector<std::string> pageContentAndResources(const std::filesystem::path& file)
-{
-    const auto r = orlo::test::runTool(
-        {"/usr/bin/python3", "-c",
-         "import sys, hashlib, pikepdf\n"
-         "def walk(o, seen):\n"
-         "    if isinstance(o, (pikepdf.Dictionary, pikepdf.Stream)) and o.is_indirect:\n"
-         "        if o.objgen in seen: return 'again'\n"
-         "        seen = seen | {o.objgen}\n"
-         "    if isinstance(o, pikepdf.Stream):\n"
-         "        return ('stream', o.read_raw_bytes(), walk(o.stream_dict, seen))\n"
-         "    if isinstance(o, pikepdf.Dictionary):\n"
-         "        return {k: walk(o[k], seen) for k in sorted(o.keys()) if k != '/Length'}\n"
-         "    if isinstance(o, pikepdf.Array):\n"
-         "        return [walk(x, seen) for x in o]\n"
-         "    return repr(o)\n"
-         "pdf = pikepdf.open(sys.argv[1])\n"
-         "for page in pdf.pages:\n"
-         "    c = page.obj.get('/Contents')\n"
-         "    streams = [c] if isinstance(c, pikepdf.Stream) else list(c or [])\n"
-         "    content = b''.join(s.read_raw_bytes() for s in streams)\n"
-         "    resources = repr(walk(page.obj.get('/Resources'), frozenset())).encode()\n"
-         "    print(hashlib.sha1(content).hexdigest(), hashlib.sha1(resources).hexdigest())\n",
-         file.string()});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    std::vector<std::string> lines;
-    std::istringstream in(r.output);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-}  // namespace
-
 // Only a page with an appearance to flatten is rewritten. The others keep their content and
 // resources byte for byte, also when every page shares one resource dictionary (as some writers
 // make them) or the XObject dictionary within it.
@@ -486,8 +448,8 @@ TEST(DocumentSave, FlatteningRewritesOnlyThePagesWithSomethingToFlatten)
         ASSERT_TRUE(document->writeFlattenToURL(qpath(target)));
         EXPECT_TRUE(qpdfCheck(target));
 
-        const std::vector<std::string> before = pageContentAndResources(source);
-        const std::vector<std::string> after = pageContentAndResources(target);
+        const std::vector<std::string> before = orlo::test::pageContentAndResources(source);
+        const std::vector<std::string> after = orlo::test::pageContentAndResources(target);
         ASSERT_EQ(before.size(), 3u);
         ASSERT_EQ(after.size(), 3u);
         EXPECT_EQ(after[0], before[0]) << "a link has nothing to flatten";
