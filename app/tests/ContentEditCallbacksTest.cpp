@@ -292,19 +292,7 @@ TEST_F(ContentEditCallbacksTest, KeysReachTheParagraphWhileTheToolbarShows)
     // Two single clicks, as the user makes them: the first selects the paragraph, the second
     // puts the caret after "Hello". The window hands each to the widget under the pointer.
     const auto click = [&](const QPointF& onPage) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() <= QApplication::doubleClickInterval() + 20)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        const QPoint inView = view.convertPointFromPage(onPage, page()).toPoint();
-        QWidget* under = view.childAt(inView);
-        ASSERT_TRUE(under);
-        const QPointF local = under->mapFrom(&view, inView);
-        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, local, under->mapToGlobal(local), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(under, &event);
-        }
+        clickOnPage(view, page(), onPage);
         // What the view reports to the tab after a click.
         callbacks->PDFViewEditingAreaDidChanged(&view);
         callbacks->PDFViewEditingSelectCharDidChanged(&view);

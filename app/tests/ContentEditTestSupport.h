@@ -10,7 +10,10 @@
 #include "pdfview/TPDFListView.h"
 #include "support/FixtureFolder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QImage>
 #include <QProcess>
 #include <QTest>
@@ -53,6 +56,25 @@ inline std::filesystem::path contentFixture(const orlo::test::FixtureFolder& fol
     page += "q 40 0 0 20 300 250 cm /Im0 Do Q\n";
     page += "0 0 1 rg 250 40 60 40 re f\n";
     return folder.makePdfFromPages(name, std::vector<std::string>(size_t(pages), page));
+}
+
+// A single click at a point of the page, as the user makes it: after the double-click interval,
+// so that it counts alone, and handed by the window to the widget under the pointer.
+inline void clickOnPage(TPDFListView& view, const std::shared_ptr<TPDFPage>& page, const QPointF& onPage)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() <= QApplication::doubleClickInterval() + 20)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const QPoint inView = view.convertPointFromPage(onPage, page).toPoint();
+    QWidget* under = view.childAt(inView);
+    ASSERT_TRUE(under);
+    const QPointF local = under->mapFrom(&view, inView);
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, local, under->mapToGlobal(local), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(under, &event);
+    }
 }
 
 class ContentEditFixture : public ::testing::Test {

@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 
 using namespace contentedittest;
 
@@ -184,19 +183,7 @@ public:
         ASSERT_TRUE(frame);
         const QPointF afterHello(frame->left() + frame->width() * 5 / 11, frame->center().y());
         for (int click = 0; click < 2; ++click) {
-            QElapsedTimer clock;
-            clock.start();
-            while (clock.elapsed() <= QApplication::doubleClickInterval() + 20)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            const QPoint inView = view->convertPointFromPage(afterHello, page).toPoint();
-            QWidget* under = view->childAt(inView);
-            ASSERT_TRUE(under);
-            const QPointF local = under->mapFrom(view, inView);
-            for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                QMouseEvent event(type, local, under->mapToGlobal(local), Qt::LeftButton,
-                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-                QApplication::sendEvent(under, &event);
-            }
+            clickOnPage(*view, page, afterHello);
             drain();
         }
         for (const QChar c : typed) {
