@@ -184,13 +184,15 @@ TPDFPageStates TPDFView::endOfEditing()
     TPDFPageStates before;
     for (const auto& page : editablePages(m_document)) {
         std::shared_ptr<TPDFPageState> state = page->takeStateBeforeEditing();
+        if (!state)
+            continue;
         // A page whose editor took every edit back is as it was.
         bool undone = false;
         CTaskQueueManager::sharedManager()->submitSyncTask([&] {
             const VTQPDFEditPage* edit = page->editPage();
             undone = edit && !edit->CanUndo();
         });
-        if (state && page->isEdited() && !undone)
+        if (page->isEdited() && !undone)
             before.emplace_back(page, std::move(state));
     }
     endEditing();
