@@ -1,8 +1,9 @@
 // Replaces one whole-word, case-matched occurrence of a word on one page of a real file through
-// the content-editing model, as Find and Replace does, and saves the document whole. A judging
-// program, not a test: replace-sweep.py drives it over many files and checks the outputs with
-// outside tools.
-//   engine_replace_sweep IN OUT PAGE WORD REPLACEMENT [all]
+// the content-editing model, as Find and Replace does (or, with "typed", as typing over a
+// selected word does: the selection deleted, then the new text inserted at the caret), and saves
+// the document whole. A judging program, not a test: replace-sweep.py drives it over many files
+// and checks the outputs with outside tools.
+//   engine_replace_sweep IN OUT PAGE WORD REPLACEMENT [all] [typed]
 // Prints "match x0 y0 x1 y1" per line box of each replaced occurrence, in page space (points,
 // y up), then "mediabox x0 y0 x1 y1" (the box pdftotext measures from); with "all" every occurrence on the page is replaced, from
 // the last back. Exits 2 when the word is not on the page, 1 on any failure.
@@ -23,7 +24,7 @@
 namespace {
 
 int sweep(const char* in, const char* out, int pageIndex, const std::string& word, const std::string& replacement,
-          bool all)
+          bool all, bool typed)
 {
     VTQPDFDocument doc;
     if (doc.LoadDocument(in, nullptr) != 0)
@@ -63,7 +64,12 @@ int sweep(const char* in, const char* out, int pageIndex, const std::string& wor
             found = find();
         if (k >= found.size())
             return std::fprintf(stderr, "match %zu gone\n", k), 1;
-        found[k].area->ReplaceText(found[k].area->RefreshRange(found[k].range), replacement.c_str(), 1, true);
+        VTQPDFEditTextArea* area = found[k].area;
+        const VTQPDFEditCharRange range = area->RefreshRange(found[k].range);
+        if (typed)
+            area->InsertText(area->DeleteChars(range, true).place, replacement.c_str(), 1, true);
+        else
+            area->ReplaceText(range, replacement.c_str(), 1, true);
     }
     edit.EndEdit();
     if (!doc.SaveAsCopy(out, VTQPDFDocumentSaveFull, 0))
@@ -75,10 +81,16 @@ int sweep(const char* in, const char* out, int pageIndex, const std::string& wor
 
 int main(int argc, char** argv)
 {
-    if (argc != 6 && !(argc == 7 && std::strcmp(argv[6], "all") == 0))
-        return std::fprintf(stderr, "usage: %s IN OUT PAGE WORD REPLACEMENT [all]\n", argv[0]), 1;
+    bool all = false, typed = false, known = argc >= 6;
+    for (int i = 6; i < argc; ++i) {
+        all = all || std::strcmp(argv[i], "all") == 0;
+        typed = typed || std::strcmp(argv[i], "typed") == 0;
+        known = known && (std::strcmp(argv[i], "all") == 0 || std::strcmp(argv[i], "typed") == 0);
+    }
+    if (!known)
+        return std::fprintf(stderr, "usage: %s IN OUT PAGE WORD REPLACEMENT [all] [typed]\n", argv[0]), 1;
     VTQLibrary::VTQInitialize();
-    const int result = sweep(argv[1], argv[2], std::atoi(argv[3]), argv[4], argv[5], argc == 7);
+    const int result = sweep(argv[1], argv[2], std::atoi(argv[3]), argv[4], argv[5], all, typed);
     VTQLibrary::VTQTerminate();
     return result;
 }

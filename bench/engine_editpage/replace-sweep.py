@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Replaces one word at a time on the first pages of real files and judges where every other word went.
 
-    replace-sweep.py SWEEP_PROGRAM WORK_FOLDER FILE.pdf [FILE.pdf ...]
+    replace-sweep.py [--all] [--typed] SWEEP_PROGRAM WORK_FOLDER FILE.pdf [FILE.pdf ...]
 
 For every file it picks up to WORDS_PER_FILE words on the first page that has them (letters
 only, shown once on that page, at different places on their lines), replaces each in turn with
@@ -10,7 +10,8 @@ pdftotext -bbox reads before and after: every word on another line must stay wit
 points, every word before the replaced one on its line too, and the words after it on its line
 may only all shift by one same amount: the width difference, or less where a justified line's
 room takes up a longer word. Prints one line per replace and
-the counts at the end. With --all it replaces every occurrence of a word shown more than once.
+the counts at the end. With --all it replaces every occurrence of a word shown more than once;
+with --typed each replace goes as typing over the selected word does (deleted, then typed).
 """
 import collections
 import html
@@ -59,7 +60,12 @@ def choose(pdf, repeated):
 
 
 def same_line(a, b):
-    return abs((a[1] + a[3]) / 2 - (b[1] + b[3]) / 2) < max(1.0, 0.3 * (a[3] - a[1]))
+    if abs((a[1] + a[3]) / 2 - (b[1] + b[3]) / 2) < max(1.0, 0.3 * (a[3] - a[1])):
+        return True
+    # A raised or lowered mark (a footnote's star) is on the line whose height it mostly shares.
+    small, big = sorted((a, b), key=lambda w: w[3] - w[1])
+    overlap = min(small[3], big[3]) - max(small[1], big[1])
+    return small[3] - small[1] < 0.85 * (big[3] - big[1]) and overlap > 0.5 * (small[3] - small[1])
 
 
 def meets(box, marks, margin=1.0):
@@ -78,9 +84,10 @@ def nearest(w, pool, dx=0.0):
     return best, far
 
 
-def judge(program, folder, pdf, page, word, replacement, all_of_them):
+def judge(program, folder, pdf, page, word, replacement, all_of_them, typed):
     out = os.path.join(folder, "out.pdf")
-    args = [program, pdf, out, str(page - 1), word, replacement] + (["all"] if all_of_them else [])
+    args = [program, pdf, out, str(page - 1), word, replacement] + (["all"] if all_of_them else []) + \
+        (["typed"] if typed else [])
     done = run(*args)
     if done.returncode != 0:
         return "driver failed (%d): %s" % (done.returncode, done.stderr.decode()[:160])
@@ -154,8 +161,8 @@ def judge(program, folder, pdf, page, word, replacement, all_of_them):
 
 def main():
     args = sys.argv[1:]
-    all_of_them = "--all" in args
-    args = [a for a in args if a != "--all"]
+    all_of_them, typed = "--all" in args, "--typed" in args
+    args = [a for a in args if a not in ("--all", "--typed")]
     program, folder, files = args[0], args[1], args[2:]
     os.makedirs(folder, exist_ok=True)
     tally = collections.Counter()
@@ -167,7 +174,7 @@ def main():
             continue
         for k, word in enumerate(chosen):
             replacement = other_length(word, k)
-            verdict = judge(program, folder, pdf, page, word, replacement, all_of_them)
+            verdict = judge(program, folder, pdf, page, word, replacement, all_of_them, typed)
             print("%-34s p%d %s -> %s: %s" % (name, page, word, replacement, verdict), flush=True)
             tally["replaces"] += 1
             tally["ok" if verdict == "ok" else "a word moved or vanished"] += 1

@@ -385,7 +385,13 @@ bool VTQPDFEditAnalyser::ShouldBeNewLine(const VTQPDFEditTextRun& cur, const VTQ
     if (co.chars.size() >= 2)
         curBox.x1 = co.chars[1].origin.x;
     float w = std::max(std::fabs(curBox.x1 - curBox.x0), std::fabs(prevBox.x1 - prevBox.x0));
-    if (std::fabs(Pp.y - Pc.y) > 0.5f * w)
+    // A smaller run raised or lowered by less than half the larger size (a footnote mark, an
+    // index) stays on the line beside it, however narrow its glyphs: broken off, it would leave
+    // the rest of its line a paragraph of its own.
+    const float larger = std::max(cur.font_size, prev.font_size);
+    const bool script = std::min(cur.font_size, prev.font_size) < kScriptSize * larger &&
+                        std::fabs(Pp.y - Pc.y) < 0.5f * larger;
+    if (!script && std::fabs(Pp.y - Pc.y) > 0.5f * w)
         return true;
     float curTop = cur.origin.y + cur.ascent, curBottom = cur.origin.y + cur.descent;
     float lineHeight = lineRect.top - lineRect.bottom;

@@ -65,6 +65,10 @@ public:
     }
     void AnalayzePage();
 
+    // A run set below this share of the size beside it may be a raised or lowered script (a
+    // footnote mark, an index) of that line.
+    static constexpr float kScriptSize = 0.85f;
+
     // The steps, in the order of the analysis.
     void GatherRuns(Buckets& buckets);
     void GatherHolderRuns(VTQPageObjectList& holder, Buckets& buckets, bool repair);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace VTQAnalyserText;
 
@@ -61,6 +62,20 @@ bool isNumeric(const std::u32string& text)
 float height(const _VTQ_RECT& r)
 {
     return r.top - r.bottom;
+}
+
+// The height of an upright line's runs of its own size: a raised footnote mark does not make the
+// line taller.
+float bodyHeight(const VTQPDFEditTextLine& line)
+{
+    float top = -std::numeric_limits<float>::infinity(), bottom = std::numeric_limits<float>::infinity();
+    if (line.rotation == 0)
+        for (const VTQPDFEditTextRun& run : line.runs)
+            if (!(run.font_size < VTQPDFEditAnalyser::kScriptSize * line.font_size)) {
+                top = std::max(top, run.origin.y + run.ascent);
+                bottom = std::min(bottom, run.origin.y + run.descent);
+            }
+    return top > bottom ? top - bottom : height(line.GetFrame());
 }
 
 }  // namespace
@@ -290,7 +305,7 @@ std::vector<VTQPDFEditAnalyser::BlockCache> VTQPDFEditAnalyser::MergeBlocks(std:
                     continue;
                 const BlockCache& r = blocks[j];
                 const float hF = height(r.lines.front().GetFrame());
-                const float ratio = height(E.lines.back().GetFrame()) / hF;
+                const float ratio = bodyHeight(E.lines.back()) / bodyHeight(r.lines.front());
                 if (ratio < 0.9f || ratio > 1.1f)
                     continue;
                 if (E.rect.bottom - r.rect.top > hF)

@@ -253,6 +253,16 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     }
     if (push == 0 && inserted > 0 && x > limit + kInLineSlack)
         return false;
+    // A push that would carry the line's end past the page's margin lays the paragraph out again.
+    if (push > 0) {
+        int32_t last = oldLine.last_char;
+        while (last > next && (before.chars[(size_t)last].char_code == -1 || before.chars[(size_t)last].unicode == 32))
+            --last;
+        const VTQTextChar& end = before.chars[(size_t)last];
+        const float right = end.origin.x + sheet->GetVTQTextCharWidth(end);
+        if (right + push > std::max(right, m_page->GetBounds().right - kPageMargin))
+            return false;
+    }
     // Drawn back, the spaces between the word and the next glyph go with the rest of the line.
     const int32_t from = push < 0 ? first + inserted : next + delta;
     for (int32_t c = from; push != 0 && c <= oldLine.last_char + delta; ++c) {

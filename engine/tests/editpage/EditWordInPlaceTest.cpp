@@ -1325,3 +1325,132 @@ TEST(EditWordInPlaceTest, AFoundWordAtTheHeadOfALineIsReplacedAlone)
         EXPECT_LE(shifts.beforeWord, 0.01f);
     }
 }
+
+namespace {
+
+// Two paragraphs of a manual as TeX sets them, the last line of the first opening with a word
+// that carries a raised footnote mark set smaller; the second paragraph indented.
+const std::vector<std::string> kFootnoted = {
+    "Large data objects will usually be read as values from external files rather than entered",
+    "during an R session at the keyboard. R input facilities are simple and their requirements",
+    "are fairly strict and even rather inflexible. There is a clear presumption by the designers of",
+    "R that you will be able to modify your input files using other tools, such as file editors or",
+    "Perl",
+    "to fit in with the requirements of R. Generally this is very simple.",
+    "If variables are to be held mainly in data frames, as we strongly suggest they should be,",
+    "an entire data frame can be read directly with the read.table() function.",
+};
+
+std::filesystem::path makeFootnotedParagraphs(const FixtureFolder& folder)
+{
+    const InPlaceSubset subset = inPlaceSubset(folder, kSerif, joined(kFootnoted) + "1ialsng");
+    auto shown = [](const std::string& line) {
+        std::string out = "[(";
+        for (char c : line)
+            out += c == ' ' ? ")-333(" : pdfEscaped(std::string(1, c));
+        return out + ")]TJ\n";
+    };
+    std::ostringstream content;
+    content << "BT /F1 10.9091 Tf\n";
+    double y = 700;
+    for (size_t l = 0; l < 4; ++l, y -= 13.15)
+        content << "1 0 0 1 72 " << y << " Tm " << shown(kFootnoted[l]);
+    content << "1 0 0 1 72 " << y << " Tm " << shown(kFootnoted[4]) << "/F1 6.9738 Tf 1 0 0 1 91.4 " << y + 3.96
+            << " Tm (1)Tj /F1 10.9091 Tf 1 0 0 1 99.5 " << y << " Tm " << shown(kFootnoted[5]);
+    y -= 13.15;
+    content << "1 0 0 1 86.9 " << y << " Tm " << shown(kFootnoted[6]);
+    y -= 13.15;
+    content << "1 0 0 1 72 " << y << " Tm " << shown(kFootnoted[7]) << "ET\n";
+    return subsetFontPage(folder, "footnoted.pdf", "FOOTNT+LiberationSerif", subset, content.str());
+}
+
+// Two words of different lines drawn over one another: their boxes meet across and down.
+std::string overprinted(const std::vector<PopplerWord>& words)
+{
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t j = i + 1; j < words.size(); ++j) {
+            const PopplerWord &a = words[i], &b = words[j];
+            const float across = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+            const float down = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+            if (across > 1 && down > 1)
+                return a.text + " over " + b.text;
+        }
+    return {};
+}
+
+// The top of the first word of the text; none when there is none.
+std::optional<float> topOf(const std::vector<PopplerWord>& words, const std::string& text)
+{
+    for (const PopplerWord& w : words)
+        if (w.text == text)
+            return w.yMin;
+    return std::nullopt;
+}
+
+std::vector<std::string> texts(const std::vector<PopplerWord>& words)
+{
+    std::vector<std::string> out;
+    for (const PopplerWord& w : words)
+        out.push_back(w.text);
+    return out;
+}
+
+}  // namespace
+
+// A much longer word near the end of a line makes its paragraph wrap again onto one more line:
+// no line is left over another, every word stays once and in order, and the paragraph below
+// moves down by the line; so on a page of a real manual, whose line opens with a footnote mark.
+// The word goes in as Find and Replace puts it, or as a paste over the selected word does.
+TEST(EditWordInPlaceTest, AWordThatNeedsAnotherLineWrapsItsParagraphAndMovesWhatFollows)
+{
+    struct Case {
+        const char* name;
+        std::filesystem::path manual;  // empty: the fixture
+        std::string word, replacement;
+        bool pasted;
+        float moves;  // how far the next paragraph goes down; below 0: by more than a third of a line
+    };
+    const std::string longer = "editorialisingeditorialisingeditorialising";
+    const std::filesystem::path manual = "/usr/share/R/doc/manual/R-intro.pdf";
+    const Case cases[] = {
+        {"found and replaced", {}, "editors", longer, false, 13.15f},
+        {"pasted over the selected word", {}, "editors", longer, true, 13.15f},
+        {"shorter word, pasted", {}, "editors", "editor", true, 0},
+        {"R manual, found and replaced", manual, "such", "suchlikeeditorialisingeditorial", false, -1},
+        {"R manual, pasted", manual, "such", "suchlikeeditorialisingeditorial", true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.manual.empty() && !std::filesystem::exists(c.manual))
+            continue;
+        FixtureFolder folder;
+        const auto source = c.manual.empty() ? makeFootnotedParagraphs(folder) : c.manual;
+        const int pageIndex = c.manual.empty() ? 0 : 38;
+        const auto edited = folder.file("edited.pdf");
+        auto page = openForEditing(source, pageIndex);
+        VTQPDFEditCharRange range;
+        VTQPDFEditTextArea* area = page->findWord(c.word, range);
+        ASSERT_NE(area, nullptr);
+        if (c.pasted)
+            area->InsertText(area->DeleteChars(range, true).place, c.replacement.c_str(), 1, true);
+        else
+            area->ReplaceText(range, c.replacement.c_str(), 1, true);
+        ASSERT_TRUE(page->save(edited));
+        EXPECT_TRUE(qpdfCheck(edited));
+        const std::vector<PopplerWord> before = popplerWords(source, pageIndex + 1), after = popplerWords(edited, pageIndex + 1);
+        EXPECT_EQ(overprinted(after), "") << layout(edited);
+        std::vector<std::string> expected = texts(before);
+        *std::find(expected.begin(), expected.end(), c.word) = c.replacement;
+        const std::vector<std::string> read = texts(after);
+        const auto differ = std::mismatch(read.begin(), read.end(), expected.begin(), expected.end());
+        EXPECT_TRUE(differ.first == read.end() && differ.second == expected.end())
+            << (differ.first != read.end() ? *differ.first : "") << " for "
+            << (differ.second != expected.end() ? *differ.second : "") << " at " << differ.first - read.begin();
+        const std::optional<float> below = topOf(before, "variables"), moved = topOf(after, "variables");
+        ASSERT_TRUE(below && moved);
+        if (c.moves < 0)
+            EXPECT_GT(*moved - *below, 5.0f);
+        else
+            EXPECT_NEAR(*moved - *below, c.moves, 0.5f) << layout(edited);
+    }
+}
