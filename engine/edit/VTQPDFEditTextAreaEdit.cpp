@@ -671,6 +671,16 @@ VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChars(const VTQPDFEditCharRange& ra
     rebuild(left, position, false, false, !inPlace);
     VTQPDFEditCharPlace p = left.begin_pos;
     m_block->UpdateCharPlace(p);
+    // Text typed where the deleted text stood takes its style, not that of the character before
+    // the gap (a footnote mark's, or a space after one).
+    if (const VTQPDFEditTextSheet* sheet = m_data ? m_data->GetSheet() : nullptr;
+        sheet && inLine.section >= 0 && inLine.removed > 0 && inLine.first < (int32_t)inLine.chars.size()) {
+        const int32_t style = inLine.chars[(size_t)inLine.first].style_index;
+        if (style >= 0 && style < sheet->GetTextStyleCount()) {
+            m_block->SetCurPlace(p);
+            m_block->SetCurTextStyle(sheet->GetTextStyle(style), "");
+        }
+    }
     RefreshMarkup(-1, e - b, p, restore, markup);
     return CharItemFromBlock(p);
 }

@@ -1446,6 +1446,14 @@ TEST(EditWordInPlaceTest, AWordThatNeedsAnotherLineWrapsItsParagraphAndMovesWhat
         EXPECT_TRUE(differ.first == read.end() && differ.second == expected.end())
             << (differ.first != read.end() ? *differ.first : "") << " for "
             << (differ.second != expected.end() ? *differ.second : "") << " at " << differ.first - read.begin();
+        // At the size of the word it replaced.
+        auto height = [](const std::vector<PopplerWord>& words, const std::string& text) {
+            for (const PopplerWord& w : words)
+                if (w.text == text)
+                    return w.yMax - w.yMin;
+            return 0.0f;
+        };
+        EXPECT_NEAR(height(after, c.replacement), height(before, c.word), 0.1f);
         const std::optional<float> below = topOf(before, "variables"), moved = topOf(after, "variables");
         ASSERT_TRUE(below && moved);
         if (c.moves < 0)
