@@ -401,8 +401,15 @@ VTQPDFEditCharPlace VTQPDFEditTextBlock::doInsertChar(VTQPDFEditCharPlace place,
         return place;
     int32_t s = std::clamp(place.section_index, 0, (int32_t)m_sections.size() - 1);
     int32_t styleIndex = m_sections[(size_t)s].chars.empty() ? m_sections[(size_t)s].first_style : AdjustTextStyle(place);
-    if (pending >= 0)
+    // The style at the caret when that is a fallback face's, which the text goes on in for a
+    // character its own face lacks as well.
+    int32_t standIn = -1;
+    if (pending >= 0) {
         styleIndex = pending;
+    } else if (const int32_t own = m_sheet->StandsInFor(styleIndex); own >= 0) {
+        standIn = styleIndex;
+        styleIndex = own;
+    }
     VTQPDFEditTextStyle style;
     if (styleIndex >= 0 && styleIndex < m_sheet->GetTextStyleCount())
         style = m_sheet->GetTextStyle(styleIndex);
@@ -412,6 +419,28 @@ VTQPDFEditCharPlace VTQPDFEditTextBlock::doInsertChar(VTQPDFEditCharPlace place,
     int32_t f = style.font_index;
     int32_t g = f;
     int32_t code = word;
+    auto add = [&](VTQTextChar ch) {
+        ch.ascent = m_sheet->GetVTQTextCharAscent(ch);
+        ch.descent = m_sheet->GetVTQTextCharDescent(ch);
+        place.char_index += 1;
+        place.section_index = s;
+        VTQPDFEditCharPlace result = m_sections[(size_t)s].AddChar(place, ch);
+        if (pending >= 0)
+            m_curPlace = VTQPDFEditCharPlace::none();
+        return result;
+    };
+    // A space in a face of the page that has no space glyph (TeX's subsets) is a gap that only
+    // positions what follows, a third of the size wide as TeX sets words apart: a face of
+    // another name would enter the page only to draw it.
+    if (map && word == 32 && f >= 0 && f < map->firstSearchFont() && map->GetFontByIndex(f) &&
+        !map->KownWordForEmbedderFont(f, 32)) {
+        VTQTextChar gap;
+        gap.char_code = -1;
+        gap.unicode = 32;
+        gap.style_index = styleIndex;
+        gap.width = style.font_size * style.horizontal_scale / 3;
+        return add(gap);
+    }
     if (map) {
         FX_Charset refined = map->CharSetFromUnicode(word, (FX_Charset)charset);
         map->ResetTrace(" ");
@@ -423,10 +452,15 @@ VTQPDFEditCharPlace VTQPDFEditTextBlock::doInsertChar(VTQPDFEditCharPlace place,
         }
         if (g == -1)
             return place;
-        if (g != f) {
+        if (g != f && standIn >= 0 && m_sheet->GetTextStyle(standIn).font_index == g) {
+            styleIndex = standIn;
+        } else if (g != f) {
             VTQPDFEditTextStyle other = style;
             other.font_index = g;
+            const int32_t own = styleIndex;
             styleIndex = m_sheet->AddTextStyle(other);
+            if (m_sheet->StandsInFor(own) < 0)
+                m_sheet->SetStandIn(styleIndex, own);
             place.run_index += 1;
             if (callback) {
                 std::string oldName = map->GetFontName(f), newName = map->GetFontName(g);
@@ -440,14 +474,7 @@ VTQPDFEditCharPlace VTQPDFEditTextBlock::doInsertChar(VTQPDFEditCharPlace place,
     ch.unicode = word;
     ch.style_index = styleIndex;
     ch.width = m_sheet->GetVTQTextCharWidth(ch);
-    ch.ascent = m_sheet->GetVTQTextCharAscent(ch);
-    ch.descent = m_sheet->GetVTQTextCharDescent(ch);
-    place.char_index += 1;
-    place.section_index = s;
-    VTQPDFEditCharPlace result = m_sections[(size_t)s].AddChar(place, ch);
-    if (pending >= 0)
-        m_curPlace = VTQPDFEditCharPlace::none();
-    return result;
+    return add(ch);
 }
 
 VTQPDFEditCharPlace VTQPDFEditTextBlock::InsertChar(VTQPDFEditCharPlace place, const VTQTextChar& ch)

@@ -4,6 +4,7 @@
 #include "edit/VTQTextChar.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,15 @@ public:
     // The index must be below the count.
     const VTQPDFEditTextStyle& GetTextStyle(int32_t index) const { return m_styles[(size_t)index]; }
     int32_t GetTextStyleCount() const { return (int32_t)m_styles.size(); }
+    // A style whose face stood in for the text's own where that lacked a character: the text
+    // typed after such a character goes back to its own face, the style given here; -1 for a
+    // style that stands in for none.
+    void SetStandIn(int32_t fallback, int32_t own) { m_standIns[fallback] = own; }
+    int32_t StandsInFor(int32_t style) const
+    {
+        auto found = m_standIns.find(style);
+        return found == m_standIns.end() ? -1 : found->second;
+    }
 
     float GetVTQTextCharAscent(const VTQTextChar& ch) const;
     float GetVTQTextCharDescent(const VTQTextChar& ch) const;
@@ -41,5 +51,6 @@ private:
     bool fontOf(const VTQPDFEditTextStyle& style) const;
 
     std::vector<VTQPDFEditTextStyle> m_styles;
+    std::map<int32_t, int32_t> m_standIns;
     std::unique_ptr<VTQPDFEditFontMap> m_fontMap;
 };

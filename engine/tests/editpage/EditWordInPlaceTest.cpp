@@ -959,7 +959,8 @@ std::filesystem::path makeSpacelessWordsListing(const FixtureFolder& folder)
 
 // A paragraph as TeX sets it: words apart by TJ offsets of a third of an em (the face drawing
 // no space), the font at size 1 under a text matrix that scales it, as some programs write.
-std::filesystem::path makeTeXParagraph(const FixtureFolder& folder, bool scaledMatrix)
+std::filesystem::path makeTeXParagraph(const FixtureFolder& folder, bool scaledMatrix,
+                                       const std::string& face = "TEXSET+LiberationSerif")
 {
     std::string glyphs;
     for (char c : joined(kParagraph) + "swift")
@@ -974,11 +975,16 @@ std::filesystem::path makeTeXParagraph(const FixtureFolder& folder, bool scaledM
         content += ")]TJ T*\n";
     }
     content += "ET\n";
-    return subsetFontPage(folder, scaledMatrix ? "tex-scaled.pdf" : "tex.pdf", "TEXSET+LiberationSerif", subset, content);
+    return subsetFontPage(folder, scaledMatrix ? "tex-scaled.pdf" : "tex.pdf", face, subset, content);
 }
 
 std::filesystem::path makeTeXParagraphAtSize(const FixtureFolder& folder) { return makeTeXParagraph(folder, false); }
 std::filesystem::path makeTeXParagraphScaled(const FixtureFolder& folder) { return makeTeXParagraph(folder, true); }
+// In a subset of a face not installed here, as TeX's own faces are: it can gain no glyph.
+std::filesystem::path makeTeXParagraphOwnFace(const FixtureFolder& folder)
+{
+    return makeTeXParagraph(folder, false, "TEXSET+ManualSerif");
+}
 
 // Two lines as TeX sets its logo in running text: the logo's letters placed one by one, its A
 // smaller and raised, its E lowered, the words around it apart by TJ offsets.
@@ -1460,5 +1466,66 @@ TEST(EditWordInPlaceTest, AWordThatNeedsAnotherLineWrapsItsParagraphAndMovesWhat
             EXPECT_GT(*moved - *below, 5.0f);
         else
             EXPECT_NEAR(*moved - *below, c.moves, 0.5f) << layout(edited);
+    }
+}
+
+namespace {
+
+// The page's characters as mutool reads them, each with the name of its font.
+std::vector<std::pair<std::string, std::string>> charFonts(const std::filesystem::path& pdf)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    std::string font;
+    for (const std::string& line : lines(runTool({"mutool", "draw", "-q", "-F", "stext", "-o", "-", pdf.string(), "1"}).output)) {
+        if (const size_t at = line.find("<font name=\""); at != std::string::npos)
+            font = line.substr(at + 12, line.find('"', at + 12) - at - 12);
+        if (const size_t at = line.find(" c=\""); at != std::string::npos)
+            out.emplace_back(line.substr(at + 4, line.find("\"/>", at + 4) - at - 4), font);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Text pasted into a paragraph set in a subset without a space glyph, as TeX's are: each
+// character takes the paragraph's own face where it has the glyph, a space standing as a gap,
+// and only a character the face lacks falls back, the text after it back in the own face.
+TEST(EditWordInPlaceTest, PastedTextTakesTheParagraphsOwnFaceWhereItHasTheGlyph)
+{
+    struct Case {
+        const char* name;
+        std::filesystem::path (*make)(const FixtureFolder&);
+        std::string pasted;
+        int newFonts;
+    };
+    const Case cases[] = {
+        {"words and spaces, the face drawing no space", makeTeXParagraphOwnFace, " swift owls", 0},
+        {"a character the face lacks among them", makeTeXParagraphOwnFace, " \xE2\x9C\x93 swift owls", 1},
+        {"a character the installed face lacks", makeTeXParagraphAtSize, " \xE2\x9C\x93 swift owls", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto source = c.make(folder);
+        const auto edited = folder.file("edited.pdf");
+        auto page = openForEditing(source);
+        VTQPDFEditCharRange range;
+        VTQPDFEditTextArea* area = page->findWord("watch", range);
+        ASSERT_NE(area, nullptr);
+        area->InsertText(range.end_pos, c.pasted.c_str(), 1, true);
+        ASSERT_TRUE(page->save(edited));
+        EXPECT_TRUE(qpdfCheck(edited));
+        EXPECT_EQ(fontCount(edited), fontCount(source) + c.newFonts) << pageFonts(edited);
+        const auto chars = charFonts(edited);
+        const auto watch = std::find_if(chars.begin(), chars.end(), [](const auto& ch) { return ch.first == "w"; });
+        ASSERT_NE(watch, chars.end());
+        std::string own, other;
+        for (auto at = chars.begin(); at != chars.end(); ++at) {
+            if (at->first == " ")
+                continue;
+            (at->second == watch->second ? own : other) += at->first;
+        }
+        EXPECT_NE(own.find("watchswiftowls"), std::string::npos) << own;
+        EXPECT_EQ(other, c.newFonts ? "&#x2713;" : "") << layout(edited);
     }
 }
