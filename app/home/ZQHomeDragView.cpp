@@ -3,6 +3,7 @@
 #include "home/ZQHomeTheme.h"
 #include "shell/AppLocalizedString.h"
 #include "theme/ComponentLibrary.h"
+#include "tools/ZQTools.h"
 
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -12,10 +13,6 @@
 #include <QPainterPath>
 
 namespace {
-
-const QStringList kImages{"jpg", "cur", "bmp", "jpeg", "gif", "png", "tiff", "tif", "ico", "icns",
-                          "tga", "psd", "eps", "hdr", "jp2", "jpc", "pict", "sgi", "heic"};
-const QStringList kOffice{"doc", "docx", "xls", "xlsx", "ppt", "pptx"};
 
 // The dragged items as the text/uri-list gives them, one entry per line; none when the drag
 // carries no such list.
@@ -53,7 +50,7 @@ bool ZQHomeDragView::isAcceptableExtension(const QString& extension, bool onlyPD
     const QString lower = extension.toLower();
     if (lower == QLatin1String("pdf"))
         return true;
-    return !onlyPDF && (kImages.contains(lower) || kOffice.contains(lower));
+    return !onlyPDF && (ZQTools::imageExtensions().contains(lower) || ZQTools::officeExtensions().contains(lower));
 }
 
 bool ZQHomeDragView::acceptsDrag(const QMimeData* data)

@@ -123,15 +123,20 @@ QString ZQConvertPDFManager::officeProgram()
     return office.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("libreoffice")) : office;
 }
 
+const QStringList& ZQConvertPDFManager::officeExtensions()
+{
+    static const QStringList list{"doc", "docx", "xls", "xlsx", "ppt", "pptx", "odt", "ods", "odp",
+                                  "ott", "ots", "otp", "fodt", "fods", "fodp", "dotx", "xltx", "potx"};
+    return list;
+}
+
 QStringList ZQConvertPDFManager::supportedOfficeExtensions()
 {
-    // The Word, Excel and PowerPoint formats, which the writer, calc and impress packages open.
     // Pages, Keynote and Numbers files need LibreOffice's separate Apple import, which the
     // headless packages installed with the app do not bring, so they are not offered.
     if (officeProgram().isEmpty())
         return {};
-    return {QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("xls"),
-            QStringLiteral("xlsx"), QStringLiteral("ppt"), QStringLiteral("pptx")};
+    return officeExtensions();
 }
 
 int ZQConvertPDFManager::officeTimeLimitMs()

@@ -30,8 +30,11 @@ public:
 
     // "soffice" (or "libreoffice") on the search path; empty when neither is installed.
     static QString officeProgram();
-    // The office extensions an open panel offers: those LibreOffice makes PDFs of, lower case;
-    // empty when it is not installed.
+    // The office files this makes PDFs of, by lower-case extension: what LibreOffice's writer,
+    // calc and impress open, the Word, Excel and PowerPoint formats and the OpenDocument ones.
+    static const QStringList& officeExtensions();
+    // The office extensions an open panel offers: `officeExtensions()`; empty when LibreOffice is
+    // not installed.
     static QStringList supportedOfficeExtensions();
     // Two minutes: a large presentation takes well under one on this kind of machine.
     static int officeTimeLimitMs();

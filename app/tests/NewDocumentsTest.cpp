@@ -588,14 +588,21 @@ TEST_F(NewDocumentsTest, NewFromFileSendsEachChosenFileToItsConversion)
     ZQConvertPDFManager::setShared(converter);
     const QString png = path("picture.png");
     ASSERT_TRUE(halfTransparent().save(png));
-    fixtures.writeFile("letter.docx", "office bytes");
-    panel->chosen = {png, path("letter.docx")};
+    // The OpenDocument files LibreOffice converts go the way of a Word file, not read as PDF.
+    const QStringList office{"letter.docx", "letter.odt", "sheet.ods", "slides.odp"};
+    panel->chosen = {png};
+    for (const QString& name : office) {
+        fixtures.writeFile(name.toStdString(), "office bytes");
+        panel->chosen << path(name.toStdString());
+    }
     controller().setPrompts(panel);
     window->newFromFile();
-    EXPECT_TRUE(waitForTabs(2));
+    EXPECT_TRUE(waitForTabs(int(1 + office.size())));
     controller().setPrompts(prompts);
-    EXPECT_EQ(converter->outputs.size(), 1);
-    EXPECT_EQ(panel->request.allowedExtensions.size(), 24);
+    EXPECT_EQ(converter->outputs.size(), office.size());
+    EXPECT_TRUE(prompts->alerts.isEmpty());
+    for (const char* extension : {"png", "docx", "xlsx", "odt", "ods", "odp"})
+        EXPECT_TRUE(panel->request.allowedExtensions.contains(extension)) << extension;
     EXPECT_FALSE(panel->request.allowedExtensions.contains("heic"));
     EXPECT_TRUE(panel->request.allowsMultipleSelection);
     EXPECT_EQ(panel->request.window, window->window());

@@ -19,6 +19,7 @@
 #include "tabs/HBTabContents.h"
 #include "tabs/HBBrowserWindowControllerProtocol.h"
 #include "tabs/HBTabStripModel.h"
+#include "shell/ZQNewDocumentServices.h"
 #include "shell/ZQOCLanguage.h"
 
 #include <QApplication>
@@ -200,8 +201,7 @@ const QStringList& ZQTools::imageExtensions()
 
 const QStringList& ZQTools::officeExtensions()
 {
-    static const QStringList list{"doc", "docx", "xls", "xlsx", "ppt", "pptx"};
-    return list;
+    return ZQConvertPDFManager::officeExtensions();
 }
 
 QString ZQTools::UTIforFileExtension(const QString& extension)
