@@ -118,12 +118,15 @@ void TPDFLinkAnnotation::drawWithBox(int64_t box, QPainter* context)
         stroke = *paint;
         stroke.setAlphaF(float(std::min(paint->alphaF(), float(m_opacity))));
     }
-    QPen pen = TPDFAnnotationPainting::strokePen(stroke, bw);
-    if (const auto* dashes = borderDashes())
-        TPDFAnnotationPainting::setDash(pen, *dashes);
-    context->setPen(pen);
-    context->setBrush(Qt::NoBrush);
-    context->drawRect(frame);
+    // Width 0 means no border (a cosmetic pen would draw a hairline box round every link).
+    if (bw > 0) {
+        QPen pen = TPDFAnnotationPainting::strokePen(stroke, bw);
+        if (const auto* dashes = borderDashes())
+            TPDFAnnotationPainting::setDash(pen, *dashes);
+        context->setPen(pen);
+        context->setBrush(Qt::NoBrush);
+        context->drawRect(frame);
+    }
     const TPDFKitConfig& config = TPDFKitConfig::sharedInstance();
     if (config.enableLinkFieldHighlight()) {
         const QColor highlight =

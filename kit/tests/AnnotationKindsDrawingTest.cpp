@@ -272,6 +272,9 @@ TEST(AnnotationKindsDrawing, LinkFrameDashAndHighlight)
     AnnotatedPage file({
         "/Subtype/Link/Rect[100 100 200 150]/Border[0 0 2]/C[0 0 1]",
         "/Subtype/Link/Rect[100 100 200 150]/BS<</W 2/S/D/D[3 2]>>/C[0 0 1]",
+        "/Subtype/Link/Rect[100 100 200 150]/Border[0 0 0]/H/I/C[1 0 0]",
+        "/Subtype/Link/Rect[100 100 200 150]/Border[0 0 0]",
+        "/Subtype/Link/Rect[100 100 200 150]/BS<</W 0>>/C[0 0 1]",
     });
     ASSERT_TRUE(file.page);
     const QColor blue(0, 0, 255), white(Qt::white);
@@ -291,6 +294,14 @@ TEST(AnnotationKindsDrawing, LinkFrameDashAndHighlight)
         EXPECT_TRUE(near(canvas.at({102.5, 101}), blue));
         EXPECT_TRUE(near(canvas.at({105, 101}), white));
         EXPECT_TRUE(near(canvas.at({107.5, 101}), blue));
+    }
+    // A border of width 0 is no border, not the thinnest line the painter draws.
+    for (const int zeroWidth : {2, 3, 4}) {
+        SCOPED_TRACE(zeroWidth);
+        Canvas canvas;
+        drawChecked(*file.at<TPDFLinkAnnotation>(zeroWidth), canvas);
+        for (const QPointF edge : {QPointF(100.1, 125), QPointF(150, 100.1), QPointF(199.9, 125), QPointF(150, 149.9)})
+            EXPECT_TRUE(near(canvas.at(edge), white)) << describe(canvas.at(edge));
     }
     {
         SCOPED_TRACE("the default highlight multiplied over the whole bounds");
