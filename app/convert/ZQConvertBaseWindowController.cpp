@@ -157,6 +157,13 @@ void ZQConvertBaseWindowController::initContentView()
                 weak->updatePreview(range, QString());
             weak->updateConvertButtonState();
         };
+        // Convert follows the typed range as it is typed; the preview waits for the end of the edit.
+        m_settingView->pageRangeTextDidChange = [weak](const QString& text) {
+            if (!weak)
+                return;
+            weak->pageRangeString = text;
+            weak->updateConvertButtonState();
+        };
         m_settingView->pageRangeDidInputFinishCallback = [weak](const QString& text) {
             if (weak)
                 weak->pageRangeInputFinished(text);

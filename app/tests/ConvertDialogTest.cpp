@@ -648,6 +648,19 @@ TEST(ConvertDialog, RangesPreviewAndConvertState)
     dialog.window->beginConversion();  // stops without a message
     EXPECT_EQ(dialog.checks, 0);
     EXPECT_EQ(dialog.warnings.size(), 1);
+    // Convert follows the range as it is typed, key by key; the preview waits for the edit's end.
+    row->chooseItem(ZQConvertPageRangeSettingItemView::customize);
+    QLineEdit* field = row->pageRangeView()->inputField;
+    QTest::keyClicks(field, "2-");
+    EXPECT_FALSE(dialog.window->convertButton()->isEnabled());
+    QTest::keyClicks(field, "4");
+    EXPECT_TRUE(dialog.window->convertButton()->isEnabled());
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_FALSE(dialog.window->convertButton()->isEnabled());
+    QTest::keyClicks(field, "6");
+    EXPECT_TRUE(dialog.window->convertButton()->isEnabled());
+    EXPECT_EQ(dialog.previewPages(), 4);
+    EXPECT_EQ(dialog.warnings.size(), 1);
 
     Dialog single(0, qpath(folder.makePdf("One.pdf", 1)));
     single.window->settingView()->pageRangeItemView()->chooseItem(ZQConvertPageRangeSettingItemView::evenPages);

@@ -80,6 +80,12 @@ void ZQConvertPageRangeSettingItemView::componentSelectDidSelectWithView(Compone
         itemClick(index);
 }
 
+void ZQConvertPageRangeSettingItemView::componentSelectTextDidChange(ComponentSelect* select)
+{
+    if (select == m_pageRangeView && select->properties()->creatable && textDidChangeCallback)
+        textDidChangeCallback(text());
+}
+
 void ZQConvertPageRangeSettingItemView::componentSelectTextDidEndEditing(ComponentSelect* select)
 {
     if (select == m_pageRangeView)

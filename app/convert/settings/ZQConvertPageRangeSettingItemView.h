@@ -12,7 +12,7 @@ class QLabel;
 
 // The "Page Range" row of the conversion panels: five choices, the last of which turns the field
 // into an editable one for typed page numbers. It reports the chosen index and, for the typed
-// choice, the text when its editing ends; it checks nothing itself.
+// choice, the text as it is typed and when its editing ends; it checks nothing itself.
 class ZQConvertPageRangeSettingItemView : public QWidget, public ComponentSelectDelegate {
     Q_OBJECT
 public:
@@ -23,6 +23,7 @@ public:
     QLabel* titleLabel() const { return m_titleLabel; }
     ComponentSelect* pageRangeView() const { return m_pageRangeView; }
     std::function<void(int)> itemClick;
+    std::function<void(const QString&)> textDidChangeCallback;
     std::function<void(const QString&)> textDidEndEditingCallback;
 
     // What the user does: choose an item, end the typing.
@@ -34,6 +35,7 @@ public:
     void updateUILanguage();
 
     void componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item) override;
+    void componentSelectTextDidChange(ComponentSelect* select) override;
     void componentSelectTextDidEndEditing(ComponentSelect* select) override;
 
 private:

@@ -220,6 +220,10 @@ void ZQConvertSettingView::setPageRangeItemView(ZQConvertPageRangeSettingItemVie
         if (weak->pageRangeDidChange)
             weak->pageRangeDidChange(pageRangeForItem(index));
     };
+    row->textDidChangeCallback = [weak](const QString& text) {
+        if (weak && weak->pageRangeSelectedIndex == 4 && weak->pageRangeTextDidChange)
+            weak->pageRangeTextDidChange(text);
+    };
     row->textDidEndEditingCallback = [weak](const QString& text) {
         if (weak && weak->pageRangeSelectedIndex == 4 && weak->pageRangeDidInputFinishCallback)
             weak->pageRangeDidInputFinishCallback(text);

@@ -55,6 +55,8 @@ public:
     int pageRangeSelectedIndex = 0;
 
     std::function<void(ZQPageRange)> pageRangeDidChange;
+    // The custom range text at each change the user makes, before its editing ends.
+    std::function<void(const QString&)> pageRangeTextDidChange;
     std::function<void(const QString&)> pageRangeDidInputFinishCallback;
     std::function<void(bool)> ocrSwitchCallback;
     std::function<void(bool)> autoSwitchCallback;
