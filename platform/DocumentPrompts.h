@@ -46,6 +46,8 @@ struct FilePanelRequest {
     QString message;
     // The name a save panel starts with; none: the panel's own.
     QString nameFieldValue;
+    // The folder the panel opens in; none: the panel's own.
+    QString directory;
     // File-name extensions the panel offers; none: every file.
     QStringList allowedExtensions;
     // A save panel offering several extensions offers each as a file type of its own (the first

@@ -344,15 +344,16 @@ void ZQExtractImageWindowController::extractImageButton_Action()
     const std::shared_ptr<TPDFDocument> pdf = document();
     const QString base = pdf ? QFileInfo(pdf->documentURL().value_or(QString())).completeBaseName() : QString();
     const QString folderName = QStringLiteral("%1_Extract Images").arg(base);
-    const QString near = QFileInfo(docPath).absolutePath();
-    const QString proposed =
-        documentModel && documentModel->isTemporaryDirectory ? folderName : QFileInfo(uniqueSavePath(QDir(near).filePath(folderName))).fileName();
+    const bool copy = documentModel && documentModel->isTemporaryDirectory;
+    const QString near = !saveFolder.isEmpty() ? saveFolder : copy ? QString() : QFileInfo(docPath).absolutePath();
+    const QString proposed = near.isEmpty() ? folderName : QFileInfo(uniqueSavePath(QDir(near).filePath(folderName))).fileName();
     QPointer<ZQExtractImageWindowController> self = this;
     ZQPanelSheets::showSavePanel(
         window(),
-        [proposed](orlo::FilePanelRequest& request) {
+        [proposed, near](orlo::FilePanelRequest& request) {
             request.message = localized("Save as PDF");
             request.nameFieldValue = proposed;
+            request.directory = near;
         },
         [self, pages](int response, const std::optional<QString>& path) {
             if (!self || response != ZQPanelSheets::kResponseOK || !path)

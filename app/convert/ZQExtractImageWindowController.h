@@ -44,6 +44,9 @@ public:
     int64_t currentPage = 0;
     // Set when `docPath` is a temporary copy of a changed document: the copy goes with the sheet.
     std::optional<ZQDocumentModel> documentModel;
+    // The folder the save panel opens in, the document's; none: the folder of `docPath` unless
+    // that is a temporary copy's.
+    QString saveFolder;
 
     QLabel* titleLabel = nullptr;
     QLabel* subTitleLabel = nullptr;

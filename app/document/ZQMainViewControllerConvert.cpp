@@ -130,13 +130,15 @@ void ZQMainViewController::extractAllImages()
     const QString source = *url;
     const QString password = shown->password().value_or(QString());
     const QString proposed = QStringLiteral("%1_Extract Images").arg(QFileInfo(source).completeBaseName());
+    const QString folder = ZQPanelSheets::documentFolder(source);
     const std::weak_ptr<bool> alive = m_alive;
     m_extractingAllImages = true;
     ZQPanelSheets::showSavePanel(
         view()->window(),
-        [proposed](orlo::FilePanelRequest& request) {
+        [proposed, folder](orlo::FilePanelRequest& request) {
             request.message = appLocalizedString(QStringLiteral("Save as PDF"));
             request.nameFieldValue = proposed;
+            request.directory = folder;
         },
         [this, alive, source, password, pages](int response, const std::optional<QString>& path) {
             if (alive.expired())
@@ -191,6 +193,7 @@ void ZQMainViewController::extractImages()
     auto* controller = new ZQExtractImageWindowController(m_deferred.get());
     m_extractImageWindowController = controller;
     controller->docPath = *url;
+    controller->saveFolder = ZQPanelSheets::documentFolder(*url);
     controller->password = shown->password().value_or(QString());
     if (const std::shared_ptr<TPDFPage> page = pages ? pages->currentPage() : nullptr)
         controller->currentPage = int64_t(shown->indexForPage(page));
@@ -323,14 +326,17 @@ void ZQMainViewController::chooseStandardCopy()
     if (const auto attributes = shown->documentAttributes())
         config->setTitle(attributes->value(QString::fromLatin1(TPDFDocumentTitleAttribute)));
     auto profile = std::make_shared<std::optional<QString>>();
-    const QString base = QFileInfo(shown->documentURL().value_or(QString())).completeBaseName();
+    const QString source = shown->documentURL().value_or(QString());
+    const QString base = QFileInfo(source).completeBaseName();
     const QString name = (base.isEmpty() ? appLocalizedString(QStringLiteral("Untitled")) : base) + QStringLiteral(".pdf");
+    const QString folder = ZQPanelSheets::documentFolder(source);
     const std::weak_ptr<TPDFDocument> weak = shown;
     const std::weak_ptr<bool> alive = m_alive;
     ZQPanelSheets::showSavePanel(
         view()->window(),
-        [name, mode, config, profile](orlo::FilePanelRequest& request) {
+        [name, folder, mode, config, profile](orlo::FilePanelRequest& request) {
             request.nameFieldValue = name;
+            request.directory = folder;
             request.allowedExtensions = {QStringLiteral("pdf")};
             request.accessoryView = [mode, config, profile](void* panel) -> void* {
                 auto* accessory = new ZQConversionAccessoryViewController(static_cast<QWidget*>(panel));

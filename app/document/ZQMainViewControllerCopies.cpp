@@ -15,6 +15,7 @@
 #include "shell/ZQSignatureRewritePrompt.h"
 #include "tools/ZQSmallUtilities.h"
 #include "tools/ZQTools.h"
+#include "widgets/ZQPanelSheets.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -86,6 +87,7 @@ void ZQMainViewController::chooseFlattenedCopy()
         return;
     orlo::FilePanelRequest request;
     request.nameFieldValue = QFileInfo(source).completeBaseName() + QStringLiteral("_flatten.pdf");
+    request.directory = ZQPanelSheets::documentFolder(source);
     request.allowedExtensions = {QStringLiteral("pdf")};
     request.window = m_view->window();
     request.accessoryCheckBoxTitle = appLocalizedString(QStringLiteral("Open the document after saving"));

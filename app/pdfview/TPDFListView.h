@@ -696,6 +696,8 @@ public:
     QImage stampOrImageForExport();
     // The suggested file name of a picture export: "<file name>-Page(<page number>)".
     QString exportImageName() const;
+    // The folder the save panel of an export opens in: the document's.
+    QString exportFolder() const;
     // Turning the active stamp from the context menu: a placed stamp with a picture turns by the
     // picture (left 90, right −90), any other placed stamp a quarter step; others not at all.
     void rotateLeftStampAnnotation();

@@ -388,6 +388,7 @@ void TPDFListView::extractSelectedImages(const QString& fileType)
     QPointer<TPDFListView> self = this;
     orlo::FilePanelRequest request;
     request.window = window();
+    request.directory = exportFolder();
     auto reveal = [self](const QStringList& files) {
         if (self && self->m_revealFiles)
             self->m_revealFiles(files);

@@ -4,6 +4,7 @@
 #include "pdfview/TPDFListViewPlacement.h"
 #include "pdfview/ZQImageExport.h"
 #include "shell/ZQAppStringsAndEvents.h"
+#include "widgets/ZQPanelSheets.h"
 #include "annotations/stamps/TPDFListStampAnnotation.h"
 #include "annotations/stamps/ZQAnnotationStamp.h"
 
@@ -46,6 +47,12 @@ QString TPDFListView::exportImageName() const
     return QStringLiteral("%1-Page(%2)").arg(name).arg(number);
 }
 
+QString TPDFListView::exportFolder() const
+{
+    const auto document = this->document();
+    return ZQPanelSheets::documentFolder(document ? document->documentURL().value_or(QString()) : QString());
+}
+
 void TPDFListView::menuItemClick_ExportImage()
 {
     const std::shared_ptr<TPDFSelection> selection = currentSelection();
@@ -53,7 +60,7 @@ void TPDFListView::menuItemClick_ExportImage()
     if (!selection || selection->selectionType() != 1 || !document)
         return;
     const QImage image = document->extractImageFromPage(selection->page(), selection);
-    ZQImageExport::save(image, ZQImageExport::Format::PNG, window(), exportImageName());
+    ZQImageExport::save(image, ZQImageExport::Format::PNG, window(), exportFolder(), exportImageName());
 }
 
 QImage TPDFListView::stampOrImageForExport()
@@ -92,10 +99,10 @@ void TPDFListView::menuItemClick_StampExport(QAction* sender)
         return;
     switch (sender->data().toInt()) {
     case 0:
-        ZQImageExport::save(image, ZQImageExport::Format::PNG, window());
+        ZQImageExport::save(image, ZQImageExport::Format::PNG, window(), exportFolder());
         break;
     case 1:
-        ZQImageExport::save(image, ZQImageExport::Format::JPG, window());
+        ZQImageExport::save(image, ZQImageExport::Format::JPG, window(), exportFolder());
         break;
     case 2:
         exportPDF(image);
@@ -107,7 +114,7 @@ void TPDFListView::menuItemClick_StampExport(QAction* sender)
 
 void TPDFListView::exportPDF(const QImage& image)
 {
-    ZQImageExport::save(image, ZQImageExport::Format::PDF, window());
+    ZQImageExport::save(image, ZQImageExport::Format::PDF, window(), exportFolder());
 }
 
 void TPDFListView::rotateLeftStampAnnotation()

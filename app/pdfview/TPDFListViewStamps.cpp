@@ -410,8 +410,8 @@ void TPDFListView::exprotSelection(const std::shared_ptr<TPDFSelection>& selecti
     if (image.isNull())
         return;
     switch (type) {
-    case 0: ZQImageExport::save(image, ZQImageExport::Format::PNG, window(), exportImageName()); break;
-    case 1: ZQImageExport::save(image, ZQImageExport::Format::JPG, window(), exportImageName()); break;
+    case 0: ZQImageExport::save(image, ZQImageExport::Format::PNG, window(), exportFolder(), exportImageName()); break;
+    case 1: ZQImageExport::save(image, ZQImageExport::Format::JPG, window(), exportFolder(), exportImageName()); break;
     case 2: exportPDF(image); break;
     default: break;
     }

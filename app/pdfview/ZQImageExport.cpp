@@ -86,7 +86,7 @@ bool write(const QImage& image, Format format, const QString& path)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
-void save(const QImage& image, Format format, QWidget* window, const QString& suggestedName,
+void save(const QImage& image, Format format, QWidget* window, const QString& folder, const QString& suggestedName,
           std::function<void(const QString& path)> written)
 {
     if (image.isNull())
@@ -94,6 +94,7 @@ void save(const QImage& image, Format format, QWidget* window, const QString& su
     orlo::FilePanelRequest request;
     request.allowedExtensions = {extension(format)};
     request.nameFieldValue = suggestedName;
+    request.directory = folder;
     request.window = window ? window->window() : nullptr;
     orlo::DocumentController::shared().prompts().runFileSavePanel(
         request, [image, format, written](const std::optional<QString>& chosen) {

@@ -34,11 +34,11 @@ std::shared_ptr<TPDFDocument> documentWithImage(const QImage& image, const QSize
 // is written. False, and the old file kept, on any failure.
 bool write(const QImage& image, Format format, const QString& path);
 
-// Asks for a place in the save panel (a sheet of `window`, offering only the format's
-// extension, `suggestedName` filled in), writes there and shows the file in the file manager.
-// `written` hears the path after a successful write; a cancelled panel or a failed write does
-// nothing more.
-void save(const QImage& image, Format format, QWidget* window, const QString& suggestedName = {},
-          std::function<void(const QString& path)> written = {});
+// Asks for a place in the save panel (a sheet of `window` opening in `folder`, offering only the
+// format's extension, `suggestedName` filled in), writes there and shows the file in the file
+// manager. `written` hears the path after a successful write; a cancelled panel or a failed write
+// does nothing more.
+void save(const QImage& image, Format format, QWidget* window, const QString& folder,
+          const QString& suggestedName = {}, std::function<void(const QString& path)> written = {});
 
 }  // namespace ZQImageExport

@@ -325,7 +325,8 @@ void ZQNPopOperationViewController::componentGroupDidSelect(ComponentGroup* grou
     const QImage image = selectedAreaImage();
     if (image.isNull())
         return;
-    ZQImageExport::save(image, formats[position], listView ? listView->window() : nullptr);
+    ZQImageExport::save(image, formats[position], listView ? listView->window() : nullptr,
+                        listView ? listView->exportFolder() : QString());
 }
 
 void ZQNPopOperationViewController::addButtonClicked()

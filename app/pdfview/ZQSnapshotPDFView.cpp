@@ -286,21 +286,21 @@ void ZQSnapshotPDFView::menuItemClick_ExportPNG()
 {
     const QImage image = snapshotImage();
     if (!image.isNull())
-        ZQImageExport::save(image, ZQImageExport::Format::PNG, window());
+        ZQImageExport::save(image, ZQImageExport::Format::PNG, window(), exportFolder());
 }
 
 void ZQSnapshotPDFView::menuItemClick_ExportJPG()
 {
     const QImage image = snapshotImage();
     if (!image.isNull())
-        ZQImageExport::save(image, ZQImageExport::Format::JPG, window());
+        ZQImageExport::save(image, ZQImageExport::Format::JPG, window(), exportFolder());
 }
 
 void ZQSnapshotPDFView::menuItemClick_ExportPDF()
 {
     const QImage image = snapshotImage();
     if (!image.isNull())
-        ZQImageExport::save(image, ZQImageExport::Format::PDF, window());
+        ZQImageExport::save(image, ZQImageExport::Format::PDF, window(), exportFolder());
 }
 
 void ZQSnapshotPDFView::menuItemClick_Print()

@@ -60,6 +60,8 @@ void openFilePanel(const orlo::FilePanelRequest& request, QFileDialog::AcceptMod
     panel->setAcceptMode(mode);
     panel->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     returnKeysOnClose(panel, parent);
+    if (!request.directory.isEmpty())
+        panel->setDirectory(request.directory);
     if (mode == QFileDialog::AcceptOpen && request.chooseDirectories) {
         panel->setFileMode(QFileDialog::Directory);
         panel->setOption(QFileDialog::ShowDirsOnly);
@@ -104,14 +106,17 @@ void openFilePanel(const orlo::FilePanelRequest& request, QFileDialog::AcceptMod
         chosen(files);
     };
     const QStringList extensions = typeChoice ? request.allowedExtensions : QStringList();
+    // The files are told once the panel is off the screen, not while it still shows: what the
+    // caller starts with them (a long job, a sheet of its own) then never has it painted behind.
+    auto selected = std::make_shared<std::optional<QStringList>>();
     QObject::connect(panel, &QFileDialog::filesSelected, panel,
-                     [answer, panel, extensions, tellType = request.extensionAnswer](const QStringList& files) {
+                     [selected, panel, extensions, tellType = request.extensionAnswer](const QStringList& files) {
                          const qsizetype chosen = panel->nameFilters().indexOf(panel->selectedNameFilter());
                          if (tellType && chosen >= 0 && chosen < extensions.size())
                              tellType(extensions[chosen]);
-                         answer(files);
+                         *selected = files;
                      });
-    QObject::connect(panel, &QFileDialog::finished, panel, [answer](int) { answer(std::nullopt); });
+    QObject::connect(panel, &QFileDialog::finished, panel, [answer, selected](int) { answer(*selected); });
     panel->open();
 }
 }  // namespace

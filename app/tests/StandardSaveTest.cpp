@@ -74,6 +74,7 @@ TEST_F(StandardSaveTest, TheCopyMeetsTheStandardChosenInThePanel)
         tab->saveAsOtherPDF();
         ASSERT_FALSE(panels->fileRequests.isEmpty());
         EXPECT_EQ(panels->fileRequests.last().nameFieldValue, QStringLiteral("plain.pdf"));
+        EXPECT_EQ(panels->fileRequests.last().directory, QFileInfo(source).absolutePath());
         EXPECT_EQ(standardPanels->accessoryLabel, QStringLiteral("PDF/A-1b"));
         if (c.expectedFormat == 2 && !outputIntent) {
             EXPECT_FALSE(QFileInfo::exists(target));

@@ -142,6 +142,7 @@ TEST_F(TabCopiesTest, FlattenedCopyLooksLikeTheOriginalAndHasNoMarks)
         tab->saveAsFlattenedPDFAction();
         ASSERT_EQ(panels->fileRequests.size(), 1);
         EXPECT_EQ(panels->fileRequests[0].nameFieldValue, "report_flatten.pdf");
+        EXPECT_EQ(panels->fileRequests[0].directory, QFileInfo(path("report.pdf")).absolutePath());
         EXPECT_FALSE(panels->fileRequests[0].accessoryCheckBoxTitle.isEmpty());
         EXPECT_EQ(prompts->alerts.size(), c.written ? 0 : 1);
         EXPECT_EQ(QFileInfo::exists(c.target), c.written);

@@ -17,7 +17,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace doctest;
 
@@ -173,6 +176,58 @@ TEST_F(WidgetPromptsTest, ASavePanelShowsTheCallersAccessoryView)
     EXPECT_FALSE(chosen->has_value());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(made) << "the view goes with its panel";
+}
+
+// A panel opens in the folder asked for, a save panel with its name and a folder panel alike; a
+// folder typed into the name field is the one chosen, and the caller hears it once the panel is
+// off the screen.
+TEST_F(WidgetPromptsTest, PanelsOpenInTheFolderAskedForAndAnswerOnceClosed)
+{
+    const QString folder = makePdf("existing.pdf").section('/', 0, -2);
+    ASSERT_TRUE(QDir(folder).mkpath("typed/out"));
+    const QString typed = folder + "/typed/out";
+    for (const bool folders : {false, true}) {
+        SCOPED_TRACE(folders);
+        orlo::FilePanelRequest request;
+        request.directory = folder;
+        request.chooseDirectories = folders;
+        request.nameFieldValue = folders ? QString() : QStringLiteral("copy.pdf");
+        QPointer<QFileDialog> panel;
+        std::optional<std::optional<QStringList>> chosen;
+        bool shownWhenTold = false;
+        const auto tell = [&](std::optional<QStringList> files) {
+            chosen = files;
+            shownWhenTold = panel && panel->isVisible();
+        };
+        if (folders)
+            widgets.runOpenPanel(request, tell);
+        else
+            widgets.runFileSavePanel(request, [&](std::optional<QString> path) {
+                tell(path ? std::optional<QStringList>(QStringList{*path}) : std::nullopt);
+            });
+        panel = openDialog<QFileDialog>();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(QFileInfo(panel->directory().absolutePath()).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
+        auto* name = panel->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(name);
+        if (folders) {
+            panel->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        } else {
+            EXPECT_EQ(name->text(), "copy.pdf");
+            static_cast<QDialog*>(panel.data())->accept();
+        }
+        ASSERT_TRUE(chosen.has_value());
+        ASSERT_TRUE(chosen->has_value());
+        ASSERT_EQ((*chosen)->size(), 1) << (*chosen)->join("|").toStdString();
+        EXPECT_EQ(QDir::cleanPath((*chosen)->first()), folders ? typed : folder + "/copy.pdf");
+        EXPECT_FALSE(shownWhenTold);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(WidgetPromptsTest, ThePrintPanelIsASheetWhileItIsUp)

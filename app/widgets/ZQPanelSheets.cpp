@@ -1,13 +1,16 @@
 #include "widgets/ZQPanelSheets.h"
 
 #include "document/TPDFDocument.h"
+#include "platform/Document.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "shell/ZQStoredSettings.h"
 #include "tools/ZQTools.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace ZQPanelSheets {
@@ -46,6 +49,17 @@ void runSave(const orlo::FilePanelRequest& request, std::function<void(const std
 }
 
 }  // namespace
+
+QString documentFolder(const QString& documentPath)
+{
+    if (documentPath.isEmpty())
+        return {};
+    const QFileInfo file(documentPath);
+    const std::shared_ptr<orlo::Document> open = orlo::DocumentController::shared().documentForURL(file.absoluteFilePath());
+    if (open && open->isDraft())
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return file.absolutePath();
+}
 
 void showSavePanel(QWidget* window, const Configure& configure, SaveCompletion completion)
 {

@@ -49,6 +49,9 @@ void showSavePanel(QWidget* window, const std::optional<QByteArray>& data, const
 void showExportPDFPanel(QWidget* window, const std::shared_ptr<TPDFDocument>& document, SaveCompletion completion);
 // Several files may always be chosen, whatever the configuration says.
 void showOpenPanel(QWidget* window, const Configure& configure, OpenCompletion completion);
+// The folder a save panel for a copy of the document at `documentPath` opens in: the document's
+// own, or the documents folder for one the app made and the user never saved. None without a path.
+QString documentFolder(const QString& documentPath);
 // Shows a saved file in the file manager, as the tab menu's Show in Folder does; nothing unless
 // the answer was OK with a path.
 void revealSavedFile(int response, const std::optional<QString>& path);
