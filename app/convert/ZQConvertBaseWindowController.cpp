@@ -9,6 +9,7 @@
 #include "inputs/ComponentProgressProperty.h"
 #include "ocr/engine/ZQOCRLanguages.h"
 #include "page/TPDFPage.h"
+#include "platform/DocumentController.h"
 #include "preferences/SettingsManager.h"
 #include "shell/AppLocalizedString.h"
 #include "theme/ComponentLibrary.h"
@@ -19,7 +20,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -73,9 +73,15 @@ ZQConvertBaseWindowController::ZQConvertBaseWindowController(QObject* parent)
     downloadResources = [](const Types& types, QWidget* window, std::function<void()> done) {
         ZQResourceDownloadManager::downloadAfterDelay(types, window, std::move(done));
     };
-    chooseOutputFolder = [](QWidget* window, std::function<void(const std::optional<QString>&)> chosen) {
-        const QString folder = QFileDialog::getExistingDirectory(window, QString(), QDir::homePath());
-        chosen(folder.isEmpty() ? std::nullopt : std::optional<QString>(folder));
+    chooseOutputFolder = [](QWidget* window, const QString& start, std::function<void(const std::optional<QString>&)> chosen) {
+        // A sheet of the dialog, not a panel of its own with a nested event loop.
+        orlo::FilePanelRequest request;
+        request.chooseDirectories = true;
+        request.directory = start;
+        request.window = window;
+        orlo::DocumentController::shared().prompts().runOpenPanel(request, [chosen](const std::optional<QStringList>& folders) {
+            chosen(folders && !folders->isEmpty() ? std::optional<QString>(folders->first()) : std::nullopt);
+        });
     };
     showWarning = [this](const QString& message) {
         QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, window());
@@ -454,8 +460,14 @@ QList<int64_t> ZQConvertBaseWindowController::writeWorkingCopy()
     const QString path = temporaryCopyPath();
     QFile::remove(path);
     const std::shared_ptr<TPDFDocument> shown = m_pdfPreView->pdfPreView()->pdfView()->document();
+    // While the preview shows its unencrypted file as it is, the copy is that file, copied: written
+    // anew page by page, a long manual takes seconds, twice before the folder panel shows.
+    const std::optional<QString> file = shown ? shown->documentURL() : std::nullopt;
+    const bool asItIs = shown && file && !shown->isEncrypted() && !shown->isModified() && !shown->isOldModified();
+    const bool written = shown && ((asItIs && QFile::copy(*file, path)) ||
+                                   shown->writeDecryptToURL(path, SettingsManager::sharedInstance().embedFonts));
     QList<int64_t> pages;
-    if (shown && shown->writeDecryptToURL(path, SettingsManager::sharedInstance().embedFonts)) {
+    if (written) {
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         for (int64_t page = 1; page <= int64_t(shown->pageCount()); ++page)
             pages << page;
@@ -554,7 +566,7 @@ void ZQConvertBaseWindowController::prepareConversion()
     QTimer::singleShot(0, this, [weak, pages] {
         if (!weak)
             return;
-        weak->chooseOutputFolder(weak->window(), [weak, pages](const std::optional<QString>& folder) {
+        weak->chooseOutputFolder(weak->window(), weak->outputFolderStart(), [weak, pages](const std::optional<QString>& folder) {
             if (!weak)
                 return;
             if (!folder) {
@@ -565,6 +577,15 @@ void ZQConvertBaseWindowController::prepareConversion()
             weak->convertIntoFolder(*folder, pages);
         });
     });
+}
+
+QString ZQConvertBaseWindowController::outputFolderStart() const
+{
+    if (!documentFolder.isEmpty())
+        return documentFolder;
+    if (!documentModel || documentModel->isTemporaryDirectory || !documentModel->_documentURL)
+        return {};
+    return QFileInfo(*documentModel->_documentURL).absolutePath();
 }
 
 void ZQConvertBaseWindowController::convertIntoFolder(const QString& folder, const QList<int64_t>& pages)

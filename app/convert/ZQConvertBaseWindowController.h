@@ -44,6 +44,9 @@ public:
 
     // Set by the opener before the window loads.
     std::shared_ptr<ZQDocumentModel> documentModel;
+    // The folder of the document the tab shows, where the output folder panel opens; none: the
+    // folder of the model's file unless that is a temporary copy.
+    QString documentFolder;
     int64_t convertType = 0;
     int64_t subType = 0;
     std::function<void()> batchAction;
@@ -65,8 +68,10 @@ public:
     // Offers the missing components for download over the window (the download manager's prompt
     // and sheet); `done` runs once they are installed.
     std::function<void(const Types&, QWidget* window, std::function<void()> done)> downloadResources;
-    // The output folder, or none when the user dismisses the panel.
-    std::function<void(QWidget* window, std::function<void(const std::optional<QString>&)>)> chooseOutputFolder;
+    // The output folder from a panel over the window opening in `start`, or none when the user
+    // dismisses the panel.
+    std::function<void(QWidget* window, const QString& start, std::function<void(const std::optional<QString>&)>)>
+        chooseOutputFolder;
     std::function<void(const QString& message)> showWarning;
     std::function<void(const std::optional<ZQConvertError>& error)> showFailure;
     // After a conversion that left out pages that did not load, before the output is shown.
@@ -114,6 +119,7 @@ private:
     void pageRangeInputFinished(const QString& text);
     QList<int64_t> writeWorkingCopy();
     void removeWorkingCopy();
+    QString outputFolderStart() const;
     void convertIntoFolder(const QString& folder, const QList<int64_t>& pages);
     void finishConversion(bool success, const std::optional<ZQConvertError>& error);
     void beginLoading();

@@ -70,6 +70,7 @@ void ZQMainViewController::showConvertWindow(int type)
         }
     }
     controller->documentModel = model;
+    controller->documentFolder = ZQPanelSheets::documentFolder(*url);
     m_convertWindowController = controller;
     QPointer<ZQConvertBaseWindowController> sheet = controller;
     controller->own_beginSheetModalFor(view()->window(), [sheet](const std::optional<QString>&) {

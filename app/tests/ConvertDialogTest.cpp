@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -674,8 +675,10 @@ TEST(ConvertDialog, PressesComponentChecksAndTheFolderPanel)
     FixtureFolder folder;
     Dialog dialog(0, qpath(folder.makePdf("Report.pdf", 2)));
     int folders = 0;
-    dialog.window->chooseOutputFolder = [&](QWidget*, auto chosen) {
+    // The panel opens in the document's folder.
+    dialog.window->chooseOutputFolder = [&](QWidget*, const QString& start, auto chosen) {
         ++folders;
+        EXPECT_EQ(start, qpath(folder.path()));
         EXPECT_EQ(workingCopies().size(), 1);  // the copy is written before the folder is asked for
         chosen(std::nullopt);
     };
@@ -734,7 +737,7 @@ TEST(ConvertDialog, ProtectedDocumentToWordAndImagesAndACancel)
     const QString out = qpath(folder.path()) + "/out";
     QDir().mkpath(out);
     const auto run = [&](Dialog& dialog) {
-        dialog.window->chooseOutputFolder = [&](QWidget*, auto chosen) { chosen(out); };
+        dialog.window->chooseOutputFolder = [&](QWidget*, const QString&, auto chosen) { chosen(out); };
         dialog.window->performConvertButtonAction();
         return QTest::qWaitFor([&] { return dialog.finished.has_value(); }, 120000);
     };
@@ -761,7 +764,7 @@ TEST(ConvertDialog, ProtectedDocumentToWordAndImagesAndACancel)
     EXPECT_TRUE(workingCopies().isEmpty());
 
     Dialog cancelled(0, pdf, QString("user"));
-    cancelled.window->chooseOutputFolder = [&](QWidget*, auto chosen) {
+    cancelled.window->chooseOutputFolder = [&](QWidget*, const QString&, auto chosen) {
         chosen(out);
         cancelled.window->cancelConversion();
     };
@@ -804,7 +807,7 @@ TEST(ConvertDialog, APageThatDoesNotLoadIsNamedAndTheRestConverted)
         EXPECT_TRUE(txt.revealed.isEmpty()) << "told after the output was shown";
         told << pages;
     };
-    txt.window->chooseOutputFolder = [&](QWidget*, auto chosen) { chosen(out); };
+    txt.window->chooseOutputFolder = [&](QWidget*, const QString&, auto chosen) { chosen(out); };
     txt.window->performConvertButtonAction();
     ASSERT_TRUE(QTest::qWaitFor([&] { return txt.finished.has_value(); }, 120000));
     EXPECT_TRUE(*txt.finished);
@@ -830,4 +833,51 @@ TEST(ConvertDialog, TwoDialogsOnFilesOfOneNameKeepTheirOwnCopies)
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
                                       | QFile::WriteOther | QFile::ExeOther;
     EXPECT_FALSE(QFileInfo(QFileInfo(a).absolutePath()).permissions() & others);
+}
+
+// The working copy of a file the preview shows as it is, unencrypted, is the file itself; pages
+// chosen out of it, or a protected file, are written anew.
+TEST(ConvertDialog, TheWorkingCopyIsTheFileWhileThePreviewShowsItAsItIs)
+{
+    FixtureFolder folder;
+    const QString plain = qpath(folder.makePdf("Report.pdf", 3));
+    const QString locked = qpath(folder.encrypt(folder.file("Report.pdf"), "Locked.pdf", "user", "owner", 256));
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    struct Case {
+        const char* name;
+        QString pdf;
+        std::optional<QString> password;
+        int range;  // of the page-range row; -1: as it opened
+        bool theFile;
+        int pages;
+    };
+    for (const Case& c : {Case{"as it is", plain, std::nullopt, -1, true, 3},
+                          Case{"even pages", plain, std::nullopt, ZQConvertPageRangeSettingItemView::evenPages, false, 1},
+                          Case{"protected", locked, QStringLiteral("user"), -1, false, 3}}) {
+        SCOPED_TRACE(c.name);
+        Dialog dialog(0, c.pdf, c.password);
+        if (c.range >= 0)
+            dialog.window->settingView()->pageRangeItemView()->chooseItem(c.range);
+        std::optional<QByteArray> copy;
+        dialog.window->chooseOutputFolder = [&](QWidget*, const QString&, auto chosen) {
+            const QStringList copies = workingCopies();
+            if (copies.size() == 1)
+                copy = bytes(QDir(ZQConvertBaseWindowController::workingFolder()).filePath(copies.first()));
+            chosen(std::nullopt);
+        };
+        dialog.window->beginConversion();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return copy.has_value(); }, 5000));
+        EXPECT_EQ(*copy == bytes(c.pdf), c.theFile);
+        QTemporaryFile written;
+        ASSERT_TRUE(written.open());
+        written.write(*copy);
+        written.close();
+        const auto reopened = TPDFDocument::createWithURL(written.fileName());
+        ASSERT_TRUE(reopened);
+        EXPECT_FALSE(reopened->isEncrypted());
+        EXPECT_EQ(reopened->pageCount(), uint64_t(c.pages));
+    }
 }
