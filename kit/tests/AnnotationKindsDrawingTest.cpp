@@ -625,6 +625,67 @@ TEST(AnnotationKindsDrawing, NoteAppearanceIsItsTintedIcon)
     EXPECT_TRUE(near(QColor(drawn.pixel(160, 160)), Qt::blue)) << describe(QColor(drawn.pixel(160, 160)));
 }
 
+TEST(AnnotationKindsDrawing, InkSavedAsTheViewDrawsIt)
+{
+    // What the view draws at 72 dpi against what another reader draws of the saved file, and
+    // against the view's drawing of the file opened again: the same strokes, but for the edge
+    // pixels that rounding decides.
+    const struct {
+        const char* name;
+        std::string ink;
+    } cases[] = {
+        {"a signature's zig-zag", "/Subtype/Ink/Rect[37 147 243 253]/InkList[[40 150 80 250 120 150 160 250 200 150 240 250]]"
+                                  "/BS<</W 3>>/C[1 0 0]/vtqhandwriteType 1"},
+        {"two strokes, one a dot", "/Subtype/Ink/Rect[45 35 255 255]/InkList[[50 50 100 120 150 40 200 110][250 250]]"
+                                   "/BS<</W 5>>/C[1 0 0]"},
+        {"dashed", "/Subtype/Ink/Rect[38 38 262 202]/InkList[[40 40 150 200 260 40]]/BS<</W 3/S/D/D[9 4]>>/C[1 0 0]"},
+    };
+    auto inked = [](QColor c) { return 765 - c.red() - c.green() - c.blue() > 255; };
+    // The pixels inked in one image and not the other, and the pixels inked in the first.
+    auto compare = [&](const QImage& a, const QImage& b) {
+        int differing = 0, ink = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const bool first = inked(a.pixelColor(x, y));
+                ink += first ? 1 : 0;
+                differing += first != inked(b.pixelColor(x, y)) ? 1 : 0;
+            }
+        return std::pair{differing, ink};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnnotatedPage file({c.ink});
+        ASSERT_TRUE(file.page);
+        auto ink = file.at<TPDFInkAnnotation>(0);
+        ASSERT_TRUE(ink && ink->paths());
+        ink->setPaths(*ink->paths());  // as the pen lays down a new drawing
+        Canvas shown(1);
+        drawChecked(*ink, shown);
+        shown.painter.end();
+
+        const auto out = file.folder.file("out.pdf");
+        ASSERT_TRUE(file.document->writeToURL(qpath(out)));
+        EXPECT_TRUE(orlo::test::qpdfCheck(out));
+        const auto png = file.folder.file("out.png");
+        ASSERT_EQ(orlo::test::runTool({"mutool", "draw", "-q", "-r", "72", "-o", png.string(), out.string()}).exitCode, 0);
+        const QImage saved(QString::fromStdString(png.string()));
+        ASSERT_EQ(saved.size(), shown.image.size());
+        const auto [differing, painted] = compare(shown.image, saved);
+        EXPECT_GT(painted, 300);
+        // Thin strokes are mostly edge: an eighth of their pixels may fall the other way.
+        EXPECT_LT(differing, painted / 8) << differing << " of " << painted << " pixels differ in the saved file";
+
+        const auto reopened = TPDFDocument::createWithURL(qpath(out));
+        ASSERT_TRUE(reopened);
+        auto again = std::dynamic_pointer_cast<TPDFInkAnnotation>(reopened->pageAtIndex(0)->annotations()->at(0));
+        ASSERT_TRUE(again);
+        Canvas redrawn(1);
+        drawChecked(*again, redrawn);
+        redrawn.painter.end();
+        EXPECT_EQ(compare(shown.image, redrawn.image).first, 0) << "the view draws the reopened file as before";
+    }
+}
+
 TEST(AnnotationKindsDrawing, KeptDrawingsMatchDrawingEachTime)
 {
     // A painter at opacity just under 1 draws directly; at full opacity the cloudy ellipse and the

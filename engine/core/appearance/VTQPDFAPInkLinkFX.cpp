@@ -12,6 +12,7 @@
 
 namespace {
 
+// The strokes as they are given: a straight segment from each point to the next.
 void inkPaths(VTQAPContent& out, const std::vector<std::vector<_VTQ_POINT>>& strokes)
 {
     size_t total = 0;
@@ -25,6 +26,36 @@ void inkPaths(VTQAPContent& out, const std::vector<std::vector<_VTQ_POINT>>& str
         for (const auto& p : stroke)
             out.point(p.x, p.y) << " l ";
         out << "S\n";
+    }
+}
+
+// The strokes as the page view draws an ink annotation: from the first point a curve through the
+// midpoints of the segments, each point the control of the curve round it, and a straight end to
+// the last point. Each quadratic piece is written as the cubic that traces it exactly.
+void smoothInkPaths(VTQAPContent& out, const std::vector<std::vector<_VTQ_POINT>>& strokes)
+{
+    size_t total = 0;
+    for (const auto& stroke : strokes)
+        total += stroke.size();
+    out.reserve(out.str().size() + total * 40 + 64);
+    for (const auto& stroke : strokes) {
+        if (stroke.empty())
+            continue;
+        out.point(stroke[0].x, stroke[0].y) << " m ";
+        if (stroke.size() == 1) {
+            out.point(stroke[0].x, stroke[0].y) << " l S\n";  // a dot under the round cap
+            continue;
+        }
+        float x = stroke[0].x, y = stroke[0].y;
+        for (size_t i = 1; i < stroke.size(); ++i) {
+            const float qx = stroke[i - 1].x, qy = stroke[i - 1].y;
+            const float ex = (qx + stroke[i].x) / 2, ey = (qy + stroke[i].y) / 2;
+            out.point(x + 2 * (qx - x) / 3, y + 2 * (qy - y) / 3) << " ";
+            out.point(ex + 2 * (qx - ex) / 3, ey + 2 * (qy - ey) / 3) << " ";
+            out.point(ex, ey) << " c ";
+            x = ex, y = ey;
+        }
+        out.point(stroke.back().x, stroke.back().y) << " l S\n";
     }
 }
 
@@ -251,16 +282,22 @@ int VTQPDFAPEngineFX::UpdateInkListAP()
         return 0;
     const float alpha = vtq::ap::clamp01(opacity);
     vtq::ap::setOpacityState(m_doc, stream, "GS", true, alpha, true, alpha);
+    VTQBorderStyle border;
+    m_entries.GetBorderStyle(border);
+    const bool dashed = border.style == VTQ_BORDER_DASHED && !border.dashes.empty();
     VTQAPContent out;
-    out << "/GS gs 1 J 1 j ";
+    // Round ends and joins as the view draws them; a dashed stroke has the view's square ends.
+    out << (dashed ? "/GS gs 2 J 1 j " : "/GS gs 1 J 1 j ");
     if (hasColor)
         GenerateColorApStream(out, color, 3, false);
     out << width << " w\n";
+    if (dashed)
+        out.dash(border.dashes);
     fz_rect box = fz_empty_rect;
     for (const auto& stroke : strokes)
         for (const auto& p : stroke)
             box = fz_include_point_in_rect(box, fz_make_point(p.x, p.y));
-    inkPaths(out, strokes);
+    smoothInkPaths(out, strokes);
     vtq::ap::setBBox(stream, boxOf(m_entries, {box.x0 - width, box.y0 - width, box.x1 + width, box.y1 + width}));
     return vtq::ap::storeContent(m_doc, stream, out.str()) ? 1 : 0;
 }

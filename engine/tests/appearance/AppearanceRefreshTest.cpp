@@ -51,8 +51,9 @@ TEST(AppearanceRefresh, DispatchesByKindAndReturnsTheGeneratorsResult)
     EXPECT_NE(f.content(3).find("0 0 1 RG\n1.25 w 0 0.625 m 100 0.625 l S\n"), std::string::npos) << f.content(3);
     EXPECT_NE(f.content(4).find("0 10 m 100 10 l S\n"), std::string::npos) << f.content(4);
     EXPECT_NE(f.content(5).find(" l S\n"), std::string::npos);
-    EXPECT_NE(f.content(6).find("1 0 0 RG\n3 w\n10 10 m 10 10 l 50 50 l 90 10 l S\n"), std::string::npos)
-        << f.content(6);
+    // Ink as the page view draws it: curves through the midpoints about each point, round ends.
+    EXPECT_EQ(f.content(6), "/GS gs 1 J 1 j 1 0 0 RG\n3 w\n10 10 m 10 10 16.6667 16.6667 30 30 c "
+                            "43.3333 43.3333 56.6667 43.3333 70 30 c 90 10 l S\n");
     // Drawn in page space, they keep the rectangle as their box so that nothing is scaled.
     EXPECT_EQ(AppearanceFixture::numbers(f.appearance(6), "BBox"), (std::vector<float>{0, 0, 100, 100}));
     EXPECT_EQ(AppearanceFixture::numbers(f.appearance(2), "BBox"), (std::vector<float>{0, 0, 100, 20}));
