@@ -11,10 +11,13 @@ ZQCompareResultModel::ZQCompareResultModel(std::shared_ptr<TPDFCompareResults> s
 {
     if (!results)
         return;
+    using Kind = ZQCompareDifference::Kind;
     for (const TPDFCompareResult& result : results->textResults())
-        compareResults.push_back({result, true});
+        compareResults.push_back({result, Kind::text});
     for (const TPDFCompareResult& result : results->imageResults())
-        compareResults.push_back({result, false});
+        compareResults.push_back({result, Kind::image});
+    for (const TPDFCompareResult& result : results->drawingResults())
+        compareResults.push_back({result, Kind::drawing});
     if (!compareResults.empty()) {
         oldPageIndex = compareResults.front().result.oldPageIndex;
         newPageIndex = compareResults.front().result.newPageIndex;
@@ -69,20 +72,20 @@ int ZQCompareManager::pairOfPage(int pageIndex, bool isNew) const
 QString ZQCompareManager::description(const ZQCompareDifference& difference)
 {
     const TPDFCompareResult& result = difference.result;
+    // Per kind of difference: text, image, drawing.
+    static const char* const kKeys[][3] = {
+        {"Delete Text", "Delete Image", "Delete Drawing"},
+        {"Insert Text", "Insert Image", "Insert Drawing"},
+        {"Replace Text", "Replace Image", "Replace Drawing"},
+        {"Modify Text", "Modify Image", "Modify Drawing"},
+    };
     const char* key = "None";
-    const bool text = difference.isTextResult;
     if (result.oldBounds.isNull())
         key = "Insert Page";
     else if (result.newBounds.isNull())
         key = "Delete Page";
-    else if (result.type == TPDFCompareResult::Delete)
-        key = text ? "Delete Text" : "Delete Image";
-    else if (result.type == TPDFCompareResult::Insert)
-        key = text ? "Insert Text" : "Insert Image";
-    else if (result.type == TPDFCompareResult::Replace)
-        key = text ? "Replace Text" : "Replace Image";
-    else if (result.type == TPDFCompareResult::Change)
-        key = text ? "Modify Text" : "Modify Image";
+    else if (result.type >= TPDFCompareResult::Delete && result.type <= TPDFCompareResult::Change)
+        key = kKeys[result.type - TPDFCompareResult::Delete][int(difference.kind)];
     return appLocalizedString(QString::fromLatin1(key));
 }
 

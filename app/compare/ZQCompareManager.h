@@ -11,10 +11,11 @@
 class TPDFCompareContent;
 class TPDFDocument;
 
-// One difference of a page pair, with whether it is a text or an image difference.
+// One difference of a page pair, with what differs: text, an image or a drawing.
 struct ZQCompareDifference {
+    enum class Kind { text, image, drawing };
     TPDFCompareResult result;
-    bool isTextResult = true;
+    Kind kind = Kind::text;
 };
 
 // The differences of one compared page pair.

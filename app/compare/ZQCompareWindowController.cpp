@@ -314,7 +314,8 @@ void ZQCompareWindowController::finish(const ZQCompareOutcome& outcome)
     }
     int64_t differences = 0;
     for (const std::shared_ptr<TPDFCompareResults>& results : outcome.results)
-        differences += int64_t(results->textResults().size() + results->imageResults().size());
+        differences +=
+            int64_t(results->textResults().size() + results->imageResults().size() + results->drawingResults().size());
     if (differences == 0) {
         alert(QStringLiteral("There is no difference between the two documents."));
         return;

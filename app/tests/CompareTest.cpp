@@ -1013,10 +1013,43 @@ TEST_F(CompareTest, AMovedAndAReplacedImageAreListedAsImageDifferences)
     const ZQCompareResultModel& model = manager.compareResultModels.front();
     QStringList seen;
     for (const ZQCompareDifference& difference : model.compareResults) {
-        EXPECT_FALSE(difference.isTextResult);
+        EXPECT_EQ(difference.kind, ZQCompareDifference::Kind::image);
         seen << ZQCompareManager::description(difference);
     }
     // The moved picture is a change of place, the other one a replacement.
     seen.sort();
     EXPECT_EQ(seen, QStringList({"Modify Image", "Replace Image"}));
+}
+
+TEST_F(CompareTest, AWidenedRectangleIsListedAsADrawingDifference)
+{
+    const std::string page = "%%MediaBox 0 0 300 400\n%%Font Helv Helvetica\nBT /Helv 12 Tf 30 300 Td (Plan) Tj ET\n";
+    oldFile = folder.makePdfFromPages("plan1.pdf", {page + "0 0 1 rg 50 100 200 50 re f\n"});
+    newFile = folder.makePdfFromPages("plan2.pdf", {page + "0 0 1 rg 50 100 250 50 re f\n"});
+    ZQCompareWindowController window;
+    window.setFilePath(qpath(oldFile));
+    window.chooseFilePath(qpath(newFile), true);
+    std::shared_ptr<TPDFCompareContent> content;
+    std::vector<std::shared_ptr<TPDFCompareResults>> got;
+    std::shared_ptr<TPDFDocument> oldDocument, newDocument;
+    window.contentComplete = [&](ZQCompareWindowController*, std::shared_ptr<TPDFCompareContent> comparer,
+                                 const std::vector<std::shared_ptr<TPDFCompareResults>>& results,
+                                 std::shared_ptr<TPDFDocument> before, std::shared_ptr<TPDFDocument> after) {
+        content = comparer;
+        got = results;
+        oldDocument = before;
+        newDocument = after;
+    };
+    window.convertButtonAction();
+    ASSERT_TRUE(waitFor([&] { return !window.isRunning(); }));
+    EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join("; ").toStdString();
+    ZQCompareManager manager(content, got, oldDocument, newDocument);
+    ASSERT_EQ(manager.compareResultModels.size(), 1u);
+    const ZQCompareResultModel& model = manager.compareResultModels.front();
+    ASSERT_EQ(model.compareResults.size(), 1u);
+    const ZQCompareDifference& difference = model.compareResults.front();
+    EXPECT_EQ(difference.kind, ZQCompareDifference::Kind::drawing);
+    EXPECT_EQ(ZQCompareManager::description(difference), "Modify Drawing");
+    EXPECT_EQ(difference.result.newBounds, QRectF(50, 100, 250, 50));
+    EXPECT_EQ(model.resultCounts(), 1);
 }

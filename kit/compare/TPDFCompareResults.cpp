@@ -35,6 +35,8 @@ std::vector<TPDFCompareResult> TPDFCompareResults::textResults() const
 
 std::vector<TPDFCompareResult> TPDFCompareResults::imageResults() const { return convert(m_results->imageResults); }
 
+std::vector<TPDFCompareResult> TPDFCompareResults::drawingResults() const { return convert(m_results->drawingResults); }
+
 int64_t TPDFCompareResults::deleteCount() const { return m_results->deleteCount; }
 int64_t TPDFCompareResults::insertCount() const { return m_results->insertCount; }
 int64_t TPDFCompareResults::replaceCount() const { return m_results->replaceCount; }

@@ -8,8 +8,8 @@
 
 struct VTQPDFCompareResults;
 
-// One difference: 1 delete, 2 insert, 3 replace, 4 change (images only). Bounds are in page
-// space, origin at the lower left; an index of -1 means the page has no counterpart.
+// One difference: 1 delete, 2 insert, 3 replace, 4 change (images and drawings only). Bounds are
+// in page space, origin at the lower left; an index of -1 means the page has no counterpart.
 struct TPDFCompareResult {
     enum Type : int { Delete = 1, Insert = 2, Replace = 3, Change = 4 };
     int type = 0;
@@ -31,6 +31,9 @@ public:
     std::vector<TPDFCompareResult> textResults() const;
     // In the order found.
     std::vector<TPDFCompareResult> imageResults() const;
+    // The drawings' differences (paths of the content and the annotations over it), in the
+    // order found.
+    std::vector<TPDFCompareResult> drawingResults() const;
     int64_t deleteCount() const;
     int64_t insertCount() const;
     int64_t replaceCount() const;

@@ -21,7 +21,9 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <unordered_map>
 
 using vtqpdfcompareresult::compare_result;
 
@@ -523,6 +525,198 @@ void compareImages(VTQPDFPage& oldPage, VTQPDFPage& newPage, int oldIndex, int n
     count(out, r);
 }
 
+// One drawing of a page: a filled or stroked path of its content, or an annotation shown over it.
+struct DrawingInfo {
+    std::string look;   // what paints it: its kind, colours, opacities and line
+    std::string shape;  // what it covers: its outline in page space
+    FS_RECTF rect;
+};
+
+// A number as a whole count of units, so that keys compare what shows and not rounding noise; a
+// number out of any page's reach reads as one mark.
+std::string units(double value, double unit)
+{
+    const double n = value / unit;
+    return std::isfinite(n) && std::fabs(n) < 1e15 ? std::to_string(std::llround(n)) + " " : "* ";
+}
+
+std::string pathLook(const VTQPathObject& path)
+{
+    const VTQGraphState& gs = path.graphState;
+    std::string look = "path " + std::to_string(path.fillMode);
+    if (path.fillMode != 0)
+        look += " fill " + std::to_string(gs.fill.rgb()) + " " + gs.fill.patternName + " " + units(gs.fillAlpha, 0.01);
+    if (path.stroke) {
+        look += " stroke " + std::to_string(gs.stroke.rgb()) + " " + gs.stroke.patternName + " " +
+                units(gs.strokeAlpha, 0.01) + units(gs.lineWidth, 0.1) + std::to_string(gs.lineCap) + " " +
+                std::to_string(gs.lineJoin) + " [";
+        for (float length : gs.dash)
+            look += units(length, 0.1);
+        look += "]";
+    }
+    return look;
+}
+
+// The outline's points in page space, to a tenth of a point; a closing return to the first point
+// is left out, so that a rectangle reads the same however it was written.
+std::string pathShape(const VTQPathObject& path)
+{
+    std::vector<fz_point> points = path.path.points();
+    for (fz_point& p : points)
+        p = fz_transform_point(p, path.matrix);
+    if (points.size() > 1 && std::fabs(points.front().x - points.back().x) < 0.05f &&
+        std::fabs(points.front().y - points.back().y) < 0.05f)
+        points.pop_back();
+    std::string shape;
+    for (const fz_point& p : points)
+        shape += units(p.x, 0.1) + units(p.y, 0.1);
+    return shape;
+}
+
+// The numbers of an entry, nested arrays read in order (two levels, as an ink list has them).
+void numbersOf(fz_context* ctx, pdf_obj* value, std::vector<float>& out, int depth = 0)
+{
+    if (pdf_is_number(ctx, value)) {
+        out.push_back(pdf_to_real(ctx, value));
+        return;
+    }
+    for (int i = 0; depth < 2 && i < pdf_array_len(ctx, value); ++i)
+        numbersOf(ctx, pdf_array_get(ctx, value, i), out, depth + 1);
+}
+
+// The annotations a reader shows over the page: not links, pop-ups, form fields, hidden ones or
+// the marks of an earlier compare.
+void annotationDrawings(pdf_obj* pageDict, std::vector<DrawingInfo>& drawings)
+{
+    fz_context* ctx = vtq::ctx();
+    volatile int count = 0;
+    if (!ctx || !vtq::guarded(ctx, [&] { count = pdf_array_len(ctx, pdf_dict_get(ctx, pageDict, PDF_NAME(Annots))); }))
+        return;
+    static const char* const kLook[] = {"C", "IC", "CA", "ca", "BS", "Border", "BE"};
+    static const char* const kShape[] = {"L", "Vertices", "InkList", "QuadPoints", "RD"};
+    for (int i = 0; i < count; ++i) {
+        std::string subtype, author, text;
+        std::vector<float> rect;
+        std::vector<std::vector<float>> look(std::size(kLook)), shape(std::size(kShape));
+        volatile int flags = 0;
+        const bool read = vtq::guarded(ctx, [&] {
+            pdf_obj* annot = pdf_array_get(ctx, pdf_dict_get(ctx, pageDict, PDF_NAME(Annots)), i);
+            if (!pdf_is_dict(ctx, annot))
+                return;
+            subtype = pdf_to_name(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)));
+            author = pdf_to_text_string(ctx, pdf_dict_get(ctx, annot, PDF_NAME(T)));
+            if (subtype == "FreeText")
+                text = pdf_to_text_string(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Contents)));
+            flags = pdf_dict_get_int(ctx, annot, PDF_NAME(F));
+            numbersOf(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Rect)), rect);
+            for (size_t k = 0; k < std::size(kLook); ++k) {
+                pdf_obj* value = pdf_dict_gets(ctx, annot, kLook[k]);
+                numbersOf(ctx, pdf_is_dict(ctx, value) ? pdf_dict_get(ctx, value, PDF_NAME(W)) : value, look[k]);
+            }
+            for (size_t k = 0; k < std::size(kShape); ++k)
+                numbersOf(ctx, pdf_dict_gets(ctx, annot, kShape[k]), shape[k]);
+        });
+        if (!read || subtype.empty() || rect.size() != 4 || (flags & (2 | 32)) != 0 || subtype == "Link" ||
+            subtype == "Popup" || subtype == "Widget" || (subtype == "Highlight" && author == "Vexoworks"))
+            continue;
+        DrawingInfo info;
+        info.look = "annotation " + subtype + " " + text;
+        for (size_t k = 0; k < look.size(); ++k) {
+            info.look += std::string(" ") + kLook[k] + " ";
+            for (float v : look[k])
+                info.look += units(v, 0.01);
+        }
+        for (size_t k = 0; k < shape.size(); ++k) {
+            info.shape += std::string(" ") + kShape[k] + " ";
+            for (float v : shape[k])
+                info.shape += units(v, 0.1);
+        }
+        const fz_rect box = fz_make_rect(std::min(rect[0], rect[2]), std::min(rect[1], rect[3]), std::max(rect[0], rect[2]),
+                                          std::max(rect[1], rect[3]));
+        info.shape += " Rect " + units(box.x0, 0.1) + units(box.y0, 0.1) + units(box.x1, 0.1) + units(box.y1, 0.1);
+        info.rect = toRect(box);
+        insertInReadingOrder(drawings, std::move(info), [](const DrawingInfo& d) { return d.rect; });
+    }
+}
+
+std::vector<DrawingInfo> pageDrawings(VTQPDFPage& page)
+{
+    std::vector<DrawingInfo> drawings;
+    page.ParseContent();
+    for (const auto& object : page.GetObjects()) {
+        if (object->type() != VTQPageObjectPath)
+            continue;
+        const auto& path = static_cast<const VTQPathObject&>(*object);
+        if (path.fillMode == 0 && !path.stroke)
+            continue;  // paints nothing
+        // A straight stroke has an outline without area: the line's width gives it one.
+        fz_rect box = path.path.bounds(path.matrix);
+        if (!(box.x0 <= box.x1 && box.y0 <= box.y1) || fz_is_infinite_rect(box))
+            continue;
+        if (path.stroke)
+            box = fz_expand_rect(box, path.graphState.lineWidth * fz_matrix_expansion(path.matrix) / 2);
+        insertInReadingOrder(drawings, DrawingInfo{pathLook(path), pathShape(path), toRect(box)},
+                             [](const DrawingInfo& d) { return d.rect; });
+    }
+    annotationDrawings(page.GetPageDict(), drawings);
+    return drawings;
+}
+
+// Drawings that look and lie the same are unchanged. Of the rest, one that keeps its look over
+// the place it had is changed (moved a little, resized or reshaped, kind 4); one of another look
+// in the same place is replaced; the others are deleted or inserted.
+void compareDrawings(VTQPDFPage& oldPage, VTQPDFPage& newPage, int oldIndex, int newIndex, VTQPDFCompareResults& r)
+{
+    const std::vector<DrawingInfo> o = pageDrawings(oldPage), w = pageDrawings(newPage);
+    std::vector<bool> oldDone(o.size(), false), newDone(w.size(), false);
+    std::unordered_multimap<std::string, size_t> newByKey;
+    for (size_t j = 0; j < w.size(); ++j)
+        newByKey.emplace(w[j].look + "\n" + w[j].shape, j);
+    for (size_t i = 0; i < o.size(); ++i) {
+        const auto [from, to] = newByKey.equal_range(o[i].look + "\n" + o[i].shape);
+        for (auto it = from; it != to; ++it)
+            if (!newDone[it->second]) {
+                oldDone[i] = newDone[it->second] = true;
+                break;
+            }
+    }
+    std::vector<size_t> oldLeft, newLeft;
+    for (size_t i = 0; i < o.size(); ++i)
+        if (!oldDone[i])
+            oldLeft.push_back(i);
+    for (size_t j = 0; j < w.size(); ++j)
+        if (!newDone[j])
+            newLeft.push_back(j);
+    std::vector<compare_result>& out = r.drawingResults;
+    // Pairs are looked for only while their count fits the word table's budget; past it the
+    // remaining drawings are deleted and inserted.
+    if (oldLeft.size() * newLeft.size() <= VTQPDFCompare::kMaxTableCells) {
+        auto pair = [&](int kind, auto matches) {
+            for (size_t i : oldLeft)
+                for (size_t j : newLeft)
+                    if (!oldDone[i] && !newDone[j] && matches(o[i], w[j])) {
+                        out.push_back(make(kind, oldIndex, newIndex, o[i].rect, w[j].rect));
+                        oldDone[i] = newDone[j] = true;
+                    }
+        };
+        pair(4, [](const DrawingInfo& a, const DrawingInfo& b) {
+            return a.look == b.look && (overlapStrictly(a.rect, b.rect) || samePlace(a.rect, b.rect));
+        });
+        pair(3, [](const DrawingInfo& a, const DrawingInfo& b) { return samePlace(a.rect, b.rect); });
+    }
+    for (size_t i : oldLeft)
+        if (!oldDone[i])
+            out.push_back(make(1, oldIndex, newIndex, o[i].rect, marker(o[i].rect.left, o[i].rect.top)));
+    for (size_t j : newLeft)
+        if (!newDone[j])
+            out.push_back(make(2, oldIndex, newIndex, marker(w[j].rect.left, w[j].rect.top), w[j].rect));
+    // Neighbouring differences of one kind are one, as a run of words is: a chart's strokes move
+    // together.
+    for (int kind : {4, 3, 2, 1})
+        mergeSameType(out, kind);
+    count(out, r);
+}
+
 void highlight(pdf_obj* page, const FS_RECTF& rect, const vtqpdfcompare::_res_color& color, const char* contents)
 {
     fz_context* ctx = vtq::ctx();
@@ -593,6 +787,7 @@ void VTQPDFCompareResults::Clear()
 {
     std::vector<compare_result>().swap(textResults);
     std::vector<compare_result>().swap(imageResults);
+    std::vector<compare_result>().swap(drawingResults);
     deleteCount = insertCount = replaceCount = 0;
 }
 
@@ -646,14 +841,17 @@ VTQPDFCompareResults VTQPDFCompare::doCompare(int oldPageIndex, int newPageIndex
     } else {
         if (type == 0 || type == 2)
             compareText(*oldPage, *newPage, oldPageIndex, newPageIndex, results);
-        if (type == 1 || type == 2)
+        if (type == 1 || type == 2) {
             compareImages(*oldPage, *newPage, oldPageIndex, newPageIndex, results);
+            compareDrawings(*oldPage, *newPage, oldPageIndex, newPageIndex, results);
+        }
     }
     if (drawHighlight) {
         pdf_obj* o = oldPage ? oldPage->GetPageDict() : nullptr;
         pdf_obj* n = newPage ? newPage->GetPageDict() : nullptr;
         addHighlights(results.textResults, o, n, *this);
         addHighlights(results.imageResults, o, n, *this);
+        addHighlights(results.drawingResults, o, n, *this);
     }
     return results;
 }

@@ -36,11 +36,15 @@ struct VTQPDFCompareResults {
     uint32_t replaceCount = 0;
     std::vector<vtqpdfcompareresult::compare_result> textResults;
     std::vector<vtqpdfcompareresult::compare_result> imageResults;
+    // Differences in what is drawn: the filled and stroked paths of the content and the
+    // annotations shown over it.
+    std::vector<vtqpdfcompareresult::compare_result> drawingResults;
     void Clear();
 };
 
 // Compares a page of an old document with a page of a new one by words (with their font, size,
-// colour and rotation) and by images, optionally marking the differences with highlights.
+// colour and rotation), by images and by drawings, optionally marking the differences with
+// highlights.
 class VTQPDFCompare {
 public:
     VTQPDFCompare(VTQPDFDocument* oldDocument, VTQPDFDocument* newDocument);
@@ -49,7 +53,7 @@ public:
     void setInsertResColor(unsigned red, unsigned green, unsigned blue);
     void setDeleteResColor(unsigned red, unsigned green, unsigned blue);
     void setChangeResColor(unsigned red, unsigned green, unsigned blue);
-    // type 0 text, 1 images, 2 both.
+    // type 0 text, 1 images and drawings, 2 all three.
     VTQPDFCompareResults doCompare(int oldPageIndex, int newPageIndex, unsigned type, bool drawHighlight);
     // Old and new pages alternating, the shorter document padded with blank pages; false when
     // the document could not be built or written.

@@ -3,6 +3,7 @@
 
 #include "core/compare/VTQPDFCompare.h"
 #include "core/document/VTQEngineContext.h"
+#include "support/PdfFromObjects.h"
 
 #include <mupdf/pdf.h>
 
@@ -183,6 +184,87 @@ TEST(ContentCompare, ImageDifferences)
             EXPECT_NEAR(a.oldRect.top - a.oldRect.bottom, 10, 1e-3);
             EXPECT_EQ(r.insertCount, 1u);
         }
+    }
+}
+
+namespace {
+
+// A 612 x 792 page with the content and the annotation dictionaries.
+std::unique_ptr<VTQPDFDocument> drawnPage(const FixtureFolder& folder, const std::string& name,
+                                          const std::string& content, const std::vector<std::string>& annots)
+{
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                        "", "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+                                                "\nendstream"};
+    std::string refs;
+    for (const auto& annot : annots) {
+        objects.push_back(annot);
+        refs += std::to_string(objects.size()) + " 0 R ";
+    }
+    objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Annots [" + refs + "] >>";
+    folder.writeFile(name, pdfFromObjects(objects));
+    return openDocument(folder.file(name));
+}
+
+}  // namespace
+
+TEST(ContentCompare, DrawingDifferences)
+{
+    const std::string page;
+    const std::string box = "0 0 1 rg 100 100 200 50 re f\n";
+    const std::string square = "<< /Type /Annot /Subtype /Square /Rect [100 400 300 450] /C [1 0 0] /BS << /W 2 >> >>";
+    const struct {
+        const char* name;
+        std::string oldPage, newPage;
+        std::vector<std::string> oldAnnots, newAnnots;
+        std::vector<int> kinds;
+        FS_RECTF newRect;  // of the first result
+    } cases[] = {
+        {"unchanged", page + box, page + box, {square}, {square}, {}, {}},
+        {"filled rectangle widened", page + box, page + "0 0 1 rg 100 100 250 50 re f\n", {}, {}, {4}, {100, 150, 350, 100}},
+        {"the same rectangle drawn as four lines", page + box,
+         page + "0 0 1 rg 100 100 m 300 100 l 300 150 l 100 150 l h f\n", {}, {}, {}, {}},
+        {"recoloured in place", page + box, page + "1 0 0 rg 100 100 200 50 re f\n", {}, {}, {3}, {100, 150, 300, 100}},
+        {"stroked instead of filled", page + box, page + "0 0 1 RG 100 100 200 50 re S\n", {}, {}, {3}, {99.5, 150.5, 300.5, 99.5}},
+        {"a line drawn", page + box, page + box + "0 G 2 w 50 600 m 500 600 l S\n", {}, {}, {2}, {49, 601, 501, 599}},
+        {"moved away and another drawn", page + box, page + "0 1 0 rg 400 600 50 50 re f\n", {}, {}, {1, 2}, {}},
+        {"rectangle annotation widened", page, page, {square},
+         {"<< /Type /Annot /Subtype /Square /Rect [100 400 350 450] /C [1 0 0] /BS << /W 2 >> >>"}, {4},
+         {100, 450, 350, 400}},
+        {"rectangle annotation added", page, page, {}, {square}, {2}, {100, 450, 300, 400}},
+        {"the compare's own marks are not drawings", page, page, {},
+         {"<< /Type /Annot /Subtype /Highlight /T (Vexoworks) /Rect [0 0 9 9] /QuadPoints [0 9 9 9 0 0 9 0] >>",
+          "<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] >>", "<< /Type /Annot /Subtype /Popup /Rect [0 0 9 9] >>"},
+         {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto oldDoc = drawnPage(folder, "old.pdf", c.oldPage, c.oldAnnots);
+        const auto newDoc = drawnPage(folder, "new.pdf", c.newPage, c.newAnnots);
+        ASSERT_TRUE(oldDoc && newDoc);
+        VTQPDFCompare compare(oldDoc.get(), newDoc.get());
+        EXPECT_TRUE(compare.doCompare(0, 0, 0, false).drawingResults.empty()) << "text alone compares no drawings";
+        const VTQPDFCompareResults r = compare.doCompare(0, 0, 2, true);
+        EXPECT_EQ(kinds(r.drawingResults), c.kinds);
+        EXPECT_TRUE(r.textResults.empty() && r.imageResults.empty());
+        EXPECT_EQ(r.deleteCount + r.insertCount + r.replaceCount, c.kinds.size());
+        if (c.kinds.empty() || c.newRect.right == 0)
+            continue;
+        const compare_result& first = r.drawingResults[0];
+        EXPECT_NEAR(first.newRect.left, c.newRect.left, 0.01);
+        EXPECT_NEAR(first.newRect.top, c.newRect.top, 0.01);
+        EXPECT_NEAR(first.newRect.right, c.newRect.right, 0.01);
+        EXPECT_NEAR(first.newRect.bottom, c.newRect.bottom, 0.01);
+        if (first.type == 2) {
+            EXPECT_NEAR(first.oldRect.top - first.oldRect.bottom, 10, 1e-3) << "a marker where it is missing";
+        }
+        // Marked in the new document as the other differences are.
+        const auto file = folder.file("marked.pdf");
+        ASSERT_TRUE(newDoc->SaveAsCopy(file.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(file));
+        const char* mark = first.type == 2 ? "u:insert" : first.type == 3 ? "u:replace" : "u:modified";
+        EXPECT_NE(qpdfJson(file).find(std::string("\"/Contents\": \"") + mark + "\""), std::string::npos);
     }
 }
 
