@@ -5,6 +5,7 @@
 #include "sidebar/annotationlist/ZQAnnotationListHeaderView.h"
 #include "sidebar/annotationlist/ZQAnnotationListReplyItem.h"
 #include "sidebar/annotationlist/ZQAnnotationListReplyView.h"
+#include "sidebar/annotationlist/ZQAnnotationListText.h"
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 
@@ -392,4 +393,44 @@ TEST(AnnotationPaneRows, AnEditedAnnotationsRowShowsTheNewTextAfterScrollingAway
         EXPECT_TRUE(row->contentLabel->text().contains(c.shown)) << c.name << ": " << row->contentLabel->text().toStdString();
         EXPECT_EQ(row->markImageName().toStdString(), c.markImage.toStdString()) << c.name;
     }
+}
+
+TEST(AnnotationPaneRows, EveryKindShowsItsDateInTheUsersLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        const char* author;
+        std::string dict;
+        QDateTime shown;  // none: no date
+    } cases[] = {
+        {"Ink", "/Subtype /Ink /Rect [300 300 400 400] /InkList [[300 300 350 380 400 300]] /M (D:20240102103000+01'00')",
+         QDateTime(QDate(2024, 1, 2), QTime(9, 30), Qt::UTC)},
+        {"Square", "/Subtype /Square /Rect [50 50 150 150] /M (D:20240103110000Z)",
+         QDateTime(QDate(2024, 1, 3), QTime(11, 0), Qt::UTC)},
+        {"Distance", "/Subtype /Line /Rect [0 0 100 100] /L [10 10 90 90] /IT /LineDimension /Measure << /Type /Measure >> "
+                     "/M (D:20240104120000Z)",
+         QDateTime(QDate(2024, 1, 4), QTime(12, 0), Qt::UTC)},
+        {"Made", "/Subtype /Square /Rect [200 50 300 150] /CreationDate (D:20240105130000Z)",
+         QDateTime(QDate(2024, 1, 5), QTime(13, 0), Qt::UTC)},
+        {"Undated", "/Subtype /Text /Rect [10 700 30 720] /Contents (no date)", QDateTime()},
+    };
+    std::vector<std::string> annots;
+    for (const auto& c : cases)
+        annots.push_back("<< /Type /Annot " + c.dict + " /T (" + c.author + ") /P @P >>");
+    Pane pane(pdfWithAnnotations({annots}));
+    pane.list.view()->resize(280, 1400);
+    QApplication::processEvents();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.author);
+        ZQAnnotationListItem* row = pane.row(QString::fromLatin1(c.author));
+        ASSERT_TRUE(row);
+        const QString expected =
+            c.shown.isValid() ? QLocale().toString(c.shown.toLocalTime(), QLocale::ShortFormat) : QString();
+        EXPECT_EQ(row->timeLabel->text(), expected);
+    }
+    // The time alone on the day itself.
+    const QDateTime noon(QDate(2024, 1, 3), QTime(12, 0));
+    EXPECT_EQ(ZQAnnotationListText::timeText(noon, noon.addSecs(3600)), QLocale().toString(noon.time(), QLocale::ShortFormat));
+    QLocale::setDefault(before);
 }

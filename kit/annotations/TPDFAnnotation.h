@@ -242,6 +242,8 @@ public:
     // The /M entry; none when unbound, absent or unreadable.
     std::optional<QDateTime> modificationDate() const;
     void setModificationDate(const QDateTime& date);
+    // The /CreationDate entry, read as /M is.
+    std::optional<QDateTime> creationDate() const;
     QString userName() const;
     void setUserName(const QString& name);
     void setFlags(int flags);

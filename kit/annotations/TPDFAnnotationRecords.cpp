@@ -112,23 +112,38 @@ int TPDFAnnotation::getLocalTimezoneMinute()
     return seconds / 60 - 60 * (seconds / 3600);
 }
 
-std::optional<QDateTime> TPDFAnnotation::modificationDate() const
+namespace {
+
+// A date entry of the annotation read as /M is: the standard form, else the older one.
+std::optional<QDateTime> readDate(VTQPDFAnnotation* annotation, const char* (VTQPDFAnnotation::*entry)() const)
 {
-    if (!m_annotation)
+    if (!annotation)
         return std::nullopt;
     std::string text;
     bool found = false;
     engineTask([&] {
-        if (const char* date = m_annotation->GetRecentlyModifyDate()) {
+        if (const char* date = (annotation->*entry)()) {
             text = date;
             found = true;
         }
     });
     if (!found)
         return std::nullopt;
-    if (auto date = standardDateStr2LocalDate(QString::fromLatin1(text.c_str())))
+    if (auto date = TPDFAnnotation::standardDateStr2LocalDate(QString::fromLatin1(text.c_str())))
         return date;
-    return oldstandardDateStr2LocalDate(text.c_str());
+    return TPDFAnnotation::oldstandardDateStr2LocalDate(text.c_str());
+}
+
+}  // namespace
+
+std::optional<QDateTime> TPDFAnnotation::modificationDate() const
+{
+    return readDate(m_annotation, &VTQPDFAnnotation::GetRecentlyModifyDate);
+}
+
+std::optional<QDateTime> TPDFAnnotation::creationDate() const
+{
+    return readDate(m_annotation, &VTQPDFAnnotation::GetCreationDate);
 }
 
 void TPDFAnnotation::setModificationDate(const QDateTime& date)

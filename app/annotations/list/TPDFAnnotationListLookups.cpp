@@ -224,6 +224,13 @@ QString listDisplayString(const TPDFAnnotation& annotation)
     return content;
 }
 
+std::optional<QDateTime> listedDate(const TPDFAnnotation& annotation)
+{
+    if (auto modified = annotation.modificationDate())
+        return modified;
+    return annotation.creationDate();
+}
+
 QString listedType(const TPDFAnnotation& annotation)
 {
     if (as<TPDFSignatureAnnotation>(&annotation))

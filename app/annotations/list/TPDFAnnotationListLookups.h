@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -41,6 +42,10 @@ QString listContentString(const TPDFAnnotation& annotation);
 QString listTypeName(const TPDFAnnotation* annotation);
 // The text a row shows: the content, a note's first part before a double space, or "Redact".
 QString listDisplayString(const TPDFAnnotation& annotation);
+
+// The date a row shows and sorts by: when the annotation was last changed (/M), else when it was
+// made (/CreationDate); none without either.
+std::optional<QDateTime> listedDate(const TPDFAnnotation& annotation);
 
 // The type the list filters by: the kit's type, "SKNSignatureString" for signatures.
 QString listedType(const TPDFAnnotation& annotation);

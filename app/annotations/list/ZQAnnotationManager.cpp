@@ -56,9 +56,10 @@ struct Facts {
     uint64_t pageIndex = 0;
 };
 
-// The instant of the modification date. A date with its offset (the form written by every tool
-// of late) is read here, without the local time zone, which costs a look at the zone file
-// each time; other forms go through the kit's reading.
+// The instant of the date the row shows (the modification date, else the creation date). A
+// modification date with its offset (the form written by every tool of late) is read here,
+// without the local time zone, which costs a look at the zone file each time; other forms go
+// through the kit's reading.
 std::optional<qint64> modifiedInstant(const TPDFAnnotation& annotation)
 {
     const QString text = annotation.modificationDateString().value_or(QString());
@@ -91,7 +92,7 @@ std::optional<qint64> modifiedInstant(const TPDFAnnotation& annotation)
             return utc + (sign == QLatin1Char('-') ? shift : -shift);
         }
     }
-    if (const auto date = annotation.modificationDate())
+    if (const auto date = listedDate(annotation))
         return date->toMSecsSinceEpoch();
     return std::nullopt;
 }

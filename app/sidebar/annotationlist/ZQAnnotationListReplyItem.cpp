@@ -1,5 +1,6 @@
 #include "sidebar/annotationlist/ZQAnnotationListReplyItem.h"
 
+#include "annotations/list/TPDFAnnotationListLookups.h"
 #include "sidebar/annotationlist/ZQAnnotationListText.h"
 
 #include "annotations/TPDFAnnotation.h"
@@ -27,7 +28,9 @@ void ZQAnnotationListReplyItem::setUpUI()
 void ZQAnnotationListReplyItem::reloadData()
 {
     authorLabel->setText(replyAnnotation ? replyAnnotation->userName() : QString());
-    timeLabel->setText(replyAnnotation ? ZQAnnotationListText::timeText(replyAnnotation->modificationDate()) : QString());
+    timeLabel->setText(replyAnnotation ? ZQAnnotationListText::timeText(
+                                             TPDFAnnotationListLookups::listedDate(*replyAnnotation))
+                                       : QString());
     infoLabel->setText(replyAnnotation ? replyAnnotation->contents() : QString());
 }
 

@@ -2,6 +2,7 @@
 
 #include "annotations/list/ZQAnnotationReplyModel.h"
 #include "sidebar/annotationlist/ZQAnnotItemEditBaseView.h"
+#include "sidebar/annotationlist/ZQAnnotationListRowFacts.h"
 #include "sidebar/annotationlist/ZQAnnotationListText.h"
 #include "controls/ComponentButton.h"
 #include "shell/ZQAppStringsAndEvents.h"
@@ -55,7 +56,7 @@ void ZQAnnotationListReplyView::reloadData()
     // The engine reads in one task.
     if (reply)
         CTaskQueueManager::sharedManager()->submitSyncTask([&] {
-            facts = ZQAnnotationListReplyFacts{reply->userName(), reply->modificationDate(), reply->contents()};
+            facts = ZQAnnotationListReplyFacts::read(*reply);
         });
     showFacts(facts);
 }

@@ -12,6 +12,11 @@
 
 namespace L = TPDFAnnotationListLookups;
 
+ZQAnnotationListReplyFacts ZQAnnotationListReplyFacts::read(const TPDFAnnotation& reply)
+{
+    return {reply.userName(), L::listedDate(reply), reply.contents()};
+}
+
 const ZQAnnotationListReplyFacts* ZQAnnotationListRowFacts::reply(const TPDFAnnotation* annotation) const
 {
     for (const auto& [key, facts] : replies)
@@ -33,7 +38,7 @@ ZQAnnotationListRowFacts ZQAnnotationListRowFacts::read(const TPDFAnnotation& an
     // Every read is an engine call: inside one task they run at once, instead of each waiting
     // its turn behind whatever the queue holds.
     CTaskQueueManager::sharedManager()->submitSyncTask([&] {
-        facts.modified = annotation.modificationDate();
+        facts.modified = L::listedDate(annotation);
         facts.author = annotation.userName();
         facts.typeName = L::listTypeName(&annotation);
         facts.text = L::listDisplayString(annotation);
@@ -56,7 +61,7 @@ ZQAnnotationListRowFacts ZQAnnotationListRowFacts::read(const TPDFAnnotation& an
         for (const auto& reply : replies)
             if (reply)
                 facts.replies.push_back(
-                    {reply.get(), ZQAnnotationListReplyFacts{reply->userName(), reply->modificationDate(), reply->contents()}});
+                    {reply.get(), ZQAnnotationListReplyFacts::read(*reply)});
     });
     return facts;
 }

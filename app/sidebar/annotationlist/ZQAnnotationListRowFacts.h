@@ -18,6 +18,8 @@ struct ZQAnnotationListReplyFacts {
     QString author;
     std::optional<QDateTime> modified;
     QString contents;
+    // Reads them; each read is an engine call, best made inside one engine task.
+    static ZQAnnotationListReplyFacts read(const TPDFAnnotation& reply);
 };
 
 // What a row of the annotation list shows of its annotation and its replies: every engine read

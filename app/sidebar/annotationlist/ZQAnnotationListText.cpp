@@ -3,10 +3,10 @@
 #include "inputs/ComponentTextarea.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
-#include "tools/ZQTools.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QTextDocument>
 
 namespace ZQAnnotationListText {
@@ -20,9 +20,16 @@ void style(QLabel* label, const QString& fontKey, const QString& colorKey)
     label->setPalette(palette);
 }
 
-QString timeText(const std::optional<QDateTime>& date)
+QString timeText(const std::optional<QDateTime>& date, const std::optional<QDateTime>& now)
 {
-    return date ? ZQTools::timeStringWithTimeDate(*date) : QString();
+    if (!date || !date->isValid())
+        return {};
+    // In the user's locale: the time alone for today, else the date and the time.
+    const QDateTime local = date->toLocalTime();
+    const QLocale locale;
+    if (local.date() == now.value_or(QDateTime::currentDateTime()).toLocalTime().date())
+        return locale.toString(local.time(), QLocale::ShortFormat);
+    return locale.toString(local, QLocale::ShortFormat);
 }
 
 double usedTextHeight(ComponentTextarea* textarea)

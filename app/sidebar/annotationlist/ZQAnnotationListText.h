@@ -13,8 +13,9 @@ class ComponentTextarea;
 namespace ZQAnnotationListText {
 // The theme font and colour on a label.
 void style(QLabel* label, const QString& fontKey, const QString& colorKey);
-// The list's time text of a date; empty without one.
-QString timeText(const std::optional<QDateTime>& date);
+// The list's time text of a date in the user's locale: its time when it is `now`'s day (today by
+// default), else its date and time; empty without a date.
+QString timeText(const std::optional<QDateTime>& date, const std::optional<QDateTime>& now = std::nullopt);
 // The height the text area's text takes at its width (0 without layout).
 double usedTextHeight(ComponentTextarea* textarea);
 // The text for a state value ("Marked" ... "Error"), in the app's language; none for others.
