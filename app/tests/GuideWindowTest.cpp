@@ -346,3 +346,23 @@ TEST_F(GuideWindowTest, ConverterCardDismissesWithGotItAndFollowsTheAppearance)
     EXPECT_FALSE(guide.isVisible());
     EXPECT_TRUE(recorder.reports.empty());
 }
+
+TEST_F(GuideWindowTest, TheDocumentUnderTheGuideIsShownAsItIsNow)
+{
+    // A pane that fills in a moment after the guide came up (the annotation list reloads 300 ms
+    // after a change) is seen filled, not as the guide found it.
+    auto* pane = new QLabel(QStringLiteral("No Annotations"), &document);
+    pane->setGeometry(20, 480, 300, 60);
+    pane->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(build(GT::customColor));
+    const QRect place(20, 480, 300, 60);
+    const QImage found = guide.window()->grab(place).toImage();
+    pane->setText(QStringLiteral("Page 1 — a distance measurement"));
+    QTest::qWait(300);
+    const QImage now = guide.window()->grab(place).toImage();
+    EXPECT_NE(now, found) << "the guide keeps the picture it found";
+    // And no picture is taken while nothing changes.
+    QTest::qWait(200);
+    EXPECT_EQ(guide.window()->grab(place).toImage(), now);
+}

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 
 #include <cmath>
@@ -140,6 +141,62 @@ protected:
         QPainter painter(this);
         painter.drawPixmap(rect(), backdrop);
     }
+};
+
+// The document's picture under the guide follows the document: what its panes show a moment
+// after the guide came up (a list refreshed a little later, say) is drawn, not the state the
+// guide found. A paint in the document window takes a new picture soon after; the painting the
+// picture itself causes is not counted.
+class BackdropFollower : public QObject {
+public:
+    static constexpr const char* kName = "backdropFollower";
+    // The follower of the guide window, if it has one.
+    static QObject* of(QWidget* guide)
+    {
+        return guide->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
+    }
+    BackdropFollower(ZQGuideInfoWindow* guide, QWidget* document) : QObject(guide), m_guide(guide), m_document(document)
+    {
+        setObjectName(kName);
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { takePicture(); });
+        qApp->installEventFilter(this);
+    }
+    ~BackdropFollower() override { qApp->removeEventFilter(this); }
+
+    // The document dimmed a little.
+    void takePicture()
+    {
+        if (!m_document)
+            return;
+        m_taking = true;
+        QPixmap picture = m_document->grab();
+        m_taking = false;
+        {
+            QPainter painter(&picture);
+            painter.fillRect(picture.rect(), QColor(0, 0, 0, 40));
+        }
+        m_guide->backdrop = picture;
+        m_guide->update();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_taking && m_guide->isVisible() && !m_timer.isActive()) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && m_document && widget->window() == m_document)
+                m_timer.start();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ZQGuideInfoWindow* m_guide;
+    QPointer<QWidget> m_document;
+    QTimer m_timer;
+    bool m_taking = false;
 };
 
 // Escape reaches the focused widget of the document window, not the guide, which shows without
@@ -410,6 +467,7 @@ void ZQGuideInfoWindowController::closeGuide()
     if (!m_window)
         return;
     m_window->hide();
+    delete BackdropFollower::of(m_window);
     static_cast<ZQGuideInfoWindow*>(m_window.data())->backdrop = QPixmap();
 }
 
@@ -421,13 +479,9 @@ void ZQGuideInfoWindowController::attach(QWidget* parent)
     const bool shown = window->isVisible();
     if (window->parentWidget() != parent)
         window->setParent(parent, window->windowFlags());
-    // The document as it stands, dimmed a little, under the guide.
-    QPixmap picture = parent->grab();
-    {
-        QPainter painter(&picture);
-        painter.fillRect(picture.rect(), QColor(0, 0, 0, 40));
-    }
-    window->backdrop = picture;
+    // The document as it stands under the guide, and as it goes on to be shown.
+    delete BackdropFollower::of(window);
+    (new BackdropFollower(window, parent))->takePicture();
     window->setGeometry(QRect(parent->mapToGlobal(QPoint()), parent->size()));
     if (m_cover)
         m_cover->setGeometry(window->contendBox->rect());
