@@ -12,38 +12,26 @@
 
 namespace {
 
-// The strokes as they are given: a straight segment from each point to the next.
-void inkPaths(VTQAPContent& out, const std::vector<std::vector<_VTQ_POINT>>& strokes)
+// The strokes, each a path of its own. Straight: a segment from each point to the next, as the
+// marks of fill and sign are drawn. Smooth: as the page view draws an ink annotation, from the
+// first point a curve through the midpoints of the segments, each point the control of the
+// curve round it, and a straight end to the last point; each quadratic piece is written as the
+// cubic that traces it exactly. A path without points draws nothing.
+void inkPaths(VTQAPContent& out, const std::vector<std::vector<_VTQ_POINT>>& strokes, bool smooth = false)
 {
     size_t total = 0;
     for (const auto& stroke : strokes)
         total += stroke.size();
-    out.reserve(out.str().size() + total * 24 + 64);
-    for (const auto& stroke : strokes) {
-        if (stroke.empty())
-            continue;  // a path without points draws nothing
-        out.point(stroke[0].x, stroke[0].y) << " m ";
-        for (const auto& p : stroke)
-            out.point(p.x, p.y) << " l ";
-        out << "S\n";
-    }
-}
-
-// The strokes as the page view draws an ink annotation: from the first point a curve through the
-// midpoints of the segments, each point the control of the curve round it, and a straight end to
-// the last point. Each quadratic piece is written as the cubic that traces it exactly.
-void smoothInkPaths(VTQAPContent& out, const std::vector<std::vector<_VTQ_POINT>>& strokes)
-{
-    size_t total = 0;
-    for (const auto& stroke : strokes)
-        total += stroke.size();
-    out.reserve(out.str().size() + total * 40 + 64);
+    out.reserve(out.str().size() + total * (smooth ? 40 : 24) + 64);
     for (const auto& stroke : strokes) {
         if (stroke.empty())
             continue;
         out.point(stroke[0].x, stroke[0].y) << " m ";
-        if (stroke.size() == 1) {
-            out.point(stroke[0].x, stroke[0].y) << " l S\n";  // a dot under the round cap
+        if (!smooth || stroke.size() == 1) {
+            // One point is a dot under the round cap.
+            for (const auto& p : stroke)
+                out.point(p.x, p.y) << " l ";
+            out << "S\n";
             continue;
         }
         float x = stroke[0].x, y = stroke[0].y;
@@ -297,7 +285,7 @@ int VTQPDFAPEngineFX::UpdateInkListAP()
     for (const auto& stroke : strokes)
         for (const auto& p : stroke)
             box = fz_include_point_in_rect(box, fz_make_point(p.x, p.y));
-    smoothInkPaths(out, strokes);
+    inkPaths(out, strokes, true);
     vtq::ap::setBBox(stream, boxOf(m_entries, {box.x0 - width, box.y0 - width, box.x1 + width, box.y1 + width}));
     return vtq::ap::storeContent(m_doc, stream, out.str()) ? 1 : 0;
 }
