@@ -5,6 +5,7 @@
 #include "signatures/digitalid/DSignatureConstants.h"
 #include "signatures/digitalid/ZQDSignatureManager.h"
 
+#include "platform/SettingsStore.h"
 #include "preferences/SettingsManager.h"
 #include "shell/PropertyList.h"
 #include "shell/SKKeychain.h"
@@ -19,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace digitalidtest {
 
@@ -72,6 +76,7 @@ protected:
     static void reset()
     {
         auto& store = ZQDSignatureManager::defaultManager();
+        store.waitForLoads();
         for (const auto& model : store.signatures())
             if (model->filePath)
                 SKKeychain::deletePassword(DSignatureConstants::kDigitalSignaturePasswordService, *model->filePath);
@@ -267,6 +272,100 @@ TEST_F(DigitalIdStoreTest, IdFilesArePrivateFromTheirFirstByte)
     ASSERT_TRUE(written.seek(0));
     EXPECT_EQ(written.readAll(), QByteArray("secret bytes"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// The store's background loads, held back and ended when the test says; any still held end with
+// the object.
+struct HeldLoads {
+    std::vector<std::function<void()>> loads;
+    HeldLoads()
+    {
+        ZQDSignatureManager::defaultManager().setLoadRunner(
+            [this](std::function<void()> load) { loads.push_back(std::move(load)); });
+    }
+    ~HeldLoads()
+    {
+        ZQDSignatureManager::defaultManager().setLoadRunner({});
+        for (auto& load : loads)
+            if (load)
+                std::exchange(load, {})();
+    }
+    void end(size_t index) { std::exchange(loads.at(index), {})(); }
+};
+
+// The names of the listed IDs' files, sorted.
+std::string listedFileNames()
+{
+    QStringList names;
+    for (const auto& model : ZQDSignatureManager::defaultManager().signatures())
+        names.append(QFileInfo(model->filePath.value_or(QStringLiteral("keychain"))).fileName());
+    names.sort();
+    return names.join(' ').toStdString();
+}
+
+// A load that ends late lists what it found without losing an ID added while it ran, and gives
+// way to a load started after it.
+TEST_F(DigitalIdStoreTest, ALoadEndingLateKeepsIdsAddedMeanwhileAndGivesWayToALaterLoad)
+{
+    auto& store = ZQDSignatureManager::defaultManager();
+    {
+        HeldLoads held;
+        store.loadAllKeyChainCertificates();
+        ASSERT_TRUE(store.moveP12DigitalFileWithFilePath(makeP12(dir, "a.p12", "pw"), QStringLiteral("pw")));
+        held.end(0);
+        EXPECT_EQ(listedFileNames(), "a.p12");
+    }
+    HeldLoads held;
+    store.loadAllKeyChainCertificates();
+    ASSERT_TRUE(store.moveP12DigitalFileWithFilePath(makeP12(dir, "b.p12", "pw"), QStringLiteral("pw")));
+    store.loadAllKeyChainCertificates();
+    held.end(1);
+    EXPECT_EQ(listedFileNames(), "a.p12 b.p12");
+    held.end(0);
+    EXPECT_EQ(listedFileNames(), "a.p12 b.p12") << "the earlier load read the list file before b.p12 was added";
+    store.waitForLoads();
+}
+
+// A refresh whose database is there but does not open keeps showing that database's IDs; a
+// folder without a database has none.
+TEST_F(DigitalIdStoreTest, ARefreshWhoseDatabaseDoesNotOpenKeepsShowingItsIds)
+{
+    ASSERT_FALSE(orlo::test::nssDatabaseWithSigner(dir.path()).empty());
+    const QString key = QStringLiteral("DigitalIdNSSDatabaseFolder");
+    struct Restore {
+        QString key;
+        ~Restore() { orlo::SettingsStore::standard().remove(key); }
+    } restore{key};
+    const auto useFolder = [&](const std::string& name) {
+        orlo::SettingsStore::standard().setValue(key, QString::fromStdString(dir.file(name).string()));
+    };
+    const auto damage = [&](const std::string& name) {
+        QFile database(QString::fromStdString(dir.file(name + "/cert9.db").string()));
+        ASSERT_TRUE(database.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        database.write("not a database");
+    };
+    auto& store = ZQDSignatureManager::defaultManager();
+    useFolder("nss");
+    store.loadNow();
+    ASSERT_EQ(store.signatures().size(), 1);
+    EXPECT_TRUE(store.signatures()[0]->isFormKeyChain);
+    EXPECT_EQ(store.signatures()[0]->nickname, QStringLiteral("signer"));
+    EXPECT_EQ(store.signatures()[0]->name, QString::fromUtf8("J\u00fcrgen Gr\u00fc\u00dfe"));
+
+    std::filesystem::copy(dir.file("nss"), dir.file("other"));
+    damage("nss");
+    store.loadNow();
+    ASSERT_EQ(store.signatures().size(), 1);
+    EXPECT_EQ(store.signatures()[0]->nickname, QStringLiteral("signer"));
+    // Those IDs are not taken for another folder's.
+    damage("other");
+    useFolder("other");
+    store.loadNow();
+    EXPECT_TRUE(store.signatures().isEmpty());
+    useFolder("nss");
+    std::filesystem::remove(dir.file("nss/cert9.db"));
+    store.loadNow();
+    EXPECT_TRUE(store.signatures().isEmpty());
 }
 
 TEST(DigitalIdNamesTest, FreePathsNumberFilesBeforeTheirExtensionAndFoldersAtTheEnd)

@@ -23,6 +23,7 @@
 #include <QTemporaryFile>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -70,6 +71,8 @@ void ZQDSignatureManager::clear()
 {
     QMutexLocker lock(&m_mutex);
     m_signatures.clear();
+    m_keychainShown.clear();
+    m_keychainFolder.clear();
 }
 
 QString ZQDSignatureManager::makeTag()
@@ -132,34 +135,40 @@ void ZQDSignatureManager::fillNames(ZQDSignatureModel& model)
     }
 }
 
-ZQDSignatureModelPtr ZQDSignatureManager::makeKeyChainModel(const QString& nickname)
+ZQDSignatureModelPtr ZQDSignatureManager::makeKeyChainModel(const ZQNssIdentity& identity)
 {
     auto model = std::make_shared<ZQDSignatureModel>();
     model->isFormKeyChain = true;
-    model->nickname = nickname;
-    // The kit reads certificates from PKCS#12 files only: a transient one-time export.
-    const QString password = DSignatureSigning::TransientPKCS12::oneTimePassword();
-    if (const auto data = exportKeyChainIdentity(*model, password)) {
-        const DSignatureSigning::TransientPKCS12 file(*data);
-        if (!file.path().isEmpty())
-            model->certificate = TPDFSignatureCertificate::certificateWithPKCS12Path(file.path(), password);
-    }
+    model->nickname = identity.nickname;
+    // The kit reads certificates from files; a certificate is public, any temporary does.
+    QByteArray pem = "-----BEGIN CERTIFICATE-----\n";
+    const QByteArray base64 = identity.certificateDer.toBase64();
+    for (qsizetype at = 0; at < base64.size(); at += 64)
+        pem += base64.mid(at, 64) + '\n';
+    pem += "-----END CERTIFICATE-----\n";
+    QTemporaryFile file;
+    if (!identity.certificateDer.isEmpty() && file.open() && file.write(pem) == pem.size() && file.flush())
+        model->certificate = TPDFSignatureCertificate::certificateWithFilePath(file.fileName());
     fillNames(*model);
     return model;
 }
 
-QList<ZQDSignatureModelPtr> ZQDSignatureManager::loadKeyChainModels()
+std::optional<QList<ZQDSignatureModelPtr>> ZQDSignatureManager::loadKeyChainModels(const QString& folder)
 {
     QList<ZQDSignatureModelPtr> models;
-    const ZQNssDatabase db;
+    const ZQNssDatabase db(folder);
     if (!db.exists())
         return models;
     QString error;
     const auto ids = db.identities(&error);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         qWarning().noquote() << "DigitalSignature:" << error;
+        // Its IDs are not known to be gone.
+        if (db.exists())
+            return std::nullopt;
+    }
     for (const auto& id : ids)
-        models.append(makeKeyChainModel(id.nickname));
+        models.append(makeKeyChainModel(id));
     return models;
 }
 
@@ -178,11 +187,27 @@ bool ZQDSignatureManager::importKeyChainWithP12FilePath(const QString& path, con
         qWarning("Error opening Certificate.");
         return false;
     }
-    auto model = makeKeyChainModel(*nickname);
+    ZQNssIdentity identity{*nickname, {}};
+    for (const auto& id : db.identities())
+        if (id.nickname == *nickname)
+            identity = id;
+    auto model = makeKeyChainModel(identity);
+    if (!model->certificate) {
+        // The database imported it but does not list it now: the names come from the file.
+        model->certificate = privateKeyFromP12File(path, password);
+        fillNames(*model);
+    }
     QMutexLocker lock(&m_mutex);
     // Importing an ID the database already had lists it once.
-    m_signatures.removeIf([&](const ZQDSignatureModelPtr& listed) { return listed->nickname == nickname; });
+    const auto same = [&](const ZQDSignatureModelPtr& listed) { return listed->nickname == nickname; };
+    m_signatures.removeIf(same);
     m_signatures.prepend(model);
+    if (m_keychainFolder != db.folder()) {
+        m_keychainShown.clear();
+        m_keychainFolder = db.folder();
+    }
+    m_keychainShown.removeIf(same);
+    m_keychainShown.prepend(model);
     return true;
 }
 
@@ -268,37 +293,101 @@ std::vector<ZQDSignatureManager::Entry> ZQDSignatureManager::readEntries()
     return entries;
 }
 
-void ZQDSignatureManager::finishLoad(QList<ZQDSignatureModelPtr> models)
+std::pair<ZQDSignatureManager::Loaded, std::vector<ZQDSignatureManager::Entry>> ZQDSignatureManager::beginLoad()
 {
+    orlo::NotificationCenter::defaultCenter().postToMain(kStartNotification);
+    Loaded loaded;
+    // Read here, not where the load runs: a folder set later is read by the load that follows.
+    loaded.folder = ZQNssDatabase::defaultFolder();
     {
         QMutexLocker lock(&m_mutex);
-        m_signatures = std::move(models);
+        m_signatures.clear();
+        loaded.generation = ++m_lastLoad;
+        ++m_loadsRunning;
     }
-    orlo::NotificationCenter::defaultCenter().postToMain(kFinishNotification);
+    // The keyring answers on this thread; only the opening of the files may move away.
+    return {std::move(loaded), readEntries()};
+}
+
+void ZQDSignatureManager::readInto(Loaded& loaded, const std::vector<Entry>& entries)
+{
+    loaded.keychain = loadKeyChainModels(loaded.folder);
+    for (const auto& entry : entries)
+        loaded.files.append(makeModel(entry.path, entry.password));
+}
+
+void ZQDSignatureManager::finishLoad(Loaded loaded)
+{
+    QMutexLocker lock(&m_mutex);
+    const bool latest = loaded.generation == m_lastLoad;
+    if (latest) {
+        if (!loaded.keychain && m_keychainFolder == loaded.folder)
+            loaded.keychain = m_keychainShown;
+        // What was added while the load ran stays first; a file removed meanwhile is not listed.
+        QList<ZQDSignatureModelPtr> listed = m_signatures;
+        const auto isListed = [&listed](const ZQDSignatureModelPtr& model) {
+            return std::any_of(listed.cbegin(), listed.cend(), [&](const ZQDSignatureModelPtr& other) {
+                return other->isFormKeyChain == model->isFormKeyChain
+                    && (model->isFormKeyChain ? other->nickname == model->nickname : other->filePath == model->filePath);
+            });
+        };
+        for (const auto& model : loaded.keychain.value_or(QList<ZQDSignatureModelPtr>()))
+            if (!isListed(model))
+                listed.append(model);
+        for (const auto& model : loaded.files)
+            if (!isListed(model) && QFileInfo(model->filePath.value_or(QString())).isFile())
+                listed.append(model);
+        m_signatures = std::move(listed);
+        m_keychainShown.clear();
+        for (const auto& model : m_signatures)
+            if (model->isFormKeyChain)
+                m_keychainShown.append(model);
+        m_keychainFolder = loaded.folder;
+    }
+    --m_loadsRunning;
+    m_loadsEnded.wakeAll();
+    lock.unlock();
+    // An earlier load says nothing: the list shows busy until the latest one ends.
+    if (latest)
+        orlo::NotificationCenter::defaultCenter().postToMain(kFinishNotification);
 }
 
 void ZQDSignatureManager::loadNow()
 {
-    orlo::NotificationCenter::defaultCenter().postToMain(kStartNotification);
-    clear();
-    QList<ZQDSignatureModelPtr> models = loadKeyChainModels();
-    for (const auto& entry : readEntries())
-        models.append(makeModel(entry.path, entry.password));
-    finishLoad(std::move(models));
+    auto [loaded, entries] = beginLoad();
+    readInto(loaded, entries);
+    finishLoad(std::move(loaded));
 }
 
 void ZQDSignatureManager::loadAllKeyChainCertificates()
 {
-    orlo::NotificationCenter::defaultCenter().postToMain(kStartNotification);
-    clear();
-    // The keyring answers on this thread; only the opening of the files moves away.
-    auto entries = readEntries();
-    QThreadPool::globalInstance()->start([this, entries = std::move(entries)] {
-        QList<ZQDSignatureModelPtr> models = loadKeyChainModels();
-        for (const auto& entry : entries)
-            models.append(makeModel(entry.path, entry.password));
-        finishLoad(std::move(models));
-    });
+    auto [loaded, entries] = beginLoad();
+    auto load = [this, loaded = std::move(loaded), entries = std::move(entries)]() mutable {
+        readInto(loaded, entries);
+        finishLoad(std::move(loaded));
+    };
+    LoadRunner runner;
+    {
+        QMutexLocker lock(&m_mutex);
+        runner = m_runner;
+    }
+    if (runner)
+        runner(std::move(load));
+    else
+        QThreadPool::globalInstance()->start(std::move(load));
+}
+
+void ZQDSignatureManager::waitForLoads()
+{
+    QMutexLocker lock(&m_mutex);
+    while (m_loadsRunning > 0)
+        m_loadsEnded.wait(&m_mutex);
+}
+
+void ZQDSignatureManager::setLoadRunner(LoadRunner runner)
+{
+    QMutexLocker lock(&m_mutex);
+    m_runner = std::move(runner);
 }
 
 QString ZQDSignatureManager::getUniqueFilePath(const QString& path)

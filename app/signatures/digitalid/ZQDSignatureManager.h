@@ -1,15 +1,19 @@
 #pragma once
 
 #include "signature/TPDFSignatureConfig.h"
+#include "signatures/digitalid/ZQNssDatabase.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QWaitCondition>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class TPDFSignatureCertificate;
 
@@ -37,8 +41,10 @@ using ZQDSignatureModelPtr = std::shared_ptr<ZQDSignatureModel>;
 // "DigitalSignature.plist". Their passwords are items of the keyring, never entries
 // of the list file. A load runs in the background and is announced by
 // "DSignatureDidStartLoadNotification" and "DSignatureDidFinishLoadNotification" (both delivered
-// on the main thread); additions and removals run on the caller's thread. The list is guarded by
-// a mutex: readers get a copy.
+// on the main thread); additions and removals run on the caller's thread. Only the load started
+// last fills the list, with the database folder set when it started; an earlier load that ends
+// later is dropped, and IDs added while a load runs stay listed first. The list is guarded by a
+// mutex: readers get a copy.
 class ZQDSignatureManager {
 public:
     static ZQDSignatureManager& defaultManager();
@@ -49,6 +55,13 @@ public:
     void loadAllKeyChainCertificates();
     // The same load, done before returning (notifications included).
     void loadNow();
+    // Returns once no background load runs any more (their finish notifications may still be
+    // queued for the main thread).
+    void waitForLoads();
+    // Where background loads run: the global thread pool, unless set (none sets it back). Tests
+    // hold a load back to end it after a later one.
+    using LoadRunner = std::function<void(std::function<void()> load)>;
+    void setLoadRunner(LoadRunner runner);
 
     // Copies the file into the digital-ID folder under a free name, records it and lists it
     // first; its password goes to the keyring only when the "Save passwords" setting is Always
@@ -111,10 +124,23 @@ private:
         QString path;
         std::optional<QString> password;
     };
+    // What a load found: the keychain IDs of `folder` (unknown when its database exists but did
+    // not open), then the file IDs.
+    struct Loaded {
+        quint64 generation = 0;
+        QString folder;
+        std::optional<QList<ZQDSignatureModelPtr>> keychain;
+        QList<ZQDSignatureModelPtr> files;
+    };
     static ZQDSignatureModelPtr makeModel(const QString& path, const std::optional<QString>& password);
-    // A keychain model for the database's ID; its names come from a transient export.
-    static ZQDSignatureModelPtr makeKeyChainModel(const QString& nickname);
-    static QList<ZQDSignatureModelPtr> loadKeyChainModels();
+    // A keychain model for the database's ID, its names from the certificate the database lists:
+    // no key leaves the database to show it.
+    static ZQDSignatureModelPtr makeKeyChainModel(const ZQNssIdentity& identity);
+    static std::optional<QList<ZQDSignatureModelPtr>> loadKeyChainModels(const QString& folder);
+    // Counts a load in and takes what it needs on the caller's thread: its number, the folder of
+    // the database and the list file's entries.
+    std::pair<Loaded, std::vector<Entry>> beginLoad();
+    static void readInto(Loaded& loaded, const std::vector<Entry>& entries);
     static void fillNames(ZQDSignatureModel& model);
     // Writes the certificate of the ID (public, so that the ID shows when the keyring gives no
     // password) beside it, when it opens with the password and is not there yet.
@@ -124,8 +150,17 @@ private:
     // either way: one the keyring refuses is asked for at the next signing.
     std::vector<Entry> readEntries();
     static bool writeList(const QStringList& paths);
-    void finishLoad(QList<ZQDSignatureModelPtr> models);
+    // Lists what the load found unless a later load started; counts the load out either way.
+    void finishLoad(Loaded loaded);
 
     mutable QMutex m_mutex;
     QList<ZQDSignatureModelPtr> m_signatures;
+    // The keychain IDs last listed and their database's folder: a refresh whose database does
+    // not open keeps showing them.
+    QList<ZQDSignatureModelPtr> m_keychainShown;
+    QString m_keychainFolder;
+    quint64 m_lastLoad = 0;
+    int m_loadsRunning = 0;
+    QWaitCondition m_loadsEnded;
+    LoadRunner m_runner;
 };
