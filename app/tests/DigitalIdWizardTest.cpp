@@ -38,7 +38,6 @@
 #include <QDirIterator>
 #include <QButtonGroup>
 #include <QFileDialog>
-#include <QThreadPool>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +93,7 @@ struct Wizard {
     Wizard()
     {
         loadThemeForScreenshots();
+        ZQDSignatureManager::defaultManager().waitForLoads();
         QDir(DSignatureConstants::kDigitalSignatureFolderPath()).removeRecursively();
         ZQDSignatureManager::defaultManager().clear();
         controller.actionBlock = [this](DSignatureConfigWindowController*, DSignatureActionType action) {
@@ -111,6 +111,8 @@ struct Wizard {
         controller.window();
         controller.setViewType(DSignatureViewType::fileList);
     }
+    // The load the wizard started reads no folder of the test once it is gone.
+    ~Wizard() { ZQDSignatureManager::defaultManager().waitForLoads(); }
     // Imports the file with the password through the import step; true when it was taken.
     bool import(const QString& path, const QString& password)
     {
@@ -651,7 +653,11 @@ public:
         orlo::SettingsStore::standard().setValue(kFolderKey, QString::fromStdString(db.string()));
         EXPECT_EQ(ZQNssDatabase::defaultFolder(), QString::fromStdString(db.string()));
     }
-    ~ScopedNssDatabase() { orlo::SettingsStore::standard().remove(kFolderKey); }
+    ~ScopedNssDatabase()
+    {
+        ZQDSignatureManager::defaultManager().waitForLoads();
+        orlo::SettingsStore::standard().remove(kFolderKey);
+    }
 
     static inline const QString kFolderKey = QStringLiteral("DigitalIdNSSDatabaseFolder");
 };
@@ -770,7 +776,7 @@ TEST(DigitalIdWizardTest, KeychainIdsAreCreatedImportedAndSignThroughATransientF
         SCOPED_TRACE(std::string(k.signer) + " " + k.caller);
         Wizard wizard;
         // The wizard loads the emptied store in the background.
-        QThreadPool::globalInstance()->waitForDone();
+        store.waitForLoads();
         auto& c = wizard.controller;
         c.fileListVC->reloadData();
         const auto listed = c.fileListVC->signatureArrays;
