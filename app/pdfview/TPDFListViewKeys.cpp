@@ -1,6 +1,7 @@
-// Keys on the page view: turning pages in a presentation (arrows, Space, Page Up and Down); deleting, editing and cancelling
-// with Delete, Return and Escape; scrolling with the arrows and by a screenful; the pen's width with
-// Shift and = or -; moving and resizing the selected annotation by an arrow's step.
+// Keys on the page view: the form field that has the keyboard; turning pages in a presentation
+// (arrows, Space, Page Up and Down); deleting, editing and cancelling with Delete, Return and
+// Escape; scrolling with the arrows and by a screenful; the pen's width with Shift and = or -;
+// moving and resizing the selected annotation by an arrow's step.
 #include "pdfview/TPDFListView.h"
 
 #include "annotations/TPDFFreeTextAnnotation.h"
@@ -56,11 +57,10 @@ void TPDFListView::keyPressEvent(QKeyEvent* event)
         presentationKeyDown(event);
         return;
     }
-    // Space turns the check box or radio button that Tab brought the keyboard to.
-    if (focusedButtonWidget() && event->key() == Qt::Key_Space) {
-        TPDFView::keyPressEvent(event);
+    // The field that has the keyboard takes its keys first: Space on a check box or radio
+    // button, the arrows in a radio group or on a combo box.
+    if (keyboardFieldKeyPress(event))
         return;
-    }
     event->accept();
     // Edit commands reach the view as keys while no menu item takes their shortcut.
     if (event->matches(QKeySequence::Copy)) {

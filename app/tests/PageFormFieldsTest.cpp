@@ -16,6 +16,7 @@
 #include "editors/TPDFTextView.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "view/TPDFScrollView.h"
 #include "support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <map>
 
@@ -33,6 +35,7 @@ using pageviewtest::drain;
 using pageviewtest::PagePointer;
 using pageviewtest::qs;
 using pageviewtest::ShownView;
+using pageviewtest::waitFor;
 
 namespace {
 
@@ -234,6 +237,41 @@ std::string rowsForm()
     });
 }
 
+// The keyboard on a page view's form, as the user's hand gives it: each key goes to the open
+// editor's typing widget, else to the view.
+struct FormKeys {
+    TPDFListView& view;
+
+    // The field that has the keyboard: its editor's, or the one the keyboard rests on without an
+    // editor (the buttons of one field told apart by their left edges).
+    QString current() const
+    {
+        if (auto* field = view.textWidgetField())
+            return field->widget()->fieldName();
+        if (auto* text = view.textWidgetView())
+            return text->widget()->fieldName();
+        if (auto* list = view.choiceWidgetView())
+            return list->widget()->fieldName() + (list->isListChoice() ? QString() : QStringLiteral(" open"));
+        if (const auto button = view.focusedButtonWidget())
+            return button->fieldName() + QLatin1Char('@') + QString::number(button->bounds().x());
+        if (const auto field = view.keyboardField())
+            return field->fieldName();
+        return {};
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* typing = &view;
+        if (auto* field = view.textWidgetField())
+            typing = field->textField();
+        else if (auto* text = view.textWidgetView())
+            typing = text->textView();
+        else if (auto* list = view.choiceWidgetView())
+            typing = list->tabview();
+        QTest::keyClick(typing, key, modifiers);
+        drain();
+    }
+};
+
 // The fields' values as qpdf reads them.
 std::map<QString, QString> fieldValues(const std::filesystem::path& file)
 {
@@ -256,30 +294,9 @@ TEST(PageFormFieldsTest, TabVisitsEveryFieldWidgetInRowOrderAndSpaceTurnsTheButt
     TPDFListView& view = shown.view;
     const auto page = shown.page();
     ASSERT_TRUE(page);
-    // The field that has the keyboard: its editor's, or the button's that Tab went to (with
-    // the buttons of one field told apart by their left edges).
-    const auto current = [&]() -> QString {
-        if (const auto button = view.focusedButtonWidget())
-            return button->fieldName() + QLatin1Char('@') + QString::number(button->bounds().x());
-        if (auto* field = view.textWidgetField())
-            return field->widget()->fieldName();
-        if (auto* text = view.textWidgetView())
-            return text->widget()->fieldName();
-        if (auto* list = view.choiceWidgetView())
-            return list->widget()->fieldName();
-        return {};
-    };
-    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        QWidget* typing = &view;
-        if (auto* field = view.textWidgetField())
-            typing = field->textField();
-        else if (auto* text = view.textWidgetView())
-            typing = text->textView();
-        else if (auto* list = view.choiceWidgetView())
-            typing = list->tabview();
-        QTest::keyClick(typing, key, modifiers);
-        drain();
-    };
+    FormKeys keys{view};
+    const auto current = [&] { return keys.current(); };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { keys.press(key, modifiers); };
     std::shared_ptr<TPDFTextWidgetAnnotation> name;
     for (const auto& widget : page->widgetsInTabOrder())
         if (widget->fieldName() == "name")
@@ -287,7 +304,7 @@ TEST(PageFormFieldsTest, TabVisitsEveryFieldWidgetInRowOrderAndSpaceTurnsTheButt
     ASSERT_TRUE(name);
     view.editAnnotationTextWidget(name);
     drain();
-    const QStringList rows{"city", "agree@72", "size@72", "size@150", "fruit", "colour", "comment", "name"};
+    const QStringList rows{"city", "agree@72", "size@72", "size@150", "fruit open", "colour", "comment", "name"};
     for (const QString& next : rows) {
         press(Qt::Key_Tab);
         EXPECT_EQ(current(), next);
@@ -310,3 +327,210 @@ TEST(PageFormFieldsTest, TabVisitsEveryFieldWidgetInRowOrderAndSpaceTurnsTheButt
     EXPECT_EQ(values.at("size"), "/L");
 }
 
+
+namespace {
+
+// A form of a radio group (S, M, L side by side, M chosen), a list box, a combo box and a date
+// field, in that tab order; the list, combo and date fields have red borders 2 points wide.
+std::string choicesForm()
+{
+    const std::string on = "0 g 4 4 10 10 re f 0 G 0.5 0.5 17 17 re S", off = "0 G 0.5 0.5 17 17 re S";
+    const auto face = [](const std::string& ops) {
+        return "<< /Type /XObject /Subtype /Form /BBox [0 0 18 18] /Length " + std::to_string(ops.size()) +
+               " >>\nstream\n" + ops + "\nendstream";
+    };
+    const std::string box = " /DA (/Helv 12 Tf 0 g) /MK << /BC [1 0 0] /BG [1 1 0.9] >> /BS << /W 2 >> /P 3 0 R >>";
+    return orlo::test::pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 8 0 R 9 0 R 10 0 R]"
+        " /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 11 0 R >> >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [5 0 R 6 0 R 7 0 R 8 0 R 9 0 R 10 0 R] >>",
+        "<< /FT /Btn /Ff 49152 /T (size) /V /M /Kids [5 0 R 6 0 R 7 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /Parent 4 0 R /AS /Off /Rect [150 720 168 738] /P 3 0 R"
+        " /AP << /N << /S 12 0 R /Off 13 0 R >> >> >>",
+        "<< /Type /Annot /Subtype /Widget /Parent 4 0 R /AS /M /Rect [200 720 218 738] /P 3 0 R"
+        " /AP << /N << /M 12 0 R /Off 13 0 R >> >> >>",
+        "<< /Type /Annot /Subtype /Widget /Parent 4 0 R /AS /Off /Rect [250 720 268 738] /P 3 0 R"
+        " /AP << /N << /L 12 0 R /Off 13 0 R >> >> >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Ch /T (colour) /Opt [(Red) (Green) (Blue)] /V (Green)"
+        " /Rect [150 600 350 660]" + box,
+        "<< /Type /Annot /Subtype /Widget /FT /Ch /Ff 131072 /T (fruit) /Opt [(Apple) (Pear) (Plum)] /V (Apple)"
+        " /Rect [150 540 350 562]" + box,
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (date) /Rect [150 480 350 502]" + box.substr(0, box.size() - 3) +
+            " /AA << /F << /S /JavaScript /JS (AFDate_FormatEx\\(\"dd/mm/yyyy\"\\);) >> >> >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+        face(on),
+        face(off),
+    });
+}
+
+struct ChoicesForm {
+    FixtureFolder folder;
+    std::unique_ptr<ShownView> shown;
+    ChoicesForm()
+    {
+        folder.writeFile("choices.pdf", choicesForm());
+        shown = std::make_unique<ShownView>(TPDFDocument::createWithURL(qs(folder.file("choices.pdf"))));
+    }
+    TPDFListView& view() { return shown->view; }
+    std::shared_ptr<TPDFWidgetAnnotation> field(const QString& name, double left = -1)
+    {
+        for (const auto& widget : shown->page()->widgetsInTabOrder())
+            if (widget->fieldName() == name && (left < 0 || widget->bounds().x() == left))
+                return widget;
+        return nullptr;
+    }
+    void click(const QPointF& onPage)
+    {
+        PagePointer pointer{view(), shown->page()};
+        pointer.press(onPage);
+        pointer.release(onPage);
+        drain();
+    }
+    // The field's value: the chosen option, or the radio button that is on, by its left edge.
+    QString value(const QString& name)
+    {
+        if (auto choice = std::dynamic_pointer_cast<TPDFChoiceWidgetAnnotation>(field(name)))
+            return choice->hasSelectedItem() ? (*choice->items())[size_t(choice->selectItemAtIndex())]->string.value_or(QString())
+                                             : QString();
+        QString on;
+        for (const double left : {150, 200, 250})
+            if (auto button = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(field(name, left)); button && button->state() == 1)
+                on += QString::number(left);
+        return on;
+    }
+};
+
+}  // namespace
+
+// Keys in a form as the user presses them after a click: each step's key, then the field that has
+// the keyboard ("… open" while a combo box's list is down) and the value of the field named.
+TEST(PageFormFieldsTest, ArrowsMoveTheChoiceOfRadioGroupsListsAndComboBoxesAndTabGoesOn)
+{
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* current;
+        const char* field;
+        const char* value;
+    };
+    const struct {
+        const char* name;
+        QPointF click;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"radio group",
+         {159, 729},
+         {{Qt::Key_Right, {}, "size@200", "size", "200"},
+          {Qt::Key_Down, {}, "size@250", "size", "250"},
+          {Qt::Key_Right, {}, "size@150", "size", "150"},
+          {Qt::Key_Left, {}, "size@250", "size", "250"},
+          {Qt::Key_Up, {}, "size@200", "size", "200"},
+          {Qt::Key_Tab, {}, "size@250", "size", "200"},
+          {Qt::Key_Tab, {}, "colour", "colour", "Green"}}},
+        {"list box",
+         {250, 650},
+         {{Qt::Key_Down, {}, "colour", "colour", "Green"},
+          {Qt::Key_Down, {}, "colour", "colour", "Blue"},
+          {Qt::Key_Down, {}, "colour", "colour", "Blue"},
+          {Qt::Key_Up, {}, "colour", "colour", "Green"},
+          {Qt::Key_Tab, {}, "fruit open", "colour", "Green"}}},
+        {"combo box: the list open, then closed",
+         {250, 551},
+         {{Qt::Key_Down, {}, "fruit open", "fruit", "Pear"},
+          {Qt::Key_Down, {}, "fruit open", "fruit", "Plum"},
+          {Qt::Key_Up, {}, "fruit open", "fruit", "Pear"},
+          {Qt::Key_Return, {}, "fruit", "fruit", "Pear"},
+          {Qt::Key_Down, {}, "fruit", "fruit", "Plum"},
+          {Qt::Key_Down, {}, "fruit", "fruit", "Plum"},
+          {Qt::Key_Up, {}, "fruit", "fruit", "Pear"},
+          {Qt::Key_Down, Qt::AltModifier, "fruit open", "fruit", "Pear"},
+          {Qt::Key_Space, {}, "fruit", "fruit", "Pear"},
+          {Qt::Key_Tab, {}, "date", "fruit", "Pear"},
+          {Qt::Key_Backtab, Qt::ShiftModifier, "fruit open", "fruit", "Pear"},
+          {Qt::Key_Backtab, Qt::ShiftModifier, "colour", "fruit", "Pear"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChoicesForm form;
+        FormKeys keys{form.view()};
+        form.click(c.click);
+        // The keys are the form's: none of them scrolls the page, also at a list's ends.
+        QScrollBar* scroll = form.view().documentView()->verticalScrollBar();
+        const int scrolled = scroll->value();
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+            keys.press(step.key, step.modifiers);
+            EXPECT_EQ(keys.current(), step.current);
+            EXPECT_EQ(form.value(step.field), step.value);
+            EXPECT_EQ(scroll->value(), scrolled);
+        }
+    }
+}
+
+// A combo box whose list closed with a click on a row keeps the keyboard: the arrows go on through
+// its options and Tab to the date field after it.
+TEST(PageFormFieldsTest, AComboBoxChosenWithAClickGoesOnWithTab)
+{
+    ChoicesForm form;
+    FormKeys keys{form.view()};
+    form.click({250, 551});
+    ASSERT_EQ(keys.current(), "fruit open");
+    ASSERT_TRUE(form.view().choiceWidgetView());
+    QListWidget* list = form.view().choiceWidgetView()->tabview();
+    const QRect plum = list->visualItemRect(list->item(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, plum.center());
+    drain();
+    EXPECT_EQ(form.value("fruit"), "Plum");
+    EXPECT_EQ(keys.current(), "fruit");
+    keys.press(Qt::Key_Up);
+    EXPECT_EQ(form.value("fruit"), "Pear");
+    keys.press(Qt::Key_Tab);
+    EXPECT_EQ(keys.current(), "date");
+}
+
+// The radio buttons an arrow turns off are drawn off: the page shows the group's one choice.
+TEST(PageFormFieldsTest, TheRadioButtonsTurnedOffAreDrawnOff)
+{
+    ChoicesForm form;
+    TPDFListView& view = form.view();
+    FormKeys keys{view};
+    const auto dark = [&](double left) {
+        waitFor(200);
+        const QImage shot = view.grab().toImage();
+        const QPoint centre = view.convertPointFromPage({left + 9, 729}, form.shown->page()).toPoint();
+        return qGray(shot.pixel(centre)) < 128;
+    };
+    ASSERT_TRUE(dark(200));
+    form.click({159, 729});
+    EXPECT_TRUE(dark(150));
+    EXPECT_FALSE(dark(200));
+    keys.press(Qt::Key_Left);
+    EXPECT_FALSE(dark(150));
+    EXPECT_TRUE(dark(250));
+}
+
+// A field keeps its box while it is edited: the editor's edge is in the field's border colour.
+TEST(PageFormFieldsTest, AFieldShowsItsBorderWhileItIsEdited)
+{
+    const struct {
+        const char* name;
+        QPointF click;
+    } cases[] = {{"date", {250, 491}}, {"colour", {250, 650}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChoicesForm form;
+        form.click(c.click);
+        waitFor(100);
+        QWidget* editor = form.view().textWidgetField() ? static_cast<QWidget*>(form.view().textWidgetField())
+                                                         : static_cast<QWidget*>(form.view().choiceWidgetView());
+        ASSERT_TRUE(editor);
+        const QImage shot = editor->grab().toImage();
+        for (const QPoint edge : {QPoint(0, shot.height() / 2), QPoint(shot.width() / 2, 0),
+                                  QPoint(shot.width() - 1, shot.height() / 2), QPoint(shot.width() / 2, shot.height() - 1)}) {
+            const QColor seen = shot.pixelColor(edge);
+            EXPECT_TRUE(seen.red() > 200 && seen.green() < 60 && seen.blue() < 60)
+                << edge.x() << "," << edge.y() << " is " << seen.name().toStdString();
+        }
+    }
+}

@@ -7,9 +7,11 @@
 #include "view/TPDFView.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include <functional>
 #include <limits>
 
 using namespace tpdf_editors;
@@ -17,7 +19,38 @@ using namespace tpdf_editors;
 namespace {
 constexpr int kMaxVisibleRows = 6;
 constexpr double kEmptyRowHeight = 20;
-}
+
+// The list's keys stay in the list: at its first or last row an arrow would otherwise reach
+// the page view and scroll the page. A drop-down list takes its row with Return, Enter or
+// Space, as a click takes it.
+class ChoiceList : public QListWidget {
+public:
+    std::function<void()> chosen;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+        if (chosen && plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            event->accept();
+            chosen();
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+        switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: event->accept(); break;
+        default: break;
+        }
+    }
+};
+
+}  // namespace
 
 TPDFChoiceWidgetView::TPDFChoiceWidgetView(QWidget* parent) : TPDFEditorHost(parent) {}
 
@@ -44,6 +77,7 @@ void TPDFChoiceWidgetView::showInPageView(TPDFPageView* pageView, bool isListCho
 {
     m_pageView = pageView;
     m_isListChoice = isListChoice;
+    setDrawsFieldBox(isListChoice);
     if (!pageView || !m_widget) {
         setGeometry(QRect());
         return;
@@ -96,9 +130,11 @@ void TPDFChoiceWidgetView::showInPageView(TPDFPageView* pageView, bool isListCho
 void TPDFChoiceWidgetView::setupRotatedTable(TPDFPageView* pageView, int64_t rotation)
 {
     const double scale = pageScale(pageView);
-    m_tabview = new QListWidget;
+    auto* list = new ChoiceList;
+    m_tabview = list;
     watchTabKeys(m_tabview);
-    m_tabview->setFrameShape(QFrame::Box);
+    // A list box's own border is drawn around the list by the editor.
+    m_tabview->setFrameShape(m_isListChoice ? QFrame::NoFrame : QFrame::Box);
     m_tabview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tabview->setSelectionMode(m_widget->multiSelcetFlag() ? QAbstractItemView::ExtendedSelection
                                                              : QAbstractItemView::SingleSelection);
@@ -116,8 +152,11 @@ void TPDFChoiceWidgetView::setupRotatedTable(TPDFPageView* pageView, int64_t rot
         row->setSizeHint(QSize(0, std::max(1, int(std::round(getHeight(i) * scale)))));
         m_tabview->addItem(row);
     }
-    const QSizeF shown = rotation % 180 != 0 ? QSizeF(height(), width()) : QSizeF(width(), height());
-    placeInner(m_tabview, QRectF(rect()), shown, rotation);
+    // A list box's list lies inside the field's border; a drop-down list has a frame of its own.
+    const double inset = m_isListChoice ? boxWidth(pageView) : 0;
+    const QRectF inner = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    const QSizeF shown = rotation % 180 != 0 ? QSizeF(inner.height(), inner.width()) : inner.size();
+    placeInner(m_tabview, inner, shown, rotation);
     {
         // Showing the field's choice is no choice of the user's.
         QSignalBlocker blocker(m_tabview);
@@ -128,6 +167,10 @@ void TPDFChoiceWidgetView::setupRotatedTable(TPDFPageView* pageView, int64_t rot
     }
     m_isClickTabview = true;
     connect(m_tabview, &QListWidget::itemSelectionChanged, this, &TPDFChoiceWidgetView::tableViewSelectionDidChange);
+    if (!m_isListChoice) {
+        connect(m_tabview, &QListWidget::itemClicked, this, [this] { closeWithChoice(); });
+        list->chosen = [this] { closeWithChoice(); };
+    }
     focusTextViewImmediateOrRetry();
 }
 
@@ -154,8 +197,18 @@ void TPDFChoiceWidgetView::tableViewSelectionDidChange()
     m_widget->setSelectItemAtIndex(row);
     m_widget->updateAppearanceStream();
     redisplay(m_pdfView, *m_widget);
-    if (!m_isListChoice && m_isClickTabview)
-        removeFromSuperview();
+}
+
+void TPDFChoiceWidgetView::closeWithChoice()
+{
+    if (m_removed || m_isListChoice || !m_isClickTabview)
+        return;
+    const QPointer<TPDFView> view = m_pdfView;
+    const auto field = m_widget;
+    removeFromSuperview();
+    // The keys go on from the combo box: Tab to the next field, the arrows through its options.
+    if (view && field)
+        view->focusFormField(field);
 }
 
 bool TPDFChoiceWidgetView::chooseRowAtGlobalPoint(const QPointF& global)

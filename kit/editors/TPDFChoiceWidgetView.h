@@ -11,7 +11,7 @@ class TPDFChoiceWidgetAnnotation;
 class TPDFView;
 
 // The in-place editor of a choice field: a list over a list box, or the drop-down list under
-// a combo box, which closes on the user's first choice.
+// a combo box, which the arrows go through and a click, Return or Space closes.
 class TPDFChoiceWidgetView : public TPDFEditorHost {
     Q_OBJECT
 public:
@@ -29,6 +29,7 @@ public:
     void showInPageView(TPDFPageView* pageView, bool isListChoice, bool animated);
     // A row's height in page points: its text measured in the field's font, 20 for none.
     double getHeight(int64_t index) const;
+    // Writes the row the user went to, by a click or a key, into the field.
     void tableViewSelectionDidChange();
     // Chooses the row under a point of the screen, as a click on the open list does; false
     // when no row is there.
@@ -38,6 +39,9 @@ public:
 
 private:
     void setupRotatedTable(TPDFPageView* pageView, int64_t rotation);
+    // A drop-down list closes on a click on a row, Return, Enter or Space, and leaves the
+    // keyboard on its field.
+    void closeWithChoice();
     // The chosen row; -1 for none.
     int selectedRow() const;
 

@@ -1,6 +1,7 @@
 #include "editors/TPDFEditorHost.h"
 
 #include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFWidgetAnnotation.h"
 #include "page/TPDFPage.h"
 #include "view/TPDFPageView.h"
 #include "view/TPDFView.h"
@@ -11,8 +12,10 @@
 #include <QGraphicsView>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 TPDFEditorHost::TPDFEditorHost(QWidget* parent) : QWidget(parent) {}
@@ -38,7 +41,9 @@ std::optional<TPDFEditorHost::Placement> TPDFEditorHost::placeOver(TPDFPageView*
     setGeometry(frame.toAlignedRect());
     Placement placed;
     placed.scale = pageScale(pageView);
-    placed.borderWidth = annotation->borderWidth() * placed.scale;
+    placed.borderWidth = dynamic_cast<const TPDFWidgetAnnotation*>(annotation)
+                             ? std::max(1.0, annotation->borderWidth() * placed.scale)
+                             : annotation->borderWidth() * placed.scale;
     const auto page = annotation->page();
     placed.rotation = editorRotation(page ? page->rotation() : 0, annotation->annotationRotation());
     const double lw = placed.borderWidth;
@@ -160,6 +165,29 @@ bool TPDFEditorHost::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Hide)
         removeFromSuperview();
     return QWidget::eventFilter(watched, event);
+}
+
+double TPDFEditorHost::boxWidth(const TPDFPageView* pageView) const
+{
+    const auto field = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(m_edited.lock());
+    return field ? std::max(1.0, field->borderWidth() * pageScale(pageView)) : 0;
+}
+
+void TPDFEditorHost::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    const auto field = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(m_edited.lock());
+    const double width = boxWidth(qobject_cast<const TPDFPageView*>(parentWidget()));
+    if (!field || width <= 0 || !m_drawsFieldBox)
+        return;
+    QColor colour = field->borderColor().value_or(palette().color(QPalette::Highlight));
+    colour.setAlphaF(colour.alphaF() * std::clamp(field->opacity(), 0.0, 1.0));
+    QPainter painter(this);
+    QPen pen(colour, width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2));
 }
 
 void TPDFEditorHost::resizeEvent(QResizeEvent* event)

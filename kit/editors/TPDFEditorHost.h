@@ -43,7 +43,8 @@ public:
         QSizeF inner;
     };
     // Lays the editor over the annotation's bounds in the page view; without either the
-    // editor gets no geometry and there is no placement.
+    // editor gets no geometry and there is no placement. A form field's border width is that
+    // of the box the editor draws (boxWidth).
     std::optional<Placement> placeOver(TPDFPageView* pageView, const TPDFAnnotation* annotation);
 
     // Puts `inner` in the editor: at `frame` (editor coordinates) when `rotation` is 0, else
@@ -79,7 +80,16 @@ protected:
     void watchTabKeys(QWidget* typing);
     // Records the edit, then ends the editor's life after its write-back.
     void finishRemoval();
+    // The box an editor over a form field draws at its edges, in pixels: the field's border
+    // at the page view's zoom, at least one pixel, so that the field shows where it is while
+    // its editor covers it. 0 for any other annotation, which draws its own.
+    double boxWidth(const TPDFPageView* pageView) const;
+    // Off for an editor that lies beside its field (a drop-down list) rather than over it.
+    void setDrawsFieldBox(bool draws) { m_drawsFieldBox = draws; }
     void resizeEvent(QResizeEvent* event) override;
+    // The field's box (boxWidth): in the field's border colour, in the highlight colour for a
+    // field without one.
+    void paintEvent(QPaintEvent* event) override;
     // A page view that leaves the screen goes back to the scroll view's pool and may show
     // another page next: the editor on it commits first.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,4 +106,5 @@ private:
     QPointer<TPDFView> m_editView;
     std::weak_ptr<TPDFAnnotation> m_edited;
     std::shared_ptr<const VTQPDFFieldState> m_stateBefore;
+    bool m_drawsFieldBox = true;
 };

@@ -230,7 +230,8 @@ TEST_F(ViewEditorsTest, FieldsEditedInPlaceAreSavedAsTheirValues)
     view->commitEditFormText();
     EXPECT_FALSE(view->isEditFormText());
 
-    // The combo box's drop-down list closes on the user's choice.
+    // The combo box's drop-down list takes the row the keys go to and closes on Return, with
+    // the keyboard left on the field.
     auto colour = choice("colour");
     ASSERT_TRUE(colour && !colour->isListChoice());
     view->editAnnotationChoiceWidget(colour);
@@ -240,7 +241,12 @@ TEST_F(ViewEditorsTest, FieldsEditedInPlaceAreSavedAsTheirValues)
     EXPECT_EQ(list->currentRow(), 0);
     QTest::keyClick(list, Qt::Key_End);
     kittest::drainMainQueue();
+    EXPECT_TRUE(view->choiceWidgetView());
+    EXPECT_EQ(colour->selectItemAtIndex(), 2);
+    QTest::keyClick(list, Qt::Key_Return);
+    kittest::drainMainQueue();
     EXPECT_FALSE(view->choiceWidgetView());
+    EXPECT_EQ(view->keyboardField(), colour);
     EXPECT_EQ(colour->selectItemAtIndex(), 2);
 
     // The list box stays open until committed.

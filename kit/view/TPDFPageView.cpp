@@ -520,15 +520,15 @@ void TPDFPageView::paintUpperLayers(QPainter& painter, const QRect& dirty)
     // Selections lie over the tiles: selecting repaints the cell and leaves the tiles alone.
     TPDFDrawHighlightedSelections(&painter, this);
     TPDFDrawImageSelection(&painter, this);
-    // The check box or radio button that has the keyboard shows it with a focus ring.
-    if (const auto button = m_pdfView ? m_pdfView->focusedButtonWidget() : nullptr; button && button->page() == m_page) {
+    // The field that has the keyboard without an editor shows it with a focus ring.
+    if (const auto field = m_pdfView ? m_pdfView->keyboardField() : nullptr; field && field->page() == m_page) {
         painter.save();
         painter.setTransform(pageToCellTransform(), true);
         QPen ring(palette().color(QPalette::Highlight), 0, Qt::DotLine);
         ring.setCosmetic(true);
         painter.setPen(ring);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(button->bounds().adjusted(-1, -1, 1, 1));
+        painter.drawRect(field->bounds().adjusted(-1, -1, 1, 1));
         painter.restore();
     }
 }

@@ -32,6 +32,7 @@ class TPDFMoviePlayerView;
 class TPDFTextFieldView;
 class TPDFTextView;
 class TPDFTextWidgetAnnotation;
+class TPDFWidgetAnnotation;
 struct TPDFBorder;
 class TPDFDocument;
 class TPDFUnlockViewController;
@@ -364,8 +365,18 @@ public:
     // round from the last to the first: a text or choice field opens its editor, a check box or
     // radio button takes the keyboard (Space turns it). False when there is no other field.
     bool editNextField(const std::shared_ptr<TPDFAnnotation>& from, bool forward);
-    // The check box or radio button that has the keyboard, if any.
-    std::shared_ptr<TPDFButtonWidgetAnnotation> focusedButtonWidget() const { return m_focusedButton.lock(); }
+    // The field that has the keyboard without an editor open, if any: a check box or radio
+    // button that Tab or a click went to, or a combo box whose list closed with a choice.
+    std::shared_ptr<TPDFWidgetAnnotation> keyboardField() const { return m_keyboardField.lock(); }
+    // The keyboard field when it is a check box or radio button.
+    std::shared_ptr<TPDFButtonWidgetAnnotation> focusedButtonWidget() const;
+    // Gives the keyboard to the field (none takes it away); its page shows a focus ring on it.
+    void focusFormField(const std::shared_ptr<TPDFWidgetAnnotation>& field);
+    // The keys of the keyboard field: Space turns a check box or radio button; an arrow moves a
+    // radio group's choice to its next (Right, Down) or previous (Left, Up) button; on a combo
+    // box an arrow chooses the next or previous option, and Space, Return, F4 or Alt+Down open
+    // its list. False for every other key, which the view handles as before.
+    bool keyboardFieldKeyPress(QKeyEvent* event);
     // Turns a check box, or a radio button on, as a click does: one undo step.
     void toggleButtonWidget(const std::shared_ptr<TPDFButtonWidgetAnnotation>& button);
 
@@ -711,8 +722,13 @@ private:
     void dropReusedHighlightBox();
     std::function<bool(const QUrl&)> m_urlOpener;
     std::weak_ptr<TPDFPage> m_mouseDownPage;
-    std::weak_ptr<TPDFButtonWidgetAnnotation> m_focusedButton;
-    void focusButtonWidget(const std::shared_ptr<TPDFButtonWidgetAnnotation>& button);
+    std::weak_ptr<TPDFWidgetAnnotation> m_keyboardField;
+    // The fields that take input (those with an editor, check boxes and radio buttons) in the
+    // pages' tab order; `from` is among them even when it is read-only or hidden.
+    std::vector<std::shared_ptr<TPDFWidgetAnnotation>> inputFieldsInTabOrder(const std::shared_ptr<TPDFAnnotation>& from) const;
+    // The next (previous) button of the radio button's group, round from the last to the first,
+    // turned on and given the keyboard.
+    void chooseNextRadioButton(const std::shared_ptr<TPDFButtonWidgetAnnotation>& button, bool forward);
     QPointF m_mouseDownPagePoint;
     bool m_isDragging = false;
     // Clicks counted by the view itself: a press soon after the previous one, near it, counts on.

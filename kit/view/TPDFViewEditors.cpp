@@ -24,6 +24,7 @@
 #include "platform/UndoManager.h"
 
 #include <QFile>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <set>
@@ -238,6 +239,28 @@ void TPDFView::commitEditFormText()
     }
 }
 
+namespace {
+
+// Every kit object of a widget of the field, on the loaded pages, is drawn again from its state:
+// a radio group's buttons show the one a click, an arrow or an undo turned on.
+void dropFieldImages(const std::shared_ptr<TPDFDocument>& document, const std::shared_ptr<TPDFAnnotation>& annotation)
+{
+    auto widget = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(annotation);
+    if (!document || !widget)
+        return;
+    const QString name = widget->fieldName();
+    for (uint64_t i = 0; i < document->pageCount(); ++i) {
+        auto page = document->pageAtIndex(i);
+        if (!page || !page->annotations())
+            continue;
+        for (const auto& other : *page->annotations())
+            if (auto button = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(other); button && button->fieldName() == name)
+                button->setApImage({}, 0);
+    }
+}
+
+}  // namespace
+
 void TPDFView::choiceWidgetMenuItemClick(const std::shared_ptr<TPDFChoiceWidgetAnnotation>& widget, int64_t tag)
 {
     if (!widget || !widget->items() || tag < 0 || tag >= int64_t(widget->items()->size()))
@@ -261,14 +284,18 @@ void TPDFView::updateStateWithRadioButton(const std::shared_ptr<TPDFButtonWidget
     const QString fieldName = button->fieldName();
     const QString onState = button->buttonWidgetStateString();
     const bool unison = button->selcetSameNameFlag();
-    std::vector<std::shared_ptr<TPDFPage>> changed;
+    std::vector<std::shared_ptr<TPDFPage>> shown;
     for (uint64_t i = 0; i < m_document->pageCount(); ++i) {
         auto page = m_document->pageAtIndex(i);
         if (!page || !page->annotations())
             continue;
         for (const auto& annotation : *page->annotations()) {
             auto other = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(annotation);
-            if (!other || other == button || other->controlType() != 1 || other->fieldName() != fieldName)
+            if (!other || other->controlType() != 1 || other->fieldName() != fieldName)
+                continue;
+            if (std::find(shown.begin(), shown.end(), page) == shown.end())
+                shown.push_back(page);
+            if (other == button)
                 continue;
             const int64_t before = other->state();
             const bool turnOn = unison && other->buttonWidgetStateString() == onState;
@@ -276,41 +303,18 @@ void TPDFView::updateStateWithRadioButton(const std::shared_ptr<TPDFButtonWidget
                 other->setState(1);
             else if (!turnOn && before == 1)
                 other->setState(0);
-            else
-                continue;
-            if (std::find(changed.begin(), changed.end(), page) == changed.end())
-                changed.push_back(page);
         }
     }
-    for (const auto& page : changed) {
+    // Turning one button on turns the group's others off in the file already: every button
+    // of the group is drawn again from its state.
+    dropFieldImages(m_document, button);
+    for (const auto& page : shown) {
         setNeedsDisplayAnnotationViewForPage(page);
         setNeedsDisplayForPage(page);
     }
 }
 
 // --- edits for undo ---
-
-namespace {
-
-// Every kit object of a widget of the field, on the loaded pages: a radio group's buttons show
-// the state the undo put back.
-void dropFieldImages(const std::shared_ptr<TPDFDocument>& document, const std::shared_ptr<TPDFAnnotation>& annotation)
-{
-    auto widget = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(annotation);
-    if (!document || !widget)
-        return;
-    const QString name = widget->fieldName();
-    for (uint64_t i = 0; i < document->pageCount(); ++i) {
-        auto page = document->pageAtIndex(i);
-        if (!page || !page->annotations())
-            continue;
-        for (const auto& other : *page->annotations())
-            if (auto button = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(other); button && button->fieldName() == name)
-                button->setApImage({}, 0);
-    }
-}
-
-}  // namespace
 
 void TPDFView::recordAnnotationEdit(const std::shared_ptr<TPDFAnnotation>& annotation,
                                     const std::shared_ptr<const VTQPDFFieldState>& before)
@@ -348,11 +352,11 @@ void TPDFView::commitEditing()
     commitContentEditing();
 }
 
-bool TPDFView::editNextField(const std::shared_ptr<TPDFAnnotation>& from, bool forward)
+std::vector<std::shared_ptr<TPDFWidgetAnnotation>> TPDFView::inputFieldsInTabOrder(const std::shared_ptr<TPDFAnnotation>& from) const
 {
-    if (!m_document || !from)
-        return false;
-    // Fields that take input: those with an editor, check boxes and radio buttons.
+    std::vector<std::shared_ptr<TPDFWidgetAnnotation>> order;
+    if (!m_document)
+        return order;
     constexpr int kFlagReadOnly = 1;
     const auto takesInput = [](const std::shared_ptr<TPDFWidgetAnnotation>& widget) {
         if (auto button = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(widget))
@@ -360,13 +364,20 @@ bool TPDFView::editNextField(const std::shared_ptr<TPDFAnnotation>& from, bool f
         return std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(widget) ||
                std::dynamic_pointer_cast<TPDFChoiceWidgetAnnotation>(widget);
     };
-    std::vector<std::shared_ptr<TPDFWidgetAnnotation>> order;
     for (uint64_t i = 0; i < m_document->pageCount(); ++i)
         if (auto page = m_document->pageAtIndex(i))
             for (auto& widget : page->widgetsInTabOrder())
                 if (takesInput(widget) &&
                     (widget == from || (!(widget->fieldFlags() & kFlagReadOnly) && !widget->isHidden())))
                     order.push_back(widget);
+    return order;
+}
+
+bool TPDFView::editNextField(const std::shared_ptr<TPDFAnnotation>& from, bool forward)
+{
+    if (!m_document || !from)
+        return false;
+    const auto order = inputFieldsInTabOrder(from);
     const auto at = std::find(order.begin(), order.end(), from);
     if (at == order.end() || order.size() < 2)
         return false;
@@ -377,7 +388,7 @@ bool TPDFView::editNextField(const std::shared_ptr<TPDFAnnotation>& from, bool f
     if (auto page = target->page(); page && m_document)
         goToPageIndex(int64_t(m_document->indexForPage(page)), false);
     const auto button = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(target);
-    focusButtonWidget(button);
+    focusFormField(button);
     if (auto text = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(target))
         editAnnotationTextWidget(text);
     else if (auto choice = std::dynamic_pointer_cast<TPDFChoiceWidgetAnnotation>(target))
@@ -385,16 +396,80 @@ bool TPDFView::editNextField(const std::shared_ptr<TPDFAnnotation>& from, bool f
     return true;
 }
 
-void TPDFView::focusButtonWidget(const std::shared_ptr<TPDFButtonWidgetAnnotation>& button)
+std::shared_ptr<TPDFButtonWidgetAnnotation> TPDFView::focusedButtonWidget() const
 {
-    const auto previous = m_focusedButton.lock();
-    m_focusedButton = button;
+    return std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(m_keyboardField.lock());
+}
+
+void TPDFView::focusFormField(const std::shared_ptr<TPDFWidgetAnnotation>& field)
+{
+    const auto previous = m_keyboardField.lock();
+    m_keyboardField = field;
     // The focus ring is drawn over the page: both pages show the change.
-    for (const auto& shown : {previous, button})
+    for (const auto& shown : {previous, field})
         if (auto page = shown ? shown->page() : nullptr)
             setNeedsDisplayForPage(page);
-    if (button)
+    if (field)
         setFocus(Qt::TabFocusReason);
+}
+
+void TPDFView::chooseNextRadioButton(const std::shared_ptr<TPDFButtonWidgetAnnotation>& button, bool forward)
+{
+    std::vector<std::shared_ptr<TPDFButtonWidgetAnnotation>> group;
+    for (const auto& widget : inputFieldsInTabOrder(button))
+        if (auto other = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(widget);
+            other && other->controlType() == 1 && other->fieldName() == button->fieldName())
+            group.push_back(other);
+    const auto at = std::find(group.begin(), group.end(), button);
+    if (at == group.end() || group.size() < 2)
+        return;
+    const size_t here = size_t(at - group.begin());
+    const auto target = group[forward ? (here + 1) % group.size() : (here + group.size() - 1) % group.size()];
+    if (auto page = target->page(); page && m_document && page != button->page())
+        goToPageIndex(int64_t(m_document->indexForPage(page)), false);
+    toggleButtonWidget(target);
+    focusFormField(target);
+}
+
+bool TPDFView::keyboardFieldKeyPress(QKeyEvent* event)
+{
+    const auto field = keyboardField();
+    if (!field)
+        return false;
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    const bool up = key == Qt::Key_Up || key == Qt::Key_Left;
+    const bool down = key == Qt::Key_Down || key == Qt::Key_Right;
+    if (const auto button = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(field)) {
+        if (plain && key == Qt::Key_Space)
+            toggleButtonWidget(button);
+        else if (plain && (up || down) && button->controlType() == 1)
+            chooseNextRadioButton(button, down);
+        else
+            return false;
+        event->accept();
+        return true;
+    }
+    const auto choice = std::dynamic_pointer_cast<TPDFChoiceWidgetAnnotation>(field);
+    if (!choice || choice->isListChoice())
+        return false;
+    const bool opens = (plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F4)) ||
+                       (modifiers == Qt::AltModifier && key == Qt::Key_Down);
+    if (opens) {
+        focusFormField(nullptr);
+        editAnnotationChoiceWidget(choice);
+    } else if (plain && (up || down)) {
+        const int64_t count = choice->items() ? int64_t(choice->items()->size()) : 0;
+        const int64_t current = choice->hasSelectedItem() ? choice->selectItemAtIndex() : -1;
+        const int64_t next = std::clamp<int64_t>(current < 0 ? 0 : current + (down ? 1 : -1), 0, count - 1);
+        if (count > 0 && next != current)
+            choiceWidgetMenuItemClick(choice, next);
+    } else {
+        return false;
+    }
+    event->accept();
+    return true;
 }
 
 void TPDFView::toggleButtonWidget(const std::shared_ptr<TPDFButtonWidgetAnnotation>& button)

@@ -306,7 +306,7 @@ void TPDFView::mouseDown(QMouseEvent* event, int clickCount)
     // Clicks are handled while pages are still rendering: the text and the annotations under
     // the pointer do not wait for the tiles.
     setFocus(Qt::MouseFocusReason);
-    focusButtonWidget(nullptr);
+    focusFormField(nullptr);
     m_isDragging = false;
     if (freeTextView()) {
         commitEditAnnotationFreeText(nullptr);
@@ -380,6 +380,8 @@ bool TPDFView::clickAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation
         const int64_t type = button->controlType();
         if (type == 1 || type == 2) {
             toggleButtonWidget(button);
+            // The keys go on from the button clicked: Space, Tab and, in a radio group, the arrows.
+            focusFormField(button);
         } else if (type == 0) {
             const auto action = button->action();
             const int64_t count = m_document ? int64_t(m_document->pageCount()) : 0;
@@ -512,9 +514,9 @@ void TPDFView::cancelSelectAll()
 
 bool TPDFView::focusNextPrevChild(bool next)
 {
-    // Tab on a check box or radio button goes on through the form, as it does in an editor.
-    if (const auto button = focusedButtonWidget()) {
-        editNextField(button, next);
+    // Tab on the field that has the keyboard goes on through the form, as it does in an editor.
+    if (const auto field = keyboardField()) {
+        editNextField(field, next);
         return true;
     }
     return QWidget::focusNextPrevChild(next);
@@ -522,12 +524,8 @@ bool TPDFView::focusNextPrevChild(bool next)
 
 void TPDFView::keyPressEvent(QKeyEvent* event)
 {
-    if (const auto button = focusedButtonWidget();
-        button && event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        toggleButtonWidget(button);
-        event->accept();
+    if (keyboardFieldKeyPress(event))
         return;
-    }
     if (event->matches(QKeySequence::Copy)) {
         copy();
         event->accept();
