@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QResizeEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLayout>
 #include <QLineEdit>
@@ -143,6 +144,29 @@ private:
     QMenuBar* m_bar;
 };
 
+// A text field of a window with the menu bar takes Undo and Redo for its own typing, as long as
+// it has some to take back or put again; otherwise the keys reach the menu bar's items, which
+// are the document's (the organiser's page range field, say, whose typing is no edit).
+class TextFieldUndoKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!field || field->isReadOnly() || !menuBarOf(*field->window()))
+            return false;
+        const bool idle = (key->matches(QKeySequence::Undo) && !field->isUndoAvailable()) ||
+                          (key->matches(QKeySequence::Redo) && !field->isRedoAvailable());
+        if (!idle)
+            return false;
+        key->ignore();
+        return true;
+    }
+};
+
 }  // namespace
 
 Chain chainFor(QWidget* window)
@@ -189,6 +213,11 @@ bool dispatch(QAction& action, QWidget* window)
 
 QMenuBar* build(const std::vector<ZQMainMenuItem>& rows, QWidget* parent)
 {
+    static TextFieldUndoKeys* undoKeys = nullptr;
+    if (!undoKeys) {
+        undoKeys = new TextFieldUndoKeys(qApp);
+        qApp->installEventFilter(undoKeys);
+    }
     auto* bar = new QMenuBar(parent);
     QHash<QString, QMenu*> menus;
     for (const ZQMainMenuItem& row : rows) {

@@ -28,13 +28,18 @@ bool isOneOf(const QString& action, std::initializer_list<const char*> names)
     return false;
 }
 
-// A text field keeps its own editing commands, from the menu as from the keyboard.
+// A text field keeps its own editing commands, from the menu as from the keyboard; Undo and
+// Redo while it has typing to take back or put again, after that they are the document's.
 class LineEditResponder : public orlo::Responder {
 public:
     explicit LineEditResponder(QLineEdit& field) : m_field(&field) {}
     bool respondsToAction(const orlo::MenuItemRef& item) const override
     {
-        return isOneOf(item.action, {"copy:", "cut:", "paste:", "selectAll:", "undo:", "redo:"});
+        if (item.action == QLatin1String("undo:"))
+            return m_field && m_field->isUndoAvailable();
+        if (item.action == QLatin1String("redo:"))
+            return m_field && m_field->isRedoAvailable();
+        return isOneOf(item.action, {"copy:", "cut:", "paste:", "selectAll:"});
     }
     bool validateAction(QAction& action) override
     {

@@ -4,6 +4,14 @@
 #include "account/NetworkChecker.h"
 #include "account/ZQMemberInfo.h"
 #include "document/TPDFDocument.h"
+#include "document/ZQMainViewController.h"
+#include "inputs/ComponentTextField.h"
+#include "page/TPDFPage.h"
+#include "pages/ZQNPageEditViewController.h"
+#include "pages/ZQNThumbnailCollectionView.h"
+#include "selects/ComponentSelect.h"
+#include "toolbar/ZQPDFToolbarController.h"
+#include "toolbar/ZQPDFToolbarManager.h"
 #include "members/ZQAccountWindows.h"
 #include "members/ZQUserInfoVCModel.h"
 #include "pdfview/TPDFListView.h"
@@ -670,6 +678,75 @@ TEST_F(MainMenuTest, RedoAnswersCtrlShiftZAndCtrlY)
         EXPECT_EQ(value, changed) << "redone";
     }
     undo.removeAllActionsWithTarget(&value);
+}
+
+// In the page organiser Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y step its edits wherever the keyboard
+// is: on the grid, or in the page range field, which has no typing of its own to take back.
+TEST_F(MainMenuTest, UndoAndRedoKeysStepThePageOrganisersEdits)
+{
+    const auto document = showDocument(makePdf("organised.pdf", 3));
+    ASSERT_TRUE(document);
+    const auto tab = document->mainViewControllerObject();
+    QWidget* host = window->window();
+    QApplication::setActiveWindow(host);
+    ASSERT_TRUE(tab->pdfToolbarController());
+    tab->pdfToolbarController()->buttonClicked(tab->pdfToolbarController()->pageButton);
+    QCoreApplication::processEvents();
+    ZQNPageEditViewController* grid = tab->pageEditViewController();
+    ASSERT_TRUE(grid && tab->isPageEditShown());
+    // The toolbar makes its items again as the organiser's state changes: the field is looked up
+    // each time.
+    const auto range = [&]() -> QWidget* {
+        for (auto* select : host->findChildren<ComponentSelect*>())
+            if (select->properties() == tab->toolbarManager()->page_pageInfo_Property)
+                return select->inputField;
+        return nullptr;
+    };
+    ASSERT_TRUE(range());
+    const auto turn = [&] { return tab->document()->pageAtIndex(0)->rotation(); };
+    const auto press = [&](QKeyCombination keys) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : host, keys.key(), keys.keyboardModifiers());
+        QCoreApplication::processEvents();
+    };
+    const struct {
+        const char* name;
+        std::function<QWidget*()> focus;
+    } cases[] = {{"grid", [&]() -> QWidget* { return grid->collectionView(); }}, {"page range field", range}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->collectionView()->setSelectionIndexPaths({0});
+        tab->zqPDFToolbarControllerDidToolbarItemClicked(ZQPDFToolbarManager::identifier(QStringLiteral("PageEdit_RightRotate")));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(turn(), 90);
+        QWidget* focus = c.focus();
+        ASSERT_TRUE(focus);
+        focus->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        const struct {
+            QKeyCombination keys;
+            int64_t turn;
+        } steps[] = {{Qt::CTRL | Qt::Key_Z, 0},
+                     {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, 90},
+                     {Qt::CTRL | Qt::Key_Z, 0},
+                     {Qt::CTRL | Qt::Key_Y, 90},
+                     {Qt::CTRL | Qt::Key_Z, 0}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(QKeySequence(step.keys).toString().toStdString());
+            press(step.keys);
+            EXPECT_EQ(turn(), step.turn);
+        }
+    }
+    // Typing in the field is the field's own to take back first.
+    auto* field = qobject_cast<QLineEdit*>(range());
+    ASSERT_TRUE(field);
+    field->setFocus();
+    QTest::keyClicks(field, "2");
+    const QString typed = field->text();
+    press(Qt::CTRL | Qt::Key_Z);
+    ASSERT_TRUE(field == qobject_cast<QLineEdit*>(range()));
+    EXPECT_NE(field->text(), typed);
+    EXPECT_EQ(turn(), 0);
 }
 
 TEST_F(MainMenuTest, LanguageChangesRetitleFromTheSourceTitles)
