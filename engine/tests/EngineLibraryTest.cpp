@@ -6,12 +6,16 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <regex>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(EngineLibraryTest, VersionText)
 {
@@ -153,4 +157,33 @@ TEST(EngineLibraryTest, ClonedContextsWorkSideBySide)
     for (int t = 0; t < 8; ++t)
         EXPECT_EQ(pages[t], t + 1);
     EXPECT_EQ(vtq::ctx(), vtq::mainContext());
+}
+
+// MuPDF allocates while it holds its allocation lock (a look-up in its store whose key comparison
+// reads a cross-reference entry the table first has to make room for): the thread that holds a
+// lock takes it again. Tried in a child process, which a lock waiting for itself would hold for
+// ever.
+TEST(EngineLibraryTest, TheThreadHoldingTheAllocationLockAllocatesUnderIt)
+{
+    fz_context* ctx = vtq::ctx();
+    ASSERT_TRUE(ctx);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        fz_lock(ctx, FZ_LOCK_ALLOC);
+        void* p = fz_malloc_no_throw(ctx, 64);
+        fz_unlock(ctx, FZ_LOCK_ALLOC);
+        fz_free(ctx, p);
+        _exit(p ? 0 : 2);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    for (int tenth = 0; tenth < 100 && (ended = waitpid(child, &status, WNOHANG)) == 0; ++tenth)
+        usleep(100 * 1000);
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "an allocation under the allocation lock waited for that lock";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }

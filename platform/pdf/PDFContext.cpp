@@ -10,7 +10,11 @@
 namespace orlo::pdf {
 namespace {
 
-std::mutex g_locks[FZ_LOCK_MAX];
+// Recursive: MuPDF takes its allocation lock again while it holds it, when a look-up in its store
+// compares a key that reads a cross-reference entry the table first has to make room for (a font
+// looked up in a document with objects added since it was read): a plain mutex waited for itself
+// there, and the engine with it, and every thread that then waited for the engine.
+std::recursive_mutex g_locks[FZ_LOCK_MAX];
 
 void lockFn(void*, int lock) { g_locks[lock].lock(); }
 void unlockFn(void*, int lock) { g_locks[lock].unlock(); }

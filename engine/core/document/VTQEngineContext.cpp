@@ -8,7 +8,11 @@
 namespace vtq {
 namespace {
 
-std::mutex g_locks[FZ_LOCK_MAX];
+// Recursive: MuPDF takes its allocation lock again while it holds it, when a look-up in its store
+// compares a key that reads a cross-reference entry the table first has to make room for (a font
+// looked up in a document with objects added since it was read): a plain mutex waited for itself
+// there, and the engine with it, and every thread that then waited for the engine.
+std::recursive_mutex g_locks[FZ_LOCK_MAX];
 fz_context* g_main = nullptr;
 thread_local fz_context* t_clone = nullptr;
 
