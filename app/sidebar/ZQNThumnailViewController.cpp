@@ -37,11 +37,6 @@ QSizeF displayedSize(const QSizeF& crop, int64_t rotation)
     return rotation % 180 != 0 ? crop.transposed() : crop;
 }
 
-QSizeF displayedSize(const std::shared_ptr<TPDFPage>& page)
-{
-    return page ? displayedSize(page->boundsForBox(kTPDFDisplayBoxCropBox).size(), page->rotation()) : QSizeF(0, 0);
-}
-
 }  // namespace
 
 ZQNThumDecorationView::ZQNThumDecorationView(QWidget* parent)
@@ -229,8 +224,16 @@ void ZQNThumnailViewController::placeCell(int row, ZQNThumbnailCollectionViewIte
     cell->placedFrame = frame;
     const qreal width = frame.width();
     const auto& facts = cell->thumbnailMode ? cell->thumbnailMode->facts : std::nullopt;
-    const QSizeF displayed = facts ? displayedSize(facts->cropBoxSize, facts->rotation)
-                             : displayedSize(currentDocument ? currentDocument->pageAtIndex(uint64_t(row)) : nullptr);
+    // Until the cell's facts come, the size its row was laid out with, which the document reads
+    // for all pages in one go and keeps: making the page object here would wait for the engine,
+    // on the GUI thread, while the engine draws.
+    QSizeF displayed;
+    if (facts) {
+        displayed = displayedSize(facts->cropBoxSize, facts->rotation);
+    } else if (currentDocument) {
+        const std::vector<QSizeF> sizes = currentDocument->pageBoundsSizes();
+        displayed = size_t(row) < sizes.size() ? sizes[size_t(row)] : QSizeF();
+    }
     const QSizeF size = itemSize(displayed, width, isShowPageSize);
     cell->setContentsMargins(0, 0, 0, 0);
     cell->isShowFileSize = isShowPageSize;
