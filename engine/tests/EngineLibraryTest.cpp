@@ -170,9 +170,11 @@ TEST(EngineLibraryTest, TheThreadHoldingTheAllocationLockAllocatesUnderIt)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        fz_lock(ctx, FZ_LOCK_ALLOC);
+        // The context's own lock calls, as MuPDF makes them (fz_lock checks the order of locks
+        // in a debug build of MuPDF only).
+        ctx->locks.lock(ctx->locks.user, FZ_LOCK_ALLOC);
         void* p = fz_malloc_no_throw(ctx, 64);
-        fz_unlock(ctx, FZ_LOCK_ALLOC);
+        ctx->locks.unlock(ctx->locks.user, FZ_LOCK_ALLOC);
         fz_free(ctx, p);
         _exit(p ? 0 : 2);
     }
