@@ -242,7 +242,7 @@ void TPDFView::commitEditFormText()
 namespace {
 
 // Every kit object of a widget of the field, on the loaded pages, is drawn again from its state:
-// a radio group's buttons show the one a click, an arrow or an undo turned on.
+// a radio group's buttons show the state an undo put back.
 void dropFieldImages(const std::shared_ptr<TPDFDocument>& document, const std::shared_ptr<TPDFAnnotation>& annotation)
 {
     auto widget = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(annotation);
@@ -295,6 +295,9 @@ void TPDFView::updateStateWithRadioButton(const std::shared_ptr<TPDFButtonWidget
                 continue;
             if (std::find(shown.begin(), shown.end(), page) == shown.end())
                 shown.push_back(page);
+            // Turning one button on turns the group's others off in the file already: every
+            // button of the group is drawn again from its state.
+            other->setApImage({}, 0);
             if (other == button)
                 continue;
             const int64_t before = other->state();
@@ -305,9 +308,6 @@ void TPDFView::updateStateWithRadioButton(const std::shared_ptr<TPDFButtonWidget
                 other->setState(0);
         }
     }
-    // Turning one button on turns the group's others off in the file already: every button
-    // of the group is drawn again from its state.
-    dropFieldImages(m_document, button);
     for (const auto& page : shown) {
         setNeedsDisplayAnnotationViewForPage(page);
         setNeedsDisplayForPage(page);

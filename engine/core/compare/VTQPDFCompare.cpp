@@ -29,6 +29,9 @@ using vtqpdfcompareresult::compare_result;
 
 namespace {
 
+// The author of the highlights a compare adds to its pages, by which a later compare knows them.
+constexpr const char* kHighlightAuthor = "Vexoworks";
+
 struct WordInfo {
     int pageIndex = 0;
     int colorSum = 0;
@@ -617,7 +620,7 @@ void annotationDrawings(pdf_obj* pageDict, std::vector<DrawingInfo>& drawings)
                 numbersOf(ctx, pdf_dict_gets(ctx, annot, kShape[k]), shape[k]);
         });
         if (!read || subtype.empty() || rect.size() != 4 || (flags & (2 | 32)) != 0 || subtype == "Link" ||
-            subtype == "Popup" || subtype == "Widget" || (subtype == "Highlight" && author == "Vexoworks"))
+            subtype == "Popup" || subtype == "Widget" || (subtype == "Highlight" && author == kHighlightAuthor))
             continue;
         DrawingInfo info;
         info.look = "annotation " + subtype + " " + text;
@@ -927,7 +930,7 @@ pdf_obj* VTQPDFCreateHighlight(pdf_obj* page)
         pdf_dict_put(ctx, annot, PDF_NAME(Subtype), PDF_NAME(Highlight));
         pdf_dict_put_int(ctx, annot, PDF_NAME(F), 4);
         pdf_dict_put(ctx, annot, PDF_NAME(P), page);
-        pdf_dict_put_text_string(ctx, annot, PDF_NAME(T), "Vexoworks");
+        pdf_dict_put_text_string(ctx, annot, PDF_NAME(T), kHighlightAuthor);
         pdf_dict_put_text_string(ctx, annot, PDF_NAME(Contents), "");
         pdf_dict_put_text_string(ctx, annot, PDF_NAME(RC), richText.c_str());
         pdf_dict_put_text_string(ctx, annot, PDF_NAME(CreationDate), created.c_str());
