@@ -84,6 +84,23 @@ PageObject figure_from(ImageSpan& span)
     return figure;
 }
 
+// A drawing's labels sit at its edges, often just outside them (an axis name, a callout at the
+// end of an arrow): text this close to a drawing belongs to it.
+constexpr float kLabelReach = 4.5f;
+
+// A label is a line or two, no wider than the drawing it names.
+bool label_sized(const Rect& text, size_t lines, const Rect& drawing)
+{
+    return lines <= 2 && width_of(text) <= std::max(width_of(drawing), 60.0f);
+}
+
+bool is_label(const PageObject& o, const Rect& reach, const Rect& drawing)
+{
+    const TextObject* text = o.get_text();
+    return o.type == kParagraph && text && overlaps(reach, o.position) &&
+           label_sized(o.position, text->lines.size(), drawing);
+}
+
 // The page object of one text line (index 1, as the fat-object groups number them); the line
 // is used up.
 PageObject line_paragraph(TextLine& line)
@@ -296,12 +313,15 @@ void PDFLayout::process_fat_object(Page* page, std::vector<PageObject>* page_obj
             if (width_of(image_rect) * height_of(image_rect) > page_area || !is_valid_rect(image_rect))
                 continue;
             std::vector<PageObject> group;
+            const Rect reach = grown_clamped(image_rect, kLabelReach);
             for (TextLine& line : text_lines)
-                if (is_valid_rect(line.rect) && contains(image_rect, line.rect))
+                if (is_valid_rect(line.rect) &&
+                    (contains(image_rect, line.rect) || (overlaps(reach, line.rect) && label_sized(line.rect, 1, image_rect))))
                     group.push_back(line_paragraph(line));
             const Rect grown = grown_clamped(image_rect, 2.5f);
             for (auto it = page_objects->begin(); it != page_objects->end();) {
-                if (it->type != kStandardTable && it->type != kUnstandardTable && contains(grown, it->position)) {
+                if (it->type != kStandardTable && it->type != kUnstandardTable &&
+                    (contains(grown, it->position) || is_label(*it, reach, image_rect))) {
                     group.push_back(std::move(*it));
                     it = page_objects->erase(it);
                 } else {
