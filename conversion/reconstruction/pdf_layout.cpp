@@ -121,14 +121,17 @@ void tidy_texts(std::vector<PageObject>& page_objects)
             text->cleanup(false);
 }
 
-// Step 11: the page objects, then the members of every fat object there is now. The pass may
-// append fat objects, so each fat object's list is handed over while it runs.
+// Step 11: list markers to their items and pieces of one line joined, in the page objects, then
+// in the members of every fat object there is now. The pass may append fat objects, so each fat
+// object's list is handed over while it runs.
 void join_same_line_pieces(std::vector<PageObject>& page_objects, const ConvertSettings& settings, Page& page)
 {
+    PDFLayout::attach_list_markers(page_objects);
     PDFLayout::process_single_textline(page_objects, settings, &page);
     const size_t fat_count = page.fat_objects.size();
     for (size_t i = 0; i < fat_count; ++i) {
         std::vector<PageObject> members = std::move(page.fat_objects[i].objects);
+        PDFLayout::attach_list_markers(members);
         PDFLayout::process_single_textline(members, settings, &page);
         page.fat_objects[i].objects = std::move(members);
     }

@@ -54,6 +54,10 @@ public:
     // into a fat object of its own.
     static void process_single_textline(std::vector<base::PageObject>& page_objects,
                                         const utils::ConvertSettings& settings, base::Page* page);
+    // A list marker laid out apart from its item (a number or bullet alone, on a line of the
+    // text just right of it) goes in front of that line; an item starting in the middle of a
+    // block of text opens an object of its own.
+    static void attach_list_markers(std::vector<base::PageObject>& page_objects);
     // The text held by every object tidied and fitted to its box.
     static void cleanup_pageobject(std::vector<base::PageObject>& page_objects, bool ocr_page);
 

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "conversion/input/pdf_manager.h"
 #include "conversion/reconstruction/pdf_layout.h"
 #include "conversion/utils/merge_sort.h"
 #include "conversion/utils/nim_algorithm.h"
+#include "conversion/utils/nim_list_utils.h"
 
 namespace nimbra::reconstruction {
 
@@ -120,7 +122,142 @@ private:
     uint32_t stamp_ = 0;
 };
 
+// A line that is nothing but a list marker: a number, letter or numeral with its delimiter, or
+// a bullet.
+bool lone_marker(const TextLine& line)
+{
+    if (line.spans.empty())
+        return false;
+    std::string text = nimbra::utils::buildLineUtf8(line);
+    const size_t first = text.find_first_not_of(' ');
+    const size_t last = text.find_last_not_of(' ');
+    if (first == std::string::npos || last - first + 1 > 8)
+        return false;
+    text = text.substr(first, last - first + 1);
+    if (nimbra::utils::NumberingOptions{}.extra_bullets.find(text) != std::string::npos)
+        return true;
+    // Read as it would open its item's line: some markers are only taken before text.
+    const nimbra::utils::MatchResult match = nimbra::utils::detectListNumbering(text + " item", nullptr);
+    return match.matched && match.start == 0 && match.rest.find_first_not_of(' ') == match.rest.find("item");
+}
+
+// A paragraph of markers only, one a line: the markers of items set beside it.
+bool markers_only(const PageObject& o)
+{
+    const TextObject* text = o.get_text();
+    return o.type == kParagraph && text && !text->lines.empty() &&
+           std::all_of(text->lines.begin(), text->lines.end(), [](const TextLine& l) { return lone_marker(l); });
+}
+
 }  // namespace
+
+void PDFLayout::attach_list_markers(std::vector<PageObject>& page_objects)
+{
+    struct Attachment {
+        size_t marker, marker_line, item, item_line;
+    };
+    std::vector<Attachment> found;
+    RowIndex rows(page_objects);
+    std::vector<uint32_t> candidates;
+    for (size_t m = 0; m < page_objects.size(); ++m) {
+        if (!markers_only(page_objects[m]))
+            continue;
+        const std::vector<TextLine>& markers = page_objects[m].get_text()->lines;
+        for (size_t l = 0; l < markers.size(); ++l) {
+            const Rect& mr = markers[l].rect;
+            // The item's text begins within a few marker heights to the right (a bullet's box is
+            // only its dot: its font size counts).
+            float best_gap = 4 * std::max(mr.y1 - mr.y0, markers[l].spans.front().style.font_size);
+            std::optional<Attachment> best;
+            rows.candidates(mr, 0, candidates);
+            for (uint32_t i : candidates) {
+                const TextObject* text = page_objects[i].get_text();
+                if (i == m || !text || page_objects[i].type != kParagraph || markers_only(page_objects[i]))
+                    continue;
+                for (size_t k = 0; k < text->lines.size(); ++k) {
+                    const Rect& lr = text->lines[k].rect;
+                    const float gap = lr.x0 - mr.x1;
+                    if (gap > -1 && gap < best_gap && NIMAlgorithm::is_same_line(mr, lr, true)) {
+                        best = Attachment{m, l, i, k};
+                        best_gap = gap;
+                    }
+                }
+            }
+            if (best)
+                found.push_back(*best);
+        }
+    }
+    if (found.empty())
+        return;
+    std::sort(found.begin(), found.end(), [](const Attachment& a, const Attachment& b) {
+        return a.item != b.item ? a.item < b.item : a.item_line < b.item_line;
+    });
+    // Each item line that gets a marker opens a text; the first stays in the item's place.
+    std::vector<PageObject> opened;
+    for (size_t f = 0; f < found.size();) {
+        const size_t item = found[f].item;
+        size_t end = f;
+        while (end < found.size() && found[end].item == item)
+            ++end;
+        TextObject* text = page_objects[item].get_text();
+        std::vector<TextLine> lines = std::move(text->lines);
+        const auto marker_line = [&](const Attachment& a) -> TextLine& {
+            return page_objects[a.marker].get_text()->lines[a.marker_line];
+        };
+        const auto piece = [&](size_t from, size_t to, TextLine* marker) {
+            std::vector<TextLine> taken(std::make_move_iterator(lines.begin() + std::ptrdiff_t(from)),
+                                        std::make_move_iterator(lines.begin() + std::ptrdiff_t(to)));
+            if (marker) {
+                TextLine& first = taken.front();
+                first.spans.insert(first.spans.begin(), std::make_move_iterator(marker->spans.begin()),
+                                   std::make_move_iterator(marker->spans.end()));
+                first.cleanup();
+                marker->spans.clear();
+                marker->rect = Rect{};
+            }
+            return taken;
+        };
+        size_t from = 0;
+        TextLine* pending = nullptr;
+        bool first_piece = true;
+        const auto close = [&](size_t to) {
+            if (to <= from)
+                return;
+            std::vector<TextLine> taken = piece(from, to, pending);
+            if (first_piece) {
+                text->lines = std::move(taken);
+                text->cleanup(false);
+                page_objects[item].position = text->position;
+                first_piece = false;
+            } else {
+                PageObject rest(kParagraph, Rect{}, 1.0f, -1);
+                rest.get_text()->lines = std::move(taken);
+                rest.get_text()->line_spacing = text->line_spacing;
+                rest.get_text()->cleanup(false);
+                rest.position = rest.get_text()->position;
+                opened.push_back(std::move(rest));
+            }
+        };
+        for (; f < end; ++f) {
+            close(found[f].item_line);
+            from = std::max(from, found[f].item_line);
+            pending = &marker_line(found[f]);
+        }
+        close(lines.size());
+    }
+    for (const Attachment& a : found) {
+        TextObject* markers = page_objects[a.marker].get_text();
+        markers->cleanup(false);
+        if (is_valid_rect(markers->position))
+            page_objects[a.marker].position = markers->position;
+    }
+    std::erase_if(page_objects, [](const PageObject& o) {
+        const TextObject* text = o.get_text();
+        return o.type == kParagraph && text && text->lines.empty();
+    });
+    for (PageObject& o : opened)
+        page_objects.push_back(std::move(o));
+}
 
 void PDFLayout::process_single_textline(std::vector<PageObject>& page_objects, const ConvertSettings& settings,
                                         Page* page)

@@ -162,4 +162,34 @@ TEST_F(EndToEndTest, ImageWithACaptionOnItBecomesOneFatObject)
     EXPECT_EQ(texts(r.objects), (std::vector<std::string>{"Body text below the picture"}));
 }
 
+TEST_F(EndToEndTest, ListMarkersStayWithTheirItems)
+{
+    // TeX sets a marker apart from its item, so that without page analysis it comes as a text of
+    // its own; read after its item's first line, it would be a paragraph below it.
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases = {
+        {"number before two lines",
+         text_at(60, 100, "1.") + text_at(80, 100, "Use the corner of the box") + text_at(80, 112, "to find the point."),
+         {"1. Use the corner of the box|to find the point."}},
+        {"bullet before two lines",
+         text_at(60, 100, "\225") + text_at(80, 100, "A shape name that runs on") + text_at(80, 112, "to a second line."),
+         {"\u2022 A shape name that runs on|to a second line."}},
+        {"two numbers beside one block",
+         text_at(60, 100, "1.") + text_at(80, 100, "the outer surface curve, and") + text_at(60, 112, "2.") +
+             text_at(80, 112, "curves in the inner space"),
+         {"1. the outer surface curve, and", "2. curves in the inner space"}},
+        {"number far from the text",
+         text_at(60, 100, "1.") + text_at(160, 100, "Use the corner of the box") + text_at(160, 112, "to find the point."),
+         {"1.", "Use the corner of the box|to find the point."}},
+    };
+    for (const Case& c : cases) {
+        const Rebuild r = convert(c.content, kConvertWord);
+        EXPECT_EQ(texts(r.objects), c.texts) << c.name;
+    }
+}
+
 }  // namespace
