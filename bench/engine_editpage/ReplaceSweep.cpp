@@ -1,9 +1,10 @@
 // Replaces one whole-word, case-matched occurrence of a word on one page of a real file through
 // the content-editing model, as Find and Replace does (or, with "typed", as typing over a
-// selected word does: the selection deleted, then the new text inserted at the caret), and saves
+// selected word does: the selection deleted, then the new text inserted at the caret; with "keys"
+// one character per insertion, as the editor's keys send them), and saves
 // the document whole. A judging program, not a test: replace-sweep.py drives it over many files
 // and checks the outputs with outside tools.
-//   engine_replace_sweep IN OUT PAGE WORD REPLACEMENT [all] [typed]
+//   engine_replace_sweep IN OUT PAGE WORD REPLACEMENT [all] [typed] [keys]
 // Prints "match x0 y0 x1 y1" per line box of each replaced occurrence, in page space (points,
 // y up), then "mediabox x0 y0 x1 y1" (the box pdftotext measures from); with "all" every occurrence on the page is replaced, from
 // the last back. Exits 2 when the word is not on the page, 1 on any failure.
@@ -24,7 +25,7 @@
 namespace {
 
 int sweep(const char* in, const char* out, int pageIndex, const std::string& word, const std::string& replacement,
-          bool all, bool typed)
+          bool all, bool typed, bool keys)
 {
     VTQPDFDocument doc;
     if (doc.LoadDocument(in, nullptr) != 0)
@@ -66,10 +67,15 @@ int sweep(const char* in, const char* out, int pageIndex, const std::string& wor
             return std::fprintf(stderr, "match %zu gone\n", k), 1;
         VTQPDFEditTextArea* area = found[k].area;
         const VTQPDFEditCharRange range = area->RefreshRange(found[k].range);
-        if (typed)
+        if (keys) {
+            VTQPDFEditCharPlace at = area->DeleteChars(range, true).place;
+            for (char c : replacement)
+                at = area->InsertText(at, std::string(1, c).c_str(), 1, true).place;
+        } else if (typed) {
             area->InsertText(area->DeleteChars(range, true).place, replacement.c_str(), 1, true);
-        else
+        } else {
             area->ReplaceText(range, replacement.c_str(), 1, true);
+        }
     }
     edit.EndEdit();
     if (!doc.SaveAsCopy(out, VTQPDFDocumentSaveFull, 0))
@@ -81,16 +87,18 @@ int sweep(const char* in, const char* out, int pageIndex, const std::string& wor
 
 int main(int argc, char** argv)
 {
-    bool all = false, typed = false, known = argc >= 6;
+    bool all = false, typed = false, keys = false, known = argc >= 6;
     for (int i = 6; i < argc; ++i) {
         all = all || std::strcmp(argv[i], "all") == 0;
         typed = typed || std::strcmp(argv[i], "typed") == 0;
-        known = known && (std::strcmp(argv[i], "all") == 0 || std::strcmp(argv[i], "typed") == 0);
+        keys = keys || std::strcmp(argv[i], "keys") == 0;
+        known = known && (std::strcmp(argv[i], "all") == 0 || std::strcmp(argv[i], "typed") == 0 ||
+                          std::strcmp(argv[i], "keys") == 0);
     }
     if (!known)
-        return std::fprintf(stderr, "usage: %s IN OUT PAGE WORD REPLACEMENT [all] [typed]\n", argv[0]), 1;
+        return std::fprintf(stderr, "usage: %s IN OUT PAGE WORD REPLACEMENT [all] [typed] [keys]\n", argv[0]), 1;
     VTQLibrary::VTQInitialize();
-    const int result = sweep(argv[1], argv[2], std::atoi(argv[3]), argv[4], argv[5], all, typed);
+    const int result = sweep(argv[1], argv[2], std::atoi(argv[3]), argv[4], argv[5], all, typed, keys);
     VTQLibrary::VTQTerminate();
     return result;
 }

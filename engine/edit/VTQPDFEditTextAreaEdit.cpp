@@ -182,8 +182,12 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     float x = head.origin.x;
     if (removed == 0) {
         // Typing where a deletion just left a gap starts where the deleted text began.
+        // A gap that stands for a space (a face without a space glyph) draws nothing: its own
+        // width is what it moves the text on by.
         if (held == first)
             x = m_deletedAt.x;
+        else if (head.char_code == -1)
+            x += advance(head);
         else
             x += sheet->GetVTQTextCharWidth(head) + advance(head) - head.width;
     }
