@@ -18,10 +18,13 @@
 #include "preferences/ZQPDFViewManager.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "document/ZQNAlertTipViewController.h"
+#include "document/ZQPageRestoreUndo.h"
 
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+
+#include <set>
 
 namespace {
 
@@ -51,15 +54,22 @@ void ZQMainViewController::enterRedactionMode()
 
 void ZQMainViewController::pagesRewritten(const TPDFPageStates& states, TPDFListView& view)
 {
+    std::set<uint64_t> indexes;
     for (const auto& [page, state] : states) {
         if (!page)
             continue;
         view.setNeedsDisplayForPage(page);
-        ZQNThumbnailManager::reloadThumImage(page->document(), {page->pageIndex()});
-        reloadIfThumDataWithPageIndex(int64_t(page->pageIndex()));
+        indexes.insert(page->pageIndex());
     }
-    // The pages are shown from a copy of the file as it was; the copy is made again.
-    view.reloadPDFDocumentWithIsSaveFontSubset(false, nullptr);
+    // The pages are shown, and their thumbnails drawn, from a copy of the file as it was: the
+    // thumbnails are drawn again once the copy is made again, not from the old one.
+    const std::weak_ptr<bool> alive = m_alive;
+    view.reloadPDFDocumentWithIsSaveFontSubset(false, [this, alive, indexes](bool) {
+        if (alive.expired())
+            return;
+        for (const uint64_t index : indexes)
+            reloadIfThumDataWithPageIndex(int64_t(index));
+    });
 }
 
 void ZQMainViewController::redactionsChanged(const TPDFPageStates& states, TPDFListView* view)
@@ -102,9 +112,26 @@ bool ZQMainViewController::burnRedactions(TPDFListView* view)
     if (states.empty())
         return false;
     redactionsChanged(states, view);
-    // The steps before refer to page content that is gone; none of them can be undone soundly.
-    view->undoManager().removeAllActions();
-    markPDFDocumentEdited(true);
+    // One undo step puts the pages back as they were, marks included; it counts as the
+    // document's change, and without one the change is counted here.
+    ZQPlacedPageStates placed;
+    for (const auto& [page, state] : states)
+        if (const uint64_t index = document->indexForPage(page); index < document->pageCount())
+            placed.emplace_back(index, state);
+    const std::weak_ptr<bool> alive = m_alive;
+    const bool undoable =
+        !placed.empty() &&
+        registerPageRestore(*view, document, std::move(placed),
+                            appLocalizedString(QStringLiteral("Apply Redactions"), QStringLiteral("Undo action name")),
+                            [this, alive](TPDFListView& shown, const TPDFPageStates& pages) {
+                                if (alive.lock())
+                                    redactionsChanged(pages, &shown);
+                            });
+    // The step is counted now, so that the document is edited as soon as Apply is done.
+    if (undoable)
+        view->undoManager().closeEventGroupNow();
+    else
+        markPDFDocumentEdited(true);
     updateUndoRedoState();
     return true;
 }

@@ -26,6 +26,7 @@
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "tools/extensions/ZQViewExtensions.h"
 #include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
 #include "document/ZQNAlertTipViewController.h"
 #include "document/ZQMenuTargets.h"
@@ -38,6 +39,7 @@
 #include "pages/ZQMarkEditModes.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "platform/UndoManager.h"
 #include "preferences/SettingsManager.h"
 #include "batch/ZQBatchProcessingTableViewModel.h"
@@ -113,6 +115,11 @@ std::vector<QRectF> qpdfCropBoxes(const QString& file)
         boxes.emplace_back(a[0].toDouble(), a[1].toDouble(), a[2].toDouble() - a[0].toDouble(), a[3].toDouble() - a[1].toDouble());
     }
     return boxes;
+}
+
+bool documentHasMarks(TPDFDocument& document)
+{
+    return document.firstPagesWithAnnotationSubtypes({QStringLiteral("Redact")}).front().has_value();
 }
 
 QWidget* bannerArea(ZQMainViewController& tab) { return tab.view()->findChild<QWidget*>(QStringLiteral("alertTipArea")); }
@@ -429,7 +436,7 @@ TEST_F(TabToolModesTest, ApplyOnASignedDocumentAsksFirst)
         EXPECT_EQ(prompts->alerts[0].message, "Applying the redactions rewrites the file and invalidates its signature.");
         EXPECT_EQ(tab->document()->firstPagesWithAnnotationSubtypes({QStringLiteral("Redact")}).front().has_value(),
                   !agreed);
-        EXPECT_EQ(tab->model().isPDFDocumentEdited, agreed);
+        EXPECT_EQ(tab->myDocument()->isDocumentEdited(), agreed);
         EXPECT_EQ(checksum(file), before);
     }
     prompts->alerts.clear();
@@ -438,6 +445,77 @@ TEST_F(TabToolModesTest, ApplyOnASignedDocumentAsksFirst)
     EXPECT_TRUE(prompts->errors.isEmpty());
     EXPECT_EQ(runTool({"qpdf", "--check", file.toStdString()}).exitCode, 0);
     EXPECT_EQ(pdftotext(file).find("SECRET"), std::string::npos);
+}
+
+// Apply burns the marks in as one undo step: Undo puts the text and the mark back and, with
+// nothing else changed, the document is its file again; Redo burns them once more. The page's
+// thumbnail follows each state, drawn from the pages as they are then, not from the file as it
+// was opened.
+TEST_F(TabToolModesTest, AppliedRedactionsAreAnUndoStepAndTheThumbnailFollows)
+{
+    const auto tab = openMarked("applied.pdf");
+    ASSERT_TRUE(tab);
+    const std::shared_ptr<TPDFDocument> document = tab->document();
+    const std::shared_ptr<ZQMainDocument> owner = tab->myDocument();
+    // The picture the thumbnail cache hands out for the first page, and one drawn from a copy
+    // of the pages as they are now.
+    const auto picture = [](const std::shared_ptr<TPDFDocument>& of, bool refresh) {
+        std::optional<QImage> image;
+        ZQNThumbnail(of, 0).generateImage(refresh, [&](const QImage& drawn, const std::shared_ptr<TPDFPage>&) { image = drawn; });
+        EXPECT_TRUE(waitUntil([&] { return image.has_value(); }, 5000));
+        ZQNThumbnailManager::waitForIdle();
+        return image.value_or(QImage()).convertToFormat(QImage::Format_RGB32);
+    };
+    int copies = 0;
+    const auto current = [&] {
+        const QString copy = path("copy-" + std::to_string(++copies) + ".pdf");
+        EXPECT_TRUE(document->writeCopyToURL(copy));
+        return copy;
+    };
+    const auto differingPixels = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size() || a.isNull())
+            return a.width() * a.height() + 1;
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                count += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 60;
+            }
+        return count;
+    };
+    const QImage opened = picture(document, false);
+    choose(*tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact);
+    struct Step {
+        const char* name;
+        const char* item;
+        bool burnt;
+    };
+    const Step steps[] = {
+        {"applied", "ZQPDFToolbar_protect_redact_Apply_Identifier", true},
+        {"undone", "ZQPDFToolbar_undo_Identifier", false},
+        {"redone", "ZQPDFToolbar_redo_Identifier", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int redraws = tab->thumbnailRedrawCount(0);
+        tab->zqPDFToolbarControllerDidToolbarItemClicked(QString::fromLatin1(step.item));
+        EXPECT_TRUE(prompts->alerts.isEmpty());
+        const QString copy = current();
+        EXPECT_EQ(pdftotext(copy).find("SECRET") == std::string::npos, step.burnt);
+        EXPECT_NE(pdftotext(copy).find("PUBLIC"), std::string::npos);
+        EXPECT_EQ(documentHasMarks(*document), !step.burnt);
+        EXPECT_EQ(owner->isDocumentEdited(), step.burnt);
+        EXPECT_EQ(owner->undoManager().canUndo(), step.burnt);
+        EXPECT_EQ(owner->undoManager().canRedo(), !step.burnt);
+        ASSERT_TRUE(waitUntil([&] { return tab->thumbnailRedrawCount(0) > redraws; }, 5000)) << "the thumbnail is drawn again";
+        ZQNThumbnailManager::waitForIdle();
+        const QImage shown = picture(document, false);
+        const auto made = TPDFDocument::createWithURL(copy);
+        ASSERT_TRUE(made);
+        EXPECT_LE(differingPixels(shown, picture(made, true)), 4) << "the thumbnail shows the pages as they are";
+        EXPECT_EQ(differingPixels(shown, opened) > 20, step.burnt);
+    }
+    EXPECT_EQ(owner->undoManager().undoActionName(), "Apply Redactions");
 }
 
 // Apply & Save as asks in the confirmation window first (answered from the keyboard: Escape

@@ -537,6 +537,11 @@ void TPDFView::reloadPDFDocumentWithIsSaveFontSubset(bool isSaveFontSubset, std:
                 return;
             }
             document->setPdfDocument(copy);
+            // The pages made so far keep the platform pages of the old copy: thumbnails and
+            // anything else drawn from them would show the content as it was.
+            for (const std::shared_ptr<TPDFPage>& page : document->madePages())
+                if (page)
+                    page->setPdfPage(copy->pageAtIndex(int64_t(document->indexForPage(page))));
             if (self && self->m_document == document) {
                 self->m_pdfDocument = copy;
                 self->layoutDocumentView();
