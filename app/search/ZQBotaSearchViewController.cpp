@@ -574,8 +574,12 @@ void ZQBotaSearchViewController::_replaceAllAction()
                 shownView->setHighlightedSelection(nullptr, false);
                 shownView->setNeedsDisplayForVisiblePages();
             }
-            if (!replaced)
+            if (!replaced) {
                 orlo::NotificationCenter::defaultCenter().post(kUndoRedoStateChanged);
+                return;
+            }
+            // The hits listed were replaced: the list and its count are of the text as it is now.
+            weak->search(weak->searchText());
         });
     });
 }

@@ -808,6 +808,9 @@ void ZQSearchReplaceWindowController::_replaceAllAction()
                 shownView->setHighlightedSelections({});
                 shownView->setNeedsDisplayForVisiblePages();
             }
+            // The counter is of the text as it is now.
+            if (replaced)
+                self->search(self->searchText());
         });
     });
 }

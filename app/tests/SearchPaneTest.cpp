@@ -324,6 +324,45 @@ TEST(SearchPaneTest, ReplaceGoesThroughContentEditing)
     EXPECT_EQ(alerts, QStringList{"No related content found, please change keyword."});
 }
 
+// In content editing, Replace All changes the text under the list: the list and its count are
+// of what is left to find once it is done, not of the hits it replaced.
+TEST(SearchPaneTest, ReplaceAllListsWhatIsLeftToFind)
+{
+    const std::string head = "%%MediaBox 0 0 300 400\n%%Font F1 Helvetica\n";
+    const std::vector<std::string> pages = {head + "BT /F1 20 Tf 40 300 Td (cat and dog and cat) Tj ET\n",
+                                            head + "BT /F1 20 Tf 40 300 Td (one cat here) Tj ET\n"};
+    struct Case {
+        const char* search;
+        const char* replacement;
+        size_t rows;  // page headers and hits
+        const char* label;
+    };
+    const Case cases[] = {
+        {"dog", "cow", 0, ""},
+        {"cat", "cat cat", 8, "Result: 1/6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search);
+        Pane p(pages);
+        p.view.setIsEditing(true);
+        p.pane.setHanddler(ZQNSearchHanddler::create(p.clock));
+        p.pane.setPdfView(&p.view);
+        p.type(QString::fromLatin1(c.search));
+        ASSERT_FALSE(p.pane.datas().empty());
+        ComponentInput* input = p.top().centerView_->input_;
+        input->properties()->text = QString::fromLatin1(c.replacement);
+        input->reloadData();
+        p.pane._replaceAllAction();
+        EXPECT_TRUE(spinUntil([&] {
+            p.clock->advance(milliseconds(500));
+            return p.pane.datas().size() == c.rows && !p.pane.isLoadingShown();
+        })) << p.pane.datas().size();
+        drain();
+        EXPECT_EQ(p.engine().resultCount, c.rows == 0 ? 0 : int64_t(c.rows) - 2);
+        EXPECT_EQ(p.top().resultLabel_->text(), QString::fromLatin1(c.label));
+    }
+}
+
 TEST(SearchPaneTest, AddNewHighlightSavesAMarkupOverTheHit)
 {
     Pane p;

@@ -513,9 +513,13 @@ TEST(SearchReplaceWindowTest, ReplaceGoesThroughContentEditingOnly)
     drain();
     EXPECT_EQ(w.editing->entered, 1);
     EXPECT_EQ(w.editing->replacedAll, (std::vector<std::pair<QString, QString>>{{"cat", "cats"}}));
-    EXPECT_FALSE(ZQViewExtensions::loadingMask(w.controller.contentView()));
     EXPECT_FALSE(w.controller.currentSel);
     EXPECT_TRUE(w.view.highlightedSelections().empty()) << "the replaced hit is not left highlighted";
+    // The text is searched again once it is replaced.
+    EXPECT_TRUE(spinUntil([&] {
+        w.clock->advance(milliseconds(500));
+        return !ZQViewExtensions::loadingMask(w.controller.contentView());
+    }));
     EXPECT_TRUE(w.alerts.isEmpty());
 
     // Without editing matches: the alert, nothing replaced.
@@ -615,4 +619,16 @@ TEST(SearchReplaceWindowTest, ReplaceAndReplaceAllChangeTheSavedText)
     EXPECT_NE(all.find("cats and cow and cats"), std::string::npos) << all;
     EXPECT_NE(all.find("one cats here"), std::string::npos) << all;
     EXPECT_EQ(all.find("catss"), std::string::npos) << all;
+
+    // Once all are replaced the counter is of what is left to find: none.
+    run(QStringLiteral("cow"));
+    ASSERT_EQ(controller.handdler->resultCount, 1);
+    Window::edit(*controller.replaceItemView()->input_, QStringLiteral("pig"));
+    controller._replaceAllAction();
+    EXPECT_TRUE(spinUntil([&] {
+        clock->advance(milliseconds(500));
+        return !controller.isReplacing() && controller.handdler->resultCount == 0;
+    }));
+    drain();
+    EXPECT_EQ(controller.searchItemView()->input_->properties()->rightText.value_or(QString()), "0/0");
 }
