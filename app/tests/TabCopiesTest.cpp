@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -20,6 +21,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace savingtest;
 using orlo::test::runTool;
@@ -164,6 +167,36 @@ TEST_F(TabCopiesTest, FlattenedCopyLooksLikeTheOriginalAndHasNoMarks)
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".old.pdf")).size(), 0);
     // The tab keeps its mark as an object.
     EXPECT_EQ(tab->document()->pageAtIndex(0)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}).size(), 1u);
+}
+
+// Where no program can show folders (xdg-open finds no method), the flattened copy is still
+// written and nothing claims a failure: no box about the folder that could not be shown.
+TEST_F(TabCopiesTest, AWrittenCopyIsNotFollowedByABoxAboutTheFolder)
+{
+    const auto tab = openReport();
+    ASSERT_TRUE(tab);
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    QFile opener(tools.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\n/usr/bin/touch \"${0%/*}/asked\"\nexit 4\n");
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray searchPath = qgetenv("PATH");
+    qputenv("PATH", tools.path().toLocal8Bit());
+    const std::shared_ptr<void> restore(nullptr, [searchPath](void*) { qputenv("PATH", searchPath); });
+    ZQTools::setURLOpener({});
+    QTemporaryDir out;
+    const QString target = QDir(out.path()).filePath(QStringLiteral("report_flatten.pdf"));
+    panels->filePanels = {target};
+    tab->saveAsFlattenedPDFAction();
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(tools.filePath(QStringLiteral("asked"))); }, 5000))
+        << "the folder is offered to the desktop";
+    QTest::qWait(500);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(widget->isVisible() && widget->objectName() == QLatin1String("ZQNoFileManagerAlert"));
+    EXPECT_TRUE(prompts->alerts.isEmpty());
 }
 
 // The three share copies hold the document as shown, each in a private folder, and leave the

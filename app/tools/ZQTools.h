@@ -51,8 +51,10 @@ public:
     // The documents of browser-window tabs, home tabs and tabs without a file left out.
     static QStringList getOpenDocumentURLs();
     static QList<std::shared_ptr<orlo::Document>> getOpenDocuments();
-    // Shows the file's folder in the file manager.
-    static void viewFileAt(const QString& path);
+    // Shows the file's folder in the file manager. Where no program can, a request of the
+    // user's own (Show in Folder) says so with `tellWhenNoProgram`; a folder shown after a file
+    // was written says nothing, for what the user asked was done.
+    static void viewFileAt(const QString& path, bool tellWhenNoProgram = false);
     // False only when the document allows both copying and printing.
     static bool hasPermissionsLimit(const TPDFDocument& document);
     static QList<std::shared_ptr<TPDFAnnotation>> filterAnnotationWithAnnotations(
