@@ -172,9 +172,9 @@ eventually '[ "$(prompts)" = 0 ]' || fail "the save panel stayed up after Save a
 close_unedited "Save as new file"
 cmp -s "$file" "$work/marked.pdf" || fail "Save as new file changed the open document's file"
 
-# Applied, the mark's area is shown filled; Ctrl+S saves at once after the question; Ctrl+Z takes
-# nothing back (the question said the information goes for good); saved, the line is gone, its
-# area filled, the rest drawn as before.
+# Applied, the mark's area is shown filled; Ctrl+S saves at once after the question; the apply is
+# an undo step, and undone and redone after the save it leaves the document as saved; saved, the
+# line is gone, its area filled, the rest drawn as before.
 launch
 enter_redaction
 ask_apply
@@ -199,7 +199,9 @@ sleep 1
 click_page 400 150
 xdotool key ctrl+z
 sleep 1
-close_unedited "Ctrl+Z after the saved apply"
+xdotool key ctrl+shift+z
+sleep 1
+close_unedited "Ctrl+Z and Ctrl+Shift+Z after the saved apply"
 qpdf --check "$file" > /dev/null || fail "the redacted file does not pass qpdf --check"
 shown=$(text_of "$file")
 case $shown in *Secret*|*plan*) fail "pdftotext still reads the redacted line: $shown" ;; esac
