@@ -5,6 +5,7 @@
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
 #include "home/ZQNHomeViewController.h"
+#include "pdfview/TPDFOpenDocumentSetups.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "platform/NotificationCenter.h"
@@ -317,11 +318,27 @@ QList<HBBrowserWindowController*> ZQBrowserWindowController::otherBrowserWindows
 
 void ZQBrowserWindowController::mergeAllWindow()
 {
+    bool homeClosed = false;
     for (HBBrowserWindowController* other : otherBrowserWindows()) {
         appendBrowserWindowController(other, nullptr);
         const std::shared_ptr<HBBrowser>& browser = other->browser();
         const std::shared_ptr<HBTabContents> active = browser ? browser->activeTabContents() : nullptr;
-        if (browser && browser->tabCount() <= 1 && (!active || active->isHome()))
+        if (browser && browser->tabCount() <= 1 && (!active || active->isHome())) {
+            homeClosed = homeClosed || active;
             other->close();
+        }
     }
+    // A window made by Move Tab to New Window has no home tab: gathering into it closes the
+    // windows whose home tabs stayed behind, and the merged window takes one in their place.
+    const std::shared_ptr<HBBrowser>& merged = browser();
+    if (homeClosed && merged) {
+        bool hasHome = false;
+        for (int i = 0; i < merged->tabCount() && !hasHome; ++i)
+            if (const std::shared_ptr<HBTabContents> contents = merged->tabContentsAtIndex(i))
+                hasHome = contents->isHome();
+        if (!hasHome)
+            merged->addHomeTabContentsWithDrag();
+    }
+    // The previous session of the next start lists the tabs in their merged order.
+    TPDFOpenDocumentSetups::record();
 }

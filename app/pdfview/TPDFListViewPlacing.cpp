@@ -14,7 +14,6 @@
 #include "pdfview/TPDFOpenDocumentSetups.h"
 #include "platform/Document.h"
 #include "platform/DocumentController.h"
-#include "platform/SettingsStore.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "text/TPDFSelection.h"
 
@@ -179,7 +178,5 @@ std::shared_ptr<TPDFAnnotation> TPDFListView::addPDFSelection(const std::shared_
 void TPDFListView::setAutoScales(bool value)
 {
     TPDFView::setAutoScales(value);
-    orlo::SettingsStore& store = orlo::SettingsStore::standard();
-    store.setValue(QStringLiteral("SKLastOpenFileNames"), TPDFOpenDocumentSetups::current());
-    store.synchronize();
+    TPDFOpenDocumentSetups::record();
 }

@@ -1,5 +1,7 @@
 #include "pdfview/TPDFOpenDocumentSetups.h"
 
+#include "platform/SettingsStore.h"
+
 #include <utility>
 
 namespace {
@@ -13,3 +15,10 @@ std::function<QVariantList()>& source()
 void TPDFOpenDocumentSetups::setSource(std::function<QVariantList()> newSource) { source() = std::move(newSource); }
 
 QVariantList TPDFOpenDocumentSetups::current() { return source() ? source()() : QVariantList(); }
+
+void TPDFOpenDocumentSetups::record()
+{
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    store.setValue(kSettingsKey, current());
+    store.synchronize();
+}

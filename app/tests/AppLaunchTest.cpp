@@ -5,6 +5,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "pdfview/TPDFOpenDocumentSetups.h"
 #include "launch/AppDelegate.h"
 #include "launch/ZQLaunchArguments.h"
 #include "launch/ZQSingleInstance.h"
@@ -649,6 +650,72 @@ TEST(QuitRecordTest, MergeAllWindowsGathersEveryTabIntoTheMainWindow)
     waitUntil([&] { return documents.documents().isEmpty(); }, 20000);
     HBBrowser::setApplicationExitHandler({});
     ZQBrowserWindowList::shared().setNewWindowMaker({});
+    store().remove(AppDelegate::kLastOpenFilepathsKey);
+}
+
+// A window made by Move Tab to New Window has no home tab. Merged into, it gathers the files of
+// the window it came from, which is left with its home tab alone and closes: the merged window
+// takes a home tab, and the session recorded for the next start lists the files as they now stand.
+TEST(QuitRecordTest, MergingIntoAMovedTabsWindowKeepsAHomeTabAndRecordsTheMergedOrder)
+{
+    FixtureFolder folder;
+    const QString a = qs(folder.makePdf("a.pdf", 1));
+    const QString b = qs(folder.makePdf("b.pdf", 1));
+    const QString c = qs(folder.makePdf("c.pdf", 1));
+    store().remove(AppDelegate::kLastOpenFilepathsKey);
+    AppDelegate delegate;
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationOpenFiles({a, b, c});
+    ZQDocumentController& documents = *ZQDocumentController::shared();
+    waitUntil([&] { return documents.documents().size() == 3; }, 20000);
+    ASSERT_EQ(documents.documents().size(), 3);
+    const auto first = std::dynamic_pointer_cast<ZQBrowserWindowController>(ZQBrowserWindowList::shared().mainWindowController());
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first->window()));
+    const auto tabAt = [](HBBrowserWindowController& controller, int index) -> HBTabView* {
+        for (int i = 0; i < controller.browser()->tabCount(); ++i)
+            if (HBTabView* view = controller.tabStripController()->viewAtIndex(i);
+                view && controller.tabStripController()->modelIndexForTabView(view) == index)
+                return view;
+        return nullptr;
+    };
+    // b and then c to a window of their own; a stays with the home tab.
+    auto* moved = dynamic_cast<ZQBrowserWindowController*>(first->moveTabToNewWindow(tabAt(*first, 2)));
+    ASSERT_TRUE(moved);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(moved->window()));
+    waitUntil([&] { return first->browser()->tabCount() == 3 && tabAt(*first, 2); }, 20000);
+    ASSERT_TRUE(tabAt(*first, 2));
+    moved->zq_moveTabView(tabAt(*first, 2), first.get(), std::nullopt);
+    waitUntil([&] { return moved->browser()->tabCount() == 2; }, 20000);
+    ASSERT_EQ(moved->browser()->tabCount(), 2);
+    ASSERT_FALSE(moved->browser()->tabContentsAtIndex(0)->isHome());
+
+    // As the page views recorded it when the files opened.
+    TPDFOpenDocumentSetups::record();
+
+    moved->mergeAllWindow();
+    waitUntil([&] { return !ZQBrowserWindowList::isVisible(*first); }, 20000);
+    EXPECT_FALSE(ZQBrowserWindowList::isVisible(*first)) << "left with its home tab alone, the window closed";
+    ASSERT_EQ(moved->browser()->tabCount(), 4) << "a home tab and the three files";
+    EXPECT_TRUE(moved->browser()->tabContentsAtIndex(0)->isHome());
+    QStringList merged;
+    for (int i = 1; i < 4; ++i)
+        if (const auto document = std::dynamic_pointer_cast<ZQMainDocument>(moved->browser()->tabContentsAtIndex(i)))
+            merged << document->fileURL();
+    ASSERT_EQ(merged.size(), 3);
+    ASSERT_NE(merged, (QStringList{a, b, c})) << "the merge changed the order the files opened in";
+
+    // Restore Previous Session at the next start lists the files as the merge left them.
+    QStringList session;
+    for (const QVariant& setup : store().value(TPDFOpenDocumentSetups::kSettingsKey).toList())
+        session << setup.toMap().value(QStringLiteral("fileName")).toString();
+    EXPECT_EQ(session.join(u'|').toStdString(), merged.join(u'|').toStdString());
+
+    delegate.terminate();
+    waitUntil([&] { return documents.documents().isEmpty(); }, 20000);
+    HBBrowser::setApplicationExitHandler({});
+    ZQBrowserWindowList::shared().setNewWindowMaker({});
+    store().remove(TPDFOpenDocumentSetups::kSettingsKey);
     store().remove(AppDelegate::kLastOpenFilepathsKey);
 }
 
