@@ -281,9 +281,11 @@ void ZQNLeftSideViewController::updateCurrentPageSelection(TPDFListView* view)
 {
     if (!view || !view->document() || view->document() != currentDocument)
         return;
-    // A bookmark pane not made yet has no rows to select; it is made when first shown.
+    // A bookmark or outline pane not made yet has no rows to select; it is made when first shown.
     if (m_bookmarks)
         m_bookmarks->selectBookmarkOfCurrentPage(currentDocument);
+    if (m_outline)
+        m_outline->selectItemOfCurrentPage();
     if (m_thumbnails) {
         m_thumbnails->setSelectionIndexPaths({view->currentPageIndex()});
         m_thumbnails->restoreSelection();

@@ -130,6 +130,10 @@ public:
 
     // Set by a jump from a chosen row; the page-change handling reads and clears it.
     bool isLocalEvent = false;
+    // The page-change handling: the row highlighted is the item of the page shown, the last one
+    // (the deepest of the open rows) whose page is at or before it; none before the first. A
+    // chosen row on that page stays, and so do several rows chosen together.
+    void selectItemOfCurrentPage();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

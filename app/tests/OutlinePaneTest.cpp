@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 #include "widgets/ZQNBotaSearchViews.h"
 #include "shell/ZQAppStringsAndEvents.h"
+#include "sidebar/ZQNLeftSideViewController.h"
 #include "sidebar/ZQOutlineViewController.h"
 
 #include <QFontDatabase>
@@ -152,6 +153,78 @@ TEST(OutlineTree, SelectionDropsRowsBelowASelectedRow)
     EXPECT_EQ(p.file.view.currentPageIndex(), 3);
     EXPECT_TRUE(p.pane.isLocalEvent);
     p.tree().delegate = &p.pane;
+}
+
+// The highlight follows the page the view shows, however it got there (a link followed in the
+// page, a scroll): the item of that page, the deepest of the open rows; a row chosen on that page
+// stays chosen.
+TEST(OutlineTree, TheHighlightFollowsThePageShown)
+{
+    OutlineFile file(nestedOutline());
+    ZQNLeftSideViewController host(file.document, &file.view.undoManager());
+    host.pdfView = &file.view;
+    host.leftsideType = ZQPDFSidebarType::outline;
+    host.showPaneForLeftsideType();
+    ZQOutlineViewController& pane = *host.outlineViewC();
+    pane.reloadData();
+    drain();
+    ZQBOTAOutlineView& tree = *pane.BOTAOutlineView();
+    const auto highlighted = [&] {
+        std::string titles;
+        for (const auto& item : tree.selectItems)
+            titles += (titles.empty() ? "" : ",") + item->outline->label().value_or(QString()).toStdString();
+        for (const int row : tree.selectedRows())
+            if (!tree.itemAtRow(row)->select)
+                titles += " (stray row " + std::to_string(row) + ")";
+        return titles;
+    };
+    const auto choose = [&](const char* title) {
+        for (int row = 0; row < tree.numberOfRows(); ++row)
+            if (tree.itemAtRow(row)->outline->label() == QString::fromLatin1(title)) {
+                tree.selectIndexWithIndex(row);
+                pane.BOTAOutlineViewDidSelect(&tree, tree.selectItems);
+            }
+        drain();
+        host.updateCurrentPageSelection(&file.view);
+    };
+    const auto follow = [&](int64_t page) {
+        file.goTo(page);
+        host.updateCurrentPageSelection(&file.view);
+    };
+
+    choose("Part B");
+    ASSERT_EQ(file.view.currentPageIndex(), 3);
+    EXPECT_EQ(highlighted(), "Part B");
+    struct Case {
+        bool expanded;
+        int64_t page;
+        const char* highlighted;
+    };
+    for (const Case& c : {Case{false, 2, "Part A"}, Case{false, 0, "Intro"}, Case{false, 4, "Part B"},
+                          Case{true, 2, "A2a"}, Case{true, 4, "B3"}, Case{true, 1, "A1"}}) {
+        SCOPED_TRACE(std::to_string(c.page + 1) + (c.expanded ? " open" : " closed"));
+        c.expanded ? pane.expandAll() : pane.collapseAll();
+        follow(c.page);
+        EXPECT_EQ(highlighted(), c.highlighted);
+    }
+    // Chosen, a row keeps its highlight though a later item starts on the same page.
+    pane.expandAll();
+    choose("B2");
+    EXPECT_EQ(file.view.currentPageIndex(), 4);
+    EXPECT_EQ(highlighted(), "B2");
+    follow(0);
+    EXPECT_EQ(highlighted(), "Intro");
+}
+
+// Before the first item's page no row is highlighted.
+TEST(OutlineTree, NoHighlightBeforeTheFirstItemsPage)
+{
+    Pane p({{"Late", 3, {}}});
+    p.click(0);
+    p.file.goTo(0);
+    p.pane.selectItemOfCurrentPage();
+    EXPECT_TRUE(p.tree().selectItems.empty());
+    EXPECT_TRUE(p.tree().selectedRows().empty());
 }
 
 TEST(OutlineTree, ControlAltArrowsOpenAndCloseTheWholeTree)
