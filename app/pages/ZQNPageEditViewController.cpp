@@ -174,3 +174,11 @@ void ZQNPageEditViewController::zoomOut()
         return;
     setCellSize(pageThumbnailSize.width() > defaultItemSize.width() ? defaultItemSize : defaultItemSize * 0.5);
 }
+
+bool ZQNPageEditViewController::collectionViewDeleteKeyPressed(ZQNThumbnailCollectionView*)
+{
+    if (selectedItems().empty())
+        return false;
+    deleteMenuItemAciton();
+    return true;
+}

@@ -25,6 +25,8 @@ public:
     std::unique_ptr<QMenu> showPageMenu(const QPointF& windowPoint);
     void componentGroupDidSelect(ComponentGroup* group, std::shared_ptr<ComponentMenuitemProperty> item) override;
     void componentGroupDidDismiss(ComponentGroup*) override {}
+    // The Delete and Backspace keys delete the selected pages as the Delete command does.
+    bool collectionViewDeleteKeyPressed(ZQNThumbnailCollectionView*) override;
     void updateUIThemeColor() override;
     void updateUILanguage() override;
 

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 
@@ -119,6 +120,17 @@ void ZQNThumbnailCollectionView::mousePressEvent(QMouseEvent* event)
     m_settingInCode = false;
     if (thumbnailDelegate)
         thumbnailDelegate->collectionViewDidSelectItems(this, {*item});
+}
+
+void ZQNThumbnailCollectionView::keyPressEvent(QKeyEvent* event)
+{
+    const bool deleteKey = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+    if (deleteKey && !(event->modifiers() & ~Qt::KeypadModifier) && thumbnailDelegate &&
+        thumbnailDelegate->collectionViewDeleteKeyPressed(this)) {
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void ZQNThumbnailCollectionView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)

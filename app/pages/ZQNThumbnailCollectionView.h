@@ -45,6 +45,8 @@ public:
         (void)operation;
         return false;
     }
+    // The Delete or Backspace key on the grid; true when the delegate took it.
+    virtual bool collectionViewDeleteKeyPressed(ZQNThumbnailCollectionView*) { return false; }
 };
 
 // The grid every page-thumbnail view is built on: an icon-mode list over a model of one row per
@@ -90,6 +92,7 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -31,6 +31,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -415,6 +418,73 @@ TEST_F(PageEditModeTest, TheEditMenusUndoAndRedoStepTheOrganisersEdits)
     EXPECT_TRUE(menu("redo:"));
     EXPECT_EQ(document().pageCount(), 2u);
     EXPECT_EQ(rows(), 2);
+}
+
+// A page dragged to a new place in the organiser is one step of the history: Undo puts the pages
+// back in their order, Redo moves it again.
+TEST_F(PageEditModeTest, APageDraggedToANewPlaceIsOneUndoStep)
+{
+    std::vector<std::string> widths;
+    for (int width = 300; width <= 600; width += 100)
+        widths.push_back("%%MediaBox 0 0 " + std::to_string(width) + " 400\n");
+    openTab(qs(fixtures.makePdfFromPages("widths.pdf", widths)));
+    clickPageEditButton();
+    const auto order = [&] {
+        std::string widthsNow;
+        for (uint64_t i = 0; i < document().pageCount(); ++i)
+            widthsNow += std::to_string(int(document().pageAtIndex(i)->boundsForBox(kTPDFDisplayBoxMediaBox).width())) + " ";
+        return widthsNow;
+    };
+    ZQNThumbnailCollectionView& view = *grid()->collectionView();
+    view.setSelectionIndexPaths({3});
+    // The drag as the grid's own drag starts it, and the drop on the first cell's left edge.
+    grid()->collectionViewDraggingSessionWillBegin(&view, {3});
+    const std::unique_ptr<QMimeData> data(grid()->collectionViewPasteboardData(&view, {3}));
+    ASSERT_TRUE(data);
+    const QRect first = view.visualRect(view.model()->index(0, 0));
+    const QPoint at(first.left() + 2, first.center().y());
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &drop);
+    ASSERT_TRUE(drop.isAccepted());
+    grid()->collectionViewDraggingSessionEnded(&view, drop.dropAction());
+    waitFor(20);
+    ASSERT_EQ(order(), "600 300 400 500 ");
+    EXPECT_TRUE(tab->myDocument()->isDocumentEdited());
+
+    EXPECT_TRUE(menu("undo:"));
+    EXPECT_EQ(order(), "300 400 500 600 ");
+    EXPECT_EQ(view.model()->rowCount(), 4);
+    EXPECT_TRUE(menu("redo:"));
+    EXPECT_EQ(order(), "600 300 400 500 ");
+}
+
+// The Delete and Backspace keys on the selected thumbnails delete their pages as the Delete
+// command does, after the same question.
+TEST_F(PageEditModeTest, TheDeleteKeyDeletesTheSelectedPagesAfterTheQuestion)
+{
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        const char* name = key == Qt::Key_Delete ? "Delete" : "Backspace";
+        SCOPED_TRACE(name);
+        openTab(makePdf(std::string(name) + ".pdf", 3));
+        clickPageEditButton();
+        ZQNThumbnailCollectionView& view = *grid()->collectionView();
+        view.setSelectionIndexPaths({1});
+        view.setFocus();
+        const qsizetype before = prompts->alerts.size();
+        prompts->alertAnswers = {1};
+        QTest::keyClick(&view, key);
+        waitFor(20);
+        ASSERT_EQ(prompts->alerts.size(), before + 1);
+        EXPECT_EQ(prompts->alerts.back().message, "Delete the selected page?");
+        EXPECT_EQ(document().pageCount(), 3u) << "Cancel deleted the page";
+        QTest::keyClick(&view, key);
+        waitFor(20);
+        EXPECT_EQ(document().pageCount(), 2u);
+        EXPECT_TRUE(menu("undo:"));
+        EXPECT_EQ(document().pageCount(), 3u);
+    }
 }
 
 // Deleting pages asks first: Cancel keeps them, Delete takes them.
