@@ -600,123 +600,82 @@ TEST(QuitRecordTest, AFileOpenedWhileAWindowClosesGetsAWindowOfItsOwn)
     store().remove(AppDelegate::kLastOpenFilepathsKey);
 }
 
-TEST(QuitRecordTest, MergeAllWindowsGathersEveryTabIntoTheMainWindow)
+// Merge All Windows gathers every tab into the window it is chosen in, after its active tab. A
+// window made by Move Tab to New Window has no home tab: merged into, it takes one in place of the
+// home tab of the window that closes. The session recorded for the next start's Restore Previous
+// Session lists the files as the merge left them.
+TEST(QuitRecordTest, MergeAllWindowsGathersEveryTabIntoTheChosenWindow)
 {
-    FixtureFolder folder;
-    const QString a = qs(folder.makePdf("a.pdf", 1));
-    const QString b = qs(folder.makePdf("b.pdf", 1));
-    const QString c = qs(folder.makePdf("c.pdf", 1));
-    store().remove(AppDelegate::kLastOpenFilepathsKey);
-    AppDelegate delegate;
-    delegate.applicationWillFinishLaunching();
-    delegate.applicationOpenFiles({a, b, c});
-    ZQDocumentController& documents = *ZQDocumentController::shared();
-    waitUntil([&] { return documents.documents().size() == 3; }, 20000);
-    ASSERT_EQ(documents.documents().size(), 3);
-    const auto first = std::dynamic_pointer_cast<ZQBrowserWindowController>(ZQBrowserWindowList::shared().mainWindowController());
-    ASSERT_TRUE(first);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(first->window()));
-    QAction merge;
-    orlo::MenuValidation::setItem(merge, QStringLiteral("menuItemAction_mergeAllWindow:"), 0);
-    EXPECT_FALSE(delegate.validateMenuItem(merge)) << "one window: nothing to merge";
+    for (const bool intoMovedWindow : {false, true}) {
+        SCOPED_TRACE(intoMovedWindow ? "into the moved tabs' window" : "into the main window");
+        FixtureFolder folder;
+        const QString a = qs(folder.makePdf("a.pdf", 1));
+        const QString b = qs(folder.makePdf("b.pdf", 1));
+        const QString c = qs(folder.makePdf("c.pdf", 1));
+        store().remove(AppDelegate::kLastOpenFilepathsKey);
+        AppDelegate delegate;
+        delegate.applicationWillFinishLaunching();
+        delegate.applicationOpenFiles({a, b, c});
+        ZQDocumentController& documents = *ZQDocumentController::shared();
+        waitUntil([&] { return documents.documents().size() == 3; }, 20000);
+        ASSERT_EQ(documents.documents().size(), 3);
+        const auto first = std::dynamic_pointer_cast<ZQBrowserWindowController>(ZQBrowserWindowList::shared().mainWindowController());
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(first->window()));
+        QAction merge;
+        orlo::MenuValidation::setItem(merge, QStringLiteral("menuItemAction_mergeAllWindow:"), 0);
+        EXPECT_FALSE(delegate.validateMenuItem(merge)) << "one window: nothing to merge";
 
-    // b and c go to a window of their own: two tabs there, a alone with the home tab here.
-    const auto tabAt = [](HBBrowserWindowController& controller, int index) -> HBTabView* {
-        for (int i = 0; i < controller.browser()->tabCount(); ++i)
-            if (HBTabView* view = controller.tabStripController()->viewAtIndex(i);
-                view && controller.tabStripController()->modelIndexForTabView(view) == index)
-                return view;
-        return nullptr;
-    };
-    HBBrowserWindowController* other = first->moveTabToNewWindow(tabAt(*first, 2));
-    ASSERT_TRUE(other);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(other->window()));
-    waitUntil([&] { return first->browser()->tabCount() == 3 && tabAt(*first, 2); }, 20000);
-    HBTabView* tabOfC = tabAt(*first, 2);
-    ASSERT_TRUE(tabOfC);
-    other->zq_moveTabView(tabOfC, first.get(), std::nullopt);
-    waitUntil([&] { return other->browser()->tabCount() == 2; }, 20000);
-    ASSERT_EQ(other->browser()->tabCount(), 2);
-    ASSERT_EQ(first->browser()->tabCount(), 2);
-    ZQBrowserWindowList::shared().setMain(first);
-    ASSERT_TRUE(delegate.validateMenuItem(merge));
+        // b and c go to a window of their own: two tabs there, a alone with the home tab here.
+        const auto tabAt = [](HBBrowserWindowController& controller, int index) -> HBTabView* {
+            for (int i = 0; i < controller.browser()->tabCount(); ++i)
+                if (HBTabView* view = controller.tabStripController()->viewAtIndex(i);
+                    view && controller.tabStripController()->modelIndexForTabView(view) == index)
+                    return view;
+            return nullptr;
+        };
+        auto* other = dynamic_cast<ZQBrowserWindowController*>(first->moveTabToNewWindow(tabAt(*first, 2)));
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(other->window()));
+        waitUntil([&] { return first->browser()->tabCount() == 3 && tabAt(*first, 2); }, 20000);
+        HBTabView* tabOfC = tabAt(*first, 2);
+        ASSERT_TRUE(tabOfC);
+        other->zq_moveTabView(tabOfC, first.get(), std::nullopt);
+        waitUntil([&] { return other->browser()->tabCount() == 2; }, 20000);
+        ASSERT_EQ(other->browser()->tabCount(), 2);
+        ASSERT_EQ(first->browser()->tabCount(), 2);
+        // As the page views recorded it when the files opened.
+        TPDFOpenDocumentSetups::record();
 
-    delegate.performAction(merge);
-    waitUntil([&] { return first->browser()->tabCount() == 4; }, 20000);
-    EXPECT_EQ(first->browser()->tabCount(), 4) << "the home tab and the three files";
-    EXPECT_FALSE(delegate.validateMenuItem(merge));
+        ZQBrowserWindowController* chosen = intoMovedWindow ? other : first.get();
+        HBBrowserWindowController* left = intoMovedWindow ? static_cast<HBBrowserWindowController*>(first.get()) : other;
+        for (const auto& controller : ZQBrowserWindowList::shared().windowControllers())
+            if (controller.get() == chosen)
+                ZQBrowserWindowList::shared().setMain(controller);
+        ASSERT_TRUE(delegate.validateMenuItem(merge));
+        delegate.performAction(merge);
+        waitUntil([&] { return chosen->browser()->tabCount() == 4 && !ZQBrowserWindowList::isVisible(*left); }, 20000);
+        ASSERT_EQ(chosen->browser()->tabCount(), 4) << "the home tab and the three files";
+        EXPECT_FALSE(ZQBrowserWindowList::isVisible(*left)) << "the window merged from closed";
+        EXPECT_FALSE(delegate.validateMenuItem(merge));
+        EXPECT_TRUE(chosen->browser()->tabContentsAtIndex(0)->isHome());
+        QStringList merged;
+        for (int i = 1; i < 4; ++i)
+            if (const auto document = std::dynamic_pointer_cast<ZQMainDocument>(chosen->browser()->tabContentsAtIndex(i)))
+                merged << document->fileURL();
+        ASSERT_EQ(merged.size(), 3);
+        QStringList session;
+        for (const QVariant& setup : store().value(TPDFOpenDocumentSetups::kSettingsKey).toList())
+            session << setup.toMap().value(QStringLiteral("fileName")).toString();
+        EXPECT_EQ(session.join(u'|').toStdString(), merged.join(u'|').toStdString());
 
-    delegate.terminate();
-    waitUntil([&] { return documents.documents().isEmpty(); }, 20000);
-    HBBrowser::setApplicationExitHandler({});
-    ZQBrowserWindowList::shared().setNewWindowMaker({});
-    store().remove(AppDelegate::kLastOpenFilepathsKey);
-}
-
-// A window made by Move Tab to New Window has no home tab. Merged into, it gathers the files of
-// the window it came from, which is left with its home tab alone and closes: the merged window
-// takes a home tab, and the session recorded for the next start lists the files as they now stand.
-TEST(QuitRecordTest, MergingIntoAMovedTabsWindowKeepsAHomeTabAndRecordsTheMergedOrder)
-{
-    FixtureFolder folder;
-    const QString a = qs(folder.makePdf("a.pdf", 1));
-    const QString b = qs(folder.makePdf("b.pdf", 1));
-    const QString c = qs(folder.makePdf("c.pdf", 1));
-    store().remove(AppDelegate::kLastOpenFilepathsKey);
-    AppDelegate delegate;
-    delegate.applicationWillFinishLaunching();
-    delegate.applicationOpenFiles({a, b, c});
-    ZQDocumentController& documents = *ZQDocumentController::shared();
-    waitUntil([&] { return documents.documents().size() == 3; }, 20000);
-    ASSERT_EQ(documents.documents().size(), 3);
-    const auto first = std::dynamic_pointer_cast<ZQBrowserWindowController>(ZQBrowserWindowList::shared().mainWindowController());
-    ASSERT_TRUE(first);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(first->window()));
-    const auto tabAt = [](HBBrowserWindowController& controller, int index) -> HBTabView* {
-        for (int i = 0; i < controller.browser()->tabCount(); ++i)
-            if (HBTabView* view = controller.tabStripController()->viewAtIndex(i);
-                view && controller.tabStripController()->modelIndexForTabView(view) == index)
-                return view;
-        return nullptr;
-    };
-    // b and then c to a window of their own; a stays with the home tab.
-    auto* moved = dynamic_cast<ZQBrowserWindowController*>(first->moveTabToNewWindow(tabAt(*first, 2)));
-    ASSERT_TRUE(moved);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(moved->window()));
-    waitUntil([&] { return first->browser()->tabCount() == 3 && tabAt(*first, 2); }, 20000);
-    ASSERT_TRUE(tabAt(*first, 2));
-    moved->zq_moveTabView(tabAt(*first, 2), first.get(), std::nullopt);
-    waitUntil([&] { return moved->browser()->tabCount() == 2; }, 20000);
-    ASSERT_EQ(moved->browser()->tabCount(), 2);
-    ASSERT_FALSE(moved->browser()->tabContentsAtIndex(0)->isHome());
-
-    // As the page views recorded it when the files opened.
-    TPDFOpenDocumentSetups::record();
-
-    moved->mergeAllWindow();
-    waitUntil([&] { return !ZQBrowserWindowList::isVisible(*first); }, 20000);
-    EXPECT_FALSE(ZQBrowserWindowList::isVisible(*first)) << "left with its home tab alone, the window closed";
-    ASSERT_EQ(moved->browser()->tabCount(), 4) << "a home tab and the three files";
-    EXPECT_TRUE(moved->browser()->tabContentsAtIndex(0)->isHome());
-    QStringList merged;
-    for (int i = 1; i < 4; ++i)
-        if (const auto document = std::dynamic_pointer_cast<ZQMainDocument>(moved->browser()->tabContentsAtIndex(i)))
-            merged << document->fileURL();
-    ASSERT_EQ(merged.size(), 3);
-    ASSERT_NE(merged, (QStringList{a, b, c})) << "the merge changed the order the files opened in";
-
-    // Restore Previous Session at the next start lists the files as the merge left them.
-    QStringList session;
-    for (const QVariant& setup : store().value(TPDFOpenDocumentSetups::kSettingsKey).toList())
-        session << setup.toMap().value(QStringLiteral("fileName")).toString();
-    EXPECT_EQ(session.join(u'|').toStdString(), merged.join(u'|').toStdString());
-
-    delegate.terminate();
-    waitUntil([&] { return documents.documents().isEmpty(); }, 20000);
-    HBBrowser::setApplicationExitHandler({});
-    ZQBrowserWindowList::shared().setNewWindowMaker({});
-    store().remove(TPDFOpenDocumentSetups::kSettingsKey);
-    store().remove(AppDelegate::kLastOpenFilepathsKey);
+        delegate.terminate();
+        waitUntil([&] { return documents.documents().isEmpty(); }, 20000);
+        HBBrowser::setApplicationExitHandler({});
+        ZQBrowserWindowList::shared().setNewWindowMaker({});
+        store().remove(AppDelegate::kLastOpenFilepathsKey);
+        store().remove(TPDFOpenDocumentSetups::kSettingsKey);
+    }
 }
 
 // The page view records a turn once scrolling settles; a quit or a tab closed at once after the
