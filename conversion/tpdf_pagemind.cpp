@@ -14,6 +14,7 @@ ErrorCode ConvertPMErrorCode(int code)
     case PM_INVALID_ARGUMENT: return kInvalidArgument;
     case PM_INVALID_HANDLE: return kInvalidHandle;
     case PM_IMAGE_UNREADABLE: return kLoadFailed;
+    case PM_NO_TABLE: return kNoTableFound;
     case PM_PACKAGE_MALFORMED: return kPackageEntryUnreadable;
     case PM_NO_MODEL: return kNoModel;
     case PM_PACKAGE_MISSING: return kModelPackageMissing;

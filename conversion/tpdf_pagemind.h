@@ -25,6 +25,7 @@ public:
     static ErrorCode LayoutAnalysis(const void* bytes, int length, pm_detection** results, int* count);
     static ErrorCode StampDetection(const char* path, pm_detection** results, int* count);
     static ErrorCode StampDetection(const void* bytes, int length, pm_detection** results, int* count);
+    // The tables found in the whole image; kNoTableFound when none reads as a grid.
     static ErrorCode TableRec(const char* path, pm_table** tables, int* count);
     static ErrorCode TableRec(const void* bytes, int length, pm_table** tables, int* count);
     // Whether the model package at the path holds the colour-enhancement network.

@@ -30,6 +30,7 @@ public:
     static int64_t LayoutAnalysis(const PagemindInput& input, QList<LayoutAnalysisResult>& results);
     static int64_t StampDetection(const PagemindInput& input, QList<StampDetectionResult>& results);
     static int64_t Ocr(const PagemindInput& input, QList<COCRResult>& results);
+    // Finds the tables in the whole image; 40 when it holds none that reads as a grid.
     static int64_t TableRec(const PagemindInput& input, QList<CTABResult>& results);
     // Whether the model package at the path (the one to give LibraryManager) holds the
     // colour-enhancement network, read from its index without loading it: MagicColor answers

@@ -312,15 +312,14 @@ TEST(TableProcessorTest, DetectedTablesAreCutFromThePage)
     EXPECT_EQ(sdk_table_rec_infer(&byHandle.value, &page, &none.array, &none.count, 1, 0, 0), -22);
 }
 
-// A table at least 1.5 times as tall as wide is read after a quarter turn counter-clockwise:
-// its columns become rows.
-TEST(TableProcessorTest, TallTablesAreTurned)
+// A table at least 1.5 times as tall as wide is read as it stands: its rows stay rows.
+TEST(TableProcessorTest, TallTablesAreReadUpright)
 {
     orlo::test::FixtureFolder folder;
     RuledTable tall;
-    tall.columns = {20, 100, 180};
+    tall.columns = {20, 50, 80, 110, 140};
     tall.rows = {20, 65, 110, 155, 200, 245, 290};
-    tall.cells = pagemind_test::PlainCells(6, 2);
+    tall.cells = pagemind_test::PlainCells(6, 4);
     const auto picture = pagemind_test::RenderTable(folder, tall, 144, "rgb");
     pagemind_test::Image page;
     ASSERT_EQ(sdk_image_create(folder.file("table.png").c_str(), &page), 0);
@@ -332,8 +331,9 @@ TEST(TableProcessorTest, TallTablesAreTurned)
     Tables tables;
     ASSERT_EQ(sdk_table_rec_infer(&handle.value, &page, &tables.array, &tables.count, 1, 0, 0), 0);
     ASSERT_EQ(tables.count, 1);
-    EXPECT_EQ(tables.array[0].rows, 2);
-    EXPECT_EQ(tables.array[0].cols, 6);
+    EXPECT_EQ(tables.array[0].rows, 6);
+    EXPECT_EQ(tables.array[0].cols, 4);
+    EXPECT_EQ(tables.array[0].cell_count, 24);
 }
 
 }  // namespace
@@ -372,18 +372,25 @@ TEST(TableProcessorTest, ProcessorsWithoutRuntimeModelsAnswerNoModel)
 }
 
 // Detections are taken from a score of 0.5, for the ruled class 22 and the unruled class 28,
-// and boxes reaching past the page are held to it.
+// and boxes reaching past the page are held to it. A page where none is taken, or where the one
+// taken is not read as a grid, answers that it has no table.
 TEST(TableProcessorTest, DetectionsAreTakenFromScoreOneHalf)
 {
     orlo::test::FixtureFolder folder;
     const RuledTable ruled = SpannedTable();
     const RuledTable unruled = UnruledTable();
+    // Six rows of four columns 30 points wide, without rules: too close for a grid.
+    RuledTable cramped;
+    cramped.columns = {20, 50, 80, 110, 140};
+    cramped.rows = {20, 40, 60, 80, 100, 120, 140};
+    cramped.cells = pagemind_test::PlainCells(6, 4);
+    cramped.ruled = false;
     struct Case {
         const char* name;
         const RuledTable* table;
         float label, score;
         bool pastThePage;  // the box reaches 20 detector pixels past every side of the page
-        int count;
+        int count;  // 0: no table, answered as such
         const char* type;
         int rows, cols;
     };
@@ -394,6 +401,7 @@ TEST(TableProcessorTest, DetectionsAreTakenFromScoreOneHalf)
         {"unruled at 0.49", &unruled, 28, 0.49f, false, 0, "", 0, 0},
         {"unruled past the page", &unruled, 28, 0.9f, true, 1, "rimless", 4, 3},
         {"other class", &ruled, 3, 0.9f, false, 0, "", 0, 0},
+        {"taken but no grid", &cramped, 28, 0.9f, false, 0, "", 0, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -411,10 +419,13 @@ TEST(TableProcessorTest, DetectionsAreTakenFromScoreOneHalf)
         pagemind_test::Handle handle;
         ASSERT_EQ(sdk_table_rec_create(package.c_str(), &handle.value, 1, 0, 1), 0);
         Tables tables;
-        ASSERT_EQ(sdk_table_rec_infer(&handle.value, &page, &tables.array, &tables.count, 1, 0, 0), 0);
+        ASSERT_EQ(sdk_table_rec_infer(&handle.value, &page, &tables.array, &tables.count, 1, 0, 0),
+                  test.count ? PM_OK : PM_NO_TABLE);
         ASSERT_EQ(tables.count, test.count);
-        if (!test.count)
+        if (!test.count) {
+            EXPECT_EQ(tables.array, nullptr);
             continue;
+        }
         const pm_table& t = tables.array[0];
         EXPECT_STREQ(t.type, test.type);
         EXPECT_EQ(t.rows, test.rows);

@@ -278,6 +278,7 @@ TEST(PagemindErrorCodes, EveryDocumentAICodeTranslates)
         {-2, nimbra::base::kInvalidArgument},
         {-3, nimbra::base::kInvalidHandle},
         {-4, nimbra::base::kLoadFailed},
+        {-5, nimbra::base::kNoTableFound},
         {-21, nimbra::base::kPackageEntryUnreadable},
         {-22, nimbra::base::kNoModel},
         {-23, nimbra::base::kUnsupportedModelFormat},

@@ -108,6 +108,7 @@ enum {
     PM_INVALID_ARGUMENT = -2,
     PM_INVALID_HANDLE = -3,
     PM_IMAGE_UNREADABLE = -4,
+    PM_NO_TABLE = -5, /* table recognition with detection found no table it could read as a grid */
     PM_PACKAGE_CHECKSUM = -20,
     PM_PACKAGE_MALFORMED = -21,
     PM_NO_MODEL = -22,

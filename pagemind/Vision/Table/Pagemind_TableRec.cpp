@@ -227,11 +227,7 @@ int32_t Pagemind_TableRec::infer(int64_t handle, pm_table** tables, int32_t* cou
             const cv::Mat transform = cv::getPerspectiveTransform(from, from);
             cv::Mat table;
             cv::warpPerspective(cut, table, transform, cv::Size(W, H), cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
-            if (static_cast<double>(table.rows) >= 1.5 * static_cast<double>(table.cols)) {
-                cv::Mat turned;
-                cv::transpose(table, turned);
-                cv::flip(turned, table, 0);
-            }
+            // A tall table is read as it stands: turned, its rows would come back as columns.
             if (!table.empty())
                 found.push_back({label == kRuledTableClass ? 1 : 2, table, {x1, y1, x2, y2}});
         }
@@ -250,6 +246,10 @@ int32_t Pagemind_TableRec::infer(int64_t handle, pm_table** tables, int32_t* cou
         if (result.rows >= 2 && result.cols >= 2)
             results.push_back(std::move(result));
     }
+    // A page searched for tables answers the tables it holds or that it has none: no table found,
+    // or none of those found read as a grid, is never a success with nothing.
+    if (detect && results.empty())
+        return PM_NO_TABLE;
     *count = static_cast<int32_t>(results.size());
     if (results.empty())
         return PM_OK;

@@ -34,8 +34,9 @@ public:
     void SetStructure(StructureV2::Pagemind_StructureV2* structure);
     void SetOCR(OCR::Pagemind_OCR* ocr);
 
-    // 0 with the tables (new[], the caller's) or none; -3 when detection was asked for and
-    // cannot run; -2 for a table kind other than 1 or 2 when the whole image is the table.
+    // 0 with the tables (new[], the caller's), or none of a whole image taken as the table; -5
+    // when detection found no table it could read as a grid; -22 when detection was asked for
+    // and cannot run; -2 for a table kind other than 1 or 2 when the whole image is the table.
     int32_t infer(int64_t image, pm_table** tables, int32_t* count, bool detect, bool flag, int32_t table_type,
                   const std::string& tag);
     // Recognises one table image with the recogniser the result's type names.
