@@ -291,15 +291,30 @@ std::vector<Rect> find_unruled_tables(const std::vector<TextSpan>& spans, const 
             continue;
         }
         // A run of lines of two or more segments, one close under the other (a page's worth at
-        // most: the grids are searched from each of its lines).
+        // most: the grids are searched from each of its lines). Rows set further apart than
+        // lines of text make a run of their own while each keeps the first one's step from top
+        // to top, as the rows of a spaced table do.
         constexpr size_t kLongestRun = 80;
         std::vector<const Line*> run{&lines[k]};
         size_t next = k + 1;
+        float pitch = 0;
+        bool spaced = false;
         while (next < lines.size() && lines[next].segments.size() >= 2 && run.size() < kLongestRun) {
             const Line& above = *run.back();
             const float height = std::max(above.rect.y1 - above.rect.y0, 1.0f);
-            if (lines[next].rect.y0 - above.rect.y1 > 1.5f * height)
+            const float step = lines[next].rect.y0 - above.rect.y0;
+            const bool wide = lines[next].rect.y0 - above.rect.y1 > 1.5f * height;
+            if (run.size() == 1) {
+                // Lines of digits or of short letters are lower than a row's text: the step is
+                // measured against the taller of the two.
+                const float tallest = std::max(height, lines[next].rect.y1 - lines[next].rect.y0);
+                if (wide && step > 5 * tallest)
+                    break;
+                pitch = step;
+                spaced = wide;
+            } else if (spaced ? std::fabs(step - pitch) > std::max(2.0f, 0.15f * pitch) : wide) {
                 break;
+            }
             run.push_back(&lines[next]);
             ++next;
         }

@@ -37,11 +37,13 @@ enum class Rules { kGrid, kBooktabs, kNone };
 
 // A TeX tabular ruled with \\hline and |, in booktabs style (rules above, below and under the
 // header only, none between the columns), or with no rule at all (its last two columns set right).
+// `stretch` spaces the rows that many times their usual distance apart.
 fs::path texTabular(const FixtureFolder& folder, const std::vector<std::vector<std::string>>& cells, Rules rules,
-                    const char* name = nullptr)
+                    const char* name = nullptr, int stretch = 1)
 {
     std::string tex = "\\documentclass{article}\\usepackage[margin=2cm]{geometry}\\usepackage{booktabs}"
-                      "\\pagestyle{empty}\\begin{document}\nParagraph above the table.\n\n\\begin{tabular}{";
+                      "\\pagestyle{empty}\\renewcommand{\\arraystretch}{" + std::to_string(stretch) +
+                      "}\\begin{document}\nParagraph above the table.\n\n\\begin{tabular}{";
     for (size_t c = 0; c < cells[0].size(); ++c)
         tex += rules == Rules::kGrid ? "|l" : (rules == Rules::kNone && c >= 2 ? "r" : "l");
     tex += rules == Rules::kGrid ? "|}\\hline\n" : (rules == Rules::kBooktabs ? "}\\toprule\n" : "}\n");
@@ -69,16 +71,16 @@ std::string pdfText(int x, int y, const std::string& value)
 }
 
 // A word processor's table without borders, as LibreOffice writes one: each cell's text placed
-// on its own at the cell's padded left edge, rows 16 points apart.
+// on its own at the cell's padded left edge, rows `step` points apart.
 fs::path borderlessTable(const FixtureFolder& folder, const std::vector<std::vector<std::string>>& cells,
-                         const std::string& name = "borderless")
+                         const std::string& name = "borderless", int step = 16)
 {
     std::string page = "%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\n" + pdfText(72, 720, "Paragraph above the table.");
     const int columns[] = {72, 190, 300, 400};
     for (size_t r = 0; r < cells.size(); ++r)
         for (size_t c = 0; c < cells[r].size(); ++c)
-            page += pdfText(columns[c] + 6, 690 - int(r) * 16, cells[r][c]);
-    page += pdfText(72, 690 - int(cells.size()) * 16 - 20, "Paragraph below the table.");
+            page += pdfText(columns[c] + 6, 690 - int(r) * step, cells[r][c]);
+    page += pdfText(72, 690 - int(cells.size()) * step - 20, "Paragraph below the table.");
     return folder.makePdfFromPages(name + ".pdf", {page});
 }
 
@@ -168,6 +170,11 @@ protected:
             {"Seville", "Spain", "684 000"},     {"Lyon", "France", "516 000"},
             {"Saint Etienne", "France", "173 000"}};
         list.push_back({"office", borderlessTable(folder, office, "office"), office, "Paragraph above the table."});
+        // Rows set well apart: a word processor's at two and a half lines, a bare tabular's at three.
+        list.push_back({"office-spaced", borderlessTable(folder, office, "office-spaced", 40), office,
+                        "Paragraph above the table."});
+        list.push_back({"bare-spaced", texTabular(folder, tabular, Rules::kNone, "bare-spaced", 3), tabular,
+                        "Paragraph above the table."});
         TableFixture grid{"grid", {}, {}, "Paragraph above the table."};
         grid.pdf = drawnGrid(folder, grid.cells);
         list.push_back(grid);
