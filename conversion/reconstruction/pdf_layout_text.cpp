@@ -122,31 +122,51 @@ private:
     uint32_t stamp_ = 0;
 };
 
-// A line that is nothing but a list marker: a number, letter or numeral with its delimiter, or
-// a bullet.
-bool lone_marker(const TextLine& line)
+// The text of a line that could be a list marker: eight characters at most, spaces trimmed;
+// empty for any other line.
+std::string marker_text(const TextLine& line)
 {
     if (line.spans.empty())
-        return false;
-    std::string text = nimbra::utils::buildLineUtf8(line);
+        return {};
+    const std::string text = nimbra::utils::buildLineUtf8(line);
     const size_t first = text.find_first_not_of(' ');
     const size_t last = text.find_last_not_of(' ');
     if (first == std::string::npos || last - first + 1 > 8)
-        return false;
-    text = text.substr(first, last - first + 1);
-    if (nimbra::utils::NumberingOptions{}.extra_bullets.find(text) != std::string::npos)
-        return true;
-    // Read as it would open its item's line: some markers are only taken before text.
-    const nimbra::utils::MatchResult match = nimbra::utils::detectListNumbering(text + " item", nullptr);
-    return match.matched && match.start == 0 && match.rest.find_first_not_of(' ') == match.rest.find("item");
+        return {};
+    return text.substr(first, last - first + 1);
 }
 
-// A paragraph of markers only, one a line: the markers of items set beside it.
+// A paragraph of markers only, one a line: the markers of items set beside it. Each is a number,
+// letter or numeral with its delimiters, or a bullet; the lines are read together, as a list's
+// markers are, and each as it would open its item's line (some markers are only taken before
+// text).
 bool markers_only(const PageObject& o)
 {
     const TextObject* text = o.get_text();
-    return o.type == kParagraph && text && !text->lines.empty() &&
-           std::all_of(text->lines.begin(), text->lines.end(), [](const TextLine& l) { return lone_marker(l); });
+    if (o.type != kParagraph || !text || text->lines.empty())
+        return false;
+    std::vector<std::string> markers, items;
+    for (const TextLine& line : text->lines) {
+        markers.push_back(marker_text(line));
+        if (markers.back().empty())
+            return false;
+        items.push_back(markers.back() + " item");
+    }
+    const std::vector<nimbra::utils::MatchResult> matches = nimbra::utils::detectBatch(items, nullptr);
+    const std::string bullets = nimbra::utils::NumberingOptions{}.extra_bullets;
+    for (size_t k = 0; k < markers.size(); ++k) {
+        const std::string& marker = markers[k];
+        if (bullets.find(marker) != std::string::npos)
+            continue;
+        const nimbra::utils::MatchResult& match = matches[k];
+        if (!match.matched || match.start < 0 || match.rest.find_first_not_of(' ') != match.rest.find("item"))
+            return false;
+        // Nothing before the marker's token but the bracket that the marker closes, as in "(b)".
+        const std::string before = marker.substr(0, size_t(match.start));
+        if (!before.empty() && !((before == "(" && marker.back() == ')') || (before == "[" && marker.back() == ']')))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace

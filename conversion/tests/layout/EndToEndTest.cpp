@@ -171,6 +171,12 @@ TEST_F(EndToEndTest, ListMarkersStayWithTheirItems)
         std::string content;
         std::vector<std::string> texts;
     };
+    // Two one-line items, each marker beside its line of one block.
+    const auto beside = [](const char* name, const char* first, const char* second) {
+        return Case{name, text_at(60, 100, first) + text_at(80, 100, "the outer surface curve, and") +
+                            text_at(60, 112, second) + text_at(80, 112, "curves in the inner space"),
+                    {std::string(first) + " the outer surface curve, and", std::string(second) + " curves in the inner space"}};
+    };
     const std::vector<Case> cases = {
         {"number before two lines",
          text_at(60, 100, "1.") + text_at(80, 100, "Use the corner of the box") + text_at(80, 112, "to find the point."),
@@ -178,10 +184,15 @@ TEST_F(EndToEndTest, ListMarkersStayWithTheirItems)
         {"bullet before two lines",
          text_at(60, 100, "\225") + text_at(80, 100, "A shape name that runs on") + text_at(80, 112, "to a second line."),
          {"\u2022 A shape name that runs on|to a second line."}},
-        {"two numbers beside one block",
-         text_at(60, 100, "1.") + text_at(80, 100, "the outer surface curve, and") + text_at(60, 112, "2.") +
-             text_at(80, 112, "curves in the inner space"),
-         {"1. the outer surface curve, and", "2. curves in the inner space"}},
+        beside("two numbers beside one block", "1.", "2."),
+        beside("two lettered markers beside one block", "(a)", "(b)"),
+        beside("numeral markers beside one block", "(i)", "(ii)"),
+        {"second lettered marker alone",
+         text_at(60, 100, "(b)") + text_at(80, 100, "curves in the inner space") + text_at(80, 112, "of the shape."),
+         {"(b) curves in the inner space|of the shape."}},
+        {"bracketed word before the text",
+         text_at(60, 100, "(see)") + text_at(90, 100, "curves in the inner space") + text_at(90, 112, "of the shape."),
+         {"(see)", "curves in the inner space|of the shape."}},
         {"number far from the text",
          text_at(60, 100, "1.") + text_at(160, 100, "Use the corner of the box") + text_at(160, 112, "to find the point."),
          {"1.", "Use the corner of the box|to find the point."}},
