@@ -312,8 +312,9 @@ TEST(TableProcessorTest, DetectedTablesAreCutFromThePage)
     EXPECT_EQ(sdk_table_rec_infer(&byHandle.value, &page, &none.array, &none.count, 1, 0, 0), -22);
 }
 
-// A table at least 1.5 times as tall as wide is read as it stands: its rows stay rows.
-TEST(TableProcessorTest, TallTablesAreReadUpright)
+// A table at least 1.5 times as tall as wide is read after a quarter turn counter-clockwise:
+// its columns become rows.
+TEST(TableProcessorTest, TallTablesAreTurned)
 {
     orlo::test::FixtureFolder folder;
     RuledTable tall;
@@ -331,8 +332,8 @@ TEST(TableProcessorTest, TallTablesAreReadUpright)
     Tables tables;
     ASSERT_EQ(sdk_table_rec_infer(&handle.value, &page, &tables.array, &tables.count, 1, 0, 0), 0);
     ASSERT_EQ(tables.count, 1);
-    EXPECT_EQ(tables.array[0].rows, 6);
-    EXPECT_EQ(tables.array[0].cols, 4);
+    EXPECT_EQ(tables.array[0].rows, 4);
+    EXPECT_EQ(tables.array[0].cols, 6);
     EXPECT_EQ(tables.array[0].cell_count, 24);
 }
 

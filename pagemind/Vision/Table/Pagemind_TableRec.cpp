@@ -227,7 +227,12 @@ int32_t Pagemind_TableRec::infer(int64_t handle, pm_table** tables, int32_t* cou
             const cv::Mat transform = cv::getPerspectiveTransform(from, from);
             cv::Mat table;
             cv::warpPerspective(cut, table, transform, cv::Size(W, H), cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
-            // A tall table is read as it stands: turned, its rows would come back as columns.
+            // A table standing on its side (a tall region) is read after a quarter turn.
+            if (static_cast<double>(table.rows) >= 1.5 * static_cast<double>(table.cols)) {
+                cv::Mat turned;
+                cv::transpose(table, turned);
+                cv::flip(turned, table, 0);
+            }
             if (!table.empty())
                 found.push_back({label == kRuledTableClass ? 1 : 2, table, {x1, y1, x2, y2}});
         }
