@@ -61,6 +61,7 @@ private:
     void place(const std::shared_ptr<TPDFDocument>& document)
     {
         const auto& target = m_grid->currentDocument;
+        const TPDFDocument::ImportRun run(target, document);
         for (uint64_t i = 0; i < document->pageCount(); ++i) {
             const auto page = document->pageAtIndex(i);
             // Only the pages the kit took count: undo must remove nothing the user had.

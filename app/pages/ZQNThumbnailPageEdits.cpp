@@ -299,6 +299,7 @@ void ZQNThumbnailBaseViewController::replacePages(const std::set<int64_t>& items
     for (const auto& document : documents) {
         if (!document)
             continue;
+        const TPDFDocument::ImportRun run(currentDocument, document);
         for (uint64_t i = 0; i < document->pageCount(); ++i) {
             const auto page = document->pageAtIndex(i);
             if (!page)

@@ -251,6 +251,7 @@ bool ZQPDFInsertWindowController::buttonItemClicked_Insert()
         }
         const auto source = openUnlocked(path, m_fromFilePassword);
         int64_t at = index;
+        const TPDFDocument::ImportRun run(m_pdfDocument, source);
         for (const int64_t number : numbers) {
             const auto page = source && number >= 1 ? source->pageAtIndex(uint64_t(number - 1)) : nullptr;
             if (page && m_pdfDocument && m_pdfDocument->insertPageObject(page, uint64_t(at)))

@@ -783,6 +783,19 @@ bool TPDFDocument::importPages(const std::optional<std::set<uint64_t>>& indexes,
     return imported;
 }
 
+TPDFDocument::ImportRun::ImportRun(std::shared_ptr<TPDFDocument> destination, std::shared_ptr<TPDFDocument> source)
+    : m_destination(std::move(destination)), m_source(std::move(source))
+{
+    if (m_destination && m_destination->m_document && m_source && m_source->m_document && m_source != m_destination)
+        onEngine([this] { m_destination->m_document->BeginImportRun(m_source->m_document); });
+}
+
+TPDFDocument::ImportRun::~ImportRun()
+{
+    if (m_destination && m_destination->m_document)
+        onEngine([this] { m_destination->m_document->EndImportRun(); });
+}
+
 void TPDFDocument::registerSignatureFields(TPDFPage& page)
 {
     for (const auto& annotation : page.annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))

@@ -414,6 +414,21 @@ public:
     // A page of this document is copied; a page of another one is imported; a copy made by
     // TPDFPage::copy() goes in itself.
     bool insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index);
+    // While one lives, pages of `source` put into `destination` one at a time (importPages,
+    // insertPageObject) share what the first of them read of the source: an insert of a whole
+    // file page by page reads the source's named destinations once instead of once a page. The
+    // result is the same as without it. The source must not change while it lives.
+    class ImportRun {
+    public:
+        ImportRun(std::shared_ptr<TPDFDocument> destination, std::shared_ptr<TPDFDocument> source);
+        ~ImportRun();
+        ImportRun(const ImportRun&) = delete;
+        ImportRun& operator=(const ImportRun&) = delete;
+
+    private:
+        std::shared_ptr<TPDFDocument> m_destination;
+        std::shared_ptr<TPDFDocument> m_source;
+    };
     bool removePageAtIndexSet(const std::set<uint64_t>& indexes);
     bool removePageAtIndex(uint64_t index);
     bool movePageAtIndex(uint64_t from, uint64_t to);

@@ -186,51 +186,109 @@ struct OutlineCopier {
 
 // Named destinations of the source whose page was copied, entered in the destination's /Dests
 // dictionary under the same names (names already there stay as they are).
-void carryNamedDestinations(fz_context* ctx, pdf_document* destination, pdf_document* source,
-                            const VTQCopiedPages& copied)
+void carryNamedDestinations(fz_context* ctx, pdf_document* destination,
+                            const std::vector<const VTQSourceDestinations::Named*>& names, const VTQCopiedPages& copied)
 {
-    pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, source), PDF_NAME(Root));
-    pdf_obj* tree = pdf_load_name_tree(ctx, source, PDF_NAME(Dests));
-    fz_try(ctx) {
-        pdf_obj* own = nullptr;
-        auto carry = [&](pdf_obj* dict) {
-            const int length = pdf_dict_len(ctx, dict);
-            for (int i = 0; i < length; ++i) {
-                pdf_obj* dest = explicitDestination(ctx, source, pdf_dict_get_val(ctx, dict, i));
-                pdf_obj* target = copiedTarget(ctx, dest, copied);
-                if (!target)
-                    continue;
-                if (!own) {
-                    pdf_obj* destRoot = pdf_dict_get(ctx, pdf_trailer(ctx, destination), PDF_NAME(Root));
-                    own = pdf_dict_get(ctx, destRoot, PDF_NAME(Dests));
-                    if (!pdf_is_dict(ctx, own))
-                        own = pdf_dict_put_dict(ctx, destRoot, PDF_NAME(Dests), 16);
-                }
-                pdf_obj* key = pdf_dict_get_key(ctx, dict, i);
-                if (!pdf_dict_get(ctx, own, key))
-                    pdf_dict_put_drop(ctx, own, key, mappedDestination(ctx, destination, dest, target));
-            }
-        };
-        carry(pdf_dict_get(ctx, root, PDF_NAME(Dests)));
-        carry(tree);
-    }
-    fz_always(ctx) {
-        pdf_drop_obj(ctx, tree);
-    }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
+    pdf_obj* own = nullptr;
+    for (const VTQSourceDestinations::Named* named : names) {
+        pdf_obj* target = copiedTarget(ctx, named->dest, copied);
+        if (!target)
+            continue;
+        if (!own) {
+            pdf_obj* destRoot = pdf_dict_get(ctx, pdf_trailer(ctx, destination), PDF_NAME(Root));
+            own = pdf_dict_get(ctx, destRoot, PDF_NAME(Dests));
+            if (!pdf_is_dict(ctx, own))
+                own = pdf_dict_put_dict(ctx, destRoot, PDF_NAME(Dests), 16);
+        }
+        if (!pdf_dict_get(ctx, own, named->name))
+            pdf_dict_put_drop(ctx, own, named->name, mappedDestination(ctx, destination, named->dest, target));
     }
 }
 
 }  // namespace
 
-bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source, const VTQCopiedPages& copied)
+VTQSourceDestinations::VTQSourceDestinations(pdf_document* source) : m_source(source) {}
+
+VTQSourceDestinations::~VTQSourceDestinations()
+{
+    forget();
+}
+
+void VTQSourceDestinations::forget()
+{
+    fz_context* ctx = vtq::ctx();
+    for (auto& [page, names] : m_byPage)
+        for (Named& named : names) {
+            pdf_drop_obj(ctx, named.name);
+            pdf_drop_obj(ctx, named.dest);
+        }
+    m_byPage.clear();
+    m_read = false;
+}
+
+bool VTQSourceDestinations::read()
+{
+    fz_context* ctx = vtq::ctx();
+    if (m_read)
+        return true;
+    if (!ctx || !m_source)
+        return false;
+    pdf_obj* volatile tree = nullptr;
+    volatile size_t order = 0;
+    // The catalogue's dictionary first, as a name in both leads where that one says.
+    auto index = [&](pdf_obj* dict) {
+        const int length = pdf_dict_len(ctx, dict);
+        for (int i = 0; i < length; ++i) {
+            pdf_obj* dest = explicitDestination(ctx, m_source, pdf_dict_get_val(ctx, dict, i));
+            pdf_obj* page = pdf_array_get(ctx, dest, 0);
+            if (!pdf_is_indirect(ctx, page))
+                continue;
+            m_byPage[pdf_to_num(ctx, page)].push_back(
+                Named{order, pdf_keep_obj(ctx, pdf_dict_get_key(ctx, dict, i)), pdf_keep_obj(ctx, dest)});
+            order = order + 1;
+        }
+    };
+    const bool read = guarded(ctx, [&] {
+        pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, m_source), PDF_NAME(Root));
+        index(pdf_dict_get(ctx, root, PDF_NAME(Dests)));
+        tree = pdf_load_name_tree(ctx, m_source, PDF_NAME(Dests));
+        index(tree);
+    });
+    pdf_drop_obj(ctx, tree);
+    if (!read)
+        forget();
+    m_read = read;
+    return read;
+}
+
+std::vector<const VTQSourceDestinations::Named*> VTQSourceDestinations::leadingTo(const VTQCopiedPages& copied) const
+{
+    std::vector<const Named*> found;
+    for (const auto& [page, copy] : copied)
+        if (auto names = m_byPage.find(page); names != m_byPage.end())
+            for (const Named& named : names->second)
+                found.push_back(&named);
+    std::sort(found.begin(), found.end(), [](const Named* a, const Named* b) { return a->order < b->order; });
+    return found;
+}
+
+bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source, const VTQCopiedPages& copied,
+                                VTQSourceDestinations* known)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !destination || !source || copied.empty())
         return false;
     OutlineCopier outline{ctx, destination, source, copied, {}};
     const bool outlined = outline.run();
-    const bool named = guarded(ctx, [&] { carryNamedDestinations(ctx, destination, source, copied); });
+    std::unique_ptr<VTQSourceDestinations> own;
+    if (!known || known->source() != source) {
+        own = std::make_unique<VTQSourceDestinations>(source);
+        known = own.get();
+    }
+    bool named = known->read();
+    if (named) {
+        const std::vector<const VTQSourceDestinations::Named*> names = known->leadingTo(copied);
+        named = guarded(ctx, [&] { carryNamedDestinations(ctx, destination, names, copied); });
+    }
     return outlined && named;
 }

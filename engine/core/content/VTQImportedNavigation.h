@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 typedef struct pdf_document pdf_document;
 typedef struct pdf_obj pdf_obj;
@@ -8,9 +12,41 @@ typedef struct pdf_obj pdf_obj;
 // Source page object number -> that page's copy in the destination (borrowed).
 using VTQCopiedPages = std::map<int, pdf_obj*>;
 
+// The named destinations of a source document by the page they lead to: read once, they serve
+// every import from that source until the source changes (pages inserted one at a time would
+// otherwise each read a manual's thousands of names).
+class VTQSourceDestinations {
+public:
+    explicit VTQSourceDestinations(pdf_document* source);
+    ~VTQSourceDestinations();
+    VTQSourceDestinations(const VTQSourceDestinations&) = delete;
+    VTQSourceDestinations& operator=(const VTQSourceDestinations&) = delete;
+
+    pdf_document* source() const { return m_source; }
+    // False when MuPDF failed to read them.
+    bool read();
+
+    struct Named {
+        size_t order;  // the name's place in the catalogue's /Dests, then in the name tree
+        pdf_obj* name;
+        pdf_obj* dest;  // the explicit destination array in the source
+    };
+    // The names leading to the copied pages, in the source's order. Borrowed.
+    std::vector<const Named*> leadingTo(const VTQCopiedPages& copied) const;
+
+private:
+    void forget();
+
+    pdf_document* m_source;
+    bool m_read = false;
+    std::unordered_map<int, std::vector<Named>> m_byPage;
+};
+
 // Brings the outline items and named destinations of `source` that lead to copied pages into
 // `destination`, pointing at the copies: outline items are appended to the destination's
 // outline (an item leading elsewhere stays only as the parent of one that is kept), named
-// destinations the destination does not have yet go into its /Dests. False when MuPDF failed;
-// the pages are copied either way.
-bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source, const VTQCopiedPages& copied);
+// destinations the destination does not have yet go into its /Dests. `known` holds the source's
+// named destinations read by an earlier import; without it they are read for this one. False
+// when MuPDF failed; the pages are copied either way.
+bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source, const VTQCopiedPages& copied,
+                                VTQSourceDestinations* known = nullptr);

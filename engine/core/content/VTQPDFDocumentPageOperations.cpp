@@ -637,7 +637,7 @@ int VTQPDFDocument::ImportPages(VTQPDFDocument* source, const char* range, int i
         VTQCopiedPages copied;
         for (size_t i = 0; i < copies.size(); ++i)
             copied[VTQPDFCopyDictOrganizer::ObjectNumber(ctx, pageObject(ctx, src, pages[i]))] = copies[i];
-        VTQCarryImportedNavigation(m_document, src, copied);
+        VTQCarryImportedNavigation(m_document, src, copied, m_importRun.get());
         // A new document made of pages of a packed file (an extract, a part of a split) is
         // written packed as well.
         if (m_created && hasObjectStreams(ctx, src))
@@ -646,6 +646,17 @@ int VTQPDFDocument::ImportPages(VTQPDFDocument* source, const char* range, int i
     for (pdf_obj* copy : copies)
         pdf_drop_obj(ctx, copy);
     return ok ? 1 : 0;
+}
+
+void VTQPDFDocument::BeginImportRun(VTQPDFDocument* source)
+{
+    m_importRun = source && source->GetDocument() ? std::make_unique<VTQSourceDestinations>(source->GetDocument())
+                                                  : nullptr;
+}
+
+void VTQPDFDocument::EndImportRun()
+{
+    m_importRun.reset();
 }
 
 int VTQPDFDocument::MovePage(int from, int to)

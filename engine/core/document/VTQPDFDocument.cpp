@@ -1,6 +1,7 @@
 #include "core/document/VTQPDFDocument.h"
 
 #include "core/appearance/VTQRS_FontMap.h"
+#include "core/content/VTQImportedNavigation.h"
 #include "core/document/VTQReplaceFile.h"
 
 #include "core/document/VTQEngineContext.h"

@@ -154,6 +154,10 @@ public:
                        float rotation, enum _VTQPDFDocumentImageMode mode);
     // Pages of another document (a 1-based range such as "1,3,5-7"; null for all) at `index`.
     int ImportPages(VTQPDFDocument* source, const char* range, int index);
+    // Imports from `source` until EndImportRun read what they carry of it (its named
+    // destinations) once: for pages inserted one at a time. The source must not change meanwhile.
+    void BeginImportRun(VTQPDFDocument* source);
+    void EndImportRun();
     int MovePage(int from, int to);
     // Both pages change places, or (on failure) neither does.
     int ExchangePage(int first, int second);
@@ -290,6 +294,7 @@ private:
     std::string firstId() const;
 
     std::unique_ptr<VTQPDFCrypt> m_crypt;
+    std::unique_ptr<class VTQSourceDestinations> m_importRun;
     int32_t m_dirty = 0;
     std::vector<std::string> m_subsetResult;
     bool m_created = false;

@@ -555,3 +555,93 @@ TEST(PageOperations, AllPageSizesOfAnUntrustworthyTreeAgreeWithEachPage)
 }
 
 }  // namespace
+
+namespace {
+
+// Every object of the document as MuPDF prints it, numbered.
+std::string everyObject(VTQPDFDocument& doc)
+{
+    fz_context* ctx = vtq::ctx();
+    std::string all;
+    for (int i = 1; i < pdf_xref_len(ctx, doc.GetDocument()); ++i) {
+        pdf_obj* obj = pdf_load_object(ctx, doc.GetDocument(), i);
+        size_t length = 0;
+        char* text = pdf_sprint_obj(ctx, nullptr, 0, &length, obj, 1, 0);
+        all += std::to_string(i) + ": " + std::string(text, length) + "\n";
+        fz_free(ctx, text);
+        pdf_drop_obj(ctx, obj);
+    }
+    return all;
+}
+
+// "name:page" of the document's own named destinations, pages counted from 1.
+std::vector<std::string> namedDestinations(VTQPDFDocument& doc)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* dests = pdf_dict_getp(ctx, pdf_trailer(ctx, doc.GetDocument()), "Root/Dests");
+    std::vector<std::string> names;
+    for (int i = 0; i < pdf_dict_len(ctx, dests); ++i) {
+        pdf_obj* page = pdf_array_get(ctx, pdf_dict_get_val(ctx, dests, i), 0);
+        names.push_back(std::string(pdf_to_name(ctx, pdf_dict_get_key(ctx, dests, i))) + ":" +
+                        std::to_string(pdf_lookup_page_number(ctx, doc.GetDocument(), page) + 1));
+    }
+    return names;
+}
+
+// Pages imported one at a time within an import run read the source's names once, and come out
+// as they do without the run: the same objects under the same numbers.
+TEST(PageOperations, AnImportRunGivesWhatSeparateImportsGive)
+{
+    FixtureFolder folder;
+    // Names in the catalogue (one of them also in the tree, where it leads elsewhere), in the
+    // name tree, through a dictionary's /D, and through another name.
+    auto source = open(makeRawPdf(folder, "named.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R /Dests << /a [4 0 R /Fit] /dup [3 0 R /Fit] >> "
+        "/Names << /Dests << /Names [(alias) /a (b) [5 0 R /XYZ 0 100 null] (c) 6 0 R (dup) [5 0 R /Fit]] >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 200 200] >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+        "<< /D [3 0 R /FitH 50] >>",
+    }));
+    auto other = open(makeRawPdf(folder, "other.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R /Dests << /elsewhere [3 0 R /Fit] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 100 100] >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+    }));
+    struct Import {
+        VTQPDFDocument* from;
+        const char* range;
+    };
+    struct Case {
+        const char* name;
+        VTQPDFDocument* runSource;
+        std::vector<Import> imports;
+        // In the result, the target's own page first: a name given already keeps its page.
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"one at a time", source.get(), {{source.get(), "1"}, {source.get(), "2"}, {source.get(), "3"}},
+         {"dup:2", "c:2", "a:3", "alias:3", "b:4"}},
+        {"out of order and several at once", source.get(), {{source.get(), "3"}, {source.get(), "2,1"}},
+         {"b:2", "dup:2", "a:3", "alias:3", "c:4"}},
+        {"another source between", source.get(), {{source.get(), "2"}, {other.get(), "1"}, {source.get(), "1"}},
+         {"a:2", "alias:2", "elsewhere:3", "dup:4", "c:4"}},
+        {"a run of another source", other.get(), {{source.get(), "1"}, {other.get(), "1"}},
+         {"dup:2", "c:2", "elsewhere:3"}},
+    };
+    for (const Case& c : cases) {
+        auto separate = open(folder.makePdf("separate.pdf", 1));
+        auto inRun = open(folder.makePdf("run.pdf", 1));
+        inRun->BeginImportRun(c.runSource);
+        for (const Import& import : c.imports) {
+            ASSERT_EQ(separate->ImportPages(import.from, import.range, separate->GetPageCount()), 1) << c.name;
+            ASSERT_EQ(inRun->ImportPages(import.from, import.range, inRun->GetPageCount()), 1) << c.name;
+        }
+        inRun->EndImportRun();
+        EXPECT_EQ(namedDestinations(*separate), c.names) << c.name;
+        EXPECT_EQ(everyObject(*inRun), everyObject(*separate)) << c.name;
+    }
+}
+
+}  // namespace
