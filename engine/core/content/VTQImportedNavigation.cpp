@@ -184,26 +184,48 @@ struct OutlineCopier {
     }
 };
 
-// Named destinations of the source whose page was copied, entered in the destination's /Dests
-// dictionary under the same names (names already there stay as they are).
-void carryNamedDestinations(fz_context* ctx, pdf_document* destination,
-                            const std::vector<const VTQSourceDestinations::Named*>& names, const VTQCopiedPages& copied)
+// Calls `fn(name, dest)` for every named destination of the source, `dest` being its explicit
+// destination array or null: the catalogue's /Dests first, as a name in both leads where that
+// one says, then the name tree. The caller's fz_try catches.
+template <typename Fn>
+void forEachNamedDestination(fz_context* ctx, pdf_document* source, Fn&& fn)
 {
+    auto each = [&](pdf_obj* dict) {
+        const int length = pdf_dict_len(ctx, dict);
+        for (int i = 0; i < length; ++i)
+            fn(pdf_dict_get_key(ctx, dict, i), explicitDestination(ctx, source, pdf_dict_get_val(ctx, dict, i)));
+    };
+    each(pdf_dict_getp(ctx, pdf_trailer(ctx, source), "Root/Dests"));
+    pdf_obj* tree = pdf_load_name_tree(ctx, source, PDF_NAME(Dests));
+    fz_try(ctx) each(tree);
+    fz_always(ctx) pdf_drop_obj(ctx, tree);
+    fz_catch(ctx) fz_rethrow(ctx);
+}
+
+// Named destinations of the source whose page was copied, entered in the destination's /Dests
+// dictionary under the same names (names already there stay as they are). The caller's fz_try
+// catches.
+struct NameCarrier {
+    fz_context* ctx;
+    pdf_document* destination;
+    const VTQCopiedPages& copied;
     pdf_obj* own = nullptr;
-    for (const VTQSourceDestinations::Named* named : names) {
-        pdf_obj* target = copiedTarget(ctx, named->dest, copied);
+
+    void carry(pdf_obj* name, pdf_obj* dest)
+    {
+        pdf_obj* target = copiedTarget(ctx, dest, copied);
         if (!target)
-            continue;
+            return;
         if (!own) {
             pdf_obj* destRoot = pdf_dict_get(ctx, pdf_trailer(ctx, destination), PDF_NAME(Root));
             own = pdf_dict_get(ctx, destRoot, PDF_NAME(Dests));
             if (!pdf_is_dict(ctx, own))
                 own = pdf_dict_put_dict(ctx, destRoot, PDF_NAME(Dests), 16);
         }
-        if (!pdf_dict_get(ctx, own, named->name))
-            pdf_dict_put_drop(ctx, own, named->name, mappedDestination(ctx, destination, named->dest, target));
+        if (!pdf_dict_get(ctx, own, name))
+            pdf_dict_put_drop(ctx, own, name, mappedDestination(ctx, destination, dest, target));
     }
-}
+};
 
 }  // namespace
 
@@ -233,28 +255,16 @@ bool VTQSourceDestinations::read()
         return true;
     if (!ctx || !m_source)
         return false;
-    pdf_obj* volatile tree = nullptr;
     volatile size_t order = 0;
-    // The catalogue's dictionary first, as a name in both leads where that one says.
-    auto index = [&](pdf_obj* dict) {
-        const int length = pdf_dict_len(ctx, dict);
-        for (int i = 0; i < length; ++i) {
-            pdf_obj* dest = explicitDestination(ctx, m_source, pdf_dict_get_val(ctx, dict, i));
+    const bool read = guarded(ctx, [&] {
+        forEachNamedDestination(ctx, m_source, [&](pdf_obj* name, pdf_obj* dest) {
             pdf_obj* page = pdf_array_get(ctx, dest, 0);
             if (!pdf_is_indirect(ctx, page))
-                continue;
-            m_byPage[pdf_to_num(ctx, page)].push_back(
-                Named{order, pdf_keep_obj(ctx, pdf_dict_get_key(ctx, dict, i)), pdf_keep_obj(ctx, dest)});
+                return;
+            m_byPage[pdf_to_num(ctx, page)].push_back(Named{order, pdf_keep_obj(ctx, name), pdf_keep_obj(ctx, dest)});
             order = order + 1;
-        }
-    };
-    const bool read = guarded(ctx, [&] {
-        pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, m_source), PDF_NAME(Root));
-        index(pdf_dict_get(ctx, root, PDF_NAME(Dests)));
-        tree = pdf_load_name_tree(ctx, m_source, PDF_NAME(Dests));
-        index(tree);
+        });
     });
-    pdf_drop_obj(ctx, tree);
     if (!read)
         forget();
     m_read = read;
@@ -280,15 +290,18 @@ bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source,
         return false;
     OutlineCopier outline{ctx, destination, source, copied, {}};
     const bool outlined = outline.run();
-    std::unique_ptr<VTQSourceDestinations> own;
-    if (!known || known->source() != source) {
-        own = std::make_unique<VTQSourceDestinations>(source);
-        known = own.get();
-    }
-    bool named = known->read();
-    if (named) {
+    NameCarrier carrier{ctx, destination, copied};
+    bool named = true;
+    if (known && known->source() == source && known->read()) {
         const std::vector<const VTQSourceDestinations::Named*> names = known->leadingTo(copied);
-        named = guarded(ctx, [&] { carryNamedDestinations(ctx, destination, names, copied); });
+        named = guarded(ctx, [&] {
+            for (const VTQSourceDestinations::Named* one : names)
+                carrier.carry(one->name, one->dest);
+        });
+    } else {
+        named = guarded(ctx, [&] {
+            forEachNamedDestination(ctx, source, [&](pdf_obj* name, pdf_obj* dest) { carrier.carry(name, dest); });
+        });
     }
     return outlined && named;
 }
