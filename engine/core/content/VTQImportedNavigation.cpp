@@ -82,19 +82,27 @@ struct OutlineCopier {
     pdf_document* destination;
     pdf_document* source;
     const VTQCopiedPages& copied;
+    VTQSourceDestinations* known;  // what earlier imports from the source looked up, or null
     std::set<int> visited;
     int budget = kMaxOutlineItems;
 
     // The go-to destination of an outline item in the source, or null.
     pdf_obj* itemDestination(pdf_obj* item)
     {
-        pdf_obj* dest = pdf_dict_get(ctx, item, PDF_NAME(Dest));
+        const int num = pdf_to_num(ctx, item);
+        pdf_obj* dest = nullptr;
+        if (known && num > 0 && known->outlineDestination(num, &dest))
+            return dest;
+        dest = pdf_dict_get(ctx, item, PDF_NAME(Dest));
         if (!dest) {
             pdf_obj* action = pdf_dict_get(ctx, item, PDF_NAME(A));
             if (pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)))
                 dest = pdf_dict_get(ctx, action, PDF_NAME(D));
         }
-        return dest ? explicitDestination(ctx, source, dest) : nullptr;
+        dest = dest ? explicitDestination(ctx, source, dest) : nullptr;
+        if (known && num > 0)
+            known->rememberOutlineDestination(num, dest);
+        return dest;
     }
 
     // Copies of the kept items of the chain starting at `first`, as new indirect dictionaries
@@ -245,6 +253,9 @@ void VTQSourceDestinations::forget()
             pdf_drop_obj(ctx, named.dest);
         }
     m_byPage.clear();
+    for (auto& [item, dest] : m_outlineDests)
+        pdf_drop_obj(ctx, dest);
+    m_outlineDests.clear();
     m_read = false;
 }
 
@@ -282,17 +293,34 @@ std::vector<const VTQSourceDestinations::Named*> VTQSourceDestinations::leadingT
     return found;
 }
 
+bool VTQSourceDestinations::outlineDestination(int item, pdf_obj** dest) const
+{
+    const auto found = m_outlineDests.find(item);
+    if (found == m_outlineDests.end())
+        return false;
+    *dest = found->second;
+    return true;
+}
+
+void VTQSourceDestinations::rememberOutlineDestination(int item, pdf_obj* dest)
+{
+    if (auto [at, added] = m_outlineDests.emplace(item, dest); added)
+        pdf_keep_obj(vtq::ctx(), dest);
+}
+
 bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source, const VTQCopiedPages& copied,
                                 VTQSourceDestinations* known)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !destination || !source || copied.empty())
         return false;
-    OutlineCopier outline{ctx, destination, source, copied, {}};
+    if (known && known->source() != source)
+        known = nullptr;
+    OutlineCopier outline{ctx, destination, source, copied, known, {}};
     const bool outlined = outline.run();
     NameCarrier carrier{ctx, destination, copied};
     bool named = true;
-    if (known && known->source() == source && known->read()) {
+    if (known && known->read()) {
         const std::vector<const VTQSourceDestinations::Named*> names = known->leadingTo(copied);
         named = guarded(ctx, [&] {
             for (const VTQSourceDestinations::Named* one : names)

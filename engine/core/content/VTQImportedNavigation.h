@@ -12,9 +12,10 @@ typedef struct pdf_obj pdf_obj;
 // Source page object number -> that page's copy in the destination (borrowed).
 using VTQCopiedPages = std::map<int, pdf_obj*>;
 
-// The named destinations of a source document by the page they lead to: read once, they serve
-// every import from that source until the source changes (pages inserted one at a time would
-// otherwise each read a manual's thousands of names).
+// The named destinations of a source document by the page they lead to, and the destinations of
+// its outline items as they are looked up: read once, they serve every import from that source
+// until the source changes (pages inserted one at a time would otherwise each read a manual's
+// thousands of names, and resolve every outline item again).
 class VTQSourceDestinations {
 public:
     explicit VTQSourceDestinations(pdf_document* source);
@@ -34,12 +35,19 @@ public:
     // The names leading to the copied pages, in the source's order. Borrowed.
     std::vector<const Named*> leadingTo(const VTQCopiedPages& copied) const;
 
+    // The destination array looked up before for the outline item with object number `item`
+    // (null for one without); false when it was not looked up yet.
+    bool outlineDestination(int item, pdf_obj** dest) const;
+    // Keeps `dest`, null included, as the destination of `item`.
+    void rememberOutlineDestination(int item, pdf_obj* dest);
+
 private:
     void forget();
 
     pdf_document* m_source;
     bool m_read = false;
     std::unordered_map<int, std::vector<Named>> m_byPage;
+    std::unordered_map<int, pdf_obj*> m_outlineDests;
 };
 
 // Brings the outline items and named destinations of `source` that lead to copied pages into

@@ -594,15 +594,20 @@ TEST(PageOperations, AnImportRunGivesWhatSeparateImportsGive)
 {
     FixtureFolder folder;
     // Names in the catalogue (one of them also in the tree, where it leads elsewhere), in the
-    // name tree, through a dictionary's /D, and through another name.
+    // name tree, through a dictionary's /D, and through another name; outline items leading to
+    // pages by name, through a go-to action and directly, one below another.
     auto source = open(makeRawPdf(folder, "named.pdf", {
-        "<< /Type /Catalog /Pages 2 0 R /Dests << /a [4 0 R /Fit] /dup [3 0 R /Fit] >> "
+        "<< /Type /Catalog /Pages 2 0 R /Outlines 7 0 R /Dests << /a [4 0 R /Fit] /dup [3 0 R /Fit] >> "
         "/Names << /Dests << /Names [(alias) /a (b) [5 0 R /XYZ 0 100 null] (c) 6 0 R (dup) [5 0 R /Fit]] >> >> >>",
         "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 200 200] >>",
         "<< /Type /Page /Parent 2 0 R >>",
         "<< /Type /Page /Parent 2 0 R >>",
         "<< /Type /Page /Parent 2 0 R >>",
         "<< /D [3 0 R /FitH 50] >>",
+        "<< /Type /Outlines /First 8 0 R /Last 9 0 R /Count 2 >>",
+        "<< /Title (One) /Parent 7 0 R /Next 9 0 R /Dest /a /First 10 0 R /Last 10 0 R /Count 1 >>",
+        "<< /Title (Two) /Parent 7 0 R /Prev 8 0 R /A << /S /GoTo /D (b) >> >>",
+        "<< /Title (Inner) /Parent 8 0 R /Dest [3 0 R /Fit] >>",
     }));
     auto other = open(makeRawPdf(folder, "other.pdf", {
         "<< /Type /Catalog /Pages 2 0 R /Dests << /elsewhere [3 0 R /Fit] >> >>",
