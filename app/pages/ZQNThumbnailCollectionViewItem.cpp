@@ -21,6 +21,14 @@ ZQNThumbnailCollectionViewItem::ZQNThumbnailCollectionViewItem(QWidget* parent)
     cardFileView->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+QImage ZQNThumbnailCollectionViewItem::shownPicture(const QImage& image, const QSizeF& size, double devicePixelRatio)
+{
+    const QSize pixels = (size * devicePixelRatio).toSize();
+    if (pixels.isEmpty() || (image.width() <= pixels.width() && image.height() <= pixels.height()))
+        return image;
+    return image.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 QString ZQNThumbnailCollectionViewItem::pageSizeText(const QSizeF& cropBox)
 {
     return localNumberText(cropBox.width() / 595.0 * 210.0, 0) + QStringLiteral(" x ") +
@@ -139,8 +147,10 @@ void ZQNThumbnailCollectionViewItem::showImage(const QImage& image, const QSizeF
     const auto properties = cardFileView->properties();
     properties->propertyInfo->iconImageWidth = size.width();
     properties->propertyInfo->iconImageHeight = size.height();
+    // Kept at the size the card shows it: the drawing is made for the organiser's largest cells,
+    // several times the pane's, and the pane keeps the cells of some ninety rows around the view.
     if (!image.isNull())
-        properties->icon = image;
+        properties->icon = shownPicture(image, size, cardFileView->devicePixelRatioF());
     cardFileView->reloadData();
 }
 

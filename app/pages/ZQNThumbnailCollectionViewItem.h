@@ -27,6 +27,9 @@ public:
     // The image area for a page of the displayed size in a cell of `cellSize`, 0 x 0 when the card
     // leaves no room.
     static QSizeF imageSize(const QSizeF& displayed, const QSizeF& cellSize, const CardFilePropertyInfo& info);
+    // The picture as a card keeps it for an image area of `size` points: scaled down to the area's
+    // device pixels, or as it is when it is no larger.
+    static QImage shownPicture(const QImage& image, const QSizeF& size, double devicePixelRatio);
 
     ComponentCardFile* cardFileView = nullptr;
     std::function<void()> doubleClickBack;

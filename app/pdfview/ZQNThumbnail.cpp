@@ -103,8 +103,7 @@ private:
 
 DecodedImages& decoded()
 {
-    // About 200 pictures of 300 x 424: several screens of the largest cells.
-    static DecodedImages images(96ll * 1024 * 1024);
+    static DecodedImages images(ZQNThumbnailManager::kMemoryBudget);
     return images;
 }
 

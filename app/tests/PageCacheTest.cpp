@@ -93,7 +93,7 @@ TEST_F(PageCacheTest, FilePerObjectNumberAndRenderedTwice)
 
     // Read back from the file by a worker once the decoded picture is gone.
     ZQNThumbnailManager::setMemoryBudget(0);
-    ZQNThumbnailManager::setMemoryBudget(64 << 20);
+    ZQNThumbnailManager::setMemoryBudget(ZQNThumbnailManager::kMemoryBudget);
     Answers read;
     record.generateImage(false, read.completion());
     EXPECT_EQ(read.count(), 0);
@@ -109,6 +109,32 @@ TEST_F(PageCacheTest, FilePerObjectNumberAndRenderedTwice)
     settle();
     EXPECT_EQ(refreshed.count(), 2);
     EXPECT_GT(QFileInfo(path).lastModified(), before);
+}
+
+TEST_F(PageCacheTest, PicturesKeptDecodedStayWithinTheBudget)
+{
+    // Paging through a long document keeps the pictures of the pages read last, not of every page.
+    QImage picture(300, 424, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::green);
+    const qint64 each = picture.sizeInBytes();
+    const int pages = int(2 * ZQNThumbnailManager::kMemoryBudget / each);
+    const auto document = open(pages);
+    std::vector<ZQNThumbnail> records;
+    for (int i = 0; i < pages; ++i) {
+        records.emplace_back(document, i);
+        records.back().keepDecodedImage(picture.copy());
+    }
+    EXPECT_LE(ZQNThumbnailManager::memoryBytes(), ZQNThumbnailManager::kMemoryBudget);
+    EXPECT_GT(ZQNThumbnailManager::memoryBytes(), ZQNThumbnailManager::kMemoryBudget - each);
+    EXPECT_TRUE(records.front().decodedImage().isNull());
+    EXPECT_FALSE(records.back().decodedImage().isNull());
+    // The oldest kept, looked at again, is the last to go: the next oldest makes room.
+    const int oldest = pages - int(ZQNThumbnailManager::kMemoryBudget / each);
+    EXPECT_TRUE(records[size_t(oldest - 1)].decodedImage().isNull());
+    ASSERT_FALSE(records[size_t(oldest)].decodedImage().isNull());
+    records.front().keepDecodedImage(picture.copy());
+    EXPECT_FALSE(records[size_t(oldest)].decodedImage().isNull());
+    EXPECT_TRUE(records[size_t(oldest + 1)].decodedImage().isNull());
 }
 
 TEST_F(PageCacheTest, RemovingOnePageKeepsTheOthers)

@@ -329,6 +329,25 @@ TEST(ThumbnailPane, ALateImageForAnotherPageIsDropped)
     EXPECT_EQ(cell->cardFileView->properties()->icon->pixelColor(5, 5), QColor(Qt::red));
 }
 
+TEST(ThumbnailPane, ACellKeepsItsPictureAtTheSizeItShows)
+{
+    // The drawing comes at the organiser's size; the pane keeps some ninety cells around the view,
+    // each of which held a copy of it several times its own card.
+    Shown s(2);
+    ZQNThumbnailCollectionViewItem* cell = s.pane.cellAt(0);
+    ASSERT_TRUE(cell);
+    const double dpr = cell->cardFileView->devicePixelRatioF();
+    QImage drawn(300, 424, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::blue);
+    const QSizeF area(60, 85);
+    cell->takeImage(s.file.document->pageAtIndex(0), drawn, area);
+    const auto kept = cell->cardFileView->properties()->icon;
+    ASSERT_TRUE(kept);
+    EXPECT_LE(kept->width(), std::ceil(area.width() * dpr));
+    EXPECT_LE(kept->height(), std::ceil(area.height() * dpr));
+    EXPECT_EQ(kept->pixelColor(kept->width() / 2, kept->height() / 2), QColor(Qt::blue));
+}
+
 TEST(ThumbnailPane, ShareWritesAFileOfItsOwnInThePrivateFolder)
 {
     Shown s(4);
