@@ -1,6 +1,7 @@
 #include "platform/pdf/PDFContext.h"
 
 #include "common/mupdf/Base14Fonts.h"
+#include "common/mupdf/StoreBudget.h"
 
 #include <mupdf/fitz.h>
 
@@ -28,7 +29,7 @@ std::atomic<uint64_t> g_openCount{0};
 fz_context* mainContext()
 {
     static fz_context* const main = [] {
-        fz_context* ctx = fz_new_context(nullptr, &g_lockContext, FZ_STORE_DEFAULT);
+        fz_context* ctx = fz_new_context(nullptr, &g_lockContext, orlo::mupdf::kStoreBytes);
         if (!ctx)
             return static_cast<fz_context*>(nullptr);
         // Failures are reported through our own results; MuPDF's messages would only be noise.

@@ -1,5 +1,6 @@
 #include "core/document/VTQEngineContext.h"
 #include "common/mupdf/Base14Fonts.h"
+#include "common/mupdf/StoreBudget.h"
 
 #include <mupdf/fitz.h>
 
@@ -31,7 +32,7 @@ bool createMainContext()
 {
     if (g_main)
         return true;
-    g_main = fz_new_context(nullptr, &g_lockContext, FZ_STORE_DEFAULT);
+    g_main = fz_new_context(nullptr, &g_lockContext, orlo::mupdf::kStoreBytes);
     if (!g_main)
         return false;
     fz_try(g_main) {
