@@ -15,6 +15,7 @@ moment each program is started and prints, for each case:
     viewers when installed), and the wall time of `mutool draw` of page 1 at the same size;
   - PSS (smaps_rollup) at first page and after the paging below;
   - 200 Page Down presses at 30 a second: the frames the page area showed and its longest freeze;
+    then 400 more, and PSS again: the caches of pages off screen must not grow with the pages read;
 and then PSS with ten files open (OrloPDF and qpdfview in ten tabs, the mupdf viewer as ten
 processes): ten different real manuals, and ten copies of the book; and opening a second file
 into the running OrloPDF: the longest time its window took to repaint an area uncovered by a
@@ -45,6 +46,9 @@ SCREEN = (1280, 1000)
 POLL = 0.030
 PAGES = 2400
 PRESSES = 200
+# Pressed after the first PRESSES, for the memory once three times as many pages were read: what
+# the caches of pages off screen keep must not grow with the pages visited.
+MORE_PRESSES = 400
 R_MANUALS = "/usr/share/R/doc/manual"
 TEXDOC = "/usr/share/doc/texlive-doc"
 LILYPOND = "/usr/share/doc/lilypond/html/Documentation"
@@ -285,15 +289,15 @@ def focus(area):
     time.sleep(0.5)
 
 
-def paging(area):
-    """200 Page Down presses: frames the page area showed, longest freeze (s), till it settled."""
+def paging(area, presses=PRESSES):
+    """Page Down presses: frames the page area showed, longest freeze (s), till it settled."""
     left, top, right, bottom = area
     t0 = time.monotonic()
     poller = Poller(t0)
     poller.start()
     time.sleep(0.2)
     start = time.monotonic() - t0
-    subprocess.run(["xdotool", "key", "--delay", "33", "--repeat", str(PRESSES), "Next"], check=False)
+    subprocess.run(["xdotool", "key", "--delay", "33", "--repeat", str(presses), "Next"], check=False)
     end = time.monotonic() - t0
     settle(poller, quiet=1.0, limit=end + 20, page=False)
     poller.stop.set()
@@ -445,7 +449,7 @@ def main():
         print(f"reading-bench: {os.cpu_count()} CPUs, load {load()}; cases {', '.join(n for n, _ in cases)};"
               f" {runs} runs, screen {SCREEN[0]}x{SCREEN[1]}, polled every {POLL * 1000:.0f} ms", flush=True)
 
-        figures = ("visible", "settled", "pss", "paged", "frames", "freeze", "draw")
+        figures = ("visible", "settled", "pss", "paged", "frames", "freeze", "paged more", "draw")
         results = {(c, p.name): {figure: [] for figure in figures} for c, _ in cases for p in programs}
         tabs = {(t, p.name): [] for t, _ in tab_sets for p in programs}
         for run in range(runs):
@@ -456,13 +460,17 @@ def main():
                     focus(area)
                     frames, freeze = paging(area)
                     paged = pss_kib([p.pid for p in procs])
+                    paging(area, MORE_PRESSES)
+                    paged_more = pss_kib([p.pid for p in procs])
                     stop(procs)
                     r["area"] = area
-                    for figure, value in zip(figures, (visible, settled, pss, paged, frames, freeze)):
+                    for figure, value in zip(figures, (visible, settled, pss, paged, frames, freeze,
+                                                               paged_more)):
                         r[figure].append(value)
                     print(f"run {run + 1} {case} {program.name}: first page visible {ms(visible)} ms, settled"
                           f" {ms(settled)} ms, PSS {pss // 1024} MiB, {paged // 1024} MiB after paging;"
-                          f" {PRESSES} PgDn: {frames} frames, longest freeze {ms(freeze)} ms; load {load()}",
+                          f" {PRESSES} PgDn: {frames} frames, longest freeze {ms(freeze)} ms;"
+                          f" {paged_more // 1024} MiB after {PRESSES + MORE_PRESSES} PgDn; load {load()}",
                           flush=True)
                 width = (results[case, "OrloPDF"]["area"][2] - results[case, "OrloPDF"]["area"][0]) * 2
                 t = time.monotonic()
@@ -495,7 +503,8 @@ def main():
                 r = results[case, program.name]
                 print(f"    {program.name}: first page visible {ms(median(r['visible']))} ms, settled"
                       f" {ms(median(r['settled']))} ms; PSS at first page {median(r['pss']) // 1024:.0f} MiB, after"
-                      f" {PRESSES} PgDn {median(r['paged']) // 1024:.0f} MiB; {PRESSES} PgDn:"
+                      f" {PRESSES} PgDn {median(r['paged']) // 1024:.0f} MiB, after {PRESSES + MORE_PRESSES} PgDn"
+                      f" {median(r['paged more']) // 1024:.0f} MiB; {PRESSES} PgDn:"
                       f" {median(r['frames']):.0f} frames, longest freeze {ms(median(r['freeze']))} ms")
             mupdf = results.get((case, "mupdf"))
             if mupdf and median(mupdf["settled"]) and median(results[case, "OrloPDF"]["settled"]):
