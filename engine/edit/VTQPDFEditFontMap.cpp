@@ -549,6 +549,9 @@ pdf_obj* VTQPDFEditFontMap::installedFontDict(const std::string& path)
     fz_context* ctx = vtq::ctx();
     if (!ctx || path.empty() || !m_document)
         return nullptr;
+    const std::string key = "file:" + path;
+    if (pdf_obj* known = FindWholeFace(key))
+        return known;
     fz_font* volatile font = nullptr;
     pdf_obj* volatile dict = nullptr;
     // A composite font: its codes are glyph indexes and it can show every glyph of the program.
@@ -570,6 +573,8 @@ pdf_obj* VTQPDFEditFontMap::installedFontDict(const std::string& path)
         }
     });
     fz_drop_font(ctx, font);
+    if (dict)
+        RememberWholeFace(key, dict);
     return dict;
 }
 

@@ -418,3 +418,18 @@ std::vector<uint8_t> WriteTrueTypeProgram(const uint8_t* source, size_t size,
     }
     return sfntOf(std::move(tables), 0x00010000);
 }
+
+std::string SubsetTag(const std::set<uint32_t>& glyphs)
+{
+    uint64_t hash = 1469598103934665603ULL;
+    for (uint32_t gid : glyphs) {
+        hash ^= static_cast<uint64_t>(gid) + 1;
+        hash *= 1099511628211ULL;
+    }
+    std::string tag;
+    for (int i = 0; i < 6; ++i) {
+        tag += static_cast<char>('A' + hash % 26);
+        hash /= 26;
+    }
+    return tag;
+}

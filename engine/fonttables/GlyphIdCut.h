@@ -26,6 +26,10 @@
 std::vector<uint8_t> CutKeepingGlyphIds(const uint8_t* program, size_t size, const std::set<uint32_t>& glyphs,
                                         const std::vector<std::pair<uint32_t, uint32_t>>& characters);
 
+// The six capitals of the name of a font whose program is cut to the glyphs: they follow from
+// the glyphs, so the same cut is named alike.
+std::string SubsetTag(const std::set<uint32_t>& glyphs);
+
 // A TrueType program of the rebuilt outline tables (glyf, head, hhea, hmtx, loca, maxp, in any
 // order) with a character map of the (character, glyph) pairs (the lowest glyph of a character
 // wins), the source's 'post' without glyph names, and its names (pruned), OS/2, hinting programs

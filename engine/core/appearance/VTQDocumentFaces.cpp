@@ -194,22 +194,6 @@ void writeToUnicode(fz_context* ctx, pdf_document* doc, const Face& face, const 
     }
 }
 
-// Six capitals that follow from the glyphs a cut holds: the same cut is named alike.
-std::string subsetTag(const std::set<int>& glyphs)
-{
-    uint64_t hash = 1469598103934665603ULL;
-    for (int gid : glyphs) {
-        hash ^= static_cast<uint64_t>(gid) + 1;
-        hash *= 1099511628211ULL;
-    }
-    std::string tag;
-    for (int i = 0; i < 6; ++i) {
-        tag += static_cast<char>('A' + hash % 26);
-        hash /= 26;
-    }
-    return tag;
-}
-
 // Cuts the program to the glyphs and writes it, the widths and the ToUnicode map anew. Raises
 // MuPDF's errors.
 void writeProgram(fz_context* ctx, pdf_document* doc, Face& face, const std::set<int>& glyphs)
@@ -237,17 +221,7 @@ void writeProgram(fz_context* ctx, pdf_document* doc, Face& face, const std::set
         for (int gid : glyphs)
             if (gid != 0)
                 widths.emplace_back(gid, widthOf(ctx, face, gid));
-        pdf_obj* array = pdf_new_array(ctx, doc, int(widths.size()));
-        pdf_dict_put_drop(ctx, cidFont, PDF_NAME(W), array);
-        for (const VTQWidthEntry& entry : VTQBuildWidths(widths)) {
-            if (!entry.isList) {
-                pdf_array_push_int(ctx, array, entry.value);
-                continue;
-            }
-            pdf_obj* list = pdf_array_push_array(ctx, array, int(entry.widths.size()));
-            for (int w : entry.widths)
-                pdf_array_push_int(ctx, list, w);
-        }
+        pdf_dict_put_drop(ctx, cidFont, PDF_NAME(W), VTQNewWidthsArray(ctx, doc, widths));
 
         // Written: the shortest map of the glyphs, each to the character first shown with it;
         // later glyphs join it between saves as lines of their own.
@@ -262,7 +236,7 @@ void writeProgram(fz_context* ctx, pdf_document* doc, Face& face, const std::set
             }
         writeToUnicode(ctx, doc, face, LoadUnicodes(unicodes));
         // A cut program is named with a tag of its own, as readers expect of a subset.
-        const std::string tagged = subsetTag(glyphs) + "+" + face.name;
+        const std::string tagged = SubsetTag(kept) + "+" + face.name;
         pdf_dict_put_name(ctx, type0, PDF_NAME(BaseFont), tagged.c_str());
         pdf_dict_put_name(ctx, cidFont, PDF_NAME(BaseFont), tagged.c_str());
         if (face.descriptor > 0) {

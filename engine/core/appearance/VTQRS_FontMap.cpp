@@ -269,6 +269,18 @@ VTQRS_FontMap::~VTQRS_FontMap()
         pdf_drop_obj(vtq::ctx(), m_resources);
 }
 
+std::vector<int> VTQRS_FontMap::WholeFaceFonts(pdf_document* document)
+{
+    std::vector<int> numbers;
+    auto fonts = documentFonts().find(document);
+    if (fonts == documentFonts().end())
+        return numbers;
+    for (const auto& [key, font] : fonts->second.built)
+        if (key.rfind("whole:", 0) == 0 && font.num > 0)
+            numbers.push_back(font.num);
+    return numbers;
+}
+
 void VTQRS_FontMap::ForgetDocument(pdf_document* document)
 {
     documentFonts().erase(document);
@@ -915,6 +927,10 @@ void rememberBuilt(pdf_document* doc, bool whole, const std::string& name, pdf_o
 }
 
 }  // namespace
+
+pdf_obj* VTQRS_FontMap::FindWholeFace(const std::string& key) const { return builtFont(m_doc, true, key); }
+
+void VTQRS_FontMap::RememberWholeFace(const std::string& key, pdf_obj* dict) { rememberBuilt(m_doc, true, key, dict); }
 
 std::vector<std::string> VTQRS_FontMap::GetNativeTrueTypeFont()
 {

@@ -115,6 +115,9 @@ public:
     static std::string CleanBaseFontName(const std::string& name);
     static FX_Charset GetNativeCharset() { return kCharsetDefault; }
 
+    // The object numbers of the document's composite fonts built whole for page content (see
+    // SetBuildsWholeFaces): the writer cuts what it puts out of them.
+    static std::vector<int> WholeFaceFonts(pdf_document* document);
     // Releases what the maps of a document share; the document's closing calls it.
     static void ForgetDocument(pdf_document* document);
 
@@ -123,6 +126,11 @@ protected:
     // it finds whole; an appearance's map builds the document's faces, cut on save to what the
     // appearances show.
     void SetBuildsWholeFaces() { m_wholeFaces = true; }
+    // A font built whole before under that key, found again (a new reference); null when none is.
+    pdf_obj* FindWholeFace(const std::string& key) const;
+    // Remembers a font built whole for page content under the key: the document's maps share
+    // it, and the writer cuts it (WholeFaceFonts).
+    void RememberWholeFace(const std::string& key, pdf_obj* dict);
     // The entry at the index, for a map that replaces the font inside it; null out of range.
     Data* GetFontData(int32_t index) { return index >= 0 && index < (int32_t)m_fonts.size() ? m_fonts[(size_t)index].get() : nullptr; }
 

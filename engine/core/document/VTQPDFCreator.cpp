@@ -1,11 +1,13 @@
 #include "core/document/VTQPDFCreator.h"
 
 #include "core/appearance/VTQDocumentFaces.h"
+#include "core/appearance/VTQRS_FontMap.h"
 #include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQFileAccess.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFCrypt.h"
+#include "core/fonts/VTQWholeFaceCut.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -704,7 +706,13 @@ bool VTQPDFCreator::Create(uint32_t flags)
     }
     // Fonts of outside faces that appearances show are cut to what they show before they go out.
     VTQDocumentFaces::Prepare(m_document);
+    // Fonts built whole for page content go out cut to what the document shows with them now;
+    // the document keeps them whole for the text typed next.
+    if (!m_cuts)
+        m_cuts = std::make_unique<VTQWholeFaceCuts>();
+    m_cuts->Plan(m_ctx, m_document, VTQRS_FontMap::WholeFaceFonts(m_document));
     const bool ok = run();
+    m_cuts->Clear();
     m_stage = ok ? 100 : -1;
     return ok && m_archive->flush();
 }
@@ -1015,7 +1023,7 @@ bool VTQPDFCreator::writeObjects()
                 m_newObjNums.push_back(num);
                 continue;
             }
-            pdf_obj* obj = loadObject(ctx, m_document, static_cast<int>(num));
+            pdf_obj* obj = objectToWrite(static_cast<int>(num));
             if (!obj)
                 continue;
             const bool written = writeObject(static_cast<int>(num), gen, obj, false);
@@ -1039,7 +1047,7 @@ bool VTQPDFCreator::writeObjects()
             continue;
         }
         const bool wasCached = heldInMemory(ctx, m_document, num);
-        pdf_obj* obj = loadObject(ctx, m_document, num);
+        pdf_obj* obj = objectToWrite(num);
         if (!obj) {
             leaveOut();  // an object that cannot be read
             continue;
@@ -1071,6 +1079,13 @@ bool VTQPDFCreator::writeObjects()
             return false;
     }
     return true;
+}
+
+pdf_obj* VTQPDFCreator::objectToWrite(int num)
+{
+    if (const VTQWholeFaceCuts::Object* cut = m_cuts ? m_cuts->Find(num) : nullptr)
+        return pdf_keep_obj(m_ctx, cut->dict);
+    return loadObject(m_ctx, m_document, num);
 }
 
 bool VTQPDFCreator::sourceHasObjectStreams() const
@@ -1155,7 +1170,9 @@ bool VTQPDFCreator::writeObject(int num, int gen, pdf_obj* object, bool isEncryp
         text += "\r\nendobj\r\n";
     } else {
         std::string data;
-        if (!rawStream(ctx, m_document, num, &data))
+        if (const VTQWholeFaceCuts::Object* cut = m_cuts ? m_cuts->Find(num) : nullptr; cut && cut->stream)
+            data = cut->data;
+        else if (!rawStream(ctx, m_document, num, &data))
             data.clear();  // unreadable data: the object is kept with an empty stream
         // Data made in memory goes out encoded; data read from the file keeps its bytes.
         std::string filter;

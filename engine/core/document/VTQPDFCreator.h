@@ -75,6 +75,9 @@ public:
 
 private:
     class Archive;
+    // The object to write for `num`: the document's, or what replaces it in the output (a
+    // reference the caller drops either way).
+    pdf_obj* objectToWrite(int num);
 
     bool run();
     bool writeHeader();
@@ -125,6 +128,8 @@ private:
     std::set<int> m_leftOut;
     // What a complete file carries, by object number: what the trailer reaches.
     std::vector<bool> m_reached;
+    // The objects of the fonts built whole for page content as the output holds them: cut.
+    std::unique_ptr<class VTQWholeFaceCuts> m_cuts;
     std::string m_id0;
     std::string m_id1;
 };

@@ -92,9 +92,9 @@ pdf_obj* VTQAddIdentityCIDSystemInfo(fz_context* ctx, pdf_document* doc)
     return info;
 }
 
-pdf_obj* VTQAddWidthsArray(fz_context* ctx, pdf_document* doc, const std::vector<std::pair<int, int>>& glyphWidths)
+pdf_obj* VTQNewWidthsArray(fz_context* ctx, pdf_document* doc, const std::vector<std::pair<int, int>>& glyphWidths)
 {
-    pdf_obj* widths = pdf_add_new_array(ctx, doc, 16);
+    pdf_obj* widths = pdf_new_array(ctx, doc, 16);
     fz_try(ctx) {
         for (const VTQWidthEntry& e : VTQBuildWidths(glyphWidths)) {
             if (!e.isList) {
@@ -111,6 +111,11 @@ pdf_obj* VTQAddWidthsArray(fz_context* ctx, pdf_document* doc, const std::vector
         fz_rethrow(ctx);
     }
     return widths;
+}
+
+pdf_obj* VTQAddWidthsArray(fz_context* ctx, pdf_document* doc, const std::vector<std::pair<int, int>>& glyphWidths)
+{
+    return pdf_add_object_drop(ctx, doc, VTQNewWidthsArray(ctx, doc, glyphWidths));
 }
 
 namespace {

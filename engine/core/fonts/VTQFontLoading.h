@@ -88,5 +88,7 @@ int VTQGlyphWidth(FT_FaceRec_* face, unsigned gid);
 pdf_obj* VTQAddStream(fz_context* ctx, pdf_document* doc, const unsigned char* data, size_t size, pdf_obj* dict);
 // The indirect Adobe-Identity-0 CIDSystemInfo dictionary.
 pdf_obj* VTQAddIdentityCIDSystemInfo(fz_context* ctx, pdf_document* doc);
-// The indirect /W array of VTQBuildWidths for the glyphs' widths in ascending glyph order.
+// The /W array of VTQBuildWidths for the glyphs' widths in ascending glyph order, direct.
+pdf_obj* VTQNewWidthsArray(fz_context* ctx, pdf_document* doc, const std::vector<std::pair<int, int>>& glyphWidths);
+// The same array as an indirect object.
 pdf_obj* VTQAddWidthsArray(fz_context* ctx, pdf_document* doc, const std::vector<std::pair<int, int>>& glyphWidths);

@@ -1,0 +1,161 @@
+// A face the editor adds for characters the paragraph's own face lacks is built whole in the
+// open document, so that later typing finds every glyph; what a save writes of it is cut to the
+// glyphs the text shows, under a subset name, and typing after a save and saving again keeps
+// every glyph the text shows by then.
+#include "EditPageFixtures.h"
+
+#include "core/document/VTQEngineContext.h"
+
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <cctype>
+#include <filesystem>
+
+using namespace orlo::test;
+
+namespace {
+
+const std::filesystem::path kFallbackManual = "/usr/share/R/doc/manual/R-intro.pdf";
+
+// A TrueType program a saved file embeds, with the name its descriptor gives it.
+struct EmbeddedProgram {
+    std::string name;
+    std::vector<unsigned char> bytes;
+};
+
+// Every FontFile2 program of the file. The manual's own fonts are Type 1, so these are the
+// faces the editor added.
+std::vector<EmbeddedProgram> trueTypePrograms(const std::filesystem::path& pdf)
+{
+    std::vector<EmbeddedProgram> programs;
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = nullptr;
+    fz_var(doc);
+    fz_try(ctx) {
+        doc = pdf_open_document(ctx, pdf.c_str());
+        for (int num = 1, n = pdf_xref_len(ctx, doc); num < n; ++num) {
+            pdf_obj* obj = pdf_load_object(ctx, doc, num);
+            pdf_obj* file = pdf_dict_get(ctx, obj, PDF_NAME(FontFile2));
+            if (pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Type)), PDF_NAME(FontDescriptor)) && file) {
+                fz_buffer* buffer = pdf_load_stream(ctx, file);
+                unsigned char* data = nullptr;
+                const size_t size = fz_buffer_storage(ctx, buffer, &data);
+                programs.push_back({pdf_dict_get_name(ctx, obj, PDF_NAME(FontName)), {data, data + size}});
+                fz_drop_buffer(ctx, buffer);
+            }
+            pdf_drop_obj(ctx, obj);
+        }
+    }
+    fz_always(ctx) {
+        pdf_drop_document(ctx, doc);
+    }
+    fz_catch(ctx) {
+        ADD_FAILURE() << pdf << ": " << fz_caught_message(ctx);
+    }
+    return programs;
+}
+
+// What a program draws: how many of its glyphs have outlines, and which of the characters
+// reach a glyph with an outline.
+struct Drawn {
+    int outlined = 0;
+    std::u32string characters;
+};
+
+Drawn drawnBy(const EmbeddedProgram& program, const std::u32string& wanted)
+{
+    Drawn drawn;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return drawn;
+    if (FT_New_Memory_Face(library, program.bytes.data(), FT_Long(program.bytes.size()), 0, &face) == 0) {
+        auto outlined = [&](FT_UInt gid) {
+            return FT_Load_Glyph(face, gid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0 &&
+                   face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points > 0;
+        };
+        for (FT_Long g = 0; g < face->num_glyphs; ++g)
+            drawn.outlined += outlined(FT_UInt(g)) ? 1 : 0;
+        for (char32_t c : wanted)
+            if (const FT_UInt gid = FT_Get_Char_Index(face, c); gid && outlined(gid))
+                drawn.characters += c;
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return drawn;
+}
+
+bool subsetName(const std::string& name)
+{
+    if (name.size() < 8 || name[6] != '+')
+        return false;
+    for (int i = 0; i < 6; ++i)
+        if (!std::isupper(static_cast<unsigned char>(name[size_t(i)])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(EditFallbackFaceSaveTest, SavedFallbackFaceHoldsTheGlyphsTheTextShowsUnderASubsetName)
+{
+    if (!std::filesystem::exists(kFallbackManual))
+        GTEST_SKIP() << kFallbackManual << " is not installed";
+    struct Case {
+        const char* name;
+        _VTQPDFDocumentSaveType save;
+        bool typeAfterSave;  // more characters of the fallback face typed after the first save
+    };
+    const Case cases[] = {
+        {"a full save", VTQPDFDocumentSaveFull, false},
+        {"an update appended to the file", VTQPDFDocumentSaveIncremental, false},
+        {"typing after a full save, saved again", VTQPDFDocumentSaveFull, true},
+        {"typing after an appended update, appended again", VTQPDFDocumentSaveIncremental, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto source = folder.file("intro.pdf");
+        std::filesystem::copy_file(kFallbackManual, source);
+        auto page = openForEditing(source, 38);
+        ASSERT_NE(page, nullptr);
+        VTQPDFEditCharRange r;
+        VTQPDFEditTextArea* area = page->findWord("function", r);
+        ASSERT_NE(area, nullptr);
+        area->ReplaceText(r, "f\xC3\xBCnction\xCE\xA9", 1, true);  // "fünctionΩ"
+        std::u32string shown = U"\u03A9";
+
+        auto save = [&](const std::string& name) {
+            page->edit->EndEdit();
+            const auto target = c.save == VTQPDFDocumentSaveFull ? folder.file(name) : source;
+            EXPECT_TRUE(page->doc->SaveAsCopy(target.c_str(), c.save, 0));
+            return target;
+        };
+        auto saved = save("first.pdf");
+        if (c.typeAfterSave) {
+            area = page->findWord("designers", r);
+            ASSERT_NE(area, nullptr);
+            area->InsertText(r.end_pos, "\xCE\xA3\xCE\x94", 1, true);  // "ΣΔ"
+            shown += U"\u03A3\u0394";
+            saved = save("second.pdf");
+        }
+
+        EXPECT_EQ(runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+        const std::vector<EmbeddedProgram> programs = trueTypePrograms(saved);
+        ASSERT_FALSE(programs.empty()) << "no face was added for the Greek letters";
+        std::u32string drawnAll;
+        for (const EmbeddedProgram& program : programs) {
+            EXPECT_TRUE(subsetName(program.name)) << program.name;
+            const Drawn drawn = drawnBy(program, shown);
+            // The shown glyphs and the few a cut keeps besides (glyph 0, components).
+            EXPECT_LT(drawn.outlined, 16) << program.name;
+            drawnAll += drawn.characters;
+        }
+        for (char32_t ch : shown)
+            EXPECT_NE(drawnAll.find(ch), std::u32string::npos) << "U+" << std::hex << uint32_t(ch);
+    }
+}
