@@ -75,6 +75,36 @@ std::unique_ptr<EditedPage> openForEditing(const std::filesystem::path& path, in
     return result;
 }
 
+std::vector<PlacedWord> typeAfterWord(const FixtureFolder& folder, const std::filesystem::path& source, int pageIndex,
+                                      const std::string& word, const std::string& text, bool keys)
+{
+    auto page = openForEditing(source, pageIndex);
+    VTQPDFEditCharRange r;
+    VTQPDFEditTextArea* area = page->findWord(word, r);
+    EXPECT_NE(area, nullptr) << word;
+    if (!area)
+        return {};
+    VTQPDFEditCharPlace at = r.end_pos;
+    if (keys)
+        for (char c : text)
+            at = area->InsertText(at, std::string(1, c).c_str(), 1, true).place;
+    else
+        area->InsertText(at, text.c_str(), 1, true);
+    const auto saved = folder.file(keys ? "keys.pdf" : "once.pdf");
+    EXPECT_TRUE(page->save(saved));
+    return wordBoxes(folder, saved);
+}
+
+void expectSamePlaces(const std::vector<PlacedWord>& keys, const std::vector<PlacedWord>& once)
+{
+    ASSERT_EQ(keys.size(), once.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].text, once[i].text);
+        EXPECT_NEAR(keys[i].xMin, once[i].xMin, 0.1) << keys[i].text;
+        EXPECT_NEAR(keys[i].yMin, once[i].yMin, 0.1) << keys[i].text;
+    }
+}
+
 std::filesystem::path makeThreeParagraphs(const FixtureFolder& folder, const std::string& name)
 {
     const char* lines[9] = {"Aardvarks wander over a dry plain", "looking for termites and ants while",

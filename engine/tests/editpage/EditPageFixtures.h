@@ -43,6 +43,14 @@ bool wordBox(const std::vector<PlacedWord>& words, const std::string& text, Plac
 std::vector<std::string> movedWordsOutside(const std::vector<PlacedWord>& before, const std::vector<PlacedWord>& after,
                                            const _VTQ_RECT& rect, double tolerance = 0.05, double pageHeight = 792);
 
+// Types `text` after the word on a page of the file, at once or a key at a time (one insertion
+// a character, as the editor's keys send it), saves a full copy in the folder ("keys.pdf" or
+// "once.pdf") and gives its words as pdftotext places them.
+std::vector<PlacedWord> typeAfterWord(const FixtureFolder& folder, const std::filesystem::path& source, int pageIndex,
+                                      const std::string& word, const std::string& text, bool keys);
+// Text typed key by key stands word for word where the same text put in at once does.
+void expectSamePlaces(const std::vector<PlacedWord>& keys, const std::vector<PlacedWord>& once);
+
 // Counts the calls a callback record receives.
 struct CallbackLog {
     _VTQ_EDITPAGE_CALLBACK record;

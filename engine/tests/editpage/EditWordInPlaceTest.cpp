@@ -1529,3 +1529,29 @@ TEST(EditWordInPlaceTest, PastedTextTakesTheParagraphsOwnFaceWhereItHasTheGlyph)
         EXPECT_EQ(other, c.newFonts ? "&#x2713;" : "") << layout(edited);
     }
 }
+
+// Keys typed one at a time into a paragraph whose face draws no space land where the same text
+// put in at once does: the gap a typed space stands as moves the next key on by its width.
+TEST(EditWordInPlaceTest, KeysTypedIntoAFaceWithoutASpaceKeepTheGapOfEachSpace)
+{
+    struct Case {
+        const char* name;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"inside a line", "watch"},
+        {"at the paragraph's end", "day."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto source = makeTeXParagraphOwnFace(folder);
+        const std::vector<PlacedWord> once = typeAfterWord(folder, source, 0, c.word, " a b", false);
+        const std::vector<PlacedWord> keys = typeAfterWord(folder, source, 0, c.word, " a b", true);
+        SCOPED_TRACE(layoutText(folder.file("keys.pdf")));
+        expectSamePlaces(keys, once);
+        PlacedWord a, b;
+        ASSERT_TRUE(wordBox(keys, "a", a) && wordBox(keys, "b", b));
+        EXPECT_GT(b.xMin - a.xMax, 1.0);
+    }
+}
