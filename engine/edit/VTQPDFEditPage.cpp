@@ -249,6 +249,27 @@ int VTQPDFEditPage::GetAreaIndex(const VTQPDFEditArea* area) const
     return -1;
 }
 
+bool VTQPDFEditPage::MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& before, const _VTQ_RECT& after)
+{
+    // Growth within the noise of typesetting moves nothing.
+    const float down = before.bottom - after.bottom;
+    if (!grown || down < 0.5f)
+        return false;
+    bool moved = false;
+    for (const auto& area : m_areas) {
+        if (area.get() == grown)
+            continue;
+        const _VTQ_RECT frame = area->GetFrame();
+        // What lies wholly below the old frame and shares its column moves down with it.
+        const bool sameColumn = std::min(frame.right, before.right) - std::max(frame.left, before.left) > 0.5f;
+        if (!sameColumn || frame.top > before.bottom + 0.5f || frame.top <= frame.bottom)
+            continue;
+        area->SetFrame({frame.left, frame.bottom - down, frame.right, frame.top - down}, 1);
+        moved = true;
+    }
+    return moved;
+}
+
 VTQPDFEditArea* VTQPDFEditPage::GetEditAreaAtPos(float x, float y) const
 {
     for (size_t i = m_areas.size(); i-- > 0;)

@@ -68,6 +68,9 @@ public:
     VTQPDFEditArea* GetEditArea(int index) const;
     int GetAreaIndex(const VTQPDFEditArea* area) const;
     VTQPDFEditArea* GetEditAreaAtPos(float x, float y) const;
+    // An area whose frame grew down from `before` to `after` moves the areas wholly below its
+    // old frame in its column down by as much, each move recorded; whether any moved.
+    bool MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& before, const _VTQ_RECT& after);
 
     bool CanUndo() const;
     bool CanRedo() const;

@@ -273,6 +273,9 @@ private:
     // The characters of a range, a Unicode 10 separator before each section but the first.
     std::vector<VTQTextChar> collectChars(const VTQPDFEditCharRange& range) const;
     bool record(bool asked) const { return asked && m_undo; }
+    // After a recorded edit that grew the area down from `before`: the areas below it move down
+    // by as much, in the one undo step with the edit (which was added at `step`).
+    void makeRoomBelow(const _VTQ_RECT& before, size_t step);
     // The flat number of the character before the caret; -1 at the start of the text.
     int32_t flatBefore(const VTQPDFEditCharPlace& place) const;
     // The section-wide index of the character before the caret.

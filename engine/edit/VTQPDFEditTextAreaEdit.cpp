@@ -95,6 +95,12 @@ void VTQPDFEditTextArea::rebuild(const VTQPDFEditCharRange& range, int position,
     }
 }
 
+void VTQPDFEditTextArea::makeRoomBelow(const _VTQ_RECT& before, size_t step)
+{
+    if (m_editPage && m_undo && m_editPage->MakeRoomBelow(this, before, GetFrame()))
+        m_undo->JoinSince(step);
+}
+
 VTQPDFEditTextArea::InLineEdit VTQPDFEditTextArea::inLineEdit(const VTQPDFEditCharRange& range,
                                                                const std::u16string& text) const
 {
@@ -464,6 +470,8 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
     if (!m_block || place.section_index < 0 || place.section_index >= m_block->CountSections())
         return CharItemFromBlock(place);
     VTQPDFEditMarkup before = m_markup;
+    const _VTQ_RECT frameBefore = GetFrame();
+    const size_t step = m_undo ? m_undo->GetPosition() : 0;
     VTQPDFEditCharPlace cur = UpdateCharPlace(place);
     const bool lineBlock = m_block->IsLineBlock();
     const std::u16string text = VTQEditUtf::fromUtf8(utf8);
@@ -487,6 +495,7 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
         command->SetChars(collectChars(normalized(start, next)));
         command->SetSnapshot(std::move(snapshot));
         m_undo->AddCommand(std::move(command));
+        makeRoomBelow(frameBefore, step);
     }
     RefreshMarkup(+1, countWithoutBreaks(text), next, false, {});
     return CharItemFromBlock(next);
@@ -713,6 +722,8 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& a
         }
     }
     const VTQPDFEditCharRange range = n;
+    const _VTQ_RECT frameBefore = GetFrame();
+    const size_t step = m_undo ? m_undo->GetPosition() : 0;
     VTQPDFEditCharPlace prev = m_block->GetPrevCharPlace(range.begin_pos);
     const int32_t b = flatBefore(n.begin_pos), e = flatBefore(n.end_pos);
     const std::u16string text = VTQEditUtf::fromUtf8(utf8);
@@ -765,6 +776,8 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& a
     const bool inPlace = inLine.section >= 0 && placeInLine(inLine, countWithoutBreaks(text));
     rebuild(normalized(left.begin_pos, next), position, lineBlock, false, !inPlace);
     m_block->UpdateCharPlace(next);
+    if (record(recordIt))
+        makeRoomBelow(frameBefore, step);
     if (!markup.empty()) {
         RefreshMarkup(0, 0, next, true, markup);
     } else {

@@ -2,6 +2,8 @@
 
 #include "edit/VTQPDFEditCallback.h"
 
+#include <vector>
+
 void VTQPDFEditUndo::AddCommand(std::unique_ptr<VTQPDFEditCommand> command)
 {
     if (!command)
@@ -22,6 +24,49 @@ void VTQPDFEditUndo::AddCommand(std::unique_ptr<VTQPDFEditCommand> command)
     // The log is for diagnostics: its newest part is what matters.
     if (m_log.size() > 64 * 1024)
         m_log.erase(0, m_log.size() - 32 * 1024);
+}
+
+namespace {
+
+// Commands taken back last to first and applied again first to last; the client hears of the
+// first, the edit that made the others.
+class VTQPDFEditSteps : public VTQPDFEditCommand {
+public:
+    explicit VTQPDFEditSteps(std::vector<std::unique_ptr<VTQPDFEditCommand>> steps) : m_steps(std::move(steps)) {}
+    VTQPDFEditUndoResult Undo() override
+    {
+        VTQPDFEditUndoResult result;
+        for (size_t i = m_steps.size(); i-- > 0;)
+            result = m_steps[i]->Undo();
+        return result;
+    }
+    VTQPDFEditUndoResult Redo() override
+    {
+        VTQPDFEditUndoResult result;
+        for (size_t i = 0; i < m_steps.size(); ++i) {
+            VTQPDFEditUndoResult done = m_steps[i]->Redo();
+            if (i == 0)
+                result = done;
+        }
+        return result;
+    }
+
+private:
+    std::vector<std::unique_ptr<VTQPDFEditCommand>> m_steps;
+};
+
+}  // namespace
+
+void VTQPDFEditUndo::JoinSince(size_t position)
+{
+    if (position + 1 >= m_position || m_position != m_commands.size())
+        return;
+    std::vector<std::unique_ptr<VTQPDFEditCommand>> steps;
+    for (size_t i = position; i < m_commands.size(); ++i)
+        steps.push_back(std::move(m_commands[i]));
+    m_commands.resize(position);
+    m_commands.push_back(std::make_unique<VTQPDFEditSteps>(std::move(steps)));
+    m_position = m_commands.size();
 }
 
 VTQPDFEditUndoResult VTQPDFEditUndo::Undo()

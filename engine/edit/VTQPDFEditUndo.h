@@ -44,6 +44,9 @@ public:
 
     // Drops the redo tail, then the oldest command when the history is full, and appends.
     void AddCommand(std::unique_ptr<VTQPDFEditCommand> command);
+    // Makes the commands added since the position was `position` one step, undone and redone
+    // together (an edit and the moves it made of other areas).
+    void JoinSince(size_t position);
     bool CanUndo() const { return m_position != 0; }
     bool CanRedo() const { return m_position < m_commands.size(); }
     VTQPDFEditUndoResult Undo();

@@ -3,6 +3,8 @@
 // glyph (TeX's subsets) keep the words apart, and a line that fills up wraps within the block.
 #include "EditPageFixtures.h"
 
+#include "support/PopplerWords.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,5 +38,73 @@ TEST(EditGrowingParagraphTest, KeysTypedInATeXFaceLandWhereTheSameTextPutInAtOnc
         const std::vector<PlacedWord> keys = typeAfterWord(folder, kIntro, 38, c.word, c.text, true);
         SCOPED_TRACE(layoutText(folder.file("keys.pdf")));
         expectSamePlaces(keys, once);
+    }
+}
+
+namespace {
+
+// The pairs of words on the page whose boxes cover each other: text printed over text.
+std::vector<std::string> wordsOverWords(const std::filesystem::path& pdf, int page)
+{
+    const std::vector<PopplerWord> words = popplerWords(pdf, page);
+    std::vector<std::string> over;
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t j = i + 1; j < words.size(); ++j) {
+            const PopplerWord &a = words[i], &b = words[j];
+            const float wide = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+            const float high = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+            if (wide > 1 && high > 0.3f * std::min(a.yMax - a.yMin, b.yMax - b.yMin))
+                over.push_back(a.text + " over " + b.text);
+        }
+    return over;
+}
+
+std::vector<_VTQ_RECT> areaFrames(const EditedPage& page)
+{
+    std::vector<_VTQ_RECT> frames;
+    for (VTQPDFEditArea* area : page.areas())
+        frames.push_back(area->GetFrame());
+    return frames;
+}
+
+}  // namespace
+
+// A paragraph that needs more lines moves the blocks below it in its column down by as much,
+// whatever they are, in the one undo step with the edit.
+TEST(EditGrowingParagraphTest, AParagraphThatGrowsMovesTheBlocksBelowItDown)
+{
+    if (!std::filesystem::exists(kIntro))
+        GTEST_SKIP() << kIntro << " is not installed";
+    struct Case {
+        const char* name;
+        const char* word;  // the paragraph's last word
+    };
+    const Case cases[] = {
+        {"a paragraph before the next paragraph and a heading", "directly."},
+        {"a paragraph before a list", "form."},
+    };
+    const std::string more = " And here a good deal more text follows so that the paragraph needs one more line or even "
+                             "two more lines than it had before the edit was made by hand";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        auto page = openForEditing(kIntro, 38);
+        const std::vector<_VTQ_RECT> before = areaFrames(*page);
+        VTQPDFEditCharRange r;
+        VTQPDFEditTextArea* area = page->findWord(c.word, r);
+        ASSERT_NE(area, nullptr);
+        area->InsertText(r.end_pos, more.c_str(), 1, true);
+        const auto saved = folder.file("grown.pdf");
+        ASSERT_TRUE(page->save(saved));
+        EXPECT_EQ(wordsOverWords(saved, 39), std::vector<std::string>{});
+
+        page->edit->Undo();
+        EXPECT_FALSE(page->edit->CanUndo());
+        const std::vector<_VTQ_RECT> undone = areaFrames(*page);
+        ASSERT_EQ(undone.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_NEAR(undone[i].top, before[i].top, 0.05) << "area " << i;
+            EXPECT_NEAR(undone[i].bottom, before[i].bottom, 0.05) << "area " << i;
+        }
     }
 }
