@@ -230,6 +230,7 @@ TEST(SignedSave, RewritesWaitForTheUsersAgreement)
     struct Case {
         const char* name;
         std::function<bool(TPDFDocument&, const QString&)> write;
+        bool keepsFields = true;
     };
     const Case cases[] = {
         {"a save after a redaction", [](TPDFDocument& d, const QString& p) { return d.writeToURL(p, true); }},
@@ -240,7 +241,8 @@ TEST(SignedSave, RewritesWaitForTheUsersAgreement)
         {"removing security", [](TPDFDocument& d, const QString& p) { return d.writeDecryptToURL(p); }},
         {"flattening", [](TPDFDocument& d, const QString& p) { return d.writeFlattenToURL(p); }},
         {"optimising", [](TPDFDocument& d, const QString& p) { return d.writeOptimizeToURL(p, QVariantMap{}); }},
-        {"a PDF/A copy", [](TPDFDocument& d, const QString& p) { return d.writePDFAToURL(p, 2); }},
+        // PDF/A takes out the widgets that have no appearance, as the signature fields here.
+        {"a PDF/A copy", [](TPDFDocument& d, const QString& p) { return d.writePDFAToURL(p, 2); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,11 +268,31 @@ TEST(SignedSave, RewritesWaitForTheUsersAgreement)
         EXPECT_FALSE(std::filesystem::exists(dir.file("other.pdf")));
         EXPECT_TRUE(document->isModified());
 
-        // Once agreed, the write goes ahead; a file rewritten whole holds no valid signature.
+        // Once agreed, the write goes ahead. A file rewritten whole holds no signature: its
+        // fields are there, unsigned, and nothing points at signed bytes it no longer has.
         document->setMayInvalidateSignatures(true);
         EXPECT_EQ(document->signaturesInvalidatedBySave(qpath(file), true), 0);
-        ASSERT_TRUE(c.write(*document, qpath(dir.file("other.pdf"))));
-        EXPECT_TRUE(orlo::test::qpdfCheck(dir.file("other.pdf"), "user"));
+        const auto other = dir.file("other.pdf");
+        ASSERT_TRUE(c.write(*document, qpath(other)));
+        EXPECT_TRUE(orlo::test::qpdfCheck(other, "user"));
+        // Read uncompressed and in clear, as qpdf writes it out.
+        const auto plain = dir.file("plain.pdf");
+        ASSERT_EQ(runTool({"qpdf", "--password=user", "--decrypt", "--qdf", "--object-streams=disable", other.string(),
+                           plain.string()})
+                      .exitCode,
+                  0);
+        const std::string bytes = fileBytes(plain);
+        for (const char* left : {"/ByteRange", "/Perms", "/DocMDP", "/SigFlags 3"})
+            EXPECT_EQ(bytes.find(left), std::string::npos) << left;
+        const auto said = runTool({"pdfsig", "-nocert", "-no-ocsp", "-upw", "user", other.string()}).output;
+        EXPECT_EQ(said.find("Signature Validation"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Illegal"), std::string::npos) << said;
+        auto reopened = TPDFDocument::createWithURL(qpath(other));
+        if (reopened->isLocked()) {
+            ASSERT_TRUE(reopened->unlockWithPassword(QStringLiteral("user")));
+        }
+        EXPECT_EQ(reopened->signedSignatureCount(), 0);
+        EXPECT_EQ(field<TPDFSignatureWidgetAnnotation>(reopened, "Approval") != nullptr, c.keepsFields);
     }
 }
 

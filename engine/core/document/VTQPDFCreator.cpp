@@ -8,6 +8,7 @@
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFCrypt.h"
 #include "core/fonts/VTQWholeFaceCut.h"
+#include "core/document/VTQSignatureValues.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -229,7 +230,31 @@ struct PrintContext {
     int num;
     int gen;
     const std::map<int, int>* sameAs = nullptr;  // objects stored once: number -> the one kept
+    // The edits of the object printed whose path runs through the dictionary being printed,
+    // `level` keys down.
+    const std::vector<const VTQEntryEdit*>* edits = nullptr;
+    size_t level = 0;
 };
+
+// The edits among `edits` that go on through `key` at `level`, and in `*ends` the one that ends
+// there (null when none does).
+std::vector<const VTQEntryEdit*> editsThrough(fz_context* ctx, const std::vector<const VTQEntryEdit*>* edits,
+                                              size_t level, pdf_obj* key, const VTQEntryEdit** ends)
+{
+    std::vector<const VTQEntryEdit*> deeper;
+    *ends = nullptr;
+    if (!edits)
+        return deeper;
+    for (const VTQEntryEdit* edit : *edits) {
+        if (level >= edit->path.size() || !pdf_name_eq(ctx, key, edit->path[level]))
+            continue;
+        if (level + 1 == edit->path.size())
+            *ends = edit;
+        else
+            deeper.push_back(edit);
+    }
+    return deeper;
+}
 
 // Prints a direct object; references are printed, never followed. False when nested too deeply.
 bool appendObject(std::string& out, pdf_obj* obj, const PrintContext& pc, int depth, pdf_obj* skipKey = nullptr,
@@ -270,11 +295,13 @@ bool appendObject(std::string& out, pdf_obj* obj, const PrintContext& pc, int de
             appendString(out, bytes);
     } else if (pdf_is_array(ctx, obj)) {
         out += '[';
+        PrintContext inner = pc;
+        inner.edits = nullptr;
         const int n = pdf_array_len(ctx, obj);
         for (int i = 0; i < n; ++i) {
             if (i)
                 out += ' ';
-            if (!appendObject(out, pdf_array_get(ctx, obj, i), pc, depth + 1))
+            if (!appendObject(out, pdf_array_get(ctx, obj, i), inner, depth + 1))
                 return false;
         }
         out += ']';
@@ -286,9 +313,20 @@ bool appendObject(std::string& out, pdf_obj* obj, const PrintContext& pc, int de
             if (!pdf_is_name(ctx, key) || (skipKey && pdf_name_eq(ctx, key, skipKey)) ||
                 (skipKey2 && pdf_name_eq(ctx, key, skipKey2)))
                 continue;
+            const VTQEntryEdit* ends = nullptr;
+            const std::vector<const VTQEntryEdit*> deeper = editsThrough(ctx, pc.edits, pc.level, key, &ends);
+            if (ends && ends->remove)
+                continue;
             appendName(out, pdf_to_name(ctx, key));
             out += ' ';
-            if (!appendObject(out, pdf_dict_get_val(ctx, obj, i), pc, depth + 1))
+            if (ends) {
+                out += std::to_string(ends->value);
+                continue;
+            }
+            PrintContext inner = pc;
+            inner.edits = deeper.empty() ? nullptr : &deeper;
+            inner.level = pc.level + 1;
+            if (!appendObject(out, pdf_dict_get_val(ctx, obj, i), inner, depth + 1))
                 return false;
         }
         out += ">>";
@@ -378,8 +416,10 @@ bool storedOnceKind(fz_context* ctx, pdf_obj* obj)
            pdf_name_eq(ctx, subtype, PDF_NAME(CIDFontType0C)) || pdf_name_eq(ctx, subtype, PDF_NAME(OpenType));
 }
 
-// The numbers of the objects `obj` refers to, its direct arrays and dictionaries followed.
-void collectReferences(fz_context* ctx, pdf_obj* obj, int depth, std::vector<int>& out)
+// The numbers of the objects `obj` refers to, its direct arrays and dictionaries followed; what
+// `edits` leave out or replace (from `level` keys down) leads nowhere.
+void collectReferences(fz_context* ctx, pdf_obj* obj, int depth, std::vector<int>& out,
+                       const std::vector<const VTQEntryEdit*>* edits = nullptr, size_t level = 0)
 {
     if (!obj || depth > kMaxDepth)
         return;
@@ -391,8 +431,14 @@ void collectReferences(fz_context* ctx, pdf_obj* obj, int depth, std::vector<int
             collectReferences(ctx, pdf_array_get(ctx, obj, i), depth + 1, out);
     } else if (pdf_is_dict(ctx, obj)) {
         const int n = pdf_dict_len(ctx, obj);
-        for (int i = 0; i < n; ++i)
-            collectReferences(ctx, pdf_dict_get_val(ctx, obj, i), depth + 1, out);
+        for (int i = 0; i < n; ++i) {
+            const VTQEntryEdit* ends = nullptr;
+            const std::vector<const VTQEntryEdit*> deeper =
+                editsThrough(ctx, edits, level, pdf_dict_get_key(ctx, obj, i), &ends);
+            if (!ends)
+                collectReferences(ctx, pdf_dict_get_val(ctx, obj, i), depth + 1, out,
+                                  deeper.empty() ? nullptr : &deeper, level + 1);
+        }
     }
 }
 
@@ -945,13 +991,29 @@ void VTQPDFCreator::planReachable()
         if (!obj)
             continue;  // unreadable: written as nothing, so it leads nowhere
         refs.clear();
-        collectReferences(ctx, resolved(ctx, obj), 0, refs);
+        collectReferences(ctx, resolved(ctx, obj), 0, refs, editsOf(num));
         pdf_drop_obj(ctx, obj);
         if (!wasCached)
             unloadObject(ctx, m_document, num);
         for (int ref : refs)
             mark(ref);
     }
+}
+
+// A complete file carries no signature: its bytes are not the signed ones. An update keeps
+// every entry, so that the signatures of the bytes before it stay valid.
+void VTQPDFCreator::planEdits()
+{
+    m_editsByObject.clear();
+    m_edits = m_incremental ? std::vector<VTQEntryEdit>{} : VTQSignatureValueEdits(m_ctx, m_document);
+    for (const VTQEntryEdit& edit : m_edits)
+        m_editsByObject[edit.num].push_back(&edit);
+}
+
+const std::vector<const VTQEntryEdit*>* VTQPDFCreator::editsOf(int num) const
+{
+    const auto found = m_editsByObject.find(num);
+    return found == m_editsByObject.end() ? nullptr : &found->second;
 }
 
 bool VTQPDFCreator::run()
@@ -966,6 +1028,7 @@ bool VTQPDFCreator::run()
     if (!setUpEncryption())
         return false;
     planStoreOnce();
+    planEdits();
     if (!m_incremental)
         planReachable();
     // A document that declares a version below 1.5 (a PDF/A-1 conversion sets 1.4) is written
@@ -1103,7 +1166,8 @@ bool VTQPDFCreator::packObject(uint32_t num, pdf_obj* object)
 {
     // Inside an object stream strings are in clear: the stream is encrypted as a whole.
     std::string text;
-    if (!appendObject(text, object, PrintContext{m_ctx, nullptr, static_cast<int>(num), 0, &m_sameAs}, 0))
+    if (!appendObject(text, object,
+                      PrintContext{m_ctx, nullptr, static_cast<int>(num), 0, &m_sameAs, editsOf(static_cast<int>(num))}, 0))
         return false;
     m_pending.emplace_back(num, std::move(text));
     return m_pending.size() < kObjectsPerStream || flushPacked();
@@ -1140,7 +1204,7 @@ bool VTQPDFCreator::writeObject(int num, int gen, pdf_obj* object, bool isEncryp
 {
     fz_context* ctx = m_ctx;
     const bool encrypting = m_security.active() && !isEncryptDict;
-    PrintContext pc{ctx, encrypting ? &m_security : nullptr, num, gen, &m_sameAs};
+    PrintContext pc{ctx, encrypting ? &m_security : nullptr, num, gen, &m_sameAs, editsOf(num)};
     std::string text = std::to_string(num) + " " + std::to_string(gen) + " obj\r\n";
     const bool isStream = !isEncryptDict && isStreamNumber(ctx, m_document, num);
     if (!isStream && num == m_signatureNum && m_signatureBytes > 0 && pdf_is_dict(ctx, resolved(ctx, object))) {

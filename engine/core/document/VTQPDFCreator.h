@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/VTQSignatureValues.h"
 #include "core/document/VTQStandardSecurity.h"
 
 #include <cstdint>
@@ -21,7 +22,8 @@ class VTQPDFCrypt;
 // A complete file holds only the objects its trailer reaches and keeps the shape of its source:
 // when the source packed objects into object streams, so does the rewrite (with a
 // cross-reference stream), unless a version below 1.5 was asked for or the document declares
-// one, which readers of PDF 1.4 must be able to read.
+// one, which readers of PDF 1.4 must be able to read. A complete file of a signed document
+// leaves the signature values out (VTQSignatureValueEdits); an update keeps them.
 class VTQPDFCreator {
 public:
     VTQPDFCreator(pdf_document* document, FPDF_FILEWRITE* sink);
@@ -91,6 +93,9 @@ private:
     bool setUpEncryption();
     void planStoreOnce();
     void planReachable();
+    void planEdits();
+    // The entries of object `num` that this file writes otherwise; null when none.
+    const std::vector<const VTQEntryEdit*>* editsOf(int num) const;
 
     pdf_document* m_document = nullptr;
     fz_context* m_ctx = nullptr;
@@ -130,6 +135,8 @@ private:
     std::vector<bool> m_reached;
     // The objects of the fonts built whole for page content as the output holds them: cut.
     std::unique_ptr<class VTQWholeFaceCuts> m_cuts;
+    std::vector<VTQEntryEdit> m_edits;
+    std::map<int, std::vector<const VTQEntryEdit*>> m_editsByObject;
     std::string m_id0;
     std::string m_id1;
 };

@@ -6,6 +6,7 @@
 #include "core/document/VTQPDFCreator.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/document/VTQReplaceFile.h"
+#include "core/document/VTQSignatureValues.h"
 #include "core/optimize/CPDF_CreatorCompress.h"
 #include "core/optimize/VTQOptimizeState.h"
 
@@ -257,6 +258,11 @@ bool VTQPDFDocument::optimizeInto(FPDF_FILEWRITE* sink)
         fz_drop_stream(ctx, stream);
     }
     fz_catch(ctx) {
+        pdf_drop_document(ctx, copy);
+        return false;
+    }
+    // The optimised file is a complete one: it carries no signature of the bytes it came from.
+    if (!VTQApplyEntryEdits(ctx, copy, VTQSignatureValueEdits(ctx, copy))) {
         pdf_drop_document(ctx, copy);
         return false;
     }
