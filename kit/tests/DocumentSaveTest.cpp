@@ -5,6 +5,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/Frozen.h"
 #include "support/FixtureFolder.h"
+#include "support/PdfFromObjects.h"
 #include "support/PdfPageBytes.h"
 
 #include <QFile>
@@ -15,7 +16,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <ctime>
+#include <sstream>
 
 using orlo::test::FileSizeLimit;
 using orlo::test::FixtureFolder;
@@ -407,6 +410,73 @@ TEST(DocumentSave, FlattenedAndAnnotationFreeCopiesLeaveTheDocumentAsItWas)
     }
 }
 
+// A flattened copy's form lists only the fields left on its pages: a field drawn into the page
+// (also through a parent with kids) goes, and the form goes once nothing is left. Each drawn
+// appearance is named as a form XObject, also one written as a bare stream.
+TEST(DocumentSave, FlatteningTakesTheDrawnFieldsOutOfTheForm)
+{
+    struct Case {
+        const char* name;
+        std::string fields;             // the form's /Fields
+        std::vector<std::string> left;  // the field names pdftk lists afterwards
+    };
+    const Case cases[] = {
+        {"every field drawn", "[5 0 R 6 0 R]", {}},
+        {"a hidden field stays", "[5 0 R 6 0 R 7 0 R]", {"Hidden"}},
+    };
+    const std::string text = "0 0 1 rg 0 0 200 20 re f";
+    const std::string check = "0 1 0 rg 2 2 10 10 re f";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        folder.writeFile("raw.pdf",
+                         orlo::test::pdfFromObjects({
+                             "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields " + c.fields + " >> >>",
+                             "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Annots [5 0 R 8 0 R 7 0 R] >>",
+                             "<< /Type /XObject /Subtype /Form /BBox [0 0 200 20] /Length " +
+                                 std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream",
+                             "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /V (Ada) /Rect [20 300 220 320] /F 4"
+                             " /AP << /N 4 0 R >> >>",
+                             "<< /FT /Btn /T (Agree) /Kids [8 0 R] /V /Yes >>",
+                             "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Hidden) /Rect [20 200 220 220] /F 6"
+                             " /AP << /N 4 0 R >> >>",
+                             "<< /Type /Annot /Subtype /Widget /Parent 6 0 R /Rect [240 300 254 314] /F 4 /AS /Yes"
+                             " /AP << /N << /Yes 9 0 R >> >> >>",
+                             "<< /Length " + std::to_string(check.size()) + " >>\nstream\n" + check + "\nendstream",
+                         }));
+        const auto source = folder.file("source.pdf");
+        ASSERT_EQ(runTool({"qpdf", folder.file("raw.pdf").string(), source.string()}).exitCode, 0);
+        auto document = TPDFDocument::createWithURL(qpath(source));
+        const auto target = folder.file("flattened.pdf");
+        ASSERT_TRUE(document->writeFlattenToURL(qpath(target)));
+        EXPECT_TRUE(qpdfCheck(target));
+
+        std::vector<std::string> left;
+        std::istringstream fields(runTool({"pdftk", target.string(), "dump_data_fields"}).output);
+        for (std::string line; std::getline(fields, line);)
+            if (line.rfind("FieldName: ", 0) == 0)
+                left.push_back(line.substr(11));
+        EXPECT_EQ(left, c.left);
+        const auto plain = folder.file("plain.pdf");
+        ASSERT_EQ(runTool({"qpdf", "--qdf", "--object-streams=disable", target.string(), plain.string()}).exitCode, 0);
+        const std::string bytes = readBytes(plain);
+        EXPECT_EQ(bytes.find("/AcroForm") == std::string::npos, c.left.empty());
+
+        // The check box's appearance, drawn by the page, is a form with the widget's box.
+        const size_t data = bytes.find(check);
+        ASSERT_NE(data, std::string::npos);
+        const size_t head = bytes.rfind(" obj", data);
+        ASSERT_NE(head, std::string::npos);
+        // qpdf writes an entry a line, an array's items too: read with single spaces.
+        std::string dictionary;
+        for (char ch : bytes.substr(head, data - head))
+            if (!std::isspace(static_cast<unsigned char>(ch)) || (!dictionary.empty() && dictionary.back() != ' '))
+                dictionary += std::isspace(static_cast<unsigned char>(ch)) ? ' ' : ch;
+        for (const char* entry : {"/Type /XObject", "/Subtype /Form", "/BBox [ 0 0 14 14 ]"})
+            EXPECT_NE(dictionary.find(entry), std::string::npos) << entry << " in " << dictionary;
+    }
+}
 
 // Only a page with an appearance to flatten is rewritten. The others keep their content and
 // resources byte for byte, also when every page shares one resource dictionary (as some writers

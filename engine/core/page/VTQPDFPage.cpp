@@ -1036,6 +1036,52 @@ int VTQPDFPage::ExtractImage(const char* directory)
     return 1;
 }
 
+namespace {
+
+// An appearance drawn into the page is named there as a form XObject, so it must say it is one
+// and give its box: a stream some tools write with neither is made one, boxed by the widget's
+// rectangle as readers take it.
+void makeFormXObject(fz_context* ctx, pdf_obj* annot, pdf_obj* ap)
+{
+    if (!pdf_name_eq(ctx, pdf_dict_get(ctx, ap, PDF_NAME(Type)), PDF_NAME(XObject)))
+        pdf_dict_put(ctx, ap, PDF_NAME(Type), PDF_NAME(XObject));
+    if (!pdf_name_eq(ctx, pdf_dict_get(ctx, ap, PDF_NAME(Subtype)), PDF_NAME(Form)))
+        pdf_dict_put(ctx, ap, PDF_NAME(Subtype), PDF_NAME(Form));
+    pdf_obj* box = pdf_dict_get(ctx, ap, PDF_NAME(BBox));
+    if (pdf_array_len(ctx, box) == 4 && !fz_is_empty_rect(pdf_to_rect(ctx, box)))
+        return;
+    const fz_rect rect = pdf_dict_get_rect(ctx, annot, PDF_NAME(Rect));
+    pdf_dict_put_rect(ctx, ap, PDF_NAME(BBox), fz_make_rect(0, 0, rect.x1 - rect.x0, rect.y1 - rect.y0));
+}
+
+// Takes the drawn widget `widget` out of the form: out of its parent's kids, or out of the
+// form's fields when it has no parent; a parent left without kids goes the same way, and the
+// form itself once no field is left.
+void dropFromForm(fz_context* ctx, pdf_document* doc, pdf_obj* widget)
+{
+    pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
+    pdf_obj* form = pdf_dict_get(ctx, root, PDF_NAME(AcroForm));
+    if (!pdf_is_dict(ctx, form) || !pdf_is_indirect(ctx, widget))
+        return;
+    pdf_obj* node = widget;
+    for (int depth = 0; node && depth < 64; ++depth) {
+        pdf_obj* parent = pdf_dict_get(ctx, node, PDF_NAME(Parent));
+        pdf_obj* list = pdf_is_dict(ctx, parent) ? pdf_dict_get(ctx, parent, PDF_NAME(Kids))
+                                                 : pdf_dict_get(ctx, form, PDF_NAME(Fields));
+        const int num = pdf_to_num(ctx, node);
+        for (int i = pdf_array_len(ctx, list) - 1; i >= 0; --i)
+            if (pdf_to_num(ctx, pdf_array_get(ctx, list, i)) == num)
+                pdf_array_delete(ctx, list, i);
+        if (!pdf_is_dict(ctx, parent) || pdf_array_len(ctx, list) > 0 || !pdf_is_indirect(ctx, parent))
+            break;
+        node = parent;
+    }
+    if (pdf_array_len(ctx, pdf_dict_get(ctx, form, PDF_NAME(Fields))) == 0)
+        pdf_dict_del(ctx, root, PDF_NAME(AcroForm));
+}
+
+}  // namespace
+
 int VTQPDFPage::Flatten(int flag)
 {
     fz_context* ctx = vtq::ctx();
@@ -1089,6 +1135,7 @@ int VTQPDFPage::Flatten(int flag)
             do {
                 name = "FLT" + std::to_string(++serial);
             } while (pdf_dict_gets(ctx, xobjects, name.c_str()));
+            makeFormXObject(ctx, annot, ap);
             pdf_dict_puts(ctx, xobjects, name.c_str(), ap);
             fz_matrix m = appearanceMatrix(ctx, annot, ap);
             // The form's own /Matrix is applied by Do; only the placement is written here.
@@ -1123,8 +1170,21 @@ int VTQPDFPage::Flatten(int flag)
             fz_catch(ctx) {
                 fz_rethrow(ctx);
             }
-            for (auto it = flattened.rbegin(); it != flattened.rend(); ++it)
+            // A widget drawn in is no field any more: it leaves the form with the page.
+            for (auto it = flattened.rbegin(); it != flattened.rend(); ++it) {
+                pdf_obj* annot = pdf_keep_obj(ctx, pdf_array_get(ctx, annots, *it));
                 pdf_array_delete(ctx, annots, *it);
+                fz_try(ctx) {
+                    if (pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Widget)))
+                        dropFromForm(ctx, doc, annot);
+                }
+                fz_always(ctx) {
+                    pdf_drop_obj(ctx, annot);
+                }
+                fz_catch(ctx) {
+                    fz_rethrow(ctx);
+                }
+            }
             result = 1;
         }
     }
