@@ -505,6 +505,9 @@ bool ZQMainDocument::writePDF(const QString& path, orlo::DocumentError* error)
         written = document->writeToURL(path, *controller.secureOptions(), subset);
     } else if (controller.model().isPDFDocumentEdited && controller.removeSecureFlag()) {
         written = document->writeDecryptToURL(path, subset);
+    } else if (!isDocumentEdited() && !controller.model().isPDFDocumentEdited) {
+        // What the engine made while showing the pages (appearances a form asks for) is no change.
+        written = document->writeUnchangedToURL(path, subset);
     } else {
         written = document->writeToURL(path, subset);
     }

@@ -177,6 +177,27 @@ TEST_F(DocumentSavingTest, SaveAsOfAnEditedFileNamesTheTabAfterTheNewFileUnmarke
     EXPECT_TRUE(orlo::test::qpdfCheck(target.toStdString()));
 }
 
+// Save As of a document nobody changed copies its file byte for byte, signed or not.
+TEST_F(DocumentSavingTest, SaveAsOfAnUntouchedDocumentCopiesItsFile)
+{
+    for (const bool isSigned : {false, true}) {
+        SCOPED_TRACE(isSigned ? "signed" : "unsigned");
+        const QString source = isSigned ? QString::fromStdString(sigapp::signedPdf(fixtures, "signed.pdf").string())
+                                        : makePdf("plain.pdf", 2);
+        const QByteArray before = readAll(source);
+        const auto document = open(source);
+        ASSERT_TRUE(document);
+        ASSERT_FALSE(document->isDocumentEdited());
+        const QString target = path(isSigned ? "signed-copy.pdf" : "plain-copy.pdf");
+        prompts->panels.push_back(orlo::SavePanelResult{target, ZQMainDocument::kPDFType});
+        document->saveDocumentAs();
+        EXPECT_TRUE(prompts->errors.isEmpty());
+        EXPECT_EQ(document->fileURL(), target);
+        EXPECT_EQ(readAll(target), before);
+        document->close();
+    }
+}
+
 TEST_F(DocumentSavingTest, SaveOnANewDocumentAsksWhereAndThenSavesThere)
 {
     // A new document's file sits in the app's own folder until the user picks a place.

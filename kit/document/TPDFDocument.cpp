@@ -1100,11 +1100,17 @@ void TPDFDocument::saveSucceeded()
     m_isNewModified = false;
 }
 
-void TPDFDocument::savedTo(const QString& path)
+void TPDFDocument::savedTo(const QString& path, bool fileBytes)
 {
+    m_savedElsewhere = m_savedElsewhere || !fileBytes;
     const QString resolved = QFileInfo(path).canonicalFilePath();
     m_savedFilePath = resolved.isEmpty() ? QFileInfo(path).absoluteFilePath() : resolved;
     saveSucceeded();
+}
+
+bool TPDFDocument::fileHoldsDocument() const
+{
+    return !m_savedElsewhere && canWriteUpdate();
 }
 
 // ---------------------------------------------------------------- caches and utilities
@@ -1313,6 +1319,8 @@ bool TPDFDocument::writeToURL(const QString& path, bool isSaveFontSubset)
 {
     if (path.isEmpty() || !m_document)
         return false;
+    if (!isNewModified() && !isOldModified() && fileHoldsDocument())
+        return writeFileBytes(path);
     const int subset = isSaveFontSubset ? 1 : 0;
     const SaveWay way = saveWayForURL(path, isSaveFontSubset);
     if (way == SaveWay::Rewrite && !mayRewrite())
@@ -1340,8 +1348,27 @@ bool TPDFDocument::writeToURL(const QString& path, bool isSaveFontSubset)
         break;
     }
     if (ok)
-        savedTo(path);
+        savedTo(path, way == SaveWay::Update);
     return ok;
+}
+
+bool TPDFDocument::writeFileBytes(const QString& path)
+{
+    const bool ok = isDocumentFile(path) || replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
+        bool written = false;
+        onEngine([&] { written = m_document->SaveSourceCopy(sink); });
+        return written;
+    });
+    if (ok)
+        savedTo(path, true);
+    return ok;
+}
+
+bool TPDFDocument::writeUnchangedToURL(const QString& path, bool isSaveFontSubset)
+{
+    if (path.isEmpty() || !m_document)
+        return false;
+    return fileHoldsDocument() ? writeFileBytes(path) : writeToURL(path, isSaveFontSubset);
 }
 
 bool TPDFDocument::writeCopyToURL(const QString& path, bool isSaveFontSubset)

@@ -547,9 +547,15 @@ public:
     // signatures are judged against; before any save, the file it was read from.
     QString savedFilePath() const;
     // As saveWayForURL says; a signed document is rewritten only once the user agreed. A failed
-    // or refused save leaves the target and the change flag as they were. A signed document
-    // that is unchanged is not stamped with a new date, so that saving it adds no bytes.
+    // or refused save leaves the target and the change flag as they were. A document in which
+    // nothing changed since it was read is saved as its file's bytes (writeUnchangedToURL).
     bool writeToURL(const QString& path, bool isSaveFontSubset = false);
+    // For a document the user did not change, which the caller knows: the engine may have
+    // changed objects while reading it (the appearances a form asks readers to make), which
+    // are no change to save. Its file's bytes: a byte copy to another target, nothing to write
+    // on its own file, so that every signature stays whole. As writeToURL when the file no
+    // longer holds what the document has (it was saved elsewhere, or replaced).
+    bool writeUnchangedToURL(const QString& path, bool isSaveFontSubset = false);
     // A complete copy with the passwords, encryption level and permissions of the options.
     bool writeToURL(const QString& path, const QVariantMap& options, bool isSaveFontSubset = false);
     bool writeToFile(const QString& path) { return writeToURL(path); }
@@ -752,7 +758,13 @@ private:
     void stampModificationDate();
     void saveSucceeded();
     // A save of the document itself to `path` succeeded: its signatures are judged there now.
-    void savedTo(const QString& path);
+    // `fileBytes`: what it wrote is the own file's bytes, or an update appended to them there.
+    void savedTo(const QString& path, bool fileBytes = false);
+    // The document's file holds what the document was read from and every save since: no save
+    // went elsewhere, none replaced it.
+    bool fileHoldsDocument() const;
+    // Those bytes as they are: a byte copy to another target, nothing to write on the own file.
+    bool writeFileBytes(const QString& path);
     bool writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten);
     // Writes a second engine document over `path` as a complete copy and deletes it.
     bool writeWorkingCopy(VTQPDFDocument* copy, const QString& path, int subset);
@@ -822,6 +834,9 @@ private:
     orlo::ObserverToken m_optimizeProgressObserver;
 
     bool m_signaturesMayBreak = false;
+    // A save wrote the document's content to another file than its own, or wrote it otherwise
+    // than its bytes: the own file alone no longer says what the document holds.
+    bool m_savedElsewhere = false;
     QString m_savedFilePath;      // the last file writeToURL wrote, empty before
     QString m_cacheName;          // unique per document object
     QString m_dataFilePath;       // the private file of a document made from data

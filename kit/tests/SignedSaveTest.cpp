@@ -22,14 +22,16 @@ namespace {
 
 // A page with a text field "Name", a check box "Agree" and two signature fields, "Approval"
 // (widget 0, signed by the good leaf) and "Second" (widget 1, unsigned), under a blue square.
-std::filesystem::path signedForm(const FixtureFolder& dir, const std::string& name)
+// `asksForAppearances`: the form has readers make the fields' appearances (NeedAppearances).
+std::filesystem::path signedForm(const FixtureFolder& dir, const std::string& name, bool asksForAppearances = false)
 {
     const std::string off = "<< /Length 0 >>\nstream\n\nendstream";
     const std::string on = "<< /Length 19 >>\nstream\n0 g 2 2 10 10 re f\nendstream";
     dir.writeFile(name + ".raw",
                   orlo::test::pdfFromObjects({
-                      "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 7 0 R 8 0 R]"
-                      " /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 9 0 R >> >> >> >>",
+                      "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 7 0 R 8 0 R]" +
+                      std::string(" /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 9 0 R >> >>") +
+                          (asksForAppearances ? " /NeedAppearances true" : "") + " >> >>",
                       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Contents 4 0 R"
                       " /Annots [5 0 R 6 0 R 7 0 R 8 0 R] >>",
@@ -221,6 +223,68 @@ TEST(SignedSave, SaveAsCopiesTheSignedBytes)
     ASSERT_TRUE(document->writeCopyToURL(qpath(autosaved), true));
     EXPECT_TRUE(startsWith(fileBytes(autosaved), source));
     EXPECT_EQ(poppler(autosaved).valid, 2);
+}
+
+// A document the user did not change is saved as its file's bytes, also when the engine made
+// appearances on reading it: Save As copies them, a save onto the file adds nothing, and
+// signatures stay whole.
+TEST(SignedSave, AnUnchangedDocumentIsSavedAsItsBytes)
+{
+    struct Case {
+        const char* name;
+        bool asksForAppearances;
+        bool signedTwice;  // else the form as it was before signing
+    };
+    const Case cases[] = {
+        {"an unsigned form", false, false},
+        {"an unsigned form asking for appearances", true, false},
+        {"two signatures", false, true},
+        {"two signatures on a form asking for appearances", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder dir;
+        const auto once = signedForm(dir, "once.pdf", c.asksForAppearances);
+        const auto file = c.signedTwice ? sigtest::signedByPoppler(dir, once, "twice.pdf") : dir.file("once.pdf.form.pdf");
+        const std::string source = fileBytes(file);
+        auto document = TPDFDocument::createWithURL(qpath(file));
+        ASSERT_EQ(document->signedSignatureCount(), c.signedTwice ? 2 : 0);
+        // Viewing the page reads its fields, which is where appearances are made.
+        ASSERT_TRUE(field<TPDFTextWidgetAnnotation>(document, "Name"));
+        ASSERT_FALSE(document->isModified());
+
+        const auto copy = dir.file("copy.pdf");
+        ASSERT_TRUE(document->writeUnchangedToURL(qpath(copy), true));
+        EXPECT_EQ(fileBytes(copy), source);
+        ASSERT_TRUE(document->writeUnchangedToURL(qpath(file), true));
+        EXPECT_EQ(fileBytes(file), source);
+        if (c.signedTwice) {
+            std::string said;
+            EXPECT_EQ(poppler(copy, &said).whole, 1) << said;
+        }
+    }
+}
+
+// Once a change went to another file, the own file no longer holds the document: a save the
+// caller takes for unchanged still writes the change.
+TEST(SignedSave, AnUnchangedSaveAfterASaveElsewhereKeepsTheChange)
+{
+    for (const bool isSigned : {false, true}) {
+        SCOPED_TRACE(isSigned ? "signed" : "unsigned");
+        FixtureFolder dir;
+        const auto signedFile = signedForm(dir, "signed.pdf");
+        const auto file = isSigned ? signedFile : dir.file("signed.pdf.form.pdf");
+        auto document = TPDFDocument::createWithURL(qpath(file));
+        field<TPDFTextWidgetAnnotation>(document, "Name")->setStringValue("Ada");
+        ASSERT_TRUE(document->writeToURL(qpath(dir.file("first.pdf")), true));
+        ASSERT_FALSE(document->isModified());
+        const auto second = dir.file("second.pdf");
+        ASSERT_TRUE(document->writeUnchangedToURL(qpath(second), true));
+        auto reopened = TPDFDocument::createWithURL(qpath(second));
+        ASSERT_TRUE(field<TPDFTextWidgetAnnotation>(reopened, "Name"));
+        EXPECT_EQ(field<TPDFTextWidgetAnnotation>(reopened, "Name")->stringValue(), QStringLiteral("Ada"));
+        EXPECT_EQ(reopened->signedSignatureCount(), isSigned ? 1 : 0);
+    }
 }
 
 // Writes that can only make a complete file refuse a signed document until the user agreed, and

@@ -894,29 +894,41 @@ bool VTQPDFDocument::appendUpdate(const std::string& path)
     return ok;
 }
 
-bool VTQPDFDocument::SaveUpdatedCopy(FPDF_FILEWRITE* sink, int fontSubset)
+bool VTQPDFDocument::copySource(FPDF_FILEWRITE* sink, int64_t* size, int64_t* startxref, bool* isStream)
 {
     const std::string* source = SourcePath(this);
-    int64_t size = 0, startxref = 0;
-    bool isStream = false;
     if (!sink || !sink->WriteBlock || !m_document || !vtq::ctx() || !source || !CanSaveIncrementally() ||
-        !updateBase(&size, &startxref, &isStream))
+        !updateBase(size, startxref, isStream))
         return false;
     const int fd = open(source->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     // The bytes the update is based on, exactly: a file that changed since the check is refused.
     struct stat info {};
-    bool ok = fstat(fd, &info) == 0 && info.st_size == size;
+    bool ok = fstat(fd, &info) == 0 && info.st_size == *size;
     std::string block;
-    for (int64_t done = 0; ok && done < size;) {
-        const size_t length = static_cast<size_t>(std::min<int64_t>(size - done, int64_t(1) << 20));
+    for (int64_t done = 0; ok && done < *size;) {
+        const size_t length = static_cast<size_t>(std::min<int64_t>(*size - done, int64_t(1) << 20));
         ok = readAt(fd, done, length, &block) &&
              sink->WriteBlock(sink, block.data(), static_cast<unsigned long>(block.size())) != 0;
         done += static_cast<int64_t>(length);
     }
     close(fd);
-    if (!ok)
+    return ok;
+}
+
+bool VTQPDFDocument::SaveSourceCopy(FPDF_FILEWRITE* sink)
+{
+    int64_t size = 0, startxref = 0;
+    bool isStream = false;
+    return copySource(sink, &size, &startxref, &isStream);
+}
+
+bool VTQPDFDocument::SaveUpdatedCopy(FPDF_FILEWRITE* sink, int fontSubset)
+{
+    int64_t size = 0, startxref = 0;
+    bool isStream = false;
+    if (!copySource(sink, &size, &startxref, &isStream))
         return false;
     if (fontSubset)
         FontSubset();

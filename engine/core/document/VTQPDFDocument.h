@@ -94,6 +94,9 @@ public:
     // (CanSaveIncrementally) or the source cannot be read; the document's record of its own
     // file stays as it is, since the copy is another file.
     bool SaveUpdatedCopy(FPDF_FILEWRITE* sink, int fontSubset);
+    // The source's bytes as they are and nothing else, on the same terms: what a copy of a
+    // document nobody changed is, whatever the engine made of it on reading.
+    bool SaveSourceCopy(FPDF_FILEWRITE* sink);
     // The update an incremental save would append to the source file, with object `signatureNum`
     // printed as the signature dictionary being signed (VTQPDFCreator::SetSignatureDict). Gives
     // the source's size and the file offset of the dictionary's /ByteRange; the document's record
@@ -287,6 +290,8 @@ private:
     bool saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSize, int64_t* baseStartxref,
                     int64_t* xrefPosition);
     bool appendUpdate(const std::string& path);
+    // Hands the bytes an update would be based on to `sink` and says where they end.
+    bool copySource(FPDF_FILEWRITE* sink, int64_t* size, int64_t* startxref, bool* isStream);
     bool rewriteFile(const std::string& path, int type);
     bool diskBase(const std::string& path, int64_t* size, int64_t* startxref, bool* isStream) const;
     bool updateBase(int64_t* size, int64_t* startxref, bool* isStream) const;

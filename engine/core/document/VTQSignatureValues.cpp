@@ -9,58 +9,101 @@
 
 namespace {
 
-constexpr int kFieldTreeDepth = 64;
+constexpr int kFieldTreeDepth = 32;
+constexpr int kParentDepth = 32;
 constexpr int64_t kAppendOnly = 2;
 
-// Whether the field `node` is a signature field: its own type, or the one it inherits.
-bool isSignatureField(fz_context* ctx, pdf_obj* node)
+pdf_obj* sigResolve(fz_context* ctx, pdf_obj* obj)
 {
-    return pdf_name_eq(ctx, pdf_dict_get_inheritable(ctx, node, PDF_NAME(FT)), PDF_NAME(Sig));
-}
-
-// The signature fields (indirect, each once) whose value is a signature of the file's bytes (it
-// has a byte range; a picture put in the field is no such value): those of the field tree, then
-// the signed widgets a page lists but the tree does not reach.
-std::vector<int> signedFields(fz_context* ctx, pdf_document* doc, pdf_obj* form)
-{
-    std::vector<int> out;
-    std::set<int> seen;
-    auto visit = [&](pdf_obj* ref) {
-        if (!pdf_is_indirect(ctx, ref) || !seen.insert(pdf_to_num(ctx, ref)).second)
-            return false;
-        if (pdf_is_array(ctx, pdf_dict_getp(ctx, ref, "V/ByteRange")) && isSignatureField(ctx, ref))
-            out.push_back(pdf_to_num(ctx, ref));
-        return true;
-    };
-    std::vector<std::pair<pdf_obj*, int>> stack;
-    pdf_obj* fields = pdf_dict_get(ctx, form, PDF_NAME(Fields));
-    for (int i = pdf_array_len(ctx, fields) - 1; i >= 0; --i)
-        stack.push_back({pdf_array_get(ctx, fields, i), 0});
-    while (!stack.empty()) {
-        auto [ref, depth] = stack.back();
-        stack.pop_back();
-        if (depth > kFieldTreeDepth || !visit(ref))
-            continue;
-        pdf_obj* kids = pdf_dict_get(ctx, ref, PDF_NAME(Kids));
-        for (int i = pdf_array_len(ctx, kids) - 1; i >= 0; --i)
-            stack.push_back({pdf_array_get(ctx, kids, i), depth + 1});
+    pdf_obj* volatile out = nullptr;
+    fz_try(ctx) {
+        out = pdf_resolve_indirect_chain(ctx, obj);
     }
-    const int pages = pdf_count_pages(ctx, doc);
-    for (int index = 0; index < pages; ++index) {
-        // A page that cannot be read lists nothing; the others still do.
-        vtq::guarded(ctx, [&] {
-            pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, index), PDF_NAME(Annots));
-            for (int i = 0; i < pdf_array_len(ctx, annots); ++i) {
-                pdf_obj* ref = pdf_array_get(ctx, annots, i);
-                if (pdf_name_eq(ctx, pdf_dict_get(ctx, ref, PDF_NAME(Subtype)), PDF_NAME(Widget)))
-                    visit(ref);
-            }
-        });
+    fz_catch(ctx) {
+        out = nullptr;
     }
     return out;
 }
 
+pdf_obj* sigGet(fz_context* ctx, pdf_obj* dict, pdf_obj* key)
+{
+    pdf_obj* d = sigResolve(ctx, dict);
+    return pdf_is_dict(ctx, d) ? sigResolve(ctx, pdf_dict_get(ctx, d, key)) : nullptr;
+}
+
+bool inheritsSigType(fz_context* ctx, pdf_obj* field)
+{
+    std::set<int> seen;
+    for (int depth = 0; field && depth < kParentDepth; ++depth) {
+        if (pdf_is_indirect(ctx, field) && !seen.insert(pdf_to_num(ctx, field)).second)
+            return false;
+        pdf_obj* type = sigGet(ctx, field, PDF_NAME(FT));
+        if (type)
+            return pdf_name_eq(ctx, type, PDF_NAME(Sig));
+        field = pdf_dict_get(ctx, sigResolve(ctx, field), PDF_NAME(Parent));
+    }
+    return false;
+}
+
+void collectSignatures(fz_context* ctx, pdf_obj* list, int depth, std::set<int>& seen, std::vector<pdf_obj*>& out)
+{
+    if (depth > kFieldTreeDepth || !pdf_is_array(ctx, list))
+        return;
+    const int n = pdf_array_len(ctx, list);
+    for (int i = 0; i < n; ++i) {
+        pdf_obj* ref = pdf_array_get(ctx, list, i);
+        if (pdf_is_indirect(ctx, ref) && !seen.insert(pdf_to_num(ctx, ref)).second)
+            continue;
+        pdf_obj* field = sigResolve(ctx, ref);
+        if (!pdf_is_dict(ctx, field))
+            continue;
+        if (pdf_is_dict(ctx, sigGet(ctx, field, PDF_NAME(V))) && inheritsSigType(ctx, ref))
+            out.push_back(pdf_is_indirect(ctx, ref) ? ref : field);
+        collectSignatures(ctx, sigGet(ctx, field, PDF_NAME(Kids)), depth + 1, seen, out);
+    }
+}
+
+// Signed widgets that a page lists but the field tree does not reach (some signing tools add the
+// widget to the page only), after the field tree's, each once.
+void collectPageSignatures(fz_context* ctx, pdf_document* doc, std::set<int>& seen, std::vector<pdf_obj*>& out)
+{
+    int pages = 0;
+    if (!vtq::guarded(ctx, [&] { pages = pdf_count_pages(ctx, doc); }))
+        return;
+    for (int index = 0; index < pages; ++index) {
+        vtq::guarded(ctx, [&] {
+            pdf_obj* annots = sigGet(ctx, pdf_lookup_page_obj(ctx, doc, index), PDF_NAME(Annots));
+            const int n = pdf_is_array(ctx, annots) ? pdf_array_len(ctx, annots) : 0;
+            for (int i = 0; i < n; ++i) {
+                pdf_obj* ref = pdf_array_get(ctx, annots, i);
+                if (!pdf_is_indirect(ctx, ref) || !seen.insert(pdf_to_num(ctx, ref)).second)
+                    continue;
+                pdf_obj* widget = sigResolve(ctx, ref);
+                if (pdf_is_dict(ctx, widget) && pdf_name_eq(ctx, sigGet(ctx, widget, PDF_NAME(Subtype)), PDF_NAME(Widget)) &&
+                    pdf_is_dict(ctx, sigGet(ctx, widget, PDF_NAME(V))) && inheritsSigType(ctx, ref))
+                    out.push_back(ref);
+            }
+        });
+    }
+}
+
 }  // namespace
+
+std::vector<pdf_obj*> VTQSignatureFields(fz_context* ctx, pdf_document* doc)
+{
+    std::vector<pdf_obj*> out;
+    vtq::guarded(ctx, [&] {
+        std::set<int> seen;
+        pdf_obj* form = sigGet(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(AcroForm));
+        collectSignatures(ctx, sigGet(ctx, form, PDF_NAME(Fields)), 0, seen, out);
+        // Without an interactive form there is no signature field. The page walk parses every
+        // annotation of every page, which the document keeps: on a manual full of links that is
+        // megabytes for nothing.
+        if (pdf_is_dict(ctx, form))
+            collectPageSignatures(ctx, doc, seen, out);
+    });
+    return out;
+}
 
 std::vector<VTQEntryEdit> VTQSignatureValueEdits(fz_context* ctx, pdf_document* doc)
 {
@@ -72,8 +115,10 @@ std::vector<VTQEntryEdit> VTQSignatureValueEdits(fz_context* ctx, pdf_document* 
         pdf_obj* form = pdf_dict_get(ctx, root, PDF_NAME(AcroForm));
         if (!pdf_is_indirect(ctx, root) || !pdf_is_dict(ctx, form))
             return;
-        for (int num : signedFields(ctx, doc, form))
-            edits.push_back({num, {PDF_NAME(V)}, true, 0});
+        // A value with a byte range signs the file's bytes; a picture put in the field does not.
+        for (pdf_obj* field : VTQSignatureFields(ctx, doc))
+            if (pdf_is_indirect(ctx, field) && pdf_is_array(ctx, pdf_dict_getp(ctx, field, "V/ByteRange")))
+                edits.push_back({pdf_to_num(ctx, field), {PDF_NAME(V)}, true, 0});
         if (edits.empty())
             return;
         const int catalog = pdf_to_num(ctx, root);

@@ -15,6 +15,11 @@ struct VTQEntryEdit {
     int64_t value = 0;
 };
 
+// The signature fields whose value is a dictionary: the field tree's, then the signed widgets
+// a page lists but the tree does not reach (some signing tools add the widget to the page only),
+// each once; a field of its own object is given as its reference.
+std::vector<pdf_obj*> VTQSignatureFields(fz_context* ctx, pdf_document* doc);
+
 // What a complete rewrite of a signed document changes so that it claims no signature it no
 // longer carries: a rewrite moves the bytes every signature covers, and the old values would
 // read as a damaged file. Each signature field's value goes (the field stays, unsigned), so

@@ -6,6 +6,7 @@
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFCreator.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/document/VTQSignatureValues.h"
 #include "core/document/VTQStringUtils.h"
 #include "core/page/VTQPDFPage.h"
 #include "signature/class_new/VTQPDFX509.h"
@@ -33,8 +34,6 @@
 
 namespace {
 
-constexpr int kFieldTreeDepth = 32;
-constexpr int kParentDepth = 32;
 constexpr int kCopyBlock = 10240;
 constexpr long kSearchBlock = 16384;
 constexpr int64_t kLargestOffset = 2147483647;  // byte ranges are 32-bit signed numbers
@@ -120,61 +119,6 @@ std::string sigNarrow(const std::wstring& wide)
     return out;
 }
 
-bool inheritsSigType(fz_context* ctx, pdf_obj* field)
-{
-    std::set<int> seen;
-    for (int depth = 0; field && depth < kParentDepth; ++depth) {
-        if (pdf_is_indirect(ctx, field) && !seen.insert(pdf_to_num(ctx, field)).second)
-            return false;
-        pdf_obj* type = sigGet(ctx, field, PDF_NAME(FT));
-        if (type)
-            return pdf_name_eq(ctx, type, PDF_NAME(Sig));
-        field = pdf_dict_get(ctx, sigResolve(ctx, field), PDF_NAME(Parent));
-    }
-    return false;
-}
-
-void collectSignatures(fz_context* ctx, pdf_obj* list, int depth, std::set<int>& seen, std::vector<pdf_obj*>& out)
-{
-    if (depth > kFieldTreeDepth || !pdf_is_array(ctx, list))
-        return;
-    const int n = pdf_array_len(ctx, list);
-    for (int i = 0; i < n; ++i) {
-        pdf_obj* ref = pdf_array_get(ctx, list, i);
-        if (pdf_is_indirect(ctx, ref) && !seen.insert(pdf_to_num(ctx, ref)).second)
-            continue;
-        pdf_obj* field = sigResolve(ctx, ref);
-        if (!pdf_is_dict(ctx, field))
-            continue;
-        if (pdf_is_dict(ctx, sigGet(ctx, field, PDF_NAME(V))) && inheritsSigType(ctx, ref))
-            out.push_back(pdf_is_indirect(ctx, ref) ? ref : field);
-        collectSignatures(ctx, sigGet(ctx, field, PDF_NAME(Kids)), depth + 1, seen, out);
-    }
-}
-
-// Signed widgets that a page lists but the field tree does not reach (some signing tools add the
-// widget to the page only), after the field tree's, each once.
-void collectPageSignatures(fz_context* ctx, pdf_document* doc, std::set<int>& seen, std::vector<pdf_obj*>& out)
-{
-    int pages = 0;
-    if (!vtq::guarded(ctx, [&] { pages = pdf_count_pages(ctx, doc); }))
-        return;
-    for (int index = 0; index < pages; ++index) {
-        vtq::guarded(ctx, [&] {
-            pdf_obj* annots = sigGet(ctx, pdf_lookup_page_obj(ctx, doc, index), PDF_NAME(Annots));
-            const int n = pdf_is_array(ctx, annots) ? pdf_array_len(ctx, annots) : 0;
-            for (int i = 0; i < n; ++i) {
-                pdf_obj* ref = pdf_array_get(ctx, annots, i);
-                if (!pdf_is_indirect(ctx, ref) || !seen.insert(pdf_to_num(ctx, ref)).second)
-                    continue;
-                pdf_obj* widget = sigResolve(ctx, ref);
-                if (pdf_is_dict(ctx, widget) && pdf_name_eq(ctx, sigGet(ctx, widget, PDF_NAME(Subtype)), PDF_NAME(Widget)) &&
-                    pdf_is_dict(ctx, sigGet(ctx, widget, PDF_NAME(V))) && inheritsSigType(ctx, ref))
-                    out.push_back(ref);
-            }
-        });
-    }
-}
 
 pdf_obj* catalogOf(fz_context* ctx, pdf_document* doc)
 {
@@ -429,22 +373,11 @@ VTQPDFSignature::~VTQPDFSignature()
 
 std::vector<pdf_obj*> VTQPDFSignature::GetDocumentSignatures(VTQPDFDocument* document)
 {
-    std::vector<pdf_obj*> out;
     fz_context* ctx = vtq::ctx();
     pdf_document* doc = document ? document->GetDocument() : nullptr;
     if (!ctx || !doc)
-        return out;
-    vtq::guarded(ctx, [&] {
-        std::set<int> seen;
-        pdf_obj* form = sigGet(ctx, catalogOf(ctx, doc), PDF_NAME(AcroForm));
-        collectSignatures(ctx, sigGet(ctx, form, PDF_NAME(Fields)), 0, seen, out);
-        // Without an interactive form there is no signature field. The page walk parses every
-        // annotation of every page, which the document keeps: on a manual full of links that is
-        // megabytes for nothing.
-        if (pdf_is_dict(ctx, form))
-            collectPageSignatures(ctx, doc, seen, out);
-    });
-    return out;
+        return {};
+    return VTQSignatureFields(ctx, doc);
 }
 
 int VTQPDFSignature::CountSignedFields(VTQPDFDocument* document)
