@@ -13,22 +13,11 @@ constexpr int kFieldTreeDepth = 32;
 constexpr int kParentDepth = 32;
 constexpr int64_t kAppendOnly = 2;
 
-pdf_obj* sigResolve(fz_context* ctx, pdf_obj* obj)
+// An entry of a dictionary (or of the one a reference names), itself resolved. MuPDF errors
+// reach the caller's guard.
+pdf_obj* entry(fz_context* ctx, pdf_obj* dict, pdf_obj* key)
 {
-    pdf_obj* volatile out = nullptr;
-    fz_try(ctx) {
-        out = pdf_resolve_indirect_chain(ctx, obj);
-    }
-    fz_catch(ctx) {
-        out = nullptr;
-    }
-    return out;
-}
-
-pdf_obj* sigGet(fz_context* ctx, pdf_obj* dict, pdf_obj* key)
-{
-    pdf_obj* d = sigResolve(ctx, dict);
-    return pdf_is_dict(ctx, d) ? sigResolve(ctx, pdf_dict_get(ctx, d, key)) : nullptr;
+    return pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, pdf_resolve_indirect_chain(ctx, dict), key));
 }
 
 bool inheritsSigType(fz_context* ctx, pdf_obj* field)
@@ -37,10 +26,10 @@ bool inheritsSigType(fz_context* ctx, pdf_obj* field)
     for (int depth = 0; field && depth < kParentDepth; ++depth) {
         if (pdf_is_indirect(ctx, field) && !seen.insert(pdf_to_num(ctx, field)).second)
             return false;
-        pdf_obj* type = sigGet(ctx, field, PDF_NAME(FT));
+        pdf_obj* type = entry(ctx, field, PDF_NAME(FT));
         if (type)
             return pdf_name_eq(ctx, type, PDF_NAME(Sig));
-        field = pdf_dict_get(ctx, sigResolve(ctx, field), PDF_NAME(Parent));
+        field = pdf_dict_get(ctx, pdf_resolve_indirect_chain(ctx, field), PDF_NAME(Parent));
     }
     return false;
 }
@@ -54,12 +43,15 @@ void collectSignatures(fz_context* ctx, pdf_obj* list, int depth, std::set<int>&
         pdf_obj* ref = pdf_array_get(ctx, list, i);
         if (pdf_is_indirect(ctx, ref) && !seen.insert(pdf_to_num(ctx, ref)).second)
             continue;
-        pdf_obj* field = sigResolve(ctx, ref);
-        if (!pdf_is_dict(ctx, field))
-            continue;
-        if (pdf_is_dict(ctx, sigGet(ctx, field, PDF_NAME(V))) && inheritsSigType(ctx, ref))
-            out.push_back(pdf_is_indirect(ctx, ref) ? ref : field);
-        collectSignatures(ctx, sigGet(ctx, field, PDF_NAME(Kids)), depth + 1, seen, out);
+        // A field that cannot be read is skipped; its siblings are still looked at.
+        vtq::guarded(ctx, [&] {
+            pdf_obj* field = pdf_resolve_indirect_chain(ctx, ref);
+            if (!pdf_is_dict(ctx, field))
+                return;
+            if (pdf_is_dict(ctx, entry(ctx, field, PDF_NAME(V))) && inheritsSigType(ctx, ref))
+                out.push_back(pdf_is_indirect(ctx, ref) ? ref : field);
+            collectSignatures(ctx, entry(ctx, field, PDF_NAME(Kids)), depth + 1, seen, out);
+        });
     }
 }
 
@@ -72,15 +64,15 @@ void collectPageSignatures(fz_context* ctx, pdf_document* doc, std::set<int>& se
         return;
     for (int index = 0; index < pages; ++index) {
         vtq::guarded(ctx, [&] {
-            pdf_obj* annots = sigGet(ctx, pdf_lookup_page_obj(ctx, doc, index), PDF_NAME(Annots));
+            pdf_obj* annots = entry(ctx, pdf_lookup_page_obj(ctx, doc, index), PDF_NAME(Annots));
             const int n = pdf_is_array(ctx, annots) ? pdf_array_len(ctx, annots) : 0;
             for (int i = 0; i < n; ++i) {
                 pdf_obj* ref = pdf_array_get(ctx, annots, i);
                 if (!pdf_is_indirect(ctx, ref) || !seen.insert(pdf_to_num(ctx, ref)).second)
                     continue;
-                pdf_obj* widget = sigResolve(ctx, ref);
-                if (pdf_is_dict(ctx, widget) && pdf_name_eq(ctx, sigGet(ctx, widget, PDF_NAME(Subtype)), PDF_NAME(Widget)) &&
-                    pdf_is_dict(ctx, sigGet(ctx, widget, PDF_NAME(V))) && inheritsSigType(ctx, ref))
+                pdf_obj* widget = pdf_resolve_indirect_chain(ctx, ref);
+                if (pdf_is_dict(ctx, widget) && pdf_name_eq(ctx, entry(ctx, widget, PDF_NAME(Subtype)), PDF_NAME(Widget)) &&
+                    pdf_is_dict(ctx, entry(ctx, widget, PDF_NAME(V))) && inheritsSigType(ctx, ref))
                     out.push_back(ref);
             }
         });
@@ -94,8 +86,8 @@ std::vector<pdf_obj*> VTQSignatureFields(fz_context* ctx, pdf_document* doc)
     std::vector<pdf_obj*> out;
     vtq::guarded(ctx, [&] {
         std::set<int> seen;
-        pdf_obj* form = sigGet(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(AcroForm));
-        collectSignatures(ctx, sigGet(ctx, form, PDF_NAME(Fields)), 0, seen, out);
+        pdf_obj* form = entry(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(AcroForm));
+        collectSignatures(ctx, entry(ctx, form, PDF_NAME(Fields)), 0, seen, out);
         // Without an interactive form there is no signature field. The page walk parses every
         // annotation of every page, which the document keeps: on a manual full of links that is
         // megabytes for nothing.
