@@ -74,6 +74,11 @@ void SignTaskListController::initContentView()
     headerController = new SignTaskListHeaderController(scrollHeaderView);
     headerLayout->addWidget(headerController);
     layout->addWidget(scrollHeaderView);
+    emptyLabel = new QLabel(content);
+    emptyLabel->setAlignment(Qt::AlignCenter);
+    emptyLabel->setWordWrap(true);
+    emptyLabel->hide();
+    layout->addWidget(emptyLabel);
 
     scrollView = new QScrollArea(content);
     scrollView->setFrameShape(QFrame::NoFrame);
@@ -101,6 +106,10 @@ void SignTaskListController::updateUIThemeColor()
                      ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorText/1")));
     titleLabel->setPalette(palette);
     titleLabel->setText(text("Agreement"));
+    emptyLabel->setFont(ComponentLibrary::shared()->getFontFromKey(QStringLiteral("mac/body-s-regular")));
+    palette.setColor(QPalette::WindowText,
+                     ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorText/2")));
+    emptyLabel->setPalette(palette);
     inviteButton->properties()->buttonText = text("Invite to Sign");
     fitSignTaskButton(inviteButton);
     if (headerController)
@@ -134,6 +143,8 @@ void SignTaskListController::reloadGrid()
     inviteButton->properties()->isDisabled = !inviteToSignHandle;
     inviteButton->reloadData();
     const QList<std::shared_ptr<ZQSignTask>>& tasks = ZQSignTaskManager::shared().signTaskList;
+    emptyLabel->setText(m_emptyText);
+    emptyLabel->setVisible(tasks.isEmpty() && !m_emptyText.isEmpty());
     QList<SignTaskListItem*> rows = items();
     auto* layout = static_cast<QVBoxLayout*>(collectionView->layout());
     // Rows are reused; the ones left over go.
@@ -189,13 +200,23 @@ void SignTaskListController::reloadTaskList()
 {
     if (ZQSignTaskManager::shared().signTaskList.isEmpty()) {
         const std::weak_ptr<bool> alive = m_alive;
-        if (!ZQSignTaskServerManager::requestTaskList([this, alive](bool success, const ZQSignTaskServerReply& reply) {
-                ZQSignTaskManager::shared().applyTaskList(success, reply, [this, alive] {
-                    if (alive.lock())
-                        reloadGrid();
-                });
-            }))
-            reloadGrid();
+        m_emptyText = appLocalizedString(QStringLiteral("Loading agreements…"));
+        const bool sent = ZQSignTaskServerManager::requestTaskList([this, alive](bool success, const ZQSignTaskServerReply& reply) {
+            QString why = text("No agreements yet. Choose Invite to Sign to send a document for signing.");
+            if (!reply.connectionProblem.isEmpty())
+                why = text("The agreements could not be loaded.") + QLatin1Char(' ') + reply.connectionProblem;
+            else if (!success || !reply.payload.value(QStringLiteral("tasks")).isArray())
+                why = text("The agreements could not be loaded. Please try again later.");
+            ZQSignTaskManager::shared().applyTaskList(success, reply, [this, alive, why] {
+                if (!alive.lock())
+                    return;
+                m_emptyText = why;
+                reloadGrid();
+            });
+        });
+        // Nothing is asked without a member's token.
+        if (!sent)
+            m_emptyText = text("Log in to see your agreements. The list is kept online and needs an internet connection.");
     }
     reloadGrid();
 }

@@ -35,6 +35,9 @@ public:
     // The rows, one under the other, as wide as the scroll view.
     QWidget* collectionView = nullptr;
     SignTaskListHeaderController* headerController = nullptr;
+    // In place of the rows while there are none: why (loading, not signed in, not reached, or
+    // no requests yet).
+    QLabel* emptyLabel = nullptr;
     std::unique_ptr<DSChangeSignerWindowController> changeSignerWC;
     std::unique_ptr<ComponentProgressWindowController> progressWC;
     // Starts a new request; the home screen supplies it.
@@ -75,4 +78,5 @@ private:
     // Set when the running download was cancelled, so its end shows nothing.
     std::shared_ptr<bool> m_downloadCancelled = std::make_shared<bool>(false);
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    QString m_emptyText;
 };

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -358,6 +359,12 @@ ZQSignTask::ZQSignTask()
     : downloadLink(std::make_shared<ZQSignTask_DownloadLink>()),
       auditTrails(std::make_shared<ZQSignTask_AuditTrails>()), detail(std::make_shared<ZQSignTask_Detail>())
 {
+}
+
+bool ZQSignTask::hasSignatureField() const
+{
+    return std::any_of(placedFields.begin(), placedFields.end(),
+                       [](const ZQSignPlacedField& field) { return field.kind == ZQSignFormFieldType::signature; });
 }
 
 bool ZQSignTask::signersIsValid() const

@@ -188,6 +188,8 @@ public:
 
     // At least one signer, and every signer with a name and a well-formed e-mail address.
     bool signersIsValid() const;
+    // A signature field among the fields placed: without one nobody would sign.
+    bool hasSignatureField() const;
     // The new copy recipient, kept on the request only when its detail has settings.
     std::shared_ptr<ZQSignTask_ccInfo> addCCInfo(const QString& name, const QString& email);
 };

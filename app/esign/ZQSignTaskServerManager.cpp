@@ -28,6 +28,12 @@ QJsonObject replyObject(const std::optional<QJsonValue>& response, const std::op
     return response && response->isObject() ? response->toObject() : QJsonObject();
 }
 
+// Why the exchange never reached the server; empty when it got an answer, an error status too.
+QString connectionProblemOf(const std::optional<ZQRequestError>& error)
+{
+    return error && error->body.isEmpty() ? error->connectionProblem() : QString();
+}
+
 QString accessToken() { return ZQMemberInfo::shared().access_token(); }
 
 bool sendGET(const QString& path, const QList<std::pair<QString, int64_t>>& query,
@@ -74,10 +80,10 @@ void ZQSignTaskServerManager::handleResultReply(const std::optional<QJsonValue>&
     const QJsonValue msg = reply.value(QStringLiteral("msg"));
     const QJsonValue result = reply.value(QStringLiteral("result"));
     if (code == 200 && msg.isString() && msg.toString() == QLatin1String("success") && result.isObject()) {
-        completion(true, ZQSignTaskServerReply{result.toObject(), QStringLiteral("success"), 200});
+        completion(true, ZQSignTaskServerReply{result.toObject(), QStringLiteral("success"), 200, {}});
         return;
     }
-    completion(false, ZQSignTaskServerReply{});
+    completion(false, ZQSignTaskServerReply{{}, {}, 0, connectionProblemOf(error)});
 }
 
 void ZQSignTaskServerManager::handleDataReply(const std::optional<QJsonValue>& response,
@@ -88,12 +94,12 @@ void ZQSignTaskServerManager::handleDataReply(const std::optional<QJsonValue>& r
     const QJsonObject reply = replyObject(response, error);
     const QJsonValue data = reply.value(QStringLiteral("data"));
     if (!data.isObject()) {
-        completion(false, ZQSignTaskServerReply{});
+        completion(false, ZQSignTaskServerReply{{}, {}, 0, connectionProblemOf(error)});
         return;
     }
     const QJsonValue msg = reply.value(QStringLiteral("msg"));
     completion(true, ZQSignTaskServerReply{data.toObject(), msg.isString() ? msg.toString() : QString(),
-                                           signTaskInteger(reply.value(QStringLiteral("code"))).value_or(0)});
+                                           signTaskInteger(reply.value(QStringLiteral("code"))).value_or(0), {}});
 }
 
 std::optional<QUrl> ZQSignTaskServerManager::endpointURL(const QString& path,
@@ -238,14 +244,14 @@ bool ZQSignTaskServerManager::createTask(const ZQSignTask& task, const QJsonObje
             if (!completion)
                 return;
             if (error) {
-                completion(false, ZQSignTaskServerReply{});
+                completion(false, ZQSignTaskServerReply{{}, {}, 0, connectionProblemOf(error)});
                 return;
             }
             // A refusal keeps the server's own message for the member.
             const QJsonObject envelope = replyObject(response, std::nullopt);
             const QJsonValue msg = envelope.value(QStringLiteral("msg"));
             const ZQSignTaskServerReply refused{{}, msg.isString() ? msg.toString() : QString(),
-                                                signTaskInteger(envelope.value(QStringLiteral("code"))).value_or(0)};
+                                                signTaskInteger(envelope.value(QStringLiteral("code"))).value_or(0), {}};
             handleDataReply(response, std::nullopt, [completion, refused](bool success, const ZQSignTaskServerReply& reply) {
                 const bool created = success && signTaskInteger(reply.payload.value(QStringLiteral("task_id")));
                 completion(created, created ? reply : refused);

@@ -16,11 +16,14 @@ class ZQSignTask;
 struct ZQSignTask_Stage;
 
 // What a reply of the signing-request server carried: the object under "result" or "data", its
-// "msg" and "code". A failed reply hands an empty record.
+// "msg" and "code". A failed reply hands an empty record, with why the server was not reached
+// when it was not.
 struct ZQSignTaskServerReply {
     QJsonObject payload;
     QString msg;
     int64_t code = 0;
+    // ZQRequestError::connectionProblem() of an exchange that got no answer; empty otherwise.
+    QString connectionProblem;
 };
 
 class SignTaskServerConfig {};

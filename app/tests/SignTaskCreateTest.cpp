@@ -106,6 +106,11 @@ TEST_F(SignTaskCreateTest, StepTableOfTheHost)
         EXPECT_TRUE(shows(host, host.viewForStep(ZQSignViewType::prepare)));
         EXPECT_TRUE(host.addSignerView->isHidden());
         host.nextAction();
+        EXPECT_EQ(host.signTask->signViewType, ZQSignViewType::prepare) << "no signature field placed yet";
+        ZQSignPlacedField signature;
+        signature.kind = ZQSignFormFieldType::signature;
+        host.signTask->placedFields.append(signature);
+        host.nextAction();
         EXPECT_EQ(host.signTask->signViewType, ZQSignViewType::previewAndSend);
         host.reviewAction(0);
         EXPECT_EQ(host.signTask->signViewType, ZQSignViewType::prepare) << "Cancel goes back to prepare";
@@ -531,6 +536,15 @@ TEST_F(SignTaskCreateTest, SendPostsDocumentsAndTaskAndShowsSentOnlyOnSuccess)
     EXPECT_FALSE(QJsonDocument::fromJson(server.requests().last().formParts("task").value(0).body).object().contains("fields"));
     EXPECT_EQ(host.signTask->signViewType, ZQSignViewType::previewAndSend);
     EXPECT_EQ(reloads, 0);
+
+    // A server that was not reached: the message names the connection.
+    server.route("POST", ZQSignTaskServerManager::kCreateTaskPath, orlotest::HttpAnswer::dropped());
+    review.errorLabel->hide();
+    review.buttonAction(review.okButton);
+    ASSERT_TRUE(orlotest::serveUntil([&] { return !review.errorLabel->isHidden(); }));
+    EXPECT_TRUE(review.errorLabel->text().startsWith(QStringLiteral("The agreement could not be sent. "))) << review.errorLabel->text().toStdString();
+    EXPECT_TRUE(review.errorLabel->text().contains(QStringLiteral("connection"))) << review.errorLabel->text().toStdString();
+    EXPECT_EQ(host.signTask->signViewType, ZQSignViewType::previewAndSend);
 
     // Accepted: the sent view and the list reloaded.
     server.route("POST", ZQSignTaskServerManager::kCreateTaskPath,

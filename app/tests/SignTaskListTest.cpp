@@ -139,18 +139,45 @@ TEST_F(SignTaskListTest, ReloadFillsTheRowsOnceAndShowsEachStatus)
     EXPECT_EQ(list->items().size(), 4);
 }
 
-TEST_F(SignTaskListTest, FailedMalformedOrEmptyRepliesAndNoToken)
+TEST_F(SignTaskListTest, FailedMalformedOrEmptyRepliesAndNoTokenSayWhyTheListIsEmpty)
 {
-    for (const orlotest::HttpAnswer& answer :
-         {orlotest::HttpAnswer::json("{}", 500), orlotest::HttpAnswer::json(R"({"data": {"tasks": {}}})"),
-          orlotest::HttpAnswer::json(R"({"data": {"tasks": []}})"), orlotest::HttpAnswer::dropped()}) {
-        server.route("GET", ZQSignTaskServerManager::kTaskListPath, answer);
+    const QString failed = QStringLiteral("The agreements could not be loaded. Please try again later.");
+    const struct {
+        const char* why;
+        std::optional<orlotest::HttpAnswer> answer;  // none: a host name that does not resolve
+        QString shown;  // what the empty list says; empty: it names the connection
+    } cases[] = {
+        {"an error status", orlotest::HttpAnswer::json("{}", 500), failed},
+        {"tasks that are no list", orlotest::HttpAnswer::json(R"({"data": {"tasks": {}}})"), failed},
+        {"no tasks", orlotest::HttpAnswer::json(R"({"data": {"tasks": []}})"),
+         QStringLiteral("No agreements yet. Choose Invite to Sign to send a document for signing.")},
+        {"a dropped connection", orlotest::HttpAnswer::dropped(), QString()},
+        {"an unknown host", std::nullopt, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        orlo::SettingsStore::standard().setValue(ZQServerConfig::kSigningBaseKey,
+                                                 c.answer ? server.baseUrl() : QStringLiteral("https://nonexistent.invalid"));
+        if (c.answer)
+            server.route("GET", ZQSignTaskServerManager::kTaskListPath, *c.answer);
         server.clearRequests();
         list->reloadTaskList();
-        ASSERT_TRUE(server.waitForRequests(1));
-        QTest::qWait(50);
+        EXPECT_EQ(list->emptyLabel->text(), QStringLiteral("Loading agreements…"));
+        if (c.answer) {
+            ASSERT_TRUE(server.waitForRequests(1));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->emptyLabel->text() != QStringLiteral("Loading agreements…"); }, 10000));
         EXPECT_TRUE(list->items().isEmpty());
+        EXPECT_TRUE(list->emptyLabel->isVisibleTo(list->view()));
+        const QString shown = list->emptyLabel->text();
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(shown, c.shown);
+        } else {
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("The agreements could not be loaded. "))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QStringLiteral("connection"))) << shown.toStdString();
+        }
     }
+    orlo::SettingsStore::standard().setValue(ZQServerConfig::kSigningBaseKey, server.baseUrl());
     // An empty list is fetched each time the list shows; without a token nothing is sent.
     ZQMemberInfo::shared().setAccess_token(QString());
     server.clearRequests();
@@ -158,6 +185,12 @@ TEST_F(SignTaskListTest, FailedMalformedOrEmptyRepliesAndNoToken)
     QTest::qWait(100);
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(list->items().isEmpty());
+    EXPECT_EQ(list->emptyLabel->text(),
+              QStringLiteral("Log in to see your agreements. The list is kept online and needs an internet connection."));
+    // Rows hide the label.
+    ZQMemberInfo::shared().setAccess_token(QString::fromLatin1(signtasktest::kToken));
+    loadList();
+    EXPECT_FALSE(list->emptyLabel->isVisibleTo(list->view()));
 }
 
 TEST_F(SignTaskListTest, RowMenuCodesAndTerminate)

@@ -10,6 +10,7 @@
 #include "esign/ZQSignTaskManager.h"
 #include "esign/create/ZQSignAddSignerViewController.h"
 #include "esign/create/ZQSignInfoController.h"
+#include "esign/create/ZQSignStepView.h"
 #include "esign/create/ZQSignTaskEditSheets.h"
 #include "esign/create/ZQSignTaskReviewWindowController.h"
 #include "esign/prepare/ZQSignPrepareViewController.h"
@@ -21,6 +22,7 @@
 #include "cards/ComponentCSelectorHorizontal.h"
 #include "cards/ComponentCSelectorProperty.h"
 #include "controls/ComponentButton.h"
+#include "controls/ComponentButtonProperty.h"
 #include "controls/ComponentMarkView.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
@@ -607,6 +609,36 @@ TEST_F(SignTaskPrepareTest, TheCreationTabReachesTheStepAndComesBackToIt)
     EXPECT_EQ(prepare->pdfView->document()->pageCount(), 2u);
     EXPECT_EQ(prepare->leftController->infoItem->signTask, host.signTask);
     const std::shared_ptr<TPDFDocument> shown = prepare->pdfView->document();
+
+    // Next waits for a signature field, and says so: a text field is not one, and one taken
+    // back by undo counts no more.
+    const ComponentButton* next = host.signStepView->nextButton;
+    const auto place = [&](ZQSignFormFieldType kind, QPoint at) {
+        prepare->armFieldKind(int(kind));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, prepare->pdfView->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(prepare->pdfView, &event);
+        }
+        prepare->pdfView->updateActiveAnnotations({});
+    };
+    const QPoint centre = prepare->pdfView->rect().center();
+    EXPECT_TRUE(next->properties()->isDisabled);
+    EXPECT_EQ(next->toolTip().value_or(QString()), QStringLiteral("Place a signature field on the document first."));
+    host.nextAction();
+    EXPECT_EQ(host.signTask->signViewType, ZQSignViewType::prepare);
+    place(ZQSignFormFieldType::text, centre);
+    ASSERT_EQ(host.signTask->placedFields.size(), 1);
+    EXPECT_TRUE(next->properties()->isDisabled);
+    place(ZQSignFormFieldType::signature, centre + QPoint(0, 120));
+    ASSERT_EQ(host.signTask->placedFields.size(), 2);
+    EXPECT_FALSE(next->properties()->isDisabled);
+    EXPECT_FALSE(next->toolTip());
+    ASSERT_TRUE(prepare->pdfView->undoManager().undo());
+    EXPECT_TRUE(next->properties()->isDisabled);
+    ASSERT_TRUE(prepare->pdfView->undoManager().redo());
+    EXPECT_FALSE(next->properties()->isDisabled);
+
     host.nextAction();
     EXPECT_EQ(host.signTask->signViewType, ZQSignViewType::previewAndSend);
     host.reviewAction(0);

@@ -135,6 +135,7 @@ void ZQSignInfoController::refresh()
     switch (step) {
     case ZQSignViewType::prepare:
         if (auto* prepare = dynamic_cast<ZQSignPrepareViewController*>(m_prepareView)) {
+            prepare->fieldsDidChangeHandle = [this] { signStepView->updateNextButtonState(); };
             prepare->setSignTask(signTask);
             prepare->loadFirstDocument();
         }
@@ -171,6 +172,8 @@ void ZQSignInfoController::nextAction()
         signTask->signViewType = prepareViewFactory ? ZQSignViewType::prepare : ZQSignViewType::previewAndSend;
         break;
     case ZQSignViewType::prepare:
+        if (!signTask->hasSignatureField())
+            return;
         signTask->signViewType = ZQSignViewType::previewAndSend;
         break;
     case ZQSignViewType::sended:
@@ -250,9 +253,14 @@ void ZQSignInfoController::sendTask()
                 return;
             reviewAndSendWC->setSending(false);
             if (!success) {
-                reviewAndSendWC->showError(reply.msg.isEmpty() || reply.msg == QLatin1String("success")
-                                               ? text("The agreement could not be sent. Please try again.")
-                                               : reply.msg);
+                // Not reached: the cause, which names the connection; refused: the server's words.
+                if (!reply.connectionProblem.isEmpty())
+                    reviewAndSendWC->showError(text("The agreement could not be sent.") + QLatin1Char(' ') +
+                                               reply.connectionProblem);
+                else
+                    reviewAndSendWC->showError(reply.msg.isEmpty() || reply.msg == QLatin1String("success")
+                                                   ? text("The agreement could not be sent. Please try again.")
+                                                   : reply.msg);
                 return;
             }
             if (signTask->detail)

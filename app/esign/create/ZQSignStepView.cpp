@@ -146,6 +146,9 @@ void ZQSignStepView::reloadData()
 void ZQSignStepView::updateNextButtonState()
 {
     const bool complete = signTask && !signTask->task_name.isEmpty() && signTask->signersIsValid() && !signTask->files.isEmpty();
-    nextButton->properties()->isDisabled = !complete;
+    // The request goes to its signers only with somewhere for them to sign.
+    const bool fieldMissing = complete && signTask->signViewType == ZQSignViewType::prepare && !signTask->hasSignatureField();
+    nextButton->properties()->isDisabled = !complete || fieldMissing;
+    nextButton->setToolTip(fieldMissing ? std::optional(text("Place a signature field on the document first.")) : std::nullopt);
     nextButton->reloadData();
 }

@@ -233,6 +233,8 @@ void ZQSignPrepareViewController::loadFirstDocument()
     m_removedFields.clear();
     m_loadedPath = path;
     pdfView->setDocument(document);
+    if (fieldsDidChangeHandle)
+        fieldsDidChangeHandle();
 }
 
 void ZQSignPrepareViewController::armFieldKind(int kind)
@@ -291,8 +293,10 @@ void ZQSignPrepareViewController::fieldChanged(const std::shared_ptr<TPDFAnnotat
     case ZQSignTaskPDFView::FieldChange::bounds:
         if (found != fields.end())
             found->rect = field->bounds();
-        break;
+        return;
     }
+    if (fieldsDidChangeHandle)
+        fieldsDidChangeHandle();
 }
 
 ZQSignFieldPropertyWindowController* ZQSignPrepareViewController::showPropertySheet(const std::shared_ptr<TPDFAnnotation>& field)

@@ -86,6 +86,9 @@ public:
     std::unique_ptr<ZQDatePropertyWindowController> datePropertyWC;
     std::unique_ptr<ZQImagePropertyWindowController> imagePropertyWC;
 
+    // After a field was placed, taken away or put back, and after a new document dropped them.
+    std::function<void()> fieldsDidChangeHandle;
+
     std::shared_ptr<ZQSignTask> signTask() const { return m_signTask; }
     void setSignTask(const std::shared_ptr<ZQSignTask>& task);
     // Opens the request's first document into the page view; without one the view keeps what
