@@ -19,8 +19,13 @@ public:
             m_sink = std::make_unique<QAudioSink>(device, format);
         }
         m_device = m_sink->start();
+        // A sound server that cannot be reached leaves the sink stopped with an error, and a
+        // line on stderr alone.
+        if (m_device && isFailure(m_sink->error()))
+            stop();
         return m_device != nullptr;
     }
+    bool failed() const override { return m_device && isFailure(m_sink->error()); }
     qint64 bytesFree() const override { return m_device ? m_sink->bytesFree() : 0; }
     qint64 write(const char* data, qint64 size) override { return m_device ? m_device->write(data, size) : 0; }
     qint64 playedUSecs() const override { return m_device ? m_sink->processedUSecs() : 0; }
@@ -43,6 +48,9 @@ public:
     ~AudioDeviceOutput() override { stop(); }
 
 private:
+    // An underrun only says that the samples ran out for a moment.
+    static bool isFailure(QAudio::Error error) { return error != QAudio::NoError && error != QAudio::UnderrunError; }
+
     std::unique_ptr<QAudioSink> m_sink;
     QIODevice* m_device = nullptr;
 };

@@ -23,6 +23,9 @@ public:
     virtual qint64 write(const char* data, qint64 size) = 0;
     // How long the samples played since start() last, pauses left out, would take to hear.
     virtual qint64 playedUSecs() const = 0;
+    // The output stopped by itself while open (its device went away or refused the samples):
+    // nothing more is heard, and no more is played.
+    virtual bool failed() const { return false; }
     virtual void suspend() = 0;
     virtual void resume() = 0;
     virtual void stop() = 0;

@@ -279,6 +279,11 @@ void ZQSpeechSynthesizer::pump()
 {
     if (!m_run || m_paused)
         return;
+    if (m_output->failed()) {
+        m_startFailure = StartFailure::noAudioOutput;
+        finish(false);
+        return;
+    }
     const std::shared_ptr<Run> run = m_run;
     std::vector<Run::Word> due;
     bool ended = false;

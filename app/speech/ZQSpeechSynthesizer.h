@@ -48,7 +48,8 @@ public:
     enum class StartFailure { none, nothingToSpeak, noEngine, noAudioOutput };
     // Starts speaking `text` from its beginning, stopping what was being spoken; false when
     // there is nothing to speak, the engine cannot start or there is no audio output to hear it
-    // on, as startFailure() then says.
+    // on, as startFailure() then says. An output that fails while speaking ends the speech
+    // (`didFinishSpeaking` with false) with startFailure() noAudioOutput.
     bool startSpeaking(const QString& text);
     StartFailure startFailure() const { return m_startFailure; }
 

@@ -544,6 +544,14 @@ void ZQTTSWindowController::ttsManangerWillSpeak(ZQTTSManager*, const std::share
 
 bool ZQTTSWindowController::ttsManangerDidFinishSpeech(ZQTTSManager*)
 {
+    // The output went away while speaking: stopped, and the user told, whatever came next.
+    if (ZQTTSManager::shared().speechSynthesizer()->startFailure() == ZQSpeechSynthesizer::StartFailure::noAudioOutput) {
+        m_isChangePage = false;
+        clearHighlights();
+        setSpeaking(false);
+        sayWhyNotSpeaking();
+        return true;
+    }
     if (m_pdfSelection) {
         m_pdfSelection = nullptr;
         clearHighlights();

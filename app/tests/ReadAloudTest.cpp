@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using orlo::test::FixtureFolder;
@@ -74,10 +76,12 @@ QString englishVoice()
 }
 
 // The test machines have no audio device: a clock takes the samples as fast as a device plays
-// them, or stands for a machine without an output (`opens` false).
+// them, or stands for a machine without an output (`opens` false), or for one whose sound server
+// goes away that many milliseconds after it opened: from then on it plays nothing.
 class ClockOutput final : public ZQSpeechOutput {
 public:
-    explicit ClockOutput(bool opens = true) : m_opens(opens) {}
+    explicit ClockOutput(bool opens = true, qint64 failsAfterMs = -1) : m_opens(opens), m_failsAfter(failsAfterMs) {}
+    bool failed() const override { return m_failsAfter >= 0 && m_clock.isValid() && m_clock.elapsed() >= m_failsAfter; }
     bool start(const QAudioFormat&) override
     {
         if (!m_opens)
@@ -86,9 +90,13 @@ public:
         m_clock.start();
         return true;
     }
-    qint64 bytesFree() const override { return 1 << 20; }
-    qint64 write(const char*, qint64 size) override { return size; }
-    qint64 playedUSecs() const override { return (m_before + (m_clock.isValid() ? m_clock.elapsed() : 0)) * 1000; }
+    qint64 bytesFree() const override { return failed() ? 0 : 1 << 20; }
+    qint64 write(const char*, qint64 size) override { return failed() ? 0 : size; }
+    qint64 playedUSecs() const override
+    {
+        const qint64 running = m_clock.isValid() ? m_clock.elapsed() : 0;
+        return (m_before + (m_failsAfter >= 0 ? std::min(running, m_failsAfter) : running)) * 1000;
+    }
     void suspend() override
     {
         if (!m_clock.isValid())
@@ -109,6 +117,7 @@ public:
 
 private:
     bool m_opens;
+    qint64 m_failsAfter;
     QElapsedTimer m_clock;
     qint64 m_before = 0;
 };
@@ -221,29 +230,40 @@ TEST_F(ReadAloudTest, TheWindowReadsInTheDocumentsLanguageElseTheUsers)
     window.window()->hide();
 }
 
-TEST_F(ReadAloudTest, WithoutAnAudioOutputTheUserIsToldAndNothingPlays)
+TEST_F(ReadAloudTest, WithoutAnAudioOutputTheUserIsToldAndTheReadingStops)
 {
-    ZQTTSManager::shared().speechSynthesizer()->setOutput(std::make_unique<ClockOutput>(false));
-    pageviewtest::ShownView shown(document);
-    ZQTTSWindowController& window = ZQTTSWindowController::shared();
-    window.pdfView = &shown.view;
-    window.showWindow();
-    int words = 0;
-    QObject::connect(ZQTTSManager::shared().speechSynthesizer(), &ZQSpeechSynthesizer::willSpeakWord, &shown.view, [&] { ++words; });
-    window.buttonItemClick_Play();
-    EXPECT_FALSE(ZQTTSManager::shared().speechSynthesizer()->isSpeaking());
-    EXPECT_EQ(ZQTTSManager::shared().speechSynthesizer()->startFailure(), ZQSpeechSynthesizer::StartFailure::noAudioOutput);
-    EXPECT_EQ(window.playIconName(), QStringLiteral("ZQImageViewTTSPlay"));
-    const auto toasts = window.window()->findChildren<CustomAlertView*>();
-    ASSERT_FALSE(toasts.isEmpty());
-    EXPECT_EQ(toasts.last()->label()->text(), QStringLiteral("There is no audio output to read aloud on. Connect speakers or headphones, or "
-                                                             "choose an output in the system's sound settings, and try again."));
-    for (CustomAlertView* toast : toasts)
-        delete toast;
-    QTest::qWait(300);
-    EXPECT_EQ(words, 0);
-    window.pdfView = nullptr;
-    window.window()->hide();
+    const struct {
+        const char* why;
+        bool opens;
+        qint64 failsAfterMs;
+    } cases[] = {{"no output to open", false, -1}, {"an output that goes away while speaking", true, 150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ZQTTSManager::shared().speechSynthesizer()->setOutput(std::make_unique<ClockOutput>(c.opens, c.failsAfterMs));
+        pageviewtest::ShownView shown(document);
+        ZQTTSWindowController& window = ZQTTSWindowController::shared();
+        window.pdfView = &shown.view;
+        window.showWindow();
+        window.buttonItemClick_Play();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !ZQTTSManager::shared().speechSynthesizer()->isSpeaking(); }, 5000));
+        EXPECT_EQ(ZQTTSManager::shared().speechSynthesizer()->startFailure(), ZQSpeechSynthesizer::StartFailure::noAudioOutput);
+        EXPECT_EQ(window.playIconName(), QStringLiteral("ZQImageViewTTSPlay"));
+        EXPECT_FALSE(ZQTTSManager::shared().isPaused);
+        const auto toasts = window.window()->findChildren<CustomAlertView*>();
+        ASSERT_FALSE(toasts.isEmpty());
+        EXPECT_EQ(toasts.last()->label()->text(), QStringLiteral("There is no audio output to read aloud on. Connect speakers or headphones, or "
+                                                                 "choose an output in the system's sound settings, and try again."));
+        for (CustomAlertView* toast : toasts)
+            delete toast;
+        // Nothing goes on behind the stopped state.
+        int words = 0;
+        QObject::connect(ZQTTSManager::shared().speechSynthesizer(), &ZQSpeechSynthesizer::willSpeakWord, &shown.view, [&] { ++words; });
+        QTest::qWait(300);
+        EXPECT_EQ(words, 0);
+        EXPECT_FALSE(ZQTTSManager::shared().speechSynthesizer()->isSpeaking());
+        window.pdfView = nullptr;
+        window.window()->hide();
+    }
 }
 
 TEST_F(ReadAloudTest, PageWordsComeInOrderAndCoverThePage)
