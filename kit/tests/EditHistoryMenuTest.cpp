@@ -132,6 +132,123 @@ TEST_F(EditHistory, DeleteTakesTheRangeOrEverySelectedArea)
     EXPECT_EQ(beeps, 0);
 }
 
+// --- the session's order across pages ---
+
+class EditSession : public EditImagesFixture {
+public:
+    void SetUp() override { open(0, 6); }
+    void show(int index)
+    {
+        view.goToPageIndex(index, false);
+        kittest::drainMainQueue();
+    }
+    // The page's first paragraph, with the editor the page opened when it was shown.
+    QString wordsOf(int index)
+    {
+        auto area = std::dynamic_pointer_cast<TPDFEditTextArea>(areaOf(&TPDFEditAreaRecord::text, 0, index));
+        return area ? area->editTextAreaString() : QString();
+    }
+    // One typed action on the page, brought into view as a user would.
+    void edit(int index)
+    {
+        show(index);
+        ASSERT_TRUE(shownEditCell(view, page(index))) << index;
+        const auto area = areaOf(&TPDFEditAreaRecord::text, 0, index);
+        ASSERT_TRUE(area) << index;
+        onEngine([&] {
+            VTQPDFEditTextArea* words = area->editArea()->AsTextArea();
+            words->InsertText(words->GetBeginCharPlace().place, "x", 1, true);
+        });
+        endAction();
+    }
+    // How many "x" stand before each page's first paragraph; a page never shown has none.
+    std::vector<int> typed()
+    {
+        std::vector<int> counts;
+        for (int i = 0; i < 6; ++i) {
+            const QString words = wordsOf(i);
+            counts.push_back(words.isEmpty() ? 0 : int(words.size()) - int(QStringLiteral("Hello world").size()));
+        }
+        return counts;
+    }
+};
+
+TEST_F(EditSession, UndoTakesBackTheLastEditWhateverPageIsShownAndRedoGoesForwardAgain)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> edits;  // pages, in the order edited
+        int shown;               // the page in view when the steps begin
+    };
+    const std::vector<Case> cases = {
+        {"third page then fifth, back on the third", {2, 4}, 2},
+        {"fifth then third, back on the fifth", {4, 2}, 4},
+        {"first, sixth, first, on the sixth", {0, 5, 0}, 5},
+        {"one page twice, another in view", {3, 3}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case in a new session over the pages as they were.
+        view.endOfEditing();
+        view.beginEditingLoadType(7);
+        endAction();
+        std::vector<std::vector<int>> states{typed()};
+        for (int index : c.edits) {
+            edit(index);
+            states.push_back(typed());
+        }
+        show(c.shown);
+        // Each Undo puts back the state before the last edit left, last first.
+        for (size_t step = c.edits.size(); step-- > 0;) {
+            ASSERT_TRUE(view.canEditTextUndo()) << step;
+            view.editTextUndo();
+            EXPECT_EQ(typed(), states[step]) << step;
+            EXPECT_TRUE(shownEditCell(view, page(c.edits[step]))) << step;
+        }
+        EXPECT_FALSE(view.canEditTextUndo());
+        for (size_t step = 1; step < states.size(); ++step) {
+            ASSERT_TRUE(view.canEditTextRedo()) << step;
+            view.editTextRedo();
+            EXPECT_EQ(typed(), states[step]) << step;
+        }
+        EXPECT_FALSE(view.canEditTextRedo());
+    }
+}
+
+TEST_F(EditSession, ANewEditAfterAnUndoEndsWhatCouldBeRedone)
+{
+    edit(2);
+    edit(4);
+    view.editTextUndo();
+    view.editTextUndo();
+    ASSERT_EQ(typed(), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+    edit(0);
+    // The page edited anew has nothing to redo, and the others' undone edits came before it.
+    EXPECT_FALSE(view.canEditTextRedo());
+    const int before = beeps;
+    view.editTextRedo();
+    EXPECT_EQ(beeps, before + 1);
+    EXPECT_EQ(typed(), (std::vector<int>{1, 0, 0, 0, 0, 0}));
+    view.editTextUndo();
+    EXPECT_EQ(typed(), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(view.canEditTextRedo());
+}
+
+TEST_F(EditSession, ThePagesMenuStepsTheSession)
+{
+    edit(4);
+    show(0);
+    TPDFEditPageTextWidget* first = textOf(0);
+    ASSERT_TRUE(first);
+    QAction undo;
+    orlo::MenuValidation::setItem(undo, QStringLiteral("undo:"));
+    const QList<orlo::Responder*> chain{first};
+    ASSERT_TRUE(orlo::ResponderChain::validate(chain, undo));
+    EXPECT_TRUE(orlo::ResponderChain::perform(chain, undo));
+    EXPECT_EQ(typed(), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(orlo::ResponderChain::validate(chain, undo));
+}
+
 // --- the context menu ---
 
 class EditMenu : public EditImagesFixture {

@@ -547,6 +547,8 @@ public:
     // Every key typed into a page in content editing reaches here first; the typing goes on
     // whatever an application subclass does with it.
     virtual void editingKeyDown(QKeyEvent*) {}
+    // The session's edits are taken back last first, whatever page is shown (the page is
+    // brought into view), and redone in the order they were undone.
     bool canEditTextUndo();
     bool canEditTextRedo();
     void editTextUndo();
@@ -657,6 +659,8 @@ private:
     std::shared_ptr<TPDFPage> pageInEditingFocus() const;
     TPDFEditPageTextView* focusedPageTextView();
     TPDFEditPageTextView* firstAreaTextView();
+    std::shared_ptr<TPDFPage> pageToStep(bool back);
+    void stepEditHistory(bool back);
     void forgetEditAreasOfPage(const std::shared_ptr<TPDFPage>& page);
     void commitContentEditing();
     bool m_isDrawHighLightWigetAnnotation = true;

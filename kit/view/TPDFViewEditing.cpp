@@ -5,6 +5,8 @@
 #include "document/TPDFDocument.h"
 #include "editing/cell/TPDFEditPageCell.h"
 #include "editing/model/TPDFEditArea.h"
+#include "editing/view/TPDFEditBeep.h"
+#include "editing/view/TPDFEditHistory.h"
 #include "queues/CTaskQueueManager.h"
 
 #include "edit/VTQPDFEditPage.h"
@@ -403,38 +405,63 @@ void TPDFView::clearEditingSelectCharRange() { send(focusedPageTextView(), &TPDF
 
 // --- history ---
 
-namespace {
-
-// Whether the page's engine editor can step back (or forward); false without one.
-bool pageCanStep(const std::shared_ptr<TPDFPage>& page, bool back)
+std::shared_ptr<TPDFPage> TPDFView::pageToStep(bool back)
 {
-    if (!page)
-        return false;
-    bool can = false;
+    if (!m_isEditing)
+        return nullptr;
+    struct Candidate {
+        std::shared_ptr<TPDFPage> page;
+        uint64_t at;
+    };
+    std::vector<Candidate> candidates;
+    uint64_t fresh = 0;
+    const auto pages = editablePages(m_document);
     CTaskQueueManager::sharedManager()->submitSyncTask([&] {
-        if (VTQPDFEditPage* edit = page->editPage())
-            can = back ? edit->CanUndo() : edit->CanRedo();
+        for (const auto& page : pages) {
+            VTQPDFEditPage* edit = page->editPage();
+            if (!edit)
+                continue;
+            const TPDFEditHistory::Times times = TPDFEditHistory::times(edit);
+            fresh = std::max(fresh, times.fresh);
+            if (back ? edit->CanUndo() : edit->CanRedo())
+                candidates.push_back({page, back ? times.undo : times.redo});
+        }
     });
-    return can;
+    // Steps of a history older than its count are the page's own, for the page in focus only;
+    // an undone action with a new one after it, on any page, is redone no more.
+    const auto focus = pageInEditingFocus();
+    std::shared_ptr<TPDFPage> best;
+    uint64_t bestAt = 0;
+    for (const Candidate& candidate : candidates) {
+        if (candidate.at == 0 ? candidate.page != focus : !back && candidate.at < fresh)
+            continue;
+        if (!best || candidate.at > bestAt) {
+            best = candidate.page;
+            bestAt = candidate.at;
+        }
+    }
+    return best;
 }
 
-}  // namespace
-
-bool TPDFView::canEditTextUndo()
+void TPDFView::stepEditHistory(bool back)
 {
-    const auto page = pageInEditingFocus();
-    return editPageViewShowingPage(page) && pageCanStep(page, true);
+    const auto page = pageToStep(back);
+    if (!page) {
+        TPDFEditBeep::beep();
+        return;
+    }
+    if (m_document && !editPageViewShowingPage(page))
+        goToPageIndex(int64_t(m_document->indexForPage(page)), false);
+    send(textViewOf(editPageViewShowingPage(page)), back ? &TPDFEditPageTextView::undo : &TPDFEditPageTextView::redo);
 }
 
-bool TPDFView::canEditTextRedo()
-{
-    const auto page = pageInEditingFocus();
-    return editPageViewShowingPage(page) && pageCanStep(page, false);
-}
+bool TPDFView::canEditTextUndo() { return pageToStep(true) != nullptr; }
 
-void TPDFView::editTextUndo() { send(focusedPageTextView(), &TPDFEditPageTextView::undo); }
+bool TPDFView::canEditTextRedo() { return pageToStep(false) != nullptr; }
 
-void TPDFView::editTextRedo() { send(focusedPageTextView(), &TPDFEditPageTextView::redo); }
+void TPDFView::editTextUndo() { stepEditHistory(true); }
+
+void TPDFView::editTextRedo() { stepEditHistory(false); }
 
 // --- clipboard and select all ---
 

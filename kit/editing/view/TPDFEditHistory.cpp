@@ -5,6 +5,7 @@
 #include "edit/VTQPDFEditCallback.h"
 #include "edit/VTQPDFEditPage.h"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -13,13 +14,28 @@ namespace {
 
 using Report = void (*)(_VTQ_EDITPAGE_CALLBACK*, int, int, int);
 
+// An action's engine steps, and when it was done (on the undo side) or undone (on the redo side).
+struct Action {
+    int steps = 0;
+    uint64_t at = 0;
+};
+
 struct PageHistory {
     VTQPDFEditPage* edit = nullptr;
     Report previous = nullptr;
     int pending = 0;  // commands of the action still under way
-    std::vector<int> undo, redo;
+    uint64_t pendingAt = 0;
+    uint64_t fresh = 0;  // when the page's last new action began
+    std::vector<Action> undo, redo;
     bool replaying = false;
 };
+
+// One clock for every page, so that the pages of a document can tell whose action came last.
+uint64_t tick()
+{
+    static uint64_t clock = 0;
+    return ++clock;
+}
 
 std::mutex& lock()
 {
@@ -37,7 +53,7 @@ std::map<_VTQ_EDITPAGE_CALLBACK*, PageHistory>& histories()
 void closeAction(PageHistory& history)
 {
     if (history.pending > 0)
-        history.undo.push_back(history.pending);
+        history.undo.push_back({history.pending, history.pendingAt});
     history.pending = 0;
 }
 
@@ -54,12 +70,14 @@ void reported(_VTQ_EDITPAGE_CALLBACK* record, int canUndo, int canRedo, int page
         if (!history.replaying) {
             // A new command drops what could be redone, as the engine's history does.
             history.redo.clear();
-            if (history.pending++ == 0)
+            if (history.pending++ == 0) {
+                history.pendingAt = history.fresh = tick();
                 orlo::MainQueue::async([record] {
                     std::lock_guard closing(lock());
                     if (auto open = histories().find(record); open != histories().end())
                         closeAction(open->second);
                 });
+            }
         }
     }
     if (previous)
@@ -75,13 +93,13 @@ int take(VTQPDFEditPage* edit, bool back)
         return 1;
     PageHistory& history = found->second;
     closeAction(history);
-    std::vector<int>& from = back ? history.undo : history.redo;
-    std::vector<int>& to = back ? history.redo : history.undo;
+    std::vector<Action>& from = back ? history.undo : history.redo;
+    std::vector<Action>& to = back ? history.redo : history.undo;
     if (from.empty())
         return 1;
-    const int steps = from.back();
+    const int steps = from.back().steps;
     from.pop_back();
-    to.push_back(steps);
+    to.push_back({steps, tick()});
     return steps;
 }
 
@@ -114,4 +132,19 @@ void TPDFEditHistory::setReplaying(VTQPDFEditPage* edit, bool replaying)
     std::lock_guard guard(lock());
     if (auto found = histories().find(record); record && found != histories().end())
         found->second.replaying = replaying;
+}
+
+TPDFEditHistory::Times TPDFEditHistory::times(VTQPDFEditPage* edit)
+{
+    _VTQ_EDITPAGE_CALLBACK* record = edit ? edit->GetCallBack() : nullptr;
+    std::lock_guard guard(lock());
+    auto found = histories().find(record);
+    if (!record || found == histories().end() || found->second.edit != edit)
+        return {};
+    const PageHistory& history = found->second;
+    Times times;
+    times.undo = history.pending > 0 ? history.pendingAt : history.undo.empty() ? 0 : history.undo.back().at;
+    times.redo = history.redo.empty() ? 0 : history.redo.back().at;
+    times.fresh = history.fresh;
+    return times;
 }

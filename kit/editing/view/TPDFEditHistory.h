@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class VTQPDFEditPage;
 
 // How many engine steps each action on a page added, so that one Undo takes back exactly the
@@ -16,5 +18,12 @@ int takeUndoSteps(VTQPDFEditPage* edit);
 int takeRedoSteps(VTQPDFEditPage* edit);
 // While replaying, the engine's reports are not new commands.
 void setReplaying(VTQPDFEditPage* edit, bool replaying);
+
+// On one clock for every page: when the action to undo next was done (or last redone), when the
+// action to redo next was undone, and when the page's last new action began; 0 for none.
+struct Times {
+    uint64_t undo = 0, redo = 0, fresh = 0;
+};
+Times times(VTQPDFEditPage* edit);
 
 }  // namespace TPDFEditHistory

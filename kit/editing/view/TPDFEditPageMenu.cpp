@@ -169,6 +169,9 @@ bool TPDFEditPageTextWidget::validateMenuItem(const orlo::MenuItemRef& item)
         return isEditingPage(shown);
     if (action == QLatin1String(kUndo) || action == QLatin1String(kRedo)) {
         const bool back = action == QLatin1String(kUndo);
+        // In the view the session's history answers, whichever page was edited last.
+        if (TPDFView* view = pdfView())
+            return back ? view->canEditTextUndo() : view->canEditTextRedo();
         bool can = false;
         if (shown)
             onEngine([&] {
@@ -211,8 +214,14 @@ void TPDFEditPageTextWidget::performAction(QAction& action)
         selectAll();
     else if (name == QLatin1String(kDelete) || name == QLatin1String(kDeleteItem))
         deleteSelection();
-    else if (name == QLatin1String(kUndo))
-        undo();
-    else if (name == QLatin1String(kRedo))
-        redo();
+    else if (name == QLatin1String(kUndo) || name == QLatin1String(kRedo))
+        stepSession(name == QLatin1String(kUndo));
+}
+
+void TPDFEditPageTextWidget::stepSession(bool back)
+{
+    if (TPDFView* view = pdfView())
+        back ? view->editTextUndo() : view->editTextRedo();
+    else
+        back ? undo() : redo();
 }

@@ -359,6 +359,8 @@ private:
     std::shared_ptr<TPDFEditImageArea> placeJpegOf(VTQPDFEditArea* replaced, const QRectF& rect, const QString& path);
     void turnForPageRotation(const Area& area);
     void step(bool back);
+    // The menu's Undo and Redo step the session's history, not only this page's.
+    void stepSession(bool back);
     // Paste.
     QPointF pastePoint(const std::optional<QPointF>& given, bool* isGiven);
     Area wrapPasted(VTQPDFEditArea* made, int64_t loaded, bool checkLoaded);
