@@ -82,7 +82,7 @@ void ZQMainViewController::contentEditsEnded(TPDFListView& view, const TPDFPageS
     const std::shared_ptr<ZQMainDocument> owner = myDocument();
     const std::shared_ptr<TPDFDocument> pdf = view.document();
     ContentEditCount count = std::exchange(m_contentEditCount, {});
-    if (before.empty() || !owner || !pdf)
+    if (!owner || !pdf)
         return;
     {
         const std::lock_guard controllerLock(m_editLock);
@@ -103,8 +103,16 @@ void ZQMainViewController::contentEditsEnded(TPDFListView& view, const TPDFPageS
                                 if (alive.lock())
                                     pagesRewritten(pages, shown);
                             });
-    if (!registered)
+    if (!registered) {
+        // Every edit was taken back in the mode: its count goes too, unless a save came between,
+        // which left the file holding edits the pages no longer have.
+        if (count.counted && !count.saved) {
+            const std::lock_guard controllerLock(m_editLock);
+            const std::lock_guard documentLock(owner->editLock());
+            owner->updateChangeCount(orlo::Document::ChangeUndone);
+        }
         return;
+    }
     // The step is counted now, as every step is, in place of the mode's own count: undone, it
     // leaves the document as edited as it was before the mode. When the mode's edits were saved,
     // the step's count goes instead, for the document is the saved one; when edits followed that

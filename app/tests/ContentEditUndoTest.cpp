@@ -169,13 +169,15 @@ public:
         tab.toolbarToolModeChanged();
         savingtest::waitFor(50);
     }
-    // Two clicks after "Hello" in the first paragraph, as the user makes them, then the keys.
-    static void typeAfterHello(ZQMainViewController& tab, const QString& typed)
+    // Two clicks after "Hello" in the page's first paragraph, as the user makes them, then the keys.
+    static void typeAfterHello(ZQMainViewController& tab, const QString& typed, int pageIndex = 0)
     {
         TPDFListView* view = tab.listView();
         view->window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
-        const std::shared_ptr<TPDFPage> page = tab.document()->pageAtIndex(0);
+        view->goToPageIndex(pageIndex, false);
+        drain();
+        const std::shared_ptr<TPDFPage> page = tab.document()->pageAtIndex(uint64_t(pageIndex));
         std::optional<QRectF> frame;
         for (const TPDFEditAreaRecord& record : editAreaRecords(page))
             if (record.text && !frame)
@@ -195,12 +197,12 @@ public:
         }
     }
     // The first word of the page as poppler reads it from a copy of the document.
-    std::string firstWord(ZQMainViewController& tab)
+    std::string firstWord(ZQMainViewController& tab, int pageIndex = 0)
     {
         const auto copy = folder.file("copy-" + std::to_string(++copies) + ".pdf");
         if (!tab.document()->writeCopyToURL(qs(copy)))
             return "(not written)";
-        const auto words = orlo::test::popplerWords(copy);
+        const auto words = orlo::test::popplerWords(copy, pageIndex + 1);
         return words.empty() ? std::string() : words.front().text;
     }
     orlo::test::FixtureFolder folder;
@@ -257,6 +259,109 @@ TEST_F(ContentEditSessionTest, TheModesEditsAreUndoneAndRedoneAfterLeavingIt)
         EXPECT_NE(saved[0], pages[0]);
         EXPECT_EQ(saved[1], pages[1]) << "the page not edited is written as it was";
     }
+}
+
+// The ways a user leaves the mode.
+struct LeavingRoute {
+    const char* name;
+    std::function<void(ZQMainViewController&)> leave;
+};
+
+const std::vector<LeavingRoute>& leavingRoutes()
+{
+    static const std::vector<LeavingRoute> routes = {
+        {"the Edit tool chosen off", [](ZQMainViewController& tab) { ContentEditSessionTest::setEditing(tab, false); }},
+        {"the markup tools", [](ZQMainViewController& tab) {
+             tab.viewManager()->setToolMode(ZQPDFToolsMode::markup);
+             tab.toolbarToolModeChanged();
+             savingtest::waitFor(50);
+         }},
+        {"the page organiser", [](ZQMainViewController& tab) {
+             tab.enterPageEditMode();
+             savingtest::waitFor(50);
+         }},
+    };
+    return routes;
+}
+
+TEST_F(ContentEditSessionTest, EditsOnTwoPagesUndoneAfterTheModeLeaveTheTabAsItsFile)
+{
+    enum class Save { never, betweenTheEdits, afterTheEdits };
+    for (const LeavingRoute& route : leavingRoutes())
+        for (const Save save : {Save::never, Save::betweenTheEdits, Save::afterTheEdits}) {
+            SCOPED_TRACE(std::string(route.name) + ", save " + std::to_string(int(save)));
+            const std::string file = "two-" + std::to_string(copies++) + ".pdf";
+            const std::shared_ptr<ZQMainViewController> tab = editing(file);
+            ASSERT_TRUE(tab);
+            const std::shared_ptr<ZQMainDocument> document = tab->myDocument();
+            const QString title = QString::fromStdString(file);
+            const auto marked = [&](bool edited) {
+                return waitUntil([&] { return document->title() == (edited ? "*" + title : title); }, 2000);
+            };
+            typeAfterHello(*tab, QStringLiteral("x"), 0);
+            if (save == Save::betweenTheEdits) {
+                document->saveDocument();
+                ASSERT_TRUE(marked(false));
+            }
+            typeAfterHello(*tab, QStringLiteral("y"), 1);
+            typeAfterHello(*tab, QStringLiteral("z"), 0);
+            if (save == Save::afterTheEdits) {
+                document->saveDocument();
+                ASSERT_TRUE(marked(false));
+            }
+            route.leave(*tab);
+            ASSERT_FALSE(tab->listView()->isEditing());
+            const std::string edited = firstWord(*tab, 0);
+            EXPECT_TRUE(edited == "Helloxz" || edited == "Hellozx") << edited;
+            EXPECT_EQ(firstWord(*tab, 1), "Helloy");
+            EXPECT_TRUE(marked(save != Save::afterTheEdits)) << document->title().toStdString();
+
+            // Undone, the pages are as the file was before the mode: only a save in the mode
+            // leaves the tab differing from its file.
+            EXPECT_TRUE(menu("undo:"));
+            EXPECT_EQ(firstWord(*tab, 0), "Hello");
+            EXPECT_EQ(firstWord(*tab, 1), "Hello");
+            EXPECT_TRUE(marked(save != Save::never)) << document->title().toStdString();
+            EXPECT_EQ(tab->needSaveDocument(), save != Save::never);
+            EXPECT_TRUE(menu("redo:"));
+            EXPECT_EQ(firstWord(*tab, 0), edited);
+            EXPECT_EQ(firstWord(*tab, 1), "Helloy");
+            EXPECT_TRUE(marked(save != Save::afterTheEdits)) << document->title().toStdString();
+        }
+}
+
+TEST_F(ContentEditSessionTest, EditsAllTakenBackInTheModeLeaveNoMarkAndNoStep)
+{
+    for (const LeavingRoute& route : leavingRoutes())
+        for (const bool saveBetween : {false, true}) {
+            SCOPED_TRACE(std::string(route.name) + (saveBetween ? ", saved between" : ""));
+            const std::string file = "back-" + std::to_string(copies++) + ".pdf";
+            const std::shared_ptr<ZQMainViewController> tab = editing(file);
+            ASSERT_TRUE(tab);
+            const std::shared_ptr<ZQMainDocument> document = tab->myDocument();
+            const QString title = QString::fromStdString(file);
+            const auto marked = [&](bool edited) {
+                return waitUntil([&] { return document->title() == (edited ? "*" + title : title); }, 2000);
+            };
+            typeAfterHello(*tab, QStringLiteral("x"), 0);
+            if (saveBetween) {
+                document->saveDocument();
+                ASSERT_TRUE(marked(false));
+            }
+            typeAfterHello(*tab, QStringLiteral("y"), 1);
+            // Both edits taken back in the mode, last first, with the second page in view.
+            EXPECT_TRUE(menu("undo:"));
+            EXPECT_TRUE(menu("undo:"));
+            EXPECT_FALSE(menu("undo:"));
+            route.leave(*tab);
+            ASSERT_FALSE(tab->listView()->isEditing());
+            EXPECT_EQ(firstWord(*tab, 0), "Hello");
+            EXPECT_EQ(firstWord(*tab, 1), "Hello");
+            // Unsaved, the tab is its file again; saved between, the file holds the first edit.
+            EXPECT_TRUE(marked(saveBetween)) << document->title().toStdString();
+            EXPECT_EQ(tab->needSaveDocument(), saveBetween);
+            EXPECT_FALSE(document->undoManager().canUndo());
+        }
 }
 
 }  // namespace
