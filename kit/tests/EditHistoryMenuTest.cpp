@@ -148,6 +148,12 @@ public:
         auto area = std::dynamic_pointer_cast<TPDFEditTextArea>(areaOf(&TPDFEditAreaRecord::text, 0, index));
         return area ? area->editTextAreaString() : QString();
     }
+    // Whether the middle of the page is on screen.
+    bool inView(int index)
+    {
+        TPDFScrollView* scroll = view.pdfScrollView();
+        return scroll->documentVisibleRect().contains(scroll->rectForCellAtIndex(index).center());
+    }
     // One typed action on the page, brought into view as a user would.
     void edit(int index)
     {
@@ -203,7 +209,7 @@ TEST_F(EditSession, UndoTakesBackTheLastEditWhateverPageIsShownAndRedoGoesForwar
             ASSERT_TRUE(view.canEditTextUndo()) << step;
             view.editTextUndo();
             EXPECT_EQ(typed(), states[step]) << step;
-            EXPECT_TRUE(shownEditCell(view, page(c.edits[step]))) << step;
+            EXPECT_TRUE(inView(c.edits[step])) << step;
         }
         EXPECT_FALSE(view.canEditTextUndo());
         for (size_t step = 1; step < states.size(); ++step) {

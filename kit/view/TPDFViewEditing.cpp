@@ -450,8 +450,18 @@ void TPDFView::stepEditHistory(bool back)
         TPDFEditBeep::beep();
         return;
     }
-    if (m_document && !editPageViewShowingPage(page))
-        goToPageIndex(int64_t(m_document->indexForPage(page)), false);
+    // The user sees what is taken back: a page less than half on screen is brought into view.
+    if (m_document) {
+        const auto index = int64_t(m_document->indexForPage(page));
+        bool shown = false;
+        if (m_scrollView && editPageViewShowingPage(page)) {
+            const QRectF frame = m_scrollView->rectForCellAtIndex(index);
+            const QRectF visible = m_scrollView->documentVisibleRect();
+            shown = frame.intersected(visible).height() * 2 >= std::min(frame.height(), visible.height());
+        }
+        if (!shown)
+            goToPageIndex(index, false);
+    }
     send(textViewOf(editPageViewShowingPage(page)), back ? &TPDFEditPageTextView::undo : &TPDFEditPageTextView::redo);
 }
 
