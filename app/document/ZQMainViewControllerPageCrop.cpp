@@ -139,10 +139,12 @@ void ZQMainViewController::cropWhiteMarginsWithProgress(const std::vector<int64_
         dismissProgressSheet();
         if (!cropped)
             return;
-        markPDFDocumentEdited(true);
-        if (TPDFListView* view = listView())
+        // The crop's undo step is its count: counted now, and taken back by Undo.
+        if (TPDFListView* view = listView()) {
+            view->undoManager().closeEventGroupNow();
             if (ZQCropController* crop = ZQCropModeHost::controllerBeside(*view))
                 crop->reloadData();
+        }
     });
 }
 

@@ -190,8 +190,10 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
                         cropWhiteMarginsWithProgress(chosen);
                         return;
                     }
+                    // The crop's undo step is its count: counted now, and taken back by Undo.
                     if (autoCropPagesAtIndexs(chosen, rect))
-                        markPDFDocumentEdited(true);
+                        if (TPDFListView* shown = listView())
+                            shown->undoManager().closeEventGroupNow();
                 });
             if (!ZQCropModeHost::controllerBeside(*view)) {
                 // No preview (no page to show): the tab is given back as it was, not left blank.

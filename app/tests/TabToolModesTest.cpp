@@ -929,6 +929,34 @@ TEST_F(TabToolModesTest, TheAutomaticCropCutsWhiteMarginsUnderAProgressSheet)
     EXPECT_TRUE(tab->needSaveDocument());
     ASSERT_TRUE(view.undoManager().undo());
     EXPECT_EQ(box(0), QRectF(0, 0, 612, 792));
+    // Undone, the tab is its file again; redone, edited again.
+    EXPECT_FALSE(tab->needSaveDocument());
+    EXPECT_FALSE(tab->myDocument()->isDocumentEdited());
+    ASSERT_TRUE(view.undoManager().redo());
+    EXPECT_TRUE(tab->myDocument()->isDocumentEdited());
+}
+
+// The panel's crop of the rectangle chosen is one change: undone, nothing is left to save.
+TEST_F(TabToolModesTest, TheCropOfTheChosenRectangleUndoneLeavesTheTabAsItsFile)
+{
+    const auto tab = openLoaded(QString::fromStdString(fixtures.makePdfFromPages(
+        "chosen-crop.pdf", {"%%MediaBox 0 0 612 792\n0 g 100 500 200 100 re f\n"}).string()));
+    ASSERT_TRUE(tab);
+    TPDFListView& view = *tab->listView();
+    choose(*tab, ZQPDFToolsMode::edit, ZQPDFSubToolMode::editCrop);
+    ZQCropController* crop = ZQCropModeHost::controllerBeside(view);
+    ASSERT_TRUE(crop && crop->delegate);
+    ZQCropManager::shared().setMode(ZQCropMode::manual);
+    crop->delegate->zqCropControllerDidCropAuto(crop, nullptr, QRectF(50, 50, 400, 400));
+    const auto box = [&] { return view.document()->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxCropBox); };
+    ASSERT_EQ(box(), QRectF(50, 50, 400, 400));
+    EXPECT_TRUE(tab->needSaveDocument());
+    ASSERT_TRUE(view.undoManager().undo());
+    EXPECT_EQ(box(), QRectF(0, 0, 612, 792));
+    EXPECT_FALSE(tab->needSaveDocument());
+    EXPECT_FALSE(tab->myDocument()->isDocumentEdited());
+    ASSERT_TRUE(view.undoManager().redo());
+    EXPECT_TRUE(tab->needSaveDocument());
 }
 
 // --- the component check's cover and the enhancement of scanned pages ---
