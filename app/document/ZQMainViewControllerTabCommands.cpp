@@ -102,7 +102,7 @@ void ZQMainViewController::pdfViewPageResizedUpdateNoti(const orlo::Notification
     TPDFListView* view = listView();
     if (!view || notification.object != static_cast<const void*>(view))
         return;
-    recordIsPDFDocumentEdited();
+    // The resize's undo step counts it (and its undo takes the count back), so it is not marked here.
     const std::weak_ptr<bool> alive = m_alive;
     QTimer::singleShot(150, m_deferred.get(), [this, alive] {
         if (!alive.lock())

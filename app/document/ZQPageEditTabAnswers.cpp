@@ -44,7 +44,7 @@ void ZQPageEditTabAnswers::changeIndexPathsThumbnailViewControlleWithPageEditVC(
 
 void ZQPageEditTabAnswers::thumbnailViewControlleDidPageResizeFinishWithPageEditVC(ZQNThumbnailBaseViewController*)
 {
-    m_tab.recordIsPDFDocumentEdited();
+    // The resize is an undo step of the page view, which counts it.
     if (TPDFListView* view = m_tab.listView())
         view->layoutDocumentView();
 }

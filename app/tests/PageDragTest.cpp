@@ -250,7 +250,7 @@ TEST_F(PageEditTabTest, DoubleClickLeavesPageEditAtThatPage)
     EXPECT_EQ(tab->listView()->currentPageIndex(), 6);
 }
 
-TEST_F(PageEditTabTest, SelectionTextReachesTheToolbarFieldAndResizeMarksEdited)
+TEST_F(PageEditTabTest, SelectionTextReachesTheToolbarFieldAndAResizeLeavesTheCountToItsStep)
 {
     QString field;
     answers->showPageSelectionText = [&](const QString& text) { field = text; };
@@ -259,9 +259,10 @@ TEST_F(PageEditTabTest, SelectionTextReachesTheToolbarFieldAndResizeMarksEdited)
     EXPECT_EQ(field, "1-3,5");
     EXPECT_EQ(answers->pageSelectionText, "1-3,5");
 
-    EXPECT_FALSE(tab->model().isPDFDocumentEdited);
+    // A flag set here would outlast the resize's undo.
     answers->thumbnailViewControlleDidPageResizeFinishWithPageEditVC(grid.get());
-    EXPECT_TRUE(tab->model().isPDFDocumentEdited);
+    EXPECT_FALSE(tab->model().isPDFDocumentEdited);
+    EXPECT_FALSE(tab->needSaveDocument());
 }
 
 TEST_F(PageEditTabTest, EnteringFromTheSidebarCarriesItsSelection)

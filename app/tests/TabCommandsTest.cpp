@@ -186,7 +186,10 @@ TEST_F(TabCommandsTest, APageResizeMarksItsOwnTabOnly)
     const auto resized = openShown(makePdf("resized.pdf"));
     const auto other = openShown(makePdf("other.pdf"));
     ASSERT_TRUE(resized && other);
-    orlo::NotificationCenter::defaultCenter().post(TPDFListView::kPageResizeFinishedNotification, resized->listView());
+    // The resize's undo step is what marks the tab, as the page view counts it.
+    TPDFListView& view = *resized->listView();
+    view.resizePage({view.document()->pageAtIndex(0)}, {QVariant(QRectF(0, 0, 300, 300))});
+    waitFor(20);
     EXPECT_TRUE(resized->needSaveDocument());
     EXPECT_TRUE(resized->myDocument()->isDocumentEdited());
     EXPECT_FALSE(other->needSaveDocument());

@@ -959,6 +959,27 @@ TEST_F(TabToolModesTest, TheCropOfTheChosenRectangleUndoneLeavesTheTabAsItsFile)
     EXPECT_TRUE(tab->needSaveDocument());
 }
 
+// A page resize is one change: undone, nothing is left to save, and the undo is no new change.
+TEST_F(TabToolModesTest, APageResizeUndoneLeavesTheTabAsItsFile)
+{
+    const auto tab = openLoaded(QString::fromStdString(
+        fixtures.makePdfFromPages("resized.pdf", {"%%MediaBox 0 0 612 792\n"}).string()));
+    ASSERT_TRUE(tab);
+    TPDFListView& view = *tab->listView();
+    const auto page = view.document()->pageAtIndex(0);
+    view.resizePage({page}, {QVariant(QRectF(0, 0, 300, 300))});
+    waitFor(50);
+    EXPECT_TRUE(tab->myDocument()->isDocumentEdited());
+    ASSERT_TRUE(view.undoManager().undo());
+    waitFor(50);
+    EXPECT_EQ(page->boundsForBox(kTPDFDisplayBoxMediaBox), QRectF(0, 0, 612, 792));
+    EXPECT_FALSE(tab->myDocument()->isDocumentEdited());
+    EXPECT_FALSE(tab->needSaveDocument());
+    ASSERT_TRUE(view.undoManager().redo());
+    waitFor(50);
+    EXPECT_TRUE(tab->myDocument()->isDocumentEdited());
+}
+
 // --- the component check's cover and the enhancement of scanned pages ---
 
 namespace {
