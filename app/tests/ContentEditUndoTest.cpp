@@ -196,6 +196,14 @@ public:
             drain();
         }
     }
+    // Whether the tab's title comes to say, within two seconds, that its document is edited (or not).
+    static std::function<bool(bool)> titleMarks(const std::shared_ptr<ZQMainDocument>& document, const std::string& file)
+    {
+        const QString title = QString::fromStdString(file);
+        return [document, title](bool edited) {
+            return waitUntil([&] { return document->title() == (edited ? "*" + title : title); }, 2000);
+        };
+    }
     // The first word of the page as poppler reads it from a copy of the document.
     std::string firstWord(ZQMainViewController& tab, int pageIndex = 0)
     {
@@ -294,10 +302,7 @@ TEST_F(ContentEditSessionTest, EditsOnTwoPagesUndoneAfterTheModeLeaveTheTabAsIts
             const std::shared_ptr<ZQMainViewController> tab = editing(file);
             ASSERT_TRUE(tab);
             const std::shared_ptr<ZQMainDocument> document = tab->myDocument();
-            const QString title = QString::fromStdString(file);
-            const auto marked = [&](bool edited) {
-                return waitUntil([&] { return document->title() == (edited ? "*" + title : title); }, 2000);
-            };
+            const auto marked = titleMarks(document, file);
             typeAfterHello(*tab, QStringLiteral("x"), 0);
             if (save == Save::betweenTheEdits) {
                 document->saveDocument();
@@ -339,10 +344,7 @@ TEST_F(ContentEditSessionTest, EditsAllTakenBackInTheModeLeaveNoMarkAndNoStep)
             const std::shared_ptr<ZQMainViewController> tab = editing(file);
             ASSERT_TRUE(tab);
             const std::shared_ptr<ZQMainDocument> document = tab->myDocument();
-            const QString title = QString::fromStdString(file);
-            const auto marked = [&](bool edited) {
-                return waitUntil([&] { return document->title() == (edited ? "*" + title : title); }, 2000);
-            };
+            const auto marked = titleMarks(document, file);
             typeAfterHello(*tab, QStringLiteral("x"), 0);
             if (saveBetween) {
                 document->saveDocument();
