@@ -503,7 +503,8 @@ TEST_F(PageEditModeTest, DeletingPagesAsksFirst)
     EXPECT_EQ(document().pageCount(), 2u);
 }
 
-// A page resize reported by the page view reloads the organiser's grid.
+// A page resize reported by the page view reloads the organiser's grid (the resize's undo step,
+// not the report, counts it as a change).
 TEST_F(PageEditModeTest, APageResizeReloadsTheOrganiser)
 {
     openPages(3);
@@ -512,7 +513,6 @@ TEST_F(PageEditModeTest, APageResizeReloadsTheOrganiser)
     // Changed behind the organiser's back, as the resize window does.
     ASSERT_TRUE(document().removePageAtIndex(2));
     orlo::NotificationCenter::defaultCenter().post(TPDFListView::kPageResizeFinishedNotification, &pages());
-    EXPECT_TRUE(tab->needSaveDocument());
     EXPECT_TRUE(waitUntil([&] { return grid()->collectionView()->model()->rowCount() == 2; }, 5000));
 }
 
