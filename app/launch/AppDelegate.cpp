@@ -57,6 +57,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -287,10 +288,23 @@ void AppDelegate::applicationDidFinishLaunching()
 
     prepareMainMenu();
     watchAppearance();
+    // A launch with a document shows its window when the document's tab is in it, in this same
+    // turn (applicationOpenFiles): shown at once, the window would be drawn first with the tab's
+    // page view at the whole tab's size, then again as the toolbar and the left pane came around
+    // it. The what's-new window comes after it, above it.
     if (!mainBrowserWindowController())
-        createMainBrowserWindow();
-    if (ZQBrowserWindowController* main = mainBrowserWindowController())
-        ZQWhatsNewWindowController::showIfNewVersion(main->window(), firstStart);
+        createMainBrowserWindow(!ZQLaunchIdle::isHeld());
+    if (ZQBrowserWindowController* main = mainBrowserWindowController()) {
+        if (main->window()->isVisible()) {
+            ZQWhatsNewWindowController::showIfNewVersion(main->window(), firstStart);
+        } else {
+            QPointer<QWidget> window = main->window();
+            QTimer::singleShot(0, &m_later, [window, firstStart] {
+                if (window)
+                    ZQWhatsNewWindowController::showIfNewVersion(window, firstStart);
+            });
+        }
+    }
     offerRecoveredCopies();
     restoreMemberState();
 
@@ -325,6 +339,50 @@ void AppDelegate::tabArrived(const orlo::Notification& notification)
     }
 }
 
+namespace {
+
+// The launch's window is drawn first with its document's page in place: its tab is laid out in
+// a few turns (the page view shown, the toolbar set up, the document bound, the left pane made
+// by the load), and each would be drawn on its own, the page at the whole tab's size, then
+// narrower. Nothing is drawn in the window until the first load has laid the tab out, or until
+// kLaunchPaintHoldMs have passed (a document asking for its password, one that fails).
+constexpr int kLaunchPaintHoldMs = 1000;
+
+// While the launch's window is held: the object whose end lets it be drawn.
+QPointer<QObject>& launchPaintHold()
+{
+    static QPointer<QObject> hold;
+    return hold;
+}
+
+// The window is drawn again, at once and whole.
+void releaseLaunchPaint()
+{
+    QObject* hold = std::exchange(launchPaintHold(), nullptr);
+    if (!hold)
+        return;
+    static_cast<QWidget*>(hold->parent())->setUpdatesEnabled(true);
+    hold->deleteLater();
+}
+
+void holdLaunchPaint(QWidget* window)
+{
+    window->setUpdatesEnabled(false);
+    auto* hold = new QObject(window);
+    launchPaintHold() = hold;
+    QTimer::singleShot(kLaunchPaintHoldMs, hold, [] { releaseLaunchPaint(); });
+}
+
+// The hold ends once the load's report has laid the tab out (after the turn it came in).
+void releaseLaunchPaintAfterLoad(ZQDocumentPageView* pages)
+{
+    if (QObject* hold = launchPaintHold())
+        QObject::connect(pages, &ZQDocumentPageView::documentDidLoad, hold,
+                         [hold] { QTimer::singleShot(0, hold, [] { releaseLaunchPaint(); }); });
+}
+
+}  // namespace
+
 void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
 {
     const std::shared_ptr<ZQMainViewController> controller = document->mainViewControllerObject();
@@ -352,6 +410,7 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
         QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, qApp, [drawn] {
             QTimer::singleShot(kSettledMs, qApp, [drawn] { handBackSettledMemory(drawn.lock()); });
         }, Qt::SingleShotConnection);
+        releaseLaunchPaintAfterLoad(pages);
         // The tab is laid out by the first load, then goes to where the file was last read.
         const std::weak_ptr<ZQMainViewController> weak = controller;
         QObject::connect(pages, &ZQDocumentPageView::documentDidLoad, pages, [weak] {
@@ -439,7 +498,7 @@ std::shared_ptr<ZQBrowserWindowController> AppDelegate::newBrowserWindow()
     return std::dynamic_pointer_cast<ZQBrowserWindowController>(made);
 }
 
-std::shared_ptr<ZQBrowserWindowController> AppDelegate::createMainBrowserWindow()
+std::shared_ptr<ZQBrowserWindowController> AppDelegate::createMainBrowserWindow(bool shown)
 {
     const std::shared_ptr<ZQBrowserWindowController> controller = newBrowserWindow();
     QWidget* window = controller->window();
@@ -475,7 +534,8 @@ std::shared_ptr<ZQBrowserWindowController> AppDelegate::createMainBrowserWindow(
     } else {
         controller->browser()->addHomeTabContents();
     }
-    controller->showWindow();
+    if (shown)
+        controller->showWindow();
     ZQBrowserWindowList::shared().setMain(controller);
     // Once the first window is up, the recent documents' pictures are brought up to date in the
     // background.
@@ -521,10 +581,17 @@ void AppDelegate::applicationOpenFiles(const QStringList& paths)
     QStringList absolute;
     for (const QString& path : paths)
         absolute.append(QFileInfo(path).absoluteFilePath());
+    if (QWidget* window = controller->window(); window && !window->isVisible())
+        holdLaunchPaint(window);
     browserWindow->openFilesWithFilePaths(absolute);
     // Nothing opened at once (a file refused, say): the launch's window is not left without a tab.
     if (windowAwaitingHomeTab().lock() == controller && controller->browser()->tabCount() == 0)
         addAwaitedHomeTab();
+    // The launch's window, kept back until its document's tab was in it: its page view is shown
+    // with it, and the toolbar and the left pane its first showing and load bring are laid out
+    // before the window's first paint.
+    if (QWidget* window = controller->window(); window && !window->isVisible())
+        controller->showWindow();
     if (QWidget* window = controller->window()) {
         ZQWidgetDocumentPrompts::raiseWindow(window);
         window->activateWindow();

@@ -68,7 +68,9 @@ public:
     // desktop program does, unless a quit under way ends it or another window has come up.
     void lastBrowserWindowClosed();
 
-    std::shared_ptr<ZQBrowserWindowController> createMainBrowserWindow();
+    // The window is shown unless `shown` is false: a launch with a document shows it once the
+    // document's tab is in it.
+    std::shared_ptr<ZQBrowserWindowController> createMainBrowserWindow(bool shown = true);
     // The document tab's pages; a locked document asks for its password first.
     void showPages(const std::shared_ptr<ZQMainDocument>& document);
     static ZQBrowserWindowController* mainBrowserWindowController();
