@@ -556,9 +556,11 @@ struct EmptyWalk {
                 else
                     gone = isEmpty(value, isListKey(ctx, key), depth);
                 // A tiling pattern and a page need their resources even when empty: readers
-                // refuse a pattern without them.
+                // refuse a pattern without them. The optional-content properties need their
+                // default configuration, however little it says.
                 const bool required = (stream && pdf_name_eq(ctx, key, PDF_NAME(Length))) ||
-                                      pdf_name_eq(ctx, key, PDF_NAME(Resources));
+                                      pdf_name_eq(ctx, key, PDF_NAME(Resources)) ||
+                                      (pdf_name_eq(ctx, key, PDF_NAME(D)) && pdf_dict_get(ctx, obj, PDF_NAME(OCGs)));
                 if (gone && self->Switch(1) && !required)
                     pdf_dict_del(ctx, obj, key);
                 else

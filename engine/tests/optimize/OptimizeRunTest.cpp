@@ -512,7 +512,9 @@ TEST(OptimizeRun, EmptyAndUnreachableObjects)
     pdf.addPage("", "<< /Font << >> >>", 612, 792, "/Annots [] /Missing 77 0 R");  // 4, 5
     const int orphanData = pdf.add("<< /Unreached true >>");  // 6
     pdf.add("<< /Nums [0 << >> 1 << /S /D >>] >>");  // 7: page labels with an empty entry
-    pdf.set(1, "<< /Type /Catalog /Pages 2 0 R /PageLabels 7 0 R >>");
+    // Optional content with no groups, as TeX writes it: its default configuration is required.
+    pdf.set(1, "<< /Type /Catalog /Pages 2 0 R /PageLabels 7 0 R"
+               " /OCProperties << /OCGs [] /D << /ON [] /OFF [] /Order [] >> >> >>");
     pdf.write(folder.file("empty.pdf"));
     {
         // Rewrite the page tree so the empty node is listed too (MiniPdf lists pages only).
@@ -541,6 +543,8 @@ TEST(OptimizeRun, EmptyAndUnreachableObjects)
         pdf_obj* nums = pdf_dict_get(ctx, pdf_dict_gets(ctx, catalog(ctx, doc), "PageLabels"), PDF_NAME(Nums));
         EXPECT_EQ(pdf_array_len(ctx, nums), 4);
         EXPECT_FALSE(objectExists(ctx, doc, 6));  // unreached: freed
+        pdf_obj* optional = pdf_dict_get(ctx, catalog(ctx, doc), PDF_NAME(OCProperties));
+        EXPECT_TRUE(pdf_is_dict(ctx, pdf_dict_get(ctx, optional, PDF_NAME(D))));
     });
 }
 
