@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace VTQAnalyserText;
 
@@ -49,6 +50,11 @@ VTQTextChar makeChar(const VTQTextObject& object, const std::vector<Item>& items
     ch.kerning_before = g.kerningBefore;
     return ch;
 }
+
+// How far apart two baselines of a line may be and still be one: rounding.
+constexpr float kOnBaseline = 0.05f;
+// The share of a line's tallest character from which a character is of the line's own size.
+constexpr float kFullSize = 0.9f;
 
 // The share of the font size from which a kerned gap reads as a space, as the text page reads it.
 constexpr float kKernedSpace = 0.15f;
@@ -221,16 +227,53 @@ void VTQPDFEditAnalyser::FillTextBlocks(VTQPDFEditTextBlock& block)
     for (int32_t g = 0; g < block.CountSections(); ++g) {
         VTQPDFEditTextSection& section = *block.GetSeciont(g);
         for (const VTQPDFEditTextLine& line : section.lines) {
+            const int32_t first = std::max(line.first_char, 0);
+            const int32_t last = std::min(line.last_char, (int32_t)section.chars.size() - 1);
+            auto measured = [&](const VTQTextChar& ch) {
+                return ch.char_code != -1 && VTQEditRect::height(ch.char_box) >= 0.1f && VTQEditRect::width(ch.char_box) >= 0.1f;
+            };
+            // The characters of the line's full size on the baseline most of them share are the
+            // line's body: a lowered logo letter deepens the line's frame, which would make
+            // every letter beside it look raised against the frame.
+            float tallest = 0;
+            for (int32_t c = first; c <= last; ++c)
+                if (measured(section.chars[(size_t)c]))
+                    tallest = std::max(tallest, VTQEditRect::height(section.chars[(size_t)c].char_box));
+            auto full = [&](const VTQTextChar& ch) {
+                return measured(ch) && VTQEditRect::height(ch.char_box) > kFullSize * tallest;
+            };
+            std::optional<float> baseline;
+            for (int32_t c = first, most = 0; c <= last; ++c) {
+                if (!full(section.chars[(size_t)c]))
+                    continue;
+                const float y = section.chars[(size_t)c].origin.y;
+                int32_t on = 0;
+                for (int32_t d = first; d <= last; ++d)
+                    on += full(section.chars[(size_t)d]) && std::fabs(section.chars[(size_t)d].origin.y - y) < kOnBaseline;
+                if (on > most)
+                    most = on, baseline = y;
+            }
+            _VTQ_RECT body = line.GetFrame();
+            bool opened = false;
+            for (int32_t c = first; baseline && c <= last; ++c) {
+                const VTQTextChar& ch = section.chars[(size_t)c];
+                if (!measured(ch) || std::fabs(ch.origin.y - *baseline) >= kOnBaseline)
+                    continue;
+                if (!opened)
+                    body = ch.char_box, opened = true;
+                else
+                    VTQEditRect::unite(body, ch.char_box);
+            }
             const _VTQ_RECT frame = line.GetFrame();
-            const float H = VTQEditRect::height(frame), B = frame.bottom;
-            for (int32_t c = std::max(line.first_char, 0); c <= line.last_char && c < (int32_t)section.chars.size(); ++c) {
+            for (int32_t c = first; c <= last; ++c) {
                 VTQTextChar& ch = section.chars[(size_t)c];
-                if (ch.char_code == -1)
+                if (!measured(ch))
                     continue;
-                float h = VTQEditRect::height(ch.char_box), w = VTQEditRect::width(ch.char_box);
-                if (h < 0.1f || w < 0.1f)
-                    continue;
-                if (0.75f * H > h)
+                // A character off the body's baseline is measured against the whole line.
+                const bool onBaseline = baseline && std::fabs(ch.origin.y - *baseline) < kOnBaseline;
+                const _VTQ_RECT& against = onBaseline ? body : frame;
+                const float H = VTQEditRect::height(against), B = against.bottom;
+                if (0.75f * H > VTQEditRect::height(ch.char_box))
                     ch.script = ch.char_box.bottom - B > 0.2f * H ? 1 : -1;
             }
         }

@@ -1,13 +1,16 @@
 // Text typed key by key, as the editor's keys send it (one insertion a character), lands where
 // the same text put in at once does: the gaps that stand for spaces in a face without a space
 // glyph (TeX's subsets) keep the words apart, and a line that fills up wraps within the block.
+// A paragraph that grows wraps into lines one leading apart, and moves what lies below it down.
 #include "EditPageFixtures.h"
 
 #include "support/PopplerWords.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 
 using namespace orlo::test;
 
@@ -107,4 +110,43 @@ TEST(EditGrowingParagraphTest, AParagraphThatGrowsMovesTheBlocksBelowItDown)
             EXPECT_NEAR(undone[i].bottom, before[i].bottom, 0.05) << "area " << i;
         }
     }
+}
+
+// A one-line paragraph with a letter of its own size set off its baseline (TeX's logo lowers
+// its E) wraps into lines one leading apart: the letters beside the lowered one are not raised
+// text, whose new lines would stand closer to the first.
+TEST(EditGrowingParagraphTest, AOneLineParagraphWithALoweredLogoLetterWrapsIntoEvenLines)
+{
+    const std::filesystem::path btxdoc = "/usr/share/doc/texlive-doc/bibtex/base/btxdoc.pdf";
+    if (!std::filesystem::exists(btxdoc))
+        GTEST_SKIP() << btxdoc << " is not installed";
+    FixtureFolder folder;
+    auto page = openForEditing(btxdoc, 1);
+    VTQPDFEditCharRange r;
+    VTQPDFEditTextArea* area = page->findWord("them", r);
+    ASSERT_NE(area, nullptr);
+    area->ReplaceText(r, "them and here a good deal more text that makes the paragraph wrap over to a second and then to a "
+                         "third line of the page", 1, true);
+    const auto saved = folder.file("wrapped.pdf");
+    ASSERT_TRUE(page->save(saved));
+    // The bottom of each line of the paragraph is that of the words on its baseline: the logo's
+    // lowered letter reaches below them.
+    std::vector<float> bottoms;
+    bool inside = false;
+    for (const PopplerLine& line : popplerLines(saved, 2)) {
+        const std::string text = line.joined();
+        inside = inside || text.find("explains") != std::string::npos;
+        if (!inside)
+            continue;
+        float bottom = line.yMax;
+        for (const PopplerWord& w : line.words)
+            bottom = std::min(bottom, w.yMax);
+        bottoms.push_back(bottom);
+        if (text.find("page.") != std::string::npos)
+            break;
+    }
+    ASSERT_EQ(bottoms.size(), 3u);
+    // Lines of 9.96 points at a leading of one.
+    EXPECT_NEAR(bottoms[1] - bottoms[0], bottoms[2] - bottoms[1], 0.6);
+    EXPECT_NEAR(bottoms[1] - bottoms[0], 10, 0.6);
 }
