@@ -134,6 +134,7 @@ _VTQ_RECT VTQPDFEditArrange::RearrangeSections(VTQPDFEditCharRange range, bool g
             typeset.rightEdge = blockFrame.right;
             typeset.pageRight = pageRight;
             typeset.pageMargin = pageMargin;
+            typeset.columnRight = columnRight;
             typeset.grow = growFor(grow);
             typeset.section = &section;
             typeset.SetProvider(m_provider);

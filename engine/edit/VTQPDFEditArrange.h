@@ -38,6 +38,9 @@ public:
 
     float pageRight = 0;
     float pageMargin = 5.0f;
+    // Where the column's lines end, which a paragraph wraps at however short its own lines are;
+    // 0 to wrap a growing paragraph at the page's margin.
+    float columnRight = 0;
     bool fixedWidth = false;
 
     _VTQ_RECT RearrangeSections(VTQPDFEditCharRange range, bool grow, bool fit);

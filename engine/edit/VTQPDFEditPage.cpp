@@ -13,10 +13,13 @@
 #include "edit/VTQPDFEditCallback.h"
 #include "edit/VTQPDFEditFontMap.h"
 #include "edit/VTQPDFEditObjectAreas.h"
+#include "edit/VTQPDFEditTextArea.h"
 #include "edit/VTQPDFEditTextBlock.h"
 #include "edit/VTQPDFEditTextData.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -268,6 +271,54 @@ bool VTQPDFEditPage::MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& befor
         moved = true;
     }
     return moved;
+}
+
+namespace {
+
+// Whether a paragraph was wrapped at a measure: two of its lines before the last end at its right
+// edge. The lines of a listing or of verse end where their text does, which says nothing of the
+// column.
+bool fillsItsMeasure(const VTQPDFEditTextSection& section)
+{
+    if (section.lines.size() < 3)
+        return false;
+    float right = -std::numeric_limits<float>::infinity();
+    for (size_t l = 0; l + 1 < section.lines.size(); ++l)
+        right = std::max(right, section.lines[l].GetFrame().right);
+    int32_t atEdge = 0;
+    for (size_t l = 0; l + 1 < section.lines.size(); ++l)
+        atEdge += right - section.lines[l].GetFrame().right < 1.0f;
+    return atEdge >= 2;
+}
+
+}  // namespace
+
+float VTQPDFEditPage::GetColumnRight(VTQPDFEditArea* area) const
+{
+    VTQPDFEditTextArea* text = area ? area->AsTextArea() : nullptr;
+    const VTQPDFEditTextBlock* block = text ? text->GetTextBlock() : nullptr;
+    if (!block || block->GetRotation() != 0)
+        return 0;
+    const _VTQ_RECT frame = area->GetFrame();
+    std::optional<float> right;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const auto& other : m_areas) {
+        VTQPDFEditTextArea* candidate = other->AsTextArea();
+        const VTQPDFEditTextBlock* b = candidate ? candidate->GetTextBlock() : nullptr;
+        if (!b || b->GetRotation() != 0)
+            continue;
+        for (int32_t s = 0; s < b->CountSections(); ++s) {
+            const VTQPDFEditTextSection& section = *b->GetSeciont(s);
+            const _VTQ_RECT& f = section.frame;
+            if (section.rotation != 0 || !fillsItsMeasure(section) ||
+                std::min(f.right, frame.right) - std::max(f.left, frame.left) <= 0.5f)
+                continue;
+            const float apart = b == block ? -1.0f : std::max({f.bottom - frame.top, frame.bottom - f.top, 0.0f});
+            if (apart < nearest)
+                nearest = apart, right = f.right;
+        }
+    }
+    return right ? std::max(*right, frame.right) : 0;
 }
 
 VTQPDFEditArea* VTQPDFEditPage::GetEditAreaAtPos(float x, float y) const

@@ -71,6 +71,10 @@ public:
     // An area whose frame grew down from `before` to `after` moves the areas wholly below its
     // old frame in its column down by as much, each move recorded; whether any moved.
     bool MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& before, const _VTQ_RECT& after);
+    // The right edge of the measure of the column a text area stands in: that of the paragraph
+    // wrapped at a measure nearest above or below it whose width it shares (its own, when it has
+    // one), never left of the area's own edge; 0 when no such paragraph shares its width.
+    float GetColumnRight(VTQPDFEditArea* area) const;
 
     bool CanUndo() const;
     bool CanRedo() const;

@@ -276,6 +276,9 @@ private:
     // After a recorded edit that grew the area down from `before`: the areas below it move down
     // by as much, in the one undo step with the edit (which was added at `step`).
     void makeRoomBelow(const _VTQ_RECT& before, size_t step);
+    // Where a replaced word may carry its line's end: the right edge of the column's measure,
+    // else the page's margin.
+    float columnRight();
     // The flat number of the character before the caret; -1 at the start of the text.
     int32_t flatBefore(const VTQPDFEditCharPlace& place) const;
     // The section-wide index of the character before the caret.

@@ -68,6 +68,7 @@ void VTQPDFEditTextArea::rebuild(const VTQPDFEditCharRange& range, int position,
         VTQPDFEditArrange arrange(m_data, m_block);
         arrange.pageRight = m_page->GetBounds().right;
         arrange.pageMargin = kPageMargin;
+        arrange.columnRight = m_editPage ? m_editPage->GetColumnRight(this) : 0;
         arrange.RearrangeSections(range, lineBlock, fit);
     } else {
         for (int32_t s = std::max(range.begin_pos.section_index, 0);
@@ -93,6 +94,12 @@ void VTQPDFEditTextArea::rebuild(const VTQPDFEditCharRange& range, int position,
         if (m_callback->PEC_FindTextCallback)
             m_callback->PEC_FindTextCallback(m_callback, pageIndex(), m_page);
     }
+}
+
+float VTQPDFEditTextArea::columnRight()
+{
+    const float column = m_editPage ? m_editPage->GetColumnRight(this) : 0;
+    return column > 0 ? column : m_page->GetBounds().right - kPageMargin;
 }
 
 void VTQPDFEditTextArea::makeRoomBelow(const _VTQ_RECT& before, size_t step)
@@ -219,11 +226,11 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     } else {
         const VTQTextChar& end = before.chars[(size_t)std::max(tail - 1, held)];
         limit = std::max(end.origin.x + end.width, m_block->GetFrame().right);
-        // A longer word that ends its line may run past the block, up to the page's margin:
+        // A longer word that ends its line may run past the block, up to the column's edge:
         // laying the paragraph out again would move its other lines and lose the page's own
         // kerning. Typing at a line's end still wraps at the block's edge.
         if (removed > 0 && inserted > 0)
-            limit = std::max(limit, m_page->GetBounds().right - kPageMargin);
+            limit = std::max(limit, columnRight());
     }
     // Spaces between the new text and the next glyph stay after the text, and before the glyph.
     for (int32_t c = first + inserted; inserted > 0 && c < next + delta; ++c) {
@@ -263,14 +270,14 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     }
     if (push == 0 && inserted > 0 && x > limit + kInLineSlack)
         return false;
-    // A push that would carry the line's end past the page's margin lays the paragraph out again.
+    // A push that would carry the line's end past the column's edge lays the paragraph out again.
     if (push > 0) {
         int32_t last = oldLine.last_char;
         while (last > next && (before.chars[(size_t)last].char_code == -1 || before.chars[(size_t)last].unicode == 32))
             --last;
         const VTQTextChar& end = before.chars[(size_t)last];
         const float right = end.origin.x + sheet->GetVTQTextCharWidth(end);
-        if (right + push > std::max(right, m_page->GetBounds().right - kPageMargin))
+        if (right + push > std::max(right, columnRight()))
             return false;
     }
     // Drawn back, the spaces between the word and the next glyph go with the rest of the line.

@@ -171,7 +171,7 @@ void VTQPDFEditTypeset::SplitLines(bool measure)
         result = {0, 0, 0, a - d};
         return;
     }
-    const float limit = grow ? pageRight - pageMargin : std::max(0.0f, rightEdge);
+    const float limit = grow ? (columnRight > 0 ? columnRight : pageRight - pageMargin) : std::max({0.0f, rightEdge, columnRight});
 
     int32_t head = 0, count = 0, wordStarts = 0;
     float lineWidth = 0, lineAscent = 0, lineDescent = 0, widest = 0, pendingGap = 0;

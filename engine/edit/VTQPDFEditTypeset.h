@@ -39,6 +39,7 @@ public:
     float rightEdge = 0;
     float pageRight = 0;
     float pageMargin = 0;
+    float columnRight = 0;  // the column's measure; 0: a growing paragraph goes to the page's margin
     bool grow = false;
     _VTQ_RECT result;
     VTQPDFEditTextSection* section = nullptr;  // not owned

@@ -1,7 +1,8 @@
 // Text typed key by key, as the editor's keys send it (one insertion a character), lands where
 // the same text put in at once does: the gaps that stand for spaces in a face without a space
 // glyph (TeX's subsets) keep the words apart, and a line that fills up wraps within the block.
-// A paragraph that grows wraps into lines one leading apart, and moves what lies below it down.
+// A paragraph that grows wraps at its column's edge into lines one leading apart, and moves what
+// lies below it down.
 #include "EditPageFixtures.h"
 
 #include "support/PopplerWords.h"
@@ -112,6 +113,20 @@ TEST(EditGrowingParagraphTest, AParagraphThatGrowsMovesTheBlocksBelowItDown)
     }
 }
 
+namespace {
+
+// The words past a page position's right.
+std::vector<std::string> wordsPast(const std::filesystem::path& pdf, float right)
+{
+    std::vector<std::string> past;
+    for (const PopplerWord& w : popplerWords(pdf))
+        if (w.xMax > right)
+            past.push_back(w.text);
+    return past;
+}
+
+}  // namespace
+
 // A one-line paragraph with a letter of its own size set off its baseline (TeX's logo lowers
 // its E) wraps into lines one leading apart: the letters beside the lowered one are not raised
 // text, whose new lines would stand closer to the first.
@@ -149,4 +164,53 @@ TEST(EditGrowingParagraphTest, AOneLineParagraphWithALoweredLogoLetterWrapsIntoE
     // Lines of 9.96 points at a leading of one.
     EXPECT_NEAR(bottoms[1] - bottoms[0], bottoms[2] - bottoms[1], 0.6);
     EXPECT_NEAR(bottoms[1] - bottoms[0], 10, 0.6);
+}
+
+// A paragraph that grows wraps at the edge of its column, where the lines of a paragraph beside
+// it end, however short its own line was: not at the page's margin.
+TEST(EditGrowingParagraphTest, AOneLineParagraphThatGrowsWrapsAtItsColumnsEdge)
+{
+    enum Edit { Replace, Type };
+    struct Case {
+        const char* name;
+        const char* line;  // the one-line paragraph below the wrapped one
+        const char* word;
+        Edit edit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"its last word replaced by many", "A short line ends here.", "here.", Replace,
+         "here and then runs on with many more words."},
+        {"a longer last word at the column's edge", "Beside them a line ends nearly at edge.", "edge.", Replace,
+         "edgewise."},
+        {"text typed at its end", "A short line ends here.", "here.", Type,
+         " And then it runs on with many more words."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        // Courier, 40 places of 6 points: the column ends at 290.
+        std::ostringstream s;
+        const char* wrapped[3] = {"Aardvarks wander over the wide dry plain", "and look for termites and ants while the",
+                                  "evening light slowly fades away."};
+        for (int i = 0; i < 3; ++i)
+            s << "BT /F3 10 Tf 50 " << 700 - 12 * i << " Td (" << wrapped[i] << ") Tj ET\n";
+        s << "BT /F3 10 Tf 50 640 Td (" << c.line << ") Tj ET\n";
+        const auto source = makeTextPdf(folder, "column.pdf", s.str());
+        ASSERT_EQ(wordsPast(source, 290.5f), std::vector<std::string>{});
+        auto page = openForEditing(source);
+        VTQPDFEditCharRange r;
+        VTQPDFEditTextArea* area = page->findWord(c.word, r);
+        ASSERT_NE(area, nullptr);
+        if (c.edit == Replace)
+            area->ReplaceText(r, c.text, 1, true);
+        else
+            area->InsertText(r.end_pos, c.text, 1, true);
+        const auto saved = folder.file("grown.pdf");
+        ASSERT_TRUE(page->save(saved));
+        SCOPED_TRACE(layoutText(saved));
+        EXPECT_EQ(wordsPast(saved, 290.5f), std::vector<std::string>{});
+        EXPECT_EQ(popplerLines(saved).size(), 5u);
+        EXPECT_EQ(wordsOverWords(saved, 1), std::vector<std::string>{});
+    }
 }
