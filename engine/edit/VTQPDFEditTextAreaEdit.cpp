@@ -542,6 +542,8 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertSection(const VTQPDFEditCharPlace& 
     std::shared_ptr<VTQPDFEditTextSnapshot> snapshot;
     if (record(recordIt))
         snapshot = TakeSnapshot(place.section_index);
+    const _VTQ_RECT frameBefore = GetFrame();
+    const size_t step = m_undo ? m_undo->GetPosition() : 0;
     int position = takeOff(normalized(place, place));
     float before = GetSectionAfterLeading(place);
     VTQPDFEditCharPlace next = m_block->InsertSection(place);
@@ -554,6 +556,8 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertSection(const VTQPDFEditCharPlace& 
     }
     rebuild(normalized(place, next), position);
     m_block->UpdateCharPlace(next);
+    if (record(recordIt))
+        makeRoomBelow(frameBefore, step);
     RefreshMarkup(0, 0, next, !markup.empty(), markup);
     return CharItemFromBlock(next);
 }

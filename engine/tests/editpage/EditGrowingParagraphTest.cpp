@@ -73,8 +73,8 @@ std::vector<_VTQ_RECT> areaFrames(const EditedPage& page)
 
 }  // namespace
 
-// A paragraph that needs more lines moves the blocks below it in its column down by as much,
-// whatever they are, in the one undo step with the edit.
+// A paragraph that needs more lines, or a new paragraph begun after it, moves the blocks below
+// it in its column down by as much, whatever they are, in the one undo step with the edit.
 TEST(EditGrowingParagraphTest, AParagraphThatGrowsMovesTheBlocksBelowItDown)
 {
     if (!std::filesystem::exists(kIntro))
@@ -82,10 +82,12 @@ TEST(EditGrowingParagraphTest, AParagraphThatGrowsMovesTheBlocksBelowItDown)
     struct Case {
         const char* name;
         const char* word;  // the paragraph's last word
+        bool split;        // a new paragraph begun after the word, else more text typed after it
     };
     const Case cases[] = {
-        {"a paragraph before the next paragraph and a heading", "directly."},
-        {"a paragraph before a list", "form."},
+        {"a paragraph before the next paragraph and a heading", "directly.", false},
+        {"a paragraph before a list", "form.", false},
+        {"a new paragraph begun before a list", "form.", true},
     };
     const std::string more = " And here a good deal more text follows so that the paragraph needs one more line or even "
                              "two more lines than it had before the edit was made by hand";
@@ -97,7 +99,20 @@ TEST(EditGrowingParagraphTest, AParagraphThatGrowsMovesTheBlocksBelowItDown)
         VTQPDFEditCharRange r;
         VTQPDFEditTextArea* area = page->findWord(c.word, r);
         ASSERT_NE(area, nullptr);
-        area->InsertText(r.end_pos, more.c_str(), 1, true);
+        const int edited = page->edit->GetAreaIndex(area);
+        if (c.split)
+            area->InsertSection(r.end_pos, true);
+        else
+            area->InsertText(r.end_pos, more.c_str(), 1, true);
+        const std::vector<_VTQ_RECT> after = areaFrames(*page);
+        const float grown = before[(size_t)edited].bottom - after[(size_t)edited].bottom;
+        EXPECT_GT(grown, 5);
+        for (size_t i = 0; i < before.size(); ++i) {
+            const _VTQ_RECT &was = before[i], &old = before[(size_t)edited];
+            if ((int)i != edited && was.top <= old.bottom && std::min(was.right, old.right) > std::max(was.left, old.left)) {
+                EXPECT_NEAR(was.top - after[i].top, grown, 0.05) << "area " << i;
+            }
+        }
         const auto saved = folder.file("grown.pdf");
         ASSERT_TRUE(page->save(saved));
         EXPECT_EQ(wordsOverWords(saved, 39), std::vector<std::string>{});
@@ -112,20 +127,6 @@ TEST(EditGrowingParagraphTest, AParagraphThatGrowsMovesTheBlocksBelowItDown)
         }
     }
 }
-
-namespace {
-
-// The words past a page position's right.
-std::vector<std::string> wordsPast(const std::filesystem::path& pdf, float right)
-{
-    std::vector<std::string> past;
-    for (const PopplerWord& w : popplerWords(pdf))
-        if (w.xMax > right)
-            past.push_back(w.text);
-    return past;
-}
-
-}  // namespace
 
 // A one-line paragraph with a letter of its own size set off its baseline (TeX's logo lowers
 // its E) wraps into lines one leading apart: the letters beside the lowered one are not raised
@@ -165,6 +166,20 @@ TEST(EditGrowingParagraphTest, AOneLineParagraphWithALoweredLogoLetterWrapsIntoE
     EXPECT_NEAR(bottoms[1] - bottoms[0], bottoms[2] - bottoms[1], 0.6);
     EXPECT_NEAR(bottoms[1] - bottoms[0], 10, 0.6);
 }
+
+namespace {
+
+// The words past a page position's right.
+std::vector<std::string> wordsPast(const std::filesystem::path& pdf, float right)
+{
+    std::vector<std::string> past;
+    for (const PopplerWord& w : popplerWords(pdf))
+        if (w.xMax > right)
+            past.push_back(w.text);
+    return past;
+}
+
+}  // namespace
 
 // A paragraph that grows wraps at the edge of its column, where the lines of a paragraph beside
 // it end, however short its own line was: not at the page's margin.
