@@ -22,6 +22,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDocumentController.h"
+#include "shell/ZQLaunchIdle.h"
 #include "tabs/HBBrowser.h"
 #include "tabstrip/HBTabStripController.h"
 #include "tabstrip/HBTabStripView.h"
@@ -49,6 +50,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -505,6 +507,70 @@ TEST(DocumentPageViewTest, AHiddenTabGivesBackItsTilesAndDrawsThemWhenShownAgain
     EXPECT_EQ(first->currentPageIndex(), page) << "the view itself is kept";
     waitFor(200);
     EXPECT_EQ(second->drawnTileCount(), 0u);
+}
+
+namespace {
+
+// The size of every document page view at each of its paints, and of its children's.
+class PageViewPaints : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            for (QObject* at = watched; at; at = at->parent())
+                if (auto* view = qobject_cast<ZQDocumentPageView*>(at)) {
+                    sizes.append(view->size());
+                    break;
+                }
+        return false;
+    }
+    QList<QSize> sizes;
+};
+
+}  // namespace
+
+// A launch with a file, as main() runs it: the window comes up once, and its page view is not
+// painted at the whole tab's size before the toolbar and the left pane are laid out around it.
+TEST(LaunchWindowTest, ALaunchWithAFileFirstPaintsItsPageViewAtTheSizeItKeeps)
+{
+    FixtureFolder folder;
+    const QString file = qs(folder.makePdf("launched.pdf", 3));
+    store().remove(AppDelegate::kLastOpenFilepathsKey);
+    PageViewPaints paints;
+    qApp->installEventFilter(&paints);
+    ZQLaunchIdle::hold();
+    AppDelegate delegate;
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    delegate.applicationOpenFiles({file});
+    const auto window = std::dynamic_pointer_cast<ZQBrowserWindowController>(ZQBrowserWindowList::shared().mainWindowController());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->window()->isVisible()) << "shown in the turn the file came";
+    ZQDocumentController& documents = *ZQDocumentController::shared();
+    const auto pageView = [&]() -> ZQDocumentPageView* {
+        const auto tab = documents.documents().size() == 1
+                             ? std::dynamic_pointer_cast<ZQMainDocument>(documents.documents().front()) : nullptr;
+        const auto controller = tab ? tab->mainViewControllerObject() : nullptr;
+        return controller ? qobject_cast<ZQDocumentPageView*>(controller->listView()) : nullptr;
+    };
+    // The first page drawn ends the launch's hold; the layout a turn after it is the settled one.
+    waitUntil([&] { return pageView() && !ZQLaunchIdle::isHeld() && !paints.sizes.isEmpty(); }, 20000);
+    waitFor(300);
+    qApp->removeEventFilter(&paints);
+    ZQDocumentPageView* view = pageView();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window->window()));
+    ASSERT_FALSE(paints.sizes.isEmpty());
+    const auto text = [](QSize size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); };
+    EXPECT_EQ(text(paints.sizes.front()), text(view->size())) << "at the first paint";
+    const auto other = std::find_if(paints.sizes.begin(), paints.sizes.end(), [&](QSize size) { return size != view->size(); });
+    EXPECT_TRUE(other == paints.sizes.end()) << "painted at " << text(*other) << " on the way";
+
+    delegate.terminate();
+    waitUntil([&] { return documents.documents().isEmpty(); }, 20000);
+    HBBrowser::setApplicationExitHandler({});
+    ZQBrowserWindowList::shared().setNewWindowMaker({});
+    store().remove(AppDelegate::kLastOpenFilepathsKey);
 }
 
 TEST(QuitRecordTest, RemembersOnlyDocumentsWithFiles)
