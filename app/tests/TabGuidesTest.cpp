@@ -17,6 +17,7 @@
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "support/FixtureFolder.h"
+#include "support/WindowManagerClose.h"
 #include "userfeedback/ZQGuideInfo.h"
 #include "userfeedback/ZQGuideViews.h"
 #include "widgets/base/ZQSheet.h"
@@ -188,6 +189,39 @@ TEST_F(TabGuidesTest, EveryGuideShowsACloseControlAndGoesWithEscapeOrAPressBesid
         QTest::mouseClick(cover, Qt::LeftButton, {}, besideTheCards(cover));
         EXPECT_FALSE(guide.isVisible()) << "press beside the card";
     }
+}
+
+// The guide never takes the keyboard, so the window manager's Alt+F4 over it goes to the document
+// window: it puts the guide away as a close of the guide itself does, and leaves the window (and
+// the app, whose last window it may be) open. The guide is recorded as seen either way.
+TEST_F(TabGuidesTest, TheWindowManagersCloseOverAGuidePutsOnlyTheGuideAway)
+{
+    doctest::ShownTab shown(folder.makePdf("guides.pdf", 2));
+    ZQGuideInfoWindowController& guide = ZQGuideInfoWindowController::currentWC();
+    const QString flag = ZQGuideInfo::defaultsKey(kOpenFileGuide);
+    struct Case {
+        const char* closed;
+        std::function<QWidget*()> window;
+    };
+    const Case cases[] = {
+        {"the guide", [&] { return guide.window(); }},
+        {"the document window, which has the keyboard", [&] { return &shown.window; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.closed);
+        store().remove(flag);
+        shown.tab->showGuideInfoWindow(kOpenFileGuide);
+        ASSERT_TRUE(guide.isVisible());
+        ASSERT_TRUE(ZQGuideManager::shared().showGuide);
+        EXPECT_FALSE(orlo::test::closeAsTheWindowManagerDoes(c.window())) << "taken as the guide's close";
+        EXPECT_FALSE(guide.isVisible());
+        EXPECT_FALSE(ZQGuideManager::shared().showGuide) << "put away as its own controls put it away";
+        EXPECT_TRUE(shown.window.isVisible());
+        EXPECT_EQ(store().value(flag).toString(), "Show");
+    }
+    // With no guide up, the window manager closes the window.
+    EXPECT_TRUE(orlo::test::closeAsTheWindowManagerDoes(&shown.window));
+    EXPECT_FALSE(shown.window.isVisible());
 }
 
 TEST_F(TabGuidesTest, AGuideAskedForDuringAPressComesOnlyOnceTheButtonIsUp)

@@ -200,16 +200,29 @@ private:
 };
 
 // Escape reaches the focused widget of the document window, not the guide, which shows without
-// taking the focus: the application's filter takes it for the guide while one is up.
-class GuideEscapeFilter : public QObject {
+// taking the focus: the application's filter takes it for the guide while one is up. So does the
+// window manager's close: Alt+F4 over the guide goes to the document window, which has the
+// keyboard, and would close it (the app with it, when it is the last); a close asked of the guide
+// itself goes the way the guide's own controls go, not around them.
+class GuideDismissFilter : public QObject {
 public:
-    explicit GuideEscapeFilter(ZQGuideInfoWindowController* guide) : m_guide(guide) {}
+    explicit GuideDismissFilter(ZQGuideInfoWindowController* guide) : m_guide(guide) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (!m_guide->isVisible())
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::Close && event->spontaneous()) {
+            QWidget* guide = m_guide->window();
+            if (watched != guide && watched != guide->parentWidget())
+                return QObject::eventFilter(watched, event);
+            event->ignore();
+            m_guide->dismiss();
+            return true;
+        }
         const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
-        if (!key || !m_guide->isVisible() || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+        if (!key || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
             return QObject::eventFilter(watched, event);
         event->accept();
         if (event->type() == QEvent::KeyPress)
@@ -459,7 +472,7 @@ void ZQGuideInfoWindowController::closeGuide()
     removeGuideViews();
     ZQGuideManager::shared().showGuide = false;
     if (m_keyFilter) {
-        // Escape may be closing the guide from inside the filter itself.
+        // Escape or the window manager's close may be closing the guide from inside the filter itself.
         qApp->removeEventFilter(m_keyFilter);
         m_keyFilter->deleteLater();
         m_keyFilter = nullptr;
@@ -490,7 +503,7 @@ void ZQGuideInfoWindowController::attach(QWidget* parent)
     window->raise();
     window->update();
     if (!m_keyFilter) {
-        m_keyFilter = new GuideEscapeFilter(this);
+        m_keyFilter = new GuideDismissFilter(this);
         qApp->installEventFilter(m_keyFilter);
     }
 }
