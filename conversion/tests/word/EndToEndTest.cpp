@@ -112,6 +112,25 @@ TEST_F(EndToEndTest, HeadingOverTwoColumns)
     render_beside(docx, "two-columns");
 }
 
+// Margin notes beside a column that fills the page, as in TeX manuals: laid out as a narrow column
+// of their own they push the wide column's text over the page's end in LibreOffice.
+TEST_F(EndToEndTest, MarginNotesKeepAFullPageOnOnePage)
+{
+    std::string content;
+    for (int k = 0; k < 48; ++k)
+        content += text_at(160, 60 + 14 * float(k), "Body line " + std::to_string(k) +
+                           " of a page of code and text that runs on across the whole column");
+    content += text_at(80, 130, "alpha") + text_at(80, 480, "beta") + text_at(80, 700, "gamma");
+    const auto docx = convert({content});
+    const pugi::xml_document document = part_of(docx, "word/document.xml");
+    const std::string pdf = office_convert(folder, docx, "pdf", ".pdf");
+    EXPECT_EQ(orlo::test::pdfinfoValue(pdf, "Pages"), "1");
+    // The notes are still there, each in a frame of its own.
+    for (const char* note : {"alpha", "beta", "gamma"})
+        EXPECT_EQ(Count(document, ("//w:txbxContent[contains(., '" + std::string(note) + "')]").c_str()), 1u) << note;
+    render_beside(docx, "margin-notes");
+}
+
 TEST_F(EndToEndTest, HeaderAndFooterLandInTheirParts)
 {
     using nimbra::base::Object;

@@ -111,7 +111,7 @@ void DocxMaker::make_page(const Page& page)
     // onto a page of its own before the page break.
     number_line_ = nimbra::writers::trailing_page_number(page);
     if (number_line_)
-        make_page_number(*number_line_);
+        make_placed_text(*number_line_);
     current_paragraph_ = append_structural_paragraph();
 
     if (page.sections.size() == 1 && page.sections[0].column_count == 1) {

@@ -59,9 +59,9 @@ public:
 
     // Headers, footers, bands and composite objects.
     void make_headerfooter(nimdocx::Footer* footer, nimdocx::Header* header, const nimbra::base::Page& page);
-    // The page-number line as a frame at its page place, anchored on the page's first paragraph:
-    // it takes no room from the flowing text.
-    void make_page_number(const nimbra::base::PageObject& number);
+    // A text as a frame at its page place, anchored on the page's first paragraph: it takes no
+    // room from the flowing text. The page-number line and margin notes are written so.
+    void make_placed_text(const nimbra::base::PageObject& object);
     void make_headerfooter_image(nimdocx::Paragraph& paragraph, const nimbra::base::ImageObject* image,
                                  nimdocx::Header* header, nimdocx::Footer* footer) const;
     void make_single_column(const nimbra::base::Column& column);

@@ -45,6 +45,22 @@ Rect part_frame(const PageObject& object, const TextObject& text)
     return box;
 }
 
+// Whether `column` of a band holds margin notes: text only, in a column at most a quarter as
+// wide as the band's widest. Flowing as a column of its own, its notes would stand by their
+// spacing alone, and readers balancing the band's columns push the wide column's text down
+// and over the page's end.
+bool margin_column(const Column& column, const std::vector<Column>& columns)
+{
+    float widest = 0;
+    for (const Column& other : columns)
+        widest = std::max(widest, other.rect.x1 - other.rect.x0);
+    if (column.objects.empty() || 4 * (column.rect.x1 - column.rect.x0) > widest)
+        return false;
+    return std::all_of(column.objects.begin(), column.objects.end(), [](const PageObject& object) {
+        return is_paragraph_kind(object.type) && object.get_text() && !object.get_text()->lines.empty();
+    });
+}
+
 }  // namespace
 
 void DocxMaker::make_headerfooter(nimdocx::Footer* footer, nimdocx::Header* header, const Page& page)
@@ -81,12 +97,14 @@ void DocxMaker::make_headerfooter(nimdocx::Footer* footer, nimdocx::Header* head
         write(footer, footer_paragraph_, page.footers);
 }
 
-void DocxMaker::make_page_number(const PageObject& number)
+void DocxMaker::make_placed_text(const PageObject& object)
 {
-    TextObject* text = number.get_text();
+    TextObject* text = object.get_text();
     if (!text)
         return;
-    const Rect box = part_frame(number, *text);
+    if (text->is_bookmark_target)
+        append_bookmark(anchor_paragraph_, text->bookmark_point);
+    const Rect box = part_frame(object, *text);
     nimdocx::TextFrame frame = anchor_paragraph_.AppendTextFrame(emu_box(box.x0, box.y0, box.x1, box.y1), false, "", "", false);
     nimdocx::Paragraph paragraph = frame.AppendParagraph();
     set_paragraph_style(paragraph, *text, true);
@@ -126,7 +144,14 @@ void DocxMaker::make_multi_column(const std::vector<Column>& columns)
     std::vector<double> gaps;
     for (size_t h = 0; h < columns.size(); ++h) {
         previous_column_object_ = nullptr;
-        make_page_objects(columns[h].objects);
+        if (margin_column(columns[h], columns)) {
+            // The column stays, empty, to keep the other columns at their places.
+            for (const PageObject& note : columns[h].objects)
+                if (&note != number_line_)
+                    make_placed_text(note);
+        } else {
+            make_page_objects(columns[h].objects);
+        }
         if (h + 1 < columns.size())
             append_structural_paragraph().AppendColumnBreak();
         if (h > 0)
