@@ -200,13 +200,17 @@ bool roman_numeral(std::string value)
     return !value.empty() && std::regex_match(value, numeral);
 }
 
-// A page number as it is printed alone on a line: digits or a roman numeral, perhaps between
-// dashes ("- 12 -", "– iv –").
-bool page_number_text(const std::string& text)
+// A page number as it is printed alone on a line: digits or a roman numeral, perhaps after the
+// word "Page", between dashes ("- 12 -", "– iv –") or in a row of dots (". . . Page 6 . . .").
+bool page_number_text(std::string text)
 {
+    const size_t first = text.find_first_not_of(". ");
+    if (first == std::string::npos)
+        return false;
+    text = text.substr(first, text.find_last_not_of(". ") + 1 - first);
     if (text.size() > 32)
         return false;  // never a page number, and kept from the pattern matcher
-    static const std::regex framed("\\s*(?:(?:-|\xE2\x80\x93|\xE2\x80\x94)\\s*)?([0-9A-Za-z]{1,8})"
+    static const std::regex framed("\\s*(?:(?:-|\xE2\x80\x93|\xE2\x80\x94)\\s*)?(?:[Pp]age\\s+)?([0-9A-Za-z]{1,8})"
                                    "\\s*(?:(?:-|\xE2\x80\x93|\xE2\x80\x94)\\s*)?");
     std::smatch match;
     if (!std::regex_match(text, match, framed))
