@@ -208,6 +208,35 @@ TEST(LayoutTest, BandsBecomeContinuousSectionsWithTheirColumns)
     EXPECT_EQ(view.sections, 8);
 }
 
+// Columns that start well below the top of the page, each text line by line down to near the
+// page's foot: LibreOffice lays the band out on the one page, the second column beside the first.
+TEST(LayoutTest, ColumnsBelowAGapStayOnTheirPage)
+{
+    std::vector<std::vector<PageObject>> columns(2);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const float left = c == 0 ? 72 : 320;
+        std::vector<std::string> lines;
+        for (int k = 0; k < 34; ++k)
+            lines.push_back("Line " + std::to_string(k) + " of column " + std::to_string(c));
+        TextObject t = text(lines, {left, 222, left + 200, 222 + 34 * 14});
+        t.line_spacing = 14;
+        t.space_before = c == 0 ? 150 : 148;
+        for (TextLine& line : t.lines)
+            line.line_break = true;
+        columns[c].push_back(text_object(t));
+    }
+    Page p = page({});
+    p.sections.clear();
+    p.sections.push_back(band({{72, 72, 292, 720}, {320, 72, 540, 720}}, std::move(columns)));
+    std::vector<Page> list;
+    list.push_back(std::move(p));
+    const Written w(std::move(list));
+    ASSERT_TRUE(w.saved());
+    const orlo::test::FixtureFolder folder;
+    EXPECT_EQ(orlo::test::pdfinfoValue(office_convert(folder, w.file(), "pdf", ".pdf"), "Pages"), "1");
+    EXPECT_EQ(office_words(folder, w.file()).size(), 2u * 34 * 5);  // five words a line
+}
+
 TEST(LayoutTest, NarrowAndOverlappingColumnsKeepTheirMeasures)
 {
     Page p = page({});

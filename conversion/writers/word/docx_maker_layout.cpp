@@ -136,6 +136,31 @@ void DocxMaker::make_single_column(const Column& column)
 void DocxMaker::make_multi_column(const std::vector<Column>& columns)
 {
     const Page& page = pages_[size_t(page_index_)];
+    // The room above the band that every column leaves stands before the band, and each column's
+    // first text keeps only what it leaves beyond that. LibreOffice starts the columns after the
+    // first one lower by the first column's space before its text, so spacing kept in the
+    // columns pushes their text down and over the page's end.
+    std::vector<TextObject*> firsts;
+    for (const Column& column : columns) {
+        if (column.objects.empty() || margin_column(column, columns))
+            continue;
+        const PageObject& first = column.objects.front();
+        TextObject* text = is_paragraph_kind(first.type) ? first.get_text() : nullptr;
+        if (!text) {
+            firsts.clear();
+            break;
+        }
+        firsts.push_back(text);
+    }
+    float shared = firsts.empty() ? 0.0f : firsts.front()->space_before;
+    for (const TextObject* text : firsts)
+        shared = std::min(shared, text->space_before);
+    if (std::round(shared) > 0) {
+        nimdocx::Paragraph room = append_structural_paragraph();
+        set_line_spacing(room, std::round(shared), false);
+        for (TextObject* text : firsts)
+            text->space_before -= std::round(shared);
+    }
     nimdocx::Paragraph before = append_structural_paragraph();
     current_section_ = before.InsertSectionBreak(document_, nimdocx::Section::Continuous, false);
     set_page_size_margin(page, current_section_, nimdocx::Section::LrTb);
