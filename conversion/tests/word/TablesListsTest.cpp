@@ -84,6 +84,40 @@ TEST(TablesTest, SpansMergesFillsAndBorders)
     EXPECT_EQ(view.tableRows[1], "tall\td\te");
 }
 
+// Lines of a cell that end with a tab to a mark at the cell's right edge reach it by a right stop
+// at the edge: at a left stop the mark, set a little wider than in the source, wraps onto a line
+// of its own and doubles the row. A mark short of the edge keeps its left stop.
+TEST(TablesTest, MarkFlushWithTheCellEdgeTakesARightStop)
+{
+    struct Case {
+        const char* name;
+        float mark_left;  // where the mark after the tab starts; the cell ends at 272
+        bool right_stop;
+    } cases[] = {
+        {"flush with the edge", 266, true},
+        {"short of the edge", 230, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageObject object = table_of(1, 2, {{1, 1, 1, 1, "left"}, {1, 1, 2, 2, ""}});
+        TableObject* t = object.get_table();
+        TextObject cell = text({"like this.", "like that."}, {174, 102, 230, 118});
+        for (TextLine& line : cell.lines) {
+            line.spans.push_back(span("\t", {220, line.rect.y0, c.mark_left, line.rect.y1}));
+            line.spans.push_back(span("*", {c.mark_left, line.rect.y0, c.mark_left + 5, line.rect.y1}));
+            line.tab_stops.push_back(c.mark_left - 174);
+        }
+        t->cell_texts[1].push_back(cell);
+        const Written w = one_page(std::move(object));
+        ASSERT_TRUE(w.saved());
+        const pugi::xml_node tabs = w.body().select_node("w:tbl/w:tr/w:tc[2]/w:p[w:r]/w:pPr/w:tabs").node();
+        ASSERT_TRUE(tabs);
+        const std::string left_stop = std::to_string(int(std::lround((c.mark_left - 174) * 20)));
+        EXPECT_EQ(Count(tabs, "w:tab[@w:val='right'][@w:pos='2000']"), c.right_stop ? 1u : 0u);
+        EXPECT_EQ(Count(tabs, "w:tab[@w:val='left'][@w:pos='" + left_stop + "']") > 0, !c.right_stop);
+    }
+}
+
 TEST(TablesTest, EmptyCellKeepsOneTinyParagraph)
 {
     const Written w = one_page(table_of(1, 1, {{1, 1, 1, 1, ""}}));

@@ -39,6 +39,35 @@ void write_borders(pugi::xml_node properties, const CellBorderInfo& borders, con
     }
 }
 
+// The stop of a cell text whose lines all end with a tab to a word flush with the cell's right
+// edge (`right`), taken out of the text's stops; 0 when there is none. At its left stop a word
+// set a little wider than in the source no longer fits the cell and wraps onto a line of its
+// own, doubling the rows; such stops are written as one right stop at the cell's edge.
+float flush_right_stop(TextObject& text, float right)
+{
+    const float origin = text.position.x0 - text.left_indent;
+    float found = 0;
+    for (const TextLine& line : text.lines) {
+        const size_t count = line.spans.size();
+        const TextSpan* last = count ? &line.spans.back() : nullptr;
+        const bool after_tab = last && (last->tab_index > 0 || (count > 1 && line.spans[count - 2].text == "\t"));
+        if (!after_tab || last->rect.x1 < right - 2)
+            return 0;
+        float nearest = 0;
+        for (float stop : text.tab_stops)
+            if (std::fabs(origin + stop - last->rect.x0) < std::fabs(origin + nearest - last->rect.x0))
+                nearest = stop;
+        for (float stop : line.tab_stops)
+            if (std::fabs(origin + stop - last->rect.x0) < std::fabs(origin + nearest - last->rect.x0))
+                nearest = stop;
+        if (nearest <= 0 || (found > 0 && nearest != found))
+            return 0;
+        found = nearest;
+    }
+    text.tab_stops.erase(found);
+    return found;
+}
+
 void append_value(pugi::xml_node properties, const char* name, const char* value)
 {
     properties.append_child(name).append_attribute("w:val").set_value(value);
@@ -126,11 +155,15 @@ void DocxMaker::make_table_by_simple_table_object(nimdocx::Table& table, TableOb
                     }
                     TextObject& text = contents[n];
                     text.alignment = kAlignLeft;
+                    const float flush = flush_right_stop(text, object->table_cells[i].second.x1);
                     set_paragraph_style(current_paragraph_, text, false);
                     set_paragraph_text(current_paragraph_, text, true);
                     for (const TextLine& line : text.lines)
                         for (float stop : line.tab_stops)
-                            current_paragraph_.AppendTabStop(nimdocx::Pt2Twip(stop), nimdocx::TabLeader::None, "left");
+                            if (stop != flush)
+                                current_paragraph_.AppendTabStop(nimdocx::Pt2Twip(stop), nimdocx::TabLeader::None, "left");
+                    if (flush > 0)
+                        current_paragraph_.AppendTabStop(nimdocx::Pt2Twip(float(width)), nimdocx::TabLeader::None, "right");
                 }
 
                 Rect grown = object->table_cells[i].second;
