@@ -122,15 +122,17 @@ TEST(LayoutTest, TextsSideBySideShareOneLine)
 // A listing of columns aligned by tabs: each line a paragraph of its own whose stops are its
 // own columns' places, each gap one tab. In one paragraph every line's stops would stand between
 // a word and its column, and a word set a little wider would send its tab a column further.
+// Lines mostly ended by hand stay a listing where one long line runs on into the next.
 TEST(LayoutTest, TabAlignedListingLinesKeepTheirOwnStops)
 {
     struct Case {
         const char* name;
-        bool line_breaks;  // each line ends where the source ends it
+        const char* line_breaks;  // 'y' where a line ends where the source ends it
         size_t paragraphs;
     } cases[] = {
-        {"a listing", true, 3},
-        {"flowing text with a gap", false, 1},
+        {"a listing", "yyy", 3},
+        {"a listing with a long line run on", "nyy", 3},
+        {"flowing text with a gap", "nnn", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +148,7 @@ TEST(LayoutTest, TabAlignedListingLinesKeepTheirOwnStops)
             description.rect.x0 = 150 + 20 * float(k);
             description.tab_index = int32_t(k + 1);  // past the stops of the lines above
             line.spans.push_back(description);
-            line.line_break = c.line_breaks;
+            line.line_break = c.line_breaks[k] == 'y';
         }
         std::vector<PageObject> objects;
         objects.push_back(text_object(listing));

@@ -264,19 +264,25 @@ bool tab_aligned_listing(const TextObject& text)
 {
     if (text.lines.size() < 2 || text.tab_stops.empty() || text.rotation != 0 || nimbra::writers::dot_leader_stop(text))
         return false;
-    const bool code = text.type == kCode || text.type == kAlgorithm;
-    size_t tabbed = 0;
-    for (size_t i = 0; i < text.lines.size(); ++i) {
-        const TextLine& line = text.lines[i];
-        if (!code && !line.line_break && i + 1 < text.lines.size())
-            return false;  // flowing text
-        for (size_t s = 1; s < line.spans.size(); ++s)
-            if (line.spans[s].tab_index > 0) {
-                ++tabbed;
-                break;
-            }
+    size_t tabbed = 0, broken = 0;
+    for (const TextLine& line : text.lines) {
+        if (std::any_of(line.spans.begin() + std::min<size_t>(1, line.spans.size()), line.spans.end(),
+                        [](const TextSpan& span) { return span.tab_index > 0; }))
+            ++tabbed;
+        broken += line.line_break ? 1 : 0;
     }
-    return tabbed >= 2;
+    if (tabbed < 2)
+        return false;
+    // Most lines ended by hand and tabbed inside are a listing even where the analysis let a long
+    // line run on (a line of code that reaches the column's edge) or took a line of prose between
+    // them into the block: run together, a tab would count the stops of every line and jump far
+    // right, and the long line would take the next one up.
+    const size_t most = (text.lines.size() + 1) / 2;
+    const bool code = text.type == kCode || text.type == kAlgorithm || (tabbed >= most && broken >= most);
+    for (size_t i = 0; i + 1 < text.lines.size(); ++i)
+        if (!code && !text.lines[i].line_break)
+            return false;  // flowing text
+    return true;
 }
 
 }  // namespace
