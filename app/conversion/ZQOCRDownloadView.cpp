@@ -110,6 +110,8 @@ void ZQOCRDownloadView::loadNibContentView()
         size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         bar = progressBar(parent);
         alert = textLabel(parent, QStringLiteral("mac/body-m-regular"));
+        alert->setWordWrap(true);
+        alert->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     };
     makeRow(content, progressNameLabel, progressTitleLabel, progressView, progressAlertLabel);
     progressItemView2 = new QWidget(content);
@@ -161,8 +163,8 @@ void ZQOCRDownloadView::updateUILanguage()
         if (!view)
             return;
         view->titleLabel->setText(appLocalizedString(QStringLiteral("Downloading the component, please wait...")));
-        for (QLabel* label : {view->progressAlertLabel.data(), view->progressAlertLabel2.data()})
-            label->setText(appLocalizedString(QStringLiteral("Download  Failed")));
+        view->showFailureText(0);
+        view->showFailureText(1);
         setButtonText(view->cancelButton, appLocalizedString(QStringLiteral("Cancel")));
         setButtonText(view->reDownLoadButton, appLocalizedString(QStringLiteral("Re-Download")));
         view->layoutParts();
@@ -215,11 +217,20 @@ void ZQOCRDownloadView::setSubType(ComponentProgressLine* bar, int subType)
     bar->setProperties(record);
 }
 
-void ZQOCRDownloadView::failureWithIndex(int index)
+void ZQOCRDownloadView::showFailureText(int index)
 {
-    onMainThread([view = QPointer(this), index] {
+    const QString& cause = m_causes[index == 0 ? 0 : 1];
+    (index == 0 ? progressAlertLabel : progressAlertLabel2)
+        ->setText(cause.isEmpty() ? appLocalizedString(QStringLiteral("Download Failed")) : cause);
+}
+
+void ZQOCRDownloadView::failureWithIndex(int index, const QString& cause)
+{
+    onMainThread([view = QPointer(this), index, cause] {
         if (!view)
             return;
+        view->m_causes[index == 0 ? 0 : 1] = cause;
+        view->showFailureText(index);
         if (index == 0) {
             view->setSubType(view->progressView, int(componentProgressSubType::lineError));
             view->progressBottomConst = 36;
@@ -266,18 +277,21 @@ int ZQOCRDownloadView::layoutParts()
     titleLabel->setGeometry(kMargin, 22, inner - 32, 22);
     closeButton->move(kWidth - kMargin - closeButton->width() + 4, 22);
     // A row: the name and the size on one line, the bar under them, the failure text under it.
-    auto placeRow = [inner](QLabel* name, QLabel* size, ComponentProgressLine* bar, QLabel* alert, int top) {
+    // A cause that takes more than one line pushes what follows down.
+    auto placeRow = [this, inner](QLabel* name, QLabel* size, ComponentProgressLine* bar, QLabel* alert, int top) {
         name->setGeometry(0 + kMargin, top, inner / 2, 18);
         size->setGeometry(kMargin + inner / 2, top, inner - inner / 2, 18);
         bar->setGeometry(kMargin, top + 18, inner, 20);
-        alert->setGeometry(kMargin, top + 38, inner, 20);
+        alert->setGeometry(kMargin, top + 38, inner, 20 + extraFailureHeight(alert));
     };
+    const int extra = extraFailureHeight(progressAlertLabel);
+    const int extra2 = progressItemView2->isHidden() ? 0 : extraFailureHeight(progressAlertLabel2);
     constexpr int kRowTop = 64;
     placeRow(progressNameLabel, progressTitleLabel, progressView, progressAlertLabel, kRowTop);
-    const int secondTop = kRowTop + 40 + progressBottomConst;
-    progressItemView2->setGeometry(0, secondTop, kWidth, 64);
+    const int secondTop = kRowTop + 40 + progressBottomConst + extra;
+    progressItemView2->setGeometry(0, secondTop, kWidth, 64 + extra2);
     placeRow(progressNameLabel2, progressTitleLabel2, progressView2, progressAlertLabel2, 0);
-    const int buttonsTop = 156 + std::max(0, bottomViewTopConst - 56);
+    const int buttonsTop = 156 + std::max(0, bottomViewTopConst - 56) + extra + extra2;
     const int cancelRight = kWidth - cancelWidthConstraint;
     cancelButton->move(cancelRight - cancelButton->width(), buttonsTop);
     reDownLoadButton->move(kWidth - kMargin - reDownLoadButton->width(), buttonsTop);
@@ -286,4 +300,12 @@ int ZQOCRDownloadView::layoutParts()
         contentView()->setFixedSize(kWidth, height);
     setFixedSize(kWidth, height);
     return height;
+}
+
+int ZQOCRDownloadView::extraFailureHeight(QLabel* alert) const
+{
+    if (alert->isHidden())
+        return 0;
+    // The height wrapped to the row's width beyond the height on one line.
+    return std::max(0, alert->heightForWidth(kWidth - 2 * kMargin) - alert->heightForWidth(QWIDGETSIZE_MAX));
 }

@@ -53,7 +53,9 @@ public:
     // Row 0 is the first row; any other index the second. Any thread.
     void updateProgressWithIndex(int index, float value, float totalSize);
     void updateAlertDataWithIndex(int index, bool failure);
-    void failureWithIndex(int index);
+    // Shows the row's failure: the cause when one is known (as the user reads it), else that the
+    // download failed.
+    void failureWithIndex(int index, const QString& cause = QString());
     void recoverStatus();
 
     void closeButtonAction(ComponentButton* sender);
@@ -68,4 +70,9 @@ public:
 
 private:
     void setSubType(ComponentProgressLine* bar, int subType);
+    void showFailureText(int index);
+    // The height a row's failure text takes beyond its one line.
+    int extraFailureHeight(QLabel* alert) const;
+
+    QString m_causes[2];
 };

@@ -1,6 +1,7 @@
 #include "conversion/ZQOCRDownloadViewController.h"
 
 #include "account/NetworkChecker.h"
+#include "account/ZQRequestServer.h"
 #include "conversion/ZQOCRDownloadView.h"
 #include "shell/AppLocalizedString.h"
 
@@ -100,6 +101,15 @@ void ZQOCRDownloadViewController::startDownload(const QList<ZQResourceDownloadTy
     });
 }
 
+QString ZQOCRDownloadViewController::cause(QNetworkReply::NetworkError transferError)
+{
+    if (transferError == QNetworkReply::NoError)
+        return {};
+    ZQRequestError error;
+    error.networkError = transferError;
+    return error.connectionProblem();
+}
+
 void ZQOCRDownloadViewController::download()
 {
     struct Round {
@@ -130,11 +140,12 @@ void ZQOCRDownloadViewController::download()
                 if (self && self->progressView)
                     self->progressView->updateProgressWithIndex(index, float(fraction), float(total));
             },
-            [self, state, leave, index, type, round](bool success, ZQResourceDownloadState) {
+            [self, state, leave, index, type, round](bool success, ZQResourceDownloadState,
+                                                     QNetworkReply::NetworkError transferError) {
                 if (success)
                     state->finished << type;
                 else if (self && self->m_round == round && self->progressView)
-                    self->progressView->failureWithIndex(index);
+                    self->progressView->failureWithIndex(index, cause(transferError));
                 leave();
             });
     }

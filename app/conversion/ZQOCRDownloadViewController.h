@@ -35,6 +35,9 @@ public:
 
     // The row name of a component; empty for none.
     static QString rowName(ZQResourceDownloadType type);
+    // What a failed row says of a transfer that did not go through (no network, a server that
+    // cannot be found or reached, no answer in time); empty when the transfer went through.
+    static QString cause(QNetworkReply::NetworkError transferError);
 
 protected:
     QWidget* loadView() override;

@@ -553,12 +553,17 @@ void ZQResourceDownloadManager::download(Type type, Progress progress, Completio
 {
     const int generation = m_generation;
     fetchResourceList(type, [this, type, progress, completion, generation](const QByteArray& text,
-                                                                           const std::optional<ZQResourceError>&) {
+                                                                           const std::optional<ZQResourceError>& error) {
         if (generation != m_generation)
             return;  // cancelled while the list came
+        if (error && error->code != 404) {
+            // The list never came (a 404 did come): the error is the transfer's.
+            completion(false, ZQResourceDownloadState::none, QNetworkReply::NetworkError(error->code));
+            return;
+        }
         const std::optional<ZQResource> resource = resolveResource(type, text);
         if (!resource || !zqIsAllowedPackageAddress(resource->resourceURL)) {
-            completion(false, ZQResourceDownloadState::none);
+            completion(false, ZQResourceDownloadState::none, QNetworkReply::NoError);
             return;
         }
         QNetworkRequest request{QUrl(resource->resourceURL)};
@@ -572,7 +577,7 @@ void ZQResourceDownloadManager::download(Type type, Progress progress, Completio
             m_downloads.removeOne(reply);
             reply->abort();
             reply->deleteLater();
-            completion(false, ZQResourceDownloadState::moveFailed);
+            completion(false, ZQResourceDownloadState::moveFailed, QNetworkReply::NoError);
             return;
         }
         connect(reply, &QNetworkReply::readyRead, this, [reply, out] { out->write(reply->readAll()); });
@@ -592,7 +597,7 @@ void ZQResourceDownloadManager::download(Type type, Progress progress, Completio
                                && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
             out->close();
             if (!whole) {
-                completion(false, ZQResourceDownloadState::none);
+                completion(false, ZQResourceDownloadState::none, reply->error());
                 return;
             }
             const QPointer<ZQResourceDownloadManager> self(this);
@@ -600,7 +605,7 @@ void ZQResourceDownloadManager::download(Type type, Progress progress, Completio
                 // A cancel meanwhile reports nothing.
                 folder.reset();
                 if (self && self->m_generation == generation)
-                    completion(state == ZQResourceDownloadState::success, state);
+                    completion(state == ZQResourceDownloadState::success, state, QNetworkReply::NoError);
             };
             installPackage(type, *resource, part, std::move(installed));
         });

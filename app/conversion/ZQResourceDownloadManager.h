@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QNetworkReply>
 #include <QObject>
 #include <QString>
 
@@ -11,7 +12,6 @@
 #include <optional>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 class QWidget;
 
 // The two components the conversion and OCR need: the layout package and the OCR package.
@@ -59,7 +59,10 @@ class ZQResourceDownloadManager : public QObject {
 public:
     using ListCompletion = std::function<void(const QByteArray& text, const std::optional<ZQResourceError>& error)>;
     using Progress = std::function<void(double fraction, double totalBytes)>;
-    using Completion = std::function<void(bool success, ZQResourceDownloadState state)>;
+    // `transferError` names what kept the list or the package from coming (no network, a server
+    // that cannot be found or reached, no answer in time); NoError when both came or none was asked.
+    using Completion =
+        std::function<void(bool success, ZQResourceDownloadState state, QNetworkReply::NetworkError transferError)>;
     using Types = QList<ZQResourceDownloadType>;
     using CheckCompletion = std::function<void(bool missing, const std::optional<ZQResourceError>& error)>;
     using TypesCompletion = std::function<void(const Types& types, const std::optional<ZQResourceError>& error)>;

@@ -145,7 +145,7 @@ TEST_F(ComponentDownloadViews, AFailedRowOffersReDownloadOfWhatFailed)
     EXPECT_EQ(controller.types, QList<Type>{Type::ocr});
     EXPECT_EQ(completed, 0);
     EXPECT_TRUE(view->progressAlertLabel->isHidden());
-    EXPECT_EQ(view->progressAlertLabel2->text(), "Download  Failed");
+    EXPECT_EQ(view->progressAlertLabel2->text(), "Download Failed");
     EXPECT_EQ(view->progressView2->properties()->progressSubType, componentProgressSubType::lineError);
     EXPECT_EQ(view->progressView->properties()->progressSubType, componentProgressSubType::linePercent);
     EXPECT_DOUBLE_EQ(view->progressView->properties()->progress, 1.0);
@@ -165,6 +165,46 @@ TEST_F(ComponentDownloadViews, AFailedRowOffersReDownloadOfWhatFailed)
     EXPECT_TRUE(controller.types.isEmpty());
     EXPECT_TRUE(QFile::exists(ZQResourceDownloadManager::pagemindBundlePath() + "/Pagemind.model"));
     EXPECT_EQ(closed, 0);
+}
+
+TEST_F(ComponentDownloadViews, AFailureNamesTheCauseWhenTheServerWasNotReached)
+{
+    const QString notFound = "The server could not be found. Please check your internet connection and try again.";
+    const QString refused = "The server refused the connection. Please try again later.";
+    struct Case {
+        const char* why;
+        QString listServer;  // empty: the local server, whose list names a package at a closed port
+        QString message;
+    };
+    const Case cases[] = {
+        {"a list host that does not resolve", "https://nonexistent.invalid", notFound},
+        {"a list server that refuses", orlotest::LoopbackHttpServer::closedBaseUrl(), refused},
+        {"a package server that refuses", QString(), refused},
+    };
+    const QString closedPackage = orlotest::LoopbackHttpServer::closedBaseUrl() + "/files/Pagemind.zip";
+    server.route("GET", "/xml/OrloPDF_OCR_Mac.xml",
+                 HttpAnswer(200, "text/xml",
+                            QStringLiteral("<resources><resource><minVersion>0</minVersion><maxVersion>99</maxVersion>"
+                                           "<resourceURL>%1</resourceURL><sha256>%2</sha256></resource></resources>")
+                                .arg(closedPackage, QString(64, 'a'))
+                                .toUtf8()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SettingsStore::standard().setValue(ZQResourceDownloadManager::serverAddressKey,
+                                           c.listServer.isEmpty() ? server.baseUrl() : c.listServer);
+        controller.startDownload({Type::ocr});
+        ASSERT_TRUE(serveUntil([&] { return !view->progressAlertLabel->isHidden(); }, 10000));
+        EXPECT_EQ(view->progressAlertLabel->text().toStdString(), c.message.toStdString());
+        EXPECT_FALSE(view->reDownLoadButton->isHidden());
+        // The whole cause is shown: the label holds its lines, the buttons stay below it.
+        const QRect alert = view->progressAlertLabel->geometry();
+        EXPECT_GE(alert.height(), view->progressAlertLabel->heightForWidth(alert.width()));
+        EXPECT_LT(alert.bottom(), view->cancelButton->y());
+        EXPECT_LE(view->cancelButton->geometry().bottom(), view->height());
+        view->updateUILanguage();
+        EXPECT_EQ(view->progressAlertLabel->text().toStdString(), c.message.toStdString()) << "kept across a language change";
+    }
+    EXPECT_EQ(completed, 0);
 }
 
 TEST_F(ComponentDownloadViews, CancelStopsTheDownloadsAndReportsNothing)

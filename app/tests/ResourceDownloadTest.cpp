@@ -193,7 +193,7 @@ protected:
         Result result;
         manager.download(
             type, [&](double fraction, double) { result.fractions << fraction; },
-            [&](bool success, State state) {
+            [&](bool success, State state, QNetworkReply::NetworkError) {
                 result.done = true;
                 result.success = success;
                 result.state = state;
