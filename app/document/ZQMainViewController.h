@@ -828,6 +828,10 @@ public:
     void toggleCloseRightSide();
     void refreshRightSide();
     void refreshToolbarRightViewInfo();
+    // The same once no mouse button is held: a press that changed the selection often goes on
+    // into a drag (a text selection, an area, the mark moved), and the pane taking or giving back
+    // its width then would move the page under the pointer in mid-drag.
+    void refreshToolbarRightViewInfoWhenReleased();
     void updatePDFDisplaySettingView();
 
     // --- the find window and the Find menu (search/ZQMainViewControllerFind.cpp) ---

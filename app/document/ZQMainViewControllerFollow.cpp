@@ -35,6 +35,7 @@
 #include "document/ZQNAlertTipViewController.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -170,18 +171,71 @@ void ZQMainViewController::PDFListViewChangeatioActiveAnnotations(TPDFListView* 
                     state.setShowRightSide(true);
             }
             // A burst of selection changes refreshes the panel once.
-            restartDeferred(QStringLiteral("refreshToolbarRightViewInfo"), 150, [this] { refreshToolbarRightViewInfo(); });
+            restartDeferred(QStringLiteral("refreshToolbarRightViewInfo"), 150,
+                            [this] { refreshToolbarRightViewInfoWhenReleased(); });
         } else {
             const bool nothingChosen = view && view->annotationType() == 0 && state.subToolMode() == ZQPDFSubToolMode::none;
             if ((nothingChosen || state.toolMode() == ZQPDFToolsMode::form) ? autoExpandsPanel() : state.isPDFReadMode())
                 state.setShowRightSide(false);
-            refreshToolbarRightViewInfo();
+            refreshToolbarRightViewInfoWhenReleased();
         }
     }
     refreshMeasureInfo(false);
     if (m_pdfToolbarController)
         m_pdfToolbarController->reloadFormAlignmentItemsState();
     activeAnnotationsChangedSoon();
+}
+
+namespace {
+
+// Runs its task once, in the event loop's next pass after the mouse button that is held now has
+// been let go anywhere in the application; lives as long as its parent, or until then.
+class AfterMouseRelease : public QObject {
+public:
+    AfterMouseRelease(QObject* parent, std::function<void()> task) : QObject(parent), m_task(std::move(task))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    // The newest task replaces one still waiting.
+    void setTask(std::function<void()> task) { m_task = std::move(task); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && QGuiApplication::mouseButtons() == Qt::NoButton && m_task) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            setObjectName(QString());  // no longer found as the one waiting
+            // After the release has reached the page view, which ends its drag with it.
+            QTimer::singleShot(0, this, [this, task = std::move(m_task)] {
+                task();
+                deleteLater();
+            });
+            m_task = nullptr;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_task;
+};
+
+}  // namespace
+
+void ZQMainViewController::refreshToolbarRightViewInfoWhenReleased()
+{
+    static const QString kName = QStringLiteral("rightSideAfterRelease");
+    auto* waiting = m_deferred->findChild<AfterMouseRelease*>(kName, Qt::FindDirectChildrenOnly);
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+        delete waiting;
+        refreshToolbarRightViewInfo();
+        return;
+    }
+    if (waiting) {
+        waiting->setTask([this] { refreshToolbarRightViewInfo(); });
+        return;
+    }
+    auto* watcher = new AfterMouseRelease(m_deferred.get(), [this] { refreshToolbarRightViewInfo(); });
+    watcher->setObjectName(kName);
 }
 
 void ZQMainViewController::PDFListViewDidSelectionEnd(TPDFListView* view)

@@ -31,6 +31,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPrintDialog>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +235,45 @@ TEST_F(FollowTest, TheSelectionOpensChoosesOrClosesTheRightPanel)
     // Nothing selected: the bar goes.
     view().updateActiveAnnotations({});
     EXPECT_FALSE(barShown());
+}
+
+TEST_F(FollowTest, APressThatDropsTheSelectionKeepsThePageStillUntilItsDragEnds)
+{
+    openWith("press", {kHighlight});
+    store().setValue("settingsPanelOpenTypeKey", true);
+    view().updateActiveAnnotations(pick({0}));
+    tab->runDeferredNow();
+    ASSERT_TRUE(tab->rightSideController());
+    // Through the window, as the pointer gives it, so that the application knows the button is down.
+    QWindow* window = view().window()->windowHandle();
+    ASSERT_TRUE(window);
+    const auto onWindow = [&](QPointF onPage) {
+        return view().mapTo(view().window(), view().convertPointFromPage(onPage, page()).toPoint());
+    };
+    // Over the page's line "A page to follow", away from the highlight.
+    const QPointF from(73, 708), to(260, 708);
+    const QPoint start = onWindow(from);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    EXPECT_TRUE(view().activeAnnotations().empty());
+    waitFor(300);
+    EXPECT_TRUE(tab->rightSideController()) << "the pane waits for the release";
+    EXPECT_EQ(onWindow(from).x(), start.x()) << "the page stays under the pointer";
+    QTest::mouseMove(window, onWindow({160, 708}));
+    QTest::mouseMove(window, onWindow(to));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, onWindow(to));
+    EXPECT_TRUE(waitUntil([&] { return !tab->rightSideController(); }, 2000));
+    ASSERT_TRUE(view().currentSelection());
+    EXPECT_EQ(view().currentSelection()->string().value_or(QString()).trimmed(), "A page to follow");
+
+    // A mark chosen while the button is down (as a press on it does): the pane comes with the release.
+    const QPoint below = onWindow({300, 400});
+    QTest::mousePress(window, Qt::LeftButton, {}, below);
+    view().updateActiveAnnotations(pick({0}));
+    tab->runDeferredNow();
+    waitFor(200);
+    EXPECT_FALSE(tab->rightSideController());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, below);
+    EXPECT_TRUE(waitUntil([&] { return tab->rightSideController() != nullptr; }, 2000));
 }
 
 TEST_F(FollowTest, ClipboardQuestionsAskARestrictedDocumentsOwnerFirst)
