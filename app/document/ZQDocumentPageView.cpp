@@ -3,6 +3,7 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "platform/Document.h"
 #include "platform/NotificationCenter.h"
 #include "document/ZQReadingPosition.h"
@@ -230,14 +231,16 @@ void ZQDocumentPageView::showEvent(QShowEvent* event)
 void ZQDocumentPageView::hideEvent(QHideEvent* event)
 {
     TPDFListView::hideEvent(event);
-    // A tab that is no longer current gives back its pages' tiles, text pages and parsed
-    // objects; a window the desktop hides (minimised, another desktop) keeps them, to come back
+    // A tab that is no longer current gives back its pages' tiles, text pages, parsed objects
+    // and the pictures of its side pane and organiser; a window the desktop hides (minimised, another desktop) keeps them, to come back
     // at once.
     if (event->spontaneous())
         return;
     releaseDrawnTiles();
-    if (const std::shared_ptr<TPDFDocument> shown = document())
+    if (const std::shared_ptr<TPDFDocument> shown = document()) {
         shown->releaseKeptPageContent();
+        ZQNThumbnailManager::releasePictures(*shown);
+    }
     m_tilesReleased = true;
 }
 

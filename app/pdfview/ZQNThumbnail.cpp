@@ -396,10 +396,15 @@ void ZQNThumbnailManager::clearAllCache()
 
 void ZQNThumbnailManager::clearCache(const TPDFDocument& document)
 {
+    releasePictures(document);
+    QDir(documentFolder(document)).removeRecursively();
+}
+
+void ZQNThumbnailManager::releasePictures(const TPDFDocument& document)
+{
     const QString folder = documentFolder(document);
     decoded().forgetStartingWith(folder + u'/');
     previews().forgetStartingWith(folder + u'/');
-    QDir(folder).removeRecursively();
 }
 
 void ZQNThumbnailManager::reloadThumImage(const std::shared_ptr<TPDFDocument>& document,

@@ -94,6 +94,9 @@ public:
     static QString documentFolder(const TPDFDocument& document);
     static void clearAllCache();
     static void clearCache(const TPDFDocument& document);
+    // Lets go of the document's pictures kept in memory (a tab no longer shown); their files
+    // stay, and are read back when its pages are shown again.
+    static void releasePictures(const TPDFDocument& document);
     // Removes the files of those pages (every page for an empty set); the next request draws them.
     static void reloadThumImage(const std::shared_ptr<TPDFDocument>& document, const std::set<uint64_t>& pageIndexes);
 

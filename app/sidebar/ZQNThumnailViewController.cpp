@@ -289,7 +289,9 @@ bool ZQNThumnailViewController::waitsForFirstPage()
 void ZQNThumnailViewController::showCellsInView(CellsMade made)
 {
     const int count = m_list->count();
-    if (count == 0 || waitsForFirstPage())
+    // A pane of a tab behind the one shown draws no pictures: they would only fill the shared
+    // picture cache with pages nobody sees. It makes its cells once it is shown.
+    if (count == 0 || !isVisible() || waitsForFirstPage())
         return;
     // The rows in view and a few beyond, so that a short scroll finds its cells made; cells far
     // from view are let go, so that scrolling through a long document keeps a bounded number.
@@ -354,7 +356,7 @@ void ZQNThumnailViewController::makeCellBeyondView()
 {
     m_cellTurnPending = false;
     const int count = m_list->count();
-    if (count == 0 || waitsForFirstPage())
+    if (count == 0 || !isVisible() || waitsForFirstPage())
         return;
     const auto [first, last] = rowsInView();
     const int from = std::max(0, first - kCellsBeyondView), to = std::min(count - 1, last + kCellsBeyondView);
@@ -619,6 +621,12 @@ bool ZQNThumnailViewController::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ZQNThumnailViewController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    showCellsInView(CellsMade::inViewFirst);
 }
 
 void ZQNThumnailViewController::resizeEvent(QResizeEvent* event)

@@ -250,6 +250,36 @@ TEST(ThumbnailPane, OnlyRowsNearTheViewHaveCells)
     EXPECT_EQ(s.pane.cellAt(299)->thumbnailMode->pageIndex, 299);
 }
 
+// A pane of a tab behind the one shown reads and draws nothing: ten manuals opened in tabs
+// filled the shared picture cache with pages nobody looked at. Shown, it makes its cells.
+TEST(ThumbnailPane, APaneNotShownMakesItsCellsOnceShown)
+{
+    ViewedFile file(40);
+    QStackedWidget tabs;
+    QWidget front;
+    auto* pane = new ZQNThumnailViewController(file.document);
+    pane->tpdfView = &file.view;
+    tabs.addWidget(&front);
+    tabs.addWidget(pane);
+    tabs.resize(300, 700);
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    pane->reloadData();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    drain();
+    QCoreApplication::processEvents();
+    QListWidget* list = pane->collectionView();
+    ASSERT_GT(list->count(), 0);
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_EQ(list->itemWidget(list->item(i)), nullptr) << "row " << i;
+
+    tabs.setCurrentWidget(pane);
+    EXPECT_TRUE(cellComes(*pane, 0));
+}
+
 TEST(ThumbnailPane, CellsScrolledToComeWithoutTheGuiWaitingForTheEngine)
 {
     Shown s(300);
