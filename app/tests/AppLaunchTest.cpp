@@ -500,6 +500,13 @@ TEST(DocumentPageViewTest, AHiddenTabGivesBackItsTilesAndDrawsThemWhenShownAgain
     EXPECT_EQ(first->drawnTileCount(), 0u) << "tiles of a hidden tab, in the view and in the shared cache";
     EXPECT_EQ(TPDFPage::keptTextPageCount(), keptText - 3) << "text pages of a hidden tab";
     EXPECT_EQ(first->document()->pageAtIndex(0), pageObject) << "the page objects stay";
+    // Zoomed or moved while behind (as a tab opened behind is, when its reading position and
+    // zoom come back), it draws nothing nobody sees.
+    first->setScaleFactor(first->scaleFactor() * 1.25);
+    first->goToPageIndex(2, false);
+    first->goToPageIndex(page, false);
+    waitFor(300);
+    EXPECT_EQ(first->drawnTileCount(), 0u) << "tiles of a hidden tab zoomed and moved";
 
     tabs.setCurrentWidget(first);
     waitUntil([&] { return first->drawnTileCount() > 0; }, 5000);

@@ -145,6 +145,10 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
         return;
     if (view->renderMode() != 0 && view->renderMode() != 1)
         return;
+    // A view its window hides (a tab behind the one shown, laid out again as the window
+    // settles) draws nothing nobody sees; it draws its tiles once shown again.
+    if (!view->isVisibleTo(view->window()))
+        return;
     // The scale comes from the cell's whole-pixel size: a pixel more or less after a relayout
     // is the same zoom, and its tiles stay.
     if (m_scale > 0 && std::abs(scale - m_scale) <= m_scale * 0.002)
