@@ -257,17 +257,23 @@ private:
     // before them), keeps the paragraph's lines and every other character where it was; false
     // when the new text would run into the next glyph of its line or past the block's edge (a
     // replacement that ends its line: past the page's margin),
-    // takes a style the run does not have, or the edit empties its run: the paragraph is then
-    // laid out again.
+    // takes a style the run does not have, or the edit empties its line: the paragraph is then
+    // laid out again. A deletion that empties its run drops the run from the line.
     bool placeInLine(const InLineEdit& before, int32_t inserted);
-    // The character whose line and run an edit at `first` of `section` stays in.
-    int32_t heldChar(int32_t section, int32_t first, int32_t removed) const;
-    // Where the last in-line deletion took its characters from, for text typed there next.
+    // The character whose line and run an edit at `first` stays in.
+    static int32_t heldChar(int32_t first, int32_t removed);
+    // The range normalized, opening after the character before it when it opens at the head of
+    // a line.
+    VTQPDFEditCharRange openedAfterCharBefore(const VTQPDFEditCharRange& range);
+    // The last in-line deletion, as its paragraph stood before it, and how many characters were
+    // typed into its gap since: text typed there goes in as a replacement of the deleted text.
     struct DeletedAt {
-        int32_t section = -1;
-        int32_t index = -1;
-        float x = 0;
+        InLineEdit before;
+        int32_t typed = 0;
     };
+    // The edit an insertion of `text` at `place` makes: a replacement of the text deleted there
+    // last (with `inserted` the characters typed into the gap in all), else the insertion alone.
+    InLineEdit insertionEdit(const VTQPDFEditCharPlace& place, const std::u16string& text, int32_t& inserted);
     // The frame a command keeps: the block's own when it is rotated, else GetFrame.
     _VTQ_RECT commandFrame();
     // The characters of a range, a Unicode 10 separator before each section but the first.

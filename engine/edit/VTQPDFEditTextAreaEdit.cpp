@@ -119,7 +119,7 @@ VTQPDFEditTextArea::InLineEdit VTQPDFEditTextArea::inLineEdit(const VTQPDFEditCh
     const VTQPDFEditTextSection& section = *m_block->GetSeciont(s);
     const int32_t first = charBefore(range.begin_pos) + 1, last = charBefore(range.end_pos);
     const int32_t removed = last - first + 1;
-    const int32_t held = heldChar(s, first, removed);
+    const int32_t held = heldChar(first, removed);
     if (section.rotation != 0 || held < 0 || removed < 0 || last >= (int32_t)section.chars.size() ||
         (removed == 0 && text.empty()))
         return edit;
@@ -150,7 +150,7 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
         return false;
     VTQPDFEditTextSection& section = *m_block->GetSeciont(before.section);
     const int32_t first = before.first, removed = before.removed, tail = first + removed, delta = inserted - removed;
-    const int32_t held = heldChar(before.section, first, removed);
+    const int32_t held = heldChar(first, removed);
     if ((removed == 0 && inserted == 0) || held < 0 ||
         (int64_t)section.chars.size() != (int64_t)before.chars.size() + delta)
         return false;
@@ -164,8 +164,13 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     for (const VTQPDFEditTextRun& r : oldLine.runs)
         if (!run && r.first_char <= held && std::max(tail - 1, held) <= r.last_char)
             run = &r;
-    // A run the edit would empty goes with a new layout.
-    if (!run || run->last_char - run->first_char + 1 + delta <= 0)
+    if (!run)
+        return false;
+    // A deletion may empty its run (a word set apart by the typesetter's offsets): the run goes,
+    // the rest of its line stays, and text typed into the gap brings the run back. A line the
+    // deletion would empty goes with a new layout.
+    const bool emptied = run->last_char - run->first_char + 1 + delta <= 0;
+    if (emptied && oldLine.last_char - oldLine.first_char + 1 + delta <= 0)
         return false;
     // Only a line set left to right stands as it is (not right-to-left or vertical text), its
     // edited run on one baseline. Characters of other runs may sit a little above or below it,
@@ -194,17 +199,20 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     const VTQTextChar& head = before.chars[(size_t)held];
     float x = head.origin.x;
     if (removed == 0) {
-        // Typing where a deletion just left a gap starts where the deleted text began.
         // A gap that stands for a space (a face without a space glyph) draws nothing: its own
         // width is what it moves the text on by.
-        if (held == first)
-            x = m_deletedAt.x;
-        else if (head.char_code == -1)
+        if (head.char_code == -1)
             x += advance(head);
         else
             x += sheet->GetVTQTextCharWidth(head) + advance(head) - head.width;
     }
     m_deletedAt = {};
+    // What follows the edit on its line starts from where it stood before it: text typed into a
+    // deletion's gap one key at a time replaces the deleted text afresh at each key.
+    for (int32_t c = tail; c <= oldLine.last_char && c < (int32_t)before.chars.size(); ++c) {
+        section.chars[(size_t)(c + delta)].origin = before.chars[(size_t)c].origin;
+        section.chars[(size_t)(c + delta)].char_box = before.chars[(size_t)c].char_box;
+    }
     for (int32_t c = first; c < first + inserted; ++c) {
         VTQTextChar& ch = section.chars[(size_t)c];
         if (ch.style_index != run->style_index)
@@ -315,6 +323,8 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
                 r.origin.x += push;
             if (r.first_char == run->first_char && r.last_char == run->last_char) {
                 r.last_char += delta;
+                if (emptied)
+                    continue;
                 // A run whose head the edit took away or filled again starts at its first
                 // character as it now stands.
                 if (first == r.first_char)
@@ -327,21 +337,35 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
             }
         }
     }
+    if (emptied) {
+        std::vector<VTQPDFEditTextRun>& runs = lines[l].runs;
+        runs.erase(std::remove_if(runs.begin(), runs.end(),
+                                  [](const VTQPDFEditTextRun& r) { return r.last_char < r.first_char; }),
+                   runs.end());
+    }
     section.lines = std::move(lines);
     if (inserted == 0)
-        m_deletedAt = {before.section, first, head.origin.x};
+        m_deletedAt = {before, 0};
     return true;
 }
 
-int32_t VTQPDFEditTextArea::heldChar(int32_t section, int32_t first, int32_t removed) const
+int32_t VTQPDFEditTextArea::heldChar(int32_t first, int32_t removed)
 {
-    if (removed > 0)
-        return first;
-    // Text typed into the gap a deletion left keeps the line of the character after the gap
-    // (the gap may open the line); other insertions follow the character before them.
-    if (m_deletedAt.section == section && m_deletedAt.index == first)
-        return first;
-    return first - 1;
+    // An insertion follows the character before it.
+    return removed > 0 ? first : first - 1;
+}
+
+VTQPDFEditTextArea::InLineEdit VTQPDFEditTextArea::insertionEdit(const VTQPDFEditCharPlace& place,
+                                                                  const std::u16string& text, int32_t& inserted)
+{
+    const InLineEdit& gap = m_deletedAt.before;
+    if (gap.section >= 0 && gap.section == place.section_index && !text.empty() &&
+        text.find_first_of(u"\r\n\t") == std::u16string::npos && charBefore(place) + 1 == gap.first + m_deletedAt.typed) {
+        inserted = m_deletedAt.typed + countWithoutBreaks(text);
+        return gap;
+    }
+    inserted = countWithoutBreaks(text);
+    return inLineEdit({place, place}, text);
 }
 
 _VTQ_RECT VTQPDFEditTextArea::commandFrame()
@@ -486,7 +510,8 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
     if (record(recordIt) && text.find_first_of(u"\r\n") != std::u16string::npos)
         snapshot = TakeSnapshot(cur.section_index);
     int position = takeOff({cur, cur});
-    const InLineEdit inLine = inLineEdit({cur, cur}, text);
+    int32_t inserted = 0;
+    const InLineEdit inLine = insertionEdit(cur, text, inserted);
     if (record(recordIt) && !snapshot && inLine.section >= 0)
         snapshot = TakeSnapshot(cur.section_index);
     VTQPDFEditCharPlace start = isLineHead(cur) ? m_block->GetPrevCharPlace(cur) : cur;
@@ -494,7 +519,9 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
         cur, text, (uint8_t)charset, [this](const char* a, const char* b) { DoFontReplaceCallBack(a, b); });
     _VTQ_RECT frame = commandFrame();
     // Text that fits before the next glyph of its line leaves the rest of the line in place.
-    const bool inPlace = inLine.section >= 0 && placeInLine(inLine, countWithoutBreaks(text));
+    const bool inPlace = inLine.section >= 0 && placeInLine(inLine, inserted);
+    if (inPlace && inLine.removed > 0)
+        m_deletedAt = {inLine, inserted};
     rebuild(normalized(cur, next), position, lineBlock, false, !inPlace);
     m_block->UpdateCharPlace(next);
     if (record(recordIt) && next != cur) {
@@ -518,11 +545,14 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
     std::u16string text;
     for (const VTQTextChar& c : chars)
         text.push_back(c.unicode == 9 ? u' ' : (char16_t)std::min<uint32_t>(c.unicode, 0xFFFF));
-    const InLineEdit inLine = inLineEdit({cur, cur}, text);
+    int32_t inserted = 0;
+    const InLineEdit inLine = insertionEdit(cur, text, inserted);
     VTQPDFEditCharPlace next = m_block->InsertText(cur, chars);
     int32_t count = (int32_t)std::count_if(chars.begin(), chars.end(),
                                            [](const VTQTextChar& c) { return c.unicode != 13 && c.unicode != 10; });
-    const bool inPlace = inLine.section >= 0 && placeInLine(inLine, count);
+    const bool inPlace = inLine.section >= 0 && placeInLine(inLine, inserted);
+    if (inPlace && inLine.removed > 0)
+        m_deletedAt = {inLine, inserted};
     rebuild(normalized(cur, next), position, false, false, !inPlace);
     m_block->UpdateCharPlace(next);
     RefreshMarkup(+1, count, next, restore, markup);
@@ -664,11 +694,29 @@ VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChars(const VTQPDFEditCharRange& ra
     return DeleteChars(range, VTQPDFEditMarkup {}, recordIt, false);
 }
 
-VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChars(const VTQPDFEditCharRange& range, const VTQPDFEditMarkup& markup,
+VTQPDFEditCharRange VTQPDFEditTextArea::openedAfterCharBefore(const VTQPDFEditCharRange& asked)
+{
+    VTQPDFEditCharRange n = normalized(asked.begin_pos, asked.end_pos);
+    // A range that opens at the head of a line (as find gives a word that starts one) begins
+    // after the character before it instead: the head of a line is not a place the block's
+    // deletion and insertion agree on, and its deletion took the lines above it with the word.
+    if (isLineHead(n.begin_pos) && n.begin_pos.section_index < m_block->CountSections()) {
+        const int32_t before = charBefore(n.begin_pos);
+        if (before >= 0) {
+            VTQPDFEditCharPlace after(n.begin_pos.section_index, 0, 0, before);
+            m_block->GetSeciont(n.begin_pos.section_index)->UpdateCharPlace(after);
+            n.begin_pos = after;
+        }
+    }
+    return n;
+}
+
+VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChars(const VTQPDFEditCharRange& asked, const VTQPDFEditMarkup& markup,
                                                    bool recordIt, bool restore)
 {
-    if (!m_block || m_block->CountSections() == 0 || range.isEmpty())
-        return CharItemFromBlock(range.begin_pos);
+    if (!m_block || m_block->CountSections() == 0 || asked.isEmpty())
+        return CharItemFromBlock(asked.begin_pos);
+    const VTQPDFEditCharRange range = openedAfterCharBefore(asked);
     VTQPDFEditCharPlace prev = m_block->GetPrevCharPlace(range.begin_pos);
     const int32_t b = flatBefore(range.begin_pos), e = flatBefore(range.end_pos);
     std::shared_ptr<VTQPDFEditTextSnapshot> snapshot;
@@ -718,20 +766,9 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& r
 VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& asked, const char* utf8,
                                                     const VTQPDFEditMarkup& markup, int charset, bool recordIt)
 {
-    VTQPDFEditCharRange n = normalized(asked.begin_pos, asked.end_pos);
     if (!m_block || !m_page || !m_page->IsValid() || m_block->CountSections() == 0)
-        return n;
-    // A range that opens at the head of a line (as find gives a word that starts one) begins
-    // after the character before it instead: the head of a line is not a place the deletion
-    // and the insertion below agree on, and took the lines above it with the word.
-    if (isLineHead(n.begin_pos) && n.begin_pos.section_index < m_block->CountSections()) {
-        const int32_t before = charBefore(n.begin_pos);
-        if (before >= 0) {
-            VTQPDFEditCharPlace after(n.begin_pos.section_index, 0, 0, before);
-            m_block->GetSeciont(n.begin_pos.section_index)->UpdateCharPlace(after);
-            n.begin_pos = after;
-        }
-    }
+        return normalized(asked.begin_pos, asked.end_pos);
+    VTQPDFEditCharRange n = openedAfterCharBefore(asked);
     const VTQPDFEditCharRange range = n;
     const _VTQ_RECT frameBefore = GetFrame();
     const size_t step = m_undo ? m_undo->GetPosition() : 0;

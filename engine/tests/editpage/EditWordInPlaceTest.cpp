@@ -398,8 +398,8 @@ TEST(EditWordInPlaceTest, ReplacingAWordLeavesEveryOtherWordWhereItWasAndUndoGiv
         {"office listing, typed", makeOfficeListing, "count", "total", true},
         {"justified paragraph, typed", makeJustifiedParagraph, "quick", "swift", true},
         {"justified paragraph, typed in TJ", makeJustifiedParagraph, "wise", "swift", true},
-        // The rest of the line keeps its place when the typed word is shorter than the one it
-        // replaces.
+        // A typed word shorter than the one it replaces draws the rest of its line back, as a
+        // replaced one does.
         {"typewriter listing, typed shorter word", makeTypewriterListing, "return", "total", true},
         {"office listing, typed shorter word", makeOfficeListing, "return", "total", true},
         {"letter-spaced listing", makeSpacedOfficeListing, "count", "total"},
@@ -832,20 +832,22 @@ TEST(EditWordInPlaceTest, LinesOfTheEditedTextObjectTheEditDidNotTouchKeepTheirB
 {
     struct Case {
         WordEdit edit;
-        size_t line;  // of the content, the first (0) opening the text object
+        // Of the content, the first (0) opening the text object: the word's, and the showing
+        // after it where a shorter word draws that back.
+        std::vector<size_t> lines;
     } cases[] = {
-        {{"typewriter listing", makeTypewriterListing, "count", "total"}, 3},
-        {{"typewriter listing, typed", makeTypewriterListing, "count", "total", true}, 3},
-        {{"typewriter listing, typed shorter word", makeTypewriterListing, "return", "total", true}, 6},
-        {{"typewriter listing, first line", makeTypewriterListing, "main", "tall"}, 1},
-        {{"listing in a composite font", makeCompositeListingWithTotal, "count", "total"}, 3},
+        {{"typewriter listing", makeTypewriterListing, "count", "total"}, {3}},
+        {{"typewriter listing, typed", makeTypewriterListing, "count", "total", true}, {3}},
+        {{"typewriter listing, typed shorter word", makeTypewriterListing, "return", "total", true}, {6}},
+        {{"typewriter listing, first line", makeTypewriterListing, "main", "tall"}, {1}},
+        {{"listing in a composite font", makeCompositeListingWithTotal, "count", "total"}, {3}},
         // The showing after the word starts where the word's advance left the text matrix.
-        {{"listing shown word by word", makePiecewiseListing, "count", "total"}, 5},
-        {{"listing shown word by word, typed shorter word", makePiecewiseListing, "return", "total", true}, 20},
-        {{"justified paragraph", makeJustifiedParagraph, "quick", "swift"}, 1},
-        {{"justified paragraph, typed", makeJustifiedParagraph, "quick", "swift", true}, 1},
-        {{"justified paragraph, word in TJ", makeJustifiedParagraph, "wise", "swift"}, 2},
-        {{"justified paragraph, last line", makeJustifiedParagraph, "end", "top"}, 4},
+        {{"listing shown word by word", makePiecewiseListing, "count", "total"}, {5}},
+        {{"listing shown word by word, typed shorter word", makePiecewiseListing, "return", "total", true}, {20, 21}},
+        {{"justified paragraph", makeJustifiedParagraph, "quick", "swift"}, {1}},
+        {{"justified paragraph, typed", makeJustifiedParagraph, "quick", "swift", true}, {1}},
+        {{"justified paragraph, word in TJ", makeJustifiedParagraph, "wise", "swift"}, {2}},
+        {{"justified paragraph, last line", makeJustifiedParagraph, "end", "top"}, {4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit.name);
@@ -862,7 +864,7 @@ TEST(EditWordInPlaceTest, LinesOfTheEditedTextObjectTheEditDidNotTouchKeepTheirB
             << layoutText(edited);
         const std::string content = pageContent(folder, edited);
         EXPECT_EQ(textObjects(content).objects.size(), 1u) << content;
-        EXPECT_EQ(rewrittenLines(read, content), std::vector<size_t>{c.line}) << content;
+        EXPECT_EQ(rewrittenLines(read, content), c.lines) << content;
         // Undo and redo write the edited line again (or as the page had it), never another one.
         for (const bool undo : {true, false}) {
             SCOPED_TRACE(undo ? "undone" : "redone");
@@ -874,7 +876,9 @@ TEST(EditWordInPlaceTest, LinesOfTheEditedTextObjectTheEditDidNotTouchKeepTheirB
             EXPECT_EQ(misplacedWords(undo ? before : after, popplerWords(saved)), std::vector<std::string>())
                 << layoutText(saved);
             std::vector<size_t> others = rewrittenLines(read, pageContent(folder, saved));
-            others.erase(std::remove(others.begin(), others.end(), c.line), others.end());
+            others.erase(std::remove_if(others.begin(), others.end(),
+                                        [&](size_t line) { return std::count(c.lines.begin(), c.lines.end(), line) > 0; }),
+                         others.end());
             EXPECT_EQ(others, std::vector<size_t>()) << pageContent(folder, saved);
         }
     }
@@ -1553,5 +1557,111 @@ TEST(EditWordInPlaceTest, KeysTypedIntoAFaceWithoutASpaceKeepTheGapOfEachSpace)
         PlacedWord a, b;
         ASSERT_TRUE(wordBox(keys, "a", a) && wordBox(keys, "b", b));
         EXPECT_GT(b.xMin - a.xMax, 1.0);
+    }
+}
+
+namespace {
+
+enum class Over { Replaced, Typed, Keyed };
+
+// Finds the word as Find and Replace does (whole, case matched) and puts the replacement over
+// its first occurrence: replaced, typed over (deleted, then put in at once) or keyed over
+// (deleted, then a key at a time). False when the word is not found.
+bool putOverFoundWord(EditedPage& page, const std::string& word, const std::string& replacement, Over how)
+{
+    const std::u16string pattern(word.begin(), word.end());
+    page.edit->FindStart(reinterpret_cast<const unsigned short*>(pattern.c_str()),
+                         VTQPDFSearchMatchCase | VTQPDFSearchMatchWholeWord);
+    const std::vector<VTQPDFFindSelection> found = page.edit->GetFindSelections();
+    page.edit->FindClose();
+    if (found.empty() || !found.front().area)
+        return false;
+    VTQPDFEditTextArea* area = found.front().area;
+    const VTQPDFEditCharRange range = area->RefreshRange(found.front().range);
+    if (how == Over::Replaced) {
+        area->ReplaceText(range, replacement.c_str(), 1, true);
+        return true;
+    }
+    VTQPDFEditCharPlace at = area->DeleteChars(range, true).place;
+    if (how == Over::Typed)
+        area->InsertText(at, replacement.c_str(), 1, true);
+    else
+        for (char c : replacement)
+            at = area->InsertText(at, std::string(1, c).c_str(), 1, true).place;
+    return true;
+}
+
+// The words of `b` that `a` does not hold at the same place (±0.05 pt), and those of `a` left over.
+std::vector<std::string> wordsNotIn(const std::vector<PopplerWord>& a, const std::vector<PopplerWord>& b)
+{
+    std::vector<std::string> differ;
+    std::vector<bool> used(a.size(), false);
+    for (const PopplerWord& w : b) {
+        bool found = false;
+        for (size_t i = 0; i < a.size() && !found; ++i)
+            if (!used[i] && a[i].text == w.text && std::fabs(a[i].xMin - w.xMin) <= 0.05 &&
+                std::fabs(a[i].xMax - w.xMax) <= 0.05 && std::fabs(a[i].yMin - w.yMin) <= 0.05)
+                used[i] = found = true;
+        if (!found)
+            differ.push_back(w.text);
+    }
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!used[i])
+            differ.push_back("+" + a[i].text);
+    return differ;
+}
+
+}  // namespace
+
+// Typing over a found word, at once or key by key, gives the page replacing it gives, and so
+// does undo: in manuals as TeX sets them, whose lines are justified and whose words are set
+// apart by offsets, each a run of its own.
+TEST(EditWordInPlaceTest, TypingOverAFoundWordGivesThePageReplacingItGives)
+{
+    const std::filesystem::path btxdoc = "/usr/share/doc/texlive-doc/bibtex/base/btxdoc.pdf";
+    const std::filesystem::path encguide = "/usr/share/doc/texlive-doc/latex/base/encguide.pdf";
+    const std::filesystem::path intro = "/usr/share/R/doc/manual/R-intro.pdf";
+    const std::filesystem::path faq = "/usr/share/R/doc/manual/R-FAQ.pdf";
+    const std::filesystem::path clsguide = "/usr/share/doc/texlive-doc/latex/base/clsguide.pdf";
+    const struct {
+        const char* name;
+        std::filesystem::path manual;
+        std::string word, replacement;
+    } cases[] = {
+        {"longer word in a justified line", btxdoc, "just", "justs"},
+        {"longer word of a title", intro, "Environment", "Environmentn"},
+        {"shorter word of a title", intro, "Graphics", "Graphic"},
+        {"longer word among the authors", faq, "Core", "Corer"},
+        {"word at the head of a line", encguide, "Frank", "Fran"},
+        // Its deletion empties the run: the rest of the line must stay for the word typed next.
+        {"shorter word shown on its own", clsguide, "Copyright", "Copyrigh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!std::filesystem::exists(c.manual))
+            continue;
+        FixtureFolder folder;
+        // The words replacing gives, then those its undo gives.
+        std::vector<PopplerWord> wanted, wantedUndone;
+        for (const Over how : {Over::Replaced, Over::Typed, Over::Keyed}) {
+            SCOPED_TRACE(how == Over::Replaced ? "replaced" : how == Over::Typed ? "typed" : "keyed");
+            auto page = openForEditing(c.manual);
+            ASSERT_TRUE(putOverFoundWord(*page, c.word, c.replacement, how));
+            const auto edited = folder.file("edited.pdf");
+            ASSERT_TRUE(page->save(edited));
+            EXPECT_TRUE(qpdfCheck(edited));
+            while (page->edit->CanUndo())
+                page->edit->Undo();
+            const auto undone = folder.file("undone.pdf");
+            ASSERT_TRUE(page->save(undone));
+            if (how == Over::Replaced) {
+                wanted = popplerWords(edited);
+                wantedUndone = popplerWords(undone);
+                ASSERT_NE(wordsNotIn(wanted, popplerWords(c.manual)), std::vector<std::string>());
+                continue;
+            }
+            EXPECT_EQ(wordsNotIn(popplerWords(edited), wanted), std::vector<std::string>()) << layoutText(edited);
+            EXPECT_EQ(wordsNotIn(popplerWords(undone), wantedUndone), std::vector<std::string>()) << layoutText(undone);
+        }
     }
 }
