@@ -1304,6 +1304,39 @@ TEST(EditWordInPlaceTest, TheRestOfTheLineFollowsTheReplacedWordByItsWidth)
 
 // A word that starts a line below the first of its paragraph, found as Find and Replace finds
 // it, is replaced alone: the lines above it stay, and the new word stands where the old one did.
+namespace {
+
+enum class Over { Replaced, Typed, Keyed };
+
+// Finds the word as Find and Replace does (whole, case matched) and puts the replacement over
+// its first occurrence: replaced, typed over (deleted, then put in at once) or keyed over
+// (deleted, then a key at a time). False when the word is not found.
+bool putOverFoundWord(EditedPage& page, const std::string& word, const std::string& replacement, Over how)
+{
+    const std::u16string pattern(word.begin(), word.end());
+    page.edit->FindStart(reinterpret_cast<const unsigned short*>(pattern.c_str()),
+                         VTQPDFSearchMatchCase | VTQPDFSearchMatchWholeWord);
+    const std::vector<VTQPDFFindSelection> found = page.edit->GetFindSelections();
+    page.edit->FindClose();
+    if (found.empty() || !found.front().area)
+        return false;
+    VTQPDFEditTextArea* area = found.front().area;
+    const VTQPDFEditCharRange range = area->RefreshRange(found.front().range);
+    if (how == Over::Replaced) {
+        area->ReplaceText(range, replacement.c_str(), 1, true);
+        return true;
+    }
+    VTQPDFEditCharPlace at = area->DeleteChars(range, true).place;
+    if (how == Over::Typed)
+        area->InsertText(at, replacement.c_str(), 1, true);
+    else
+        for (char c : replacement)
+            at = area->InsertText(at, std::string(1, c).c_str(), 1, true).place;
+    return true;
+}
+
+}  // namespace
+
 TEST(EditWordInPlaceTest, AFoundWordAtTheHeadOfALineIsReplacedAlone)
 {
     const WordEdit cases[] = {
@@ -1311,6 +1344,8 @@ TEST(EditWordInPlaceTest, AFoundWordAtTheHeadOfALineIsReplacedAlone)
         {"justified paragraph, shorter word", makeJustifiedParagraph, "seven", "sly"},
         {"line set as TeX sets it", makeTeXParagraphAtSize, "seven", "swift"},
         {"line set as TeX sets it, shorter word", makeTeXParagraphAtSize, "seven", "sly"},
+        {"justified paragraph, typed", makeJustifiedParagraph, "seven", "swift", true},
+        {"line set as TeX sets it, typed shorter word", makeTeXParagraphAtSize, "seven", "sly", true},
     };
     for (const WordEdit& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1318,15 +1353,7 @@ TEST(EditWordInPlaceTest, AFoundWordAtTheHeadOfALineIsReplacedAlone)
         const auto source = c.make(folder);
         const auto edited = folder.file("edited.pdf");
         auto page = openForEditing(source);
-        const std::u16string pattern(c.word.begin(), c.word.end());
-        page->edit->FindStart(reinterpret_cast<const unsigned short*>(pattern.c_str()),
-                              VTQPDFSearchMatchCase | VTQPDFSearchMatchWholeWord);
-        const std::vector<VTQPDFFindSelection> found = page->edit->GetFindSelections();
-        page->edit->FindClose();
-        ASSERT_FALSE(found.empty());
-        ASSERT_NE(found.front().area, nullptr);
-        found.front().area->ReplaceText(found.front().area->RefreshRange(found.front().range), c.replacement.c_str(), 1,
-                                        true);
+        ASSERT_TRUE(putOverFoundWord(*page, c.word, c.replacement, c.typed ? Over::Typed : Over::Replaced));
         ASSERT_TRUE(page->save(edited));
         std::string report;
         EXPECT_EQ(wordsChangedBeside(source, edited, c.word, c.replacement, report), 0) << report << layout(edited);
@@ -1561,35 +1588,6 @@ TEST(EditWordInPlaceTest, KeysTypedIntoAFaceWithoutASpaceKeepTheGapOfEachSpace)
 }
 
 namespace {
-
-enum class Over { Replaced, Typed, Keyed };
-
-// Finds the word as Find and Replace does (whole, case matched) and puts the replacement over
-// its first occurrence: replaced, typed over (deleted, then put in at once) or keyed over
-// (deleted, then a key at a time). False when the word is not found.
-bool putOverFoundWord(EditedPage& page, const std::string& word, const std::string& replacement, Over how)
-{
-    const std::u16string pattern(word.begin(), word.end());
-    page.edit->FindStart(reinterpret_cast<const unsigned short*>(pattern.c_str()),
-                         VTQPDFSearchMatchCase | VTQPDFSearchMatchWholeWord);
-    const std::vector<VTQPDFFindSelection> found = page.edit->GetFindSelections();
-    page.edit->FindClose();
-    if (found.empty() || !found.front().area)
-        return false;
-    VTQPDFEditTextArea* area = found.front().area;
-    const VTQPDFEditCharRange range = area->RefreshRange(found.front().range);
-    if (how == Over::Replaced) {
-        area->ReplaceText(range, replacement.c_str(), 1, true);
-        return true;
-    }
-    VTQPDFEditCharPlace at = area->DeleteChars(range, true).place;
-    if (how == Over::Typed)
-        area->InsertText(at, replacement.c_str(), 1, true);
-    else
-        for (char c : replacement)
-            at = area->InsertText(at, std::string(1, c).c_str(), 1, true).place;
-    return true;
-}
 
 // The words of `b` that `a` does not hold at the same place (±0.05 pt), and those of `a` left over.
 std::vector<std::string> wordsNotIn(const std::vector<PopplerWord>& a, const std::vector<PopplerWord>& b)
