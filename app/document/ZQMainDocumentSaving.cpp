@@ -437,10 +437,11 @@ bool ZQMainDocument::writeToURL(const QString& path, const QString& type, orlo::
     if (m_mainViewController) {
         m_mainViewController->savePdfAlertView();
         if (pdf()) {
-            if (type == kTextType || type == kRTFType || type == kRTFDType || type == kNotesType)
-                written = writeExport(path, type, error);
-            else
-                written = writePDF(path, error);
+            const bool exported = type == kTextType || type == kRTFType || type == kRTFDType || type == kNotesType;
+            written = exported ? writeExport(path, type, error) : writePDF(path, error);
+            // Saved as another file, the document is that file: what the tab's commands read.
+            if (written && !exported && operation == orlo::SaveOperation::SaveAs)
+                pdf()->setDocumentURL(path);
             // Pending options belong to the document's own file: an export or a failed save
             // keeps them, and keeps the document edited.
             if (written && (operation == orlo::SaveOperation::Save || operation == orlo::SaveOperation::SaveAs)) {

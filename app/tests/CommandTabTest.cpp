@@ -1,6 +1,7 @@
 #include "MenuTestSupport.h"
 
 #include "compress/ZQCompressSettingModel.h"
+#include "compress/ZQCompressView.h"
 #include "compress/ZQCompressWindowController.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -150,6 +152,45 @@ TEST_F(CommandTabTest, ACommandWritesTheDocumentOfTheTabItWasStartedFrom)
         EXPECT_EQ(bytesOf(alphaFile), alphaBytes) << "the other tab's file is untouched";
         targets->passThrough = false;
     }
+}
+
+// Saved as another file, the tab is that file: a command takes it, not the file it was read from,
+// even once something else stands at the old place on disk.
+TEST_F(CommandTabTest, AfterSaveAsACommandReadsTheNewFile)
+{
+    const QString bravoFile = pagesWith("bravo.pdf", "bravo");
+    const auto bravo = showDocument(bravoFile);
+    ASSERT_TRUE(bravo);
+    const QString saved = path("charlie.pdf");
+    prompts->panels.push_back(orlo::SavePanelResult{saved, ZQMainDocument::kPDFType});
+    bravo->saveDocumentAs();
+    ASSERT_EQ(bravo->fileURL(), saved);
+    const QString other = pagesWith("other.pdf", "alpha");
+    ASSERT_TRUE(QFile::remove(bravoFile));
+    ASSERT_TRUE(QFile::copy(other, bravoFile));
+
+    targets->passThrough = true;
+    ASSERT_TRUE(click(QStringLiteral("menuItemClick_Compress:")));
+    ZQCompressWindowController* sheet = bravo->mainViewControllerObject()->compressWindowController();
+    ASSERT_TRUE(sheet);
+    const QList<QLabel*> labels = sheet->compressView()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "charlie.pdf"; }))
+        << "the sheet names the file saved as";
+    QTemporaryDir out;
+    QString proposedName;
+    sheet->chooseDestination = [&](QWidget*, const QString& proposed) -> std::optional<QString> {
+        proposedName = QFileInfo(proposed).fileName();
+        return QDir(out.path()).filePath(proposedName);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isTrialFinished(ZQCompressModelsType::medium); }, 30000));
+    sheet->compress(ZQCompressModelsType::medium);
+    EXPECT_EQ(proposedName, "charlie_Compressed.pdf");
+    const QString written = QDir(out.path()).filePath(proposedName);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(written); }, 10000));
+    const std::string words = textOf(written);
+    EXPECT_NE(words.find("bravo"), std::string::npos) << words;
+    EXPECT_EQ(words.find("alpha"), std::string::npos) << words;
+    targets->passThrough = false;
 }
 
 }  // namespace

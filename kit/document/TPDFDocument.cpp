@@ -367,9 +367,16 @@ TPDF_PERMISSION(allowsFormFieldEntry)
 
 std::optional<QString> TPDFDocument::documentURL() const
 {
+    if (!m_savedAsPath.isEmpty())
+        return m_savedAsPath;
     if (m_isFromData || m_documentPath.isEmpty())
         return std::nullopt;
     return m_documentPath;
+}
+
+void TPDFDocument::setDocumentURL(const QString& path)
+{
+    m_savedAsPath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
 }
 
 void TPDFDocument::postToMain(const char* name) const

@@ -172,8 +172,14 @@ public:
     bool allowsFormFieldEntry() const;
     PermissionsInfo permissionsInfo() const { return m_permissionsInfo; }
 
-    // None for a document made from data (its temporary file is not shown).
+    // The file the document is: the one it was read from, or the one a Save As made it since.
+    // None for a document made from data that was never saved as a file (its temporary file
+    // is not shown).
     std::optional<QString> documentURL() const;
+    // A Save As wrote the document to path and the document is that file now: commands taking
+    // its file (compress, security, convert, print) take this one. The engine reads on from
+    // documentPath().
+    void setDocumentURL(const QString& path);
     // The file the document reads, also the temporary file of a document made from data.
     QString documentPath() const { return m_documentPath; }
     std::optional<QString> password() const { return m_password; }
@@ -799,6 +805,7 @@ private:
     bool m_isNewModified = false;
     std::weak_ptr<TPDFDocumentDelegate> m_delegate;
     QString m_documentPath;
+    QString m_savedAsPath;        // the file a Save As made the document, empty before
     std::optional<QString> m_password;
     std::optional<Error> m_error;
     uint64_t m_pageCount = 0;
