@@ -25,6 +25,8 @@
 #include "widgets/base/ZQSheet.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "tools/extensions/ZQViewExtensions.h"
+#include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/extensions/TPDFRedactAnnotationExtension.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
@@ -447,8 +449,9 @@ TEST_F(TabToolModesTest, ApplyOnASignedDocumentAsksFirst)
     EXPECT_EQ(pdftotext(file).find("SECRET"), std::string::npos);
 }
 
-// Apply burns the marks in as one undo step: Undo puts the text and the mark back and, with
-// nothing else changed, the document is its file again; Redo burns them once more. The page's
+// Apply burns the marks in as one undo step: Undo puts the text and the marks back, and the
+// steps before it undo and redo in their order (the mark the user added goes and comes back,
+// with the document its file again once it went); Redo burns them once more. The page's
 // thumbnail follows each state, drawn from the pages as they are then, not from the file as it
 // was opened.
 TEST_F(TabToolModesTest, AppliedRedactionsAreAnUndoStepAndTheThumbnailFollows)
@@ -483,30 +486,56 @@ TEST_F(TabToolModesTest, AppliedRedactionsAreAnUndoStepAndTheThumbnailFollows)
             }
         return count;
     };
+    // The marks a copy of the document holds, as written.
+    const auto marksIn = [](const QString& file) {
+        const auto made = TPDFDocument::createWithURL(file);
+        const std::shared_ptr<TPDFPage> page = made ? made->pageAtIndex(0) : nullptr;
+        if (!page)
+            return -1;
+        page->reloadAnnotations();
+        const auto& list = page->annotations();
+        return list ? int(std::count_if(list->begin(), list->end(), [](const auto& a) { return a->type() == "Redact"; })) : 0;
+    };
     const QImage opened = picture(document, false);
     choose(*tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact);
+    // A small mark the user adds over nothing is the step before Apply.
+    const std::shared_ptr<TPDFRedactAnnotation> added = TPDFRedactAnnotationExtension::initWithPDFListViewNoteWith(document);
+    ASSERT_TRUE(added);
+    added->setQuadrilateralPoints({{20, 20}, {28, 20}, {20, 28}, {28, 28}});
+    tab->listView()->addAnnotation(added, document->pageAtIndex(0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(marksIn(current()), 2);
     struct Step {
         const char* name;
         const char* item;
         bool burnt;
+        int marks;
+        bool undo, redo;
+        bool rewrite;  // the pages are drawn again from their new content
     };
     const Step steps[] = {
-        {"applied", "ZQPDFToolbar_protect_redact_Apply_Identifier", true},
-        {"undone", "ZQPDFToolbar_undo_Identifier", false},
-        {"redone", "ZQPDFToolbar_redo_Identifier", true},
+        {"applied", "ZQPDFToolbar_protect_redact_Apply_Identifier", true, 0, true, false, true},
+        {"apply undone", "ZQPDFToolbar_undo_Identifier", false, 2, true, true, true},
+        {"mark undone", "ZQPDFToolbar_undo_Identifier", false, 1, false, true, false},
+        {"mark redone", "ZQPDFToolbar_redo_Identifier", false, 2, true, true, false},
+        {"apply redone", "ZQPDFToolbar_redo_Identifier", true, 0, true, false, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         const int redraws = tab->thumbnailRedrawCount(0);
         tab->zqPDFToolbarControllerDidToolbarItemClicked(QString::fromLatin1(step.item));
+        QCoreApplication::processEvents();
         EXPECT_TRUE(prompts->alerts.isEmpty());
         const QString copy = current();
         EXPECT_EQ(pdftotext(copy).find("SECRET") == std::string::npos, step.burnt);
         EXPECT_NE(pdftotext(copy).find("PUBLIC"), std::string::npos);
-        EXPECT_EQ(documentHasMarks(*document), !step.burnt);
-        EXPECT_EQ(owner->isDocumentEdited(), step.burnt);
-        EXPECT_EQ(owner->undoManager().canUndo(), step.burnt);
-        EXPECT_EQ(owner->undoManager().canRedo(), !step.burnt);
+        EXPECT_EQ(marksIn(copy), step.marks);
+        EXPECT_EQ(documentHasMarks(*document), step.marks > 0);
+        EXPECT_EQ(owner->isDocumentEdited(), step.undo);
+        EXPECT_EQ(owner->undoManager().canUndo(), step.undo);
+        EXPECT_EQ(owner->undoManager().canRedo(), step.redo);
+        if (!step.rewrite)
+            continue;
         ASSERT_TRUE(waitUntil([&] { return tab->thumbnailRedrawCount(0) > redraws; }, 5000)) << "the thumbnail is drawn again";
         ZQNThumbnailManager::waitForIdle();
         const QImage shown = picture(document, false);

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <limits>
 
 namespace {
@@ -451,7 +452,7 @@ QRectF TPDFPage::convertRectToPage(const QRectF& bounds, const QRectF& rect, TPD
 
 // ---------------------------------------------------------------- annotations
 
-std::shared_ptr<TPDFAnnotation> TPDFPage::annotationAtIndex(int64_t index)
+std::shared_ptr<TPDFAnnotation> TPDFPage::annotationAtIndex(int64_t index, const std::shared_ptr<TPDFAnnotation>& reuse)
 {
     if (!m_page || index < 0 || index > std::numeric_limits<int>::max())
         return nullptr;
@@ -476,6 +477,8 @@ std::shared_ptr<TPDFAnnotation> TPDFPage::annotationAtIndex(int64_t index)
         onEngine([&] { delete engine; });
         return nullptr;
     }
+    if (reuse && !reuse->annotation() && typeid(*reuse) == typeid(*annotation))
+        annotation = reuse;
     annotation->initWithAnnotation(engine);
     if (auto* button = dynamic_cast<TPDFButtonWidgetAnnotation*>(annotation.get()))
         button->reloadActionFromDocument(document());
@@ -491,21 +494,28 @@ TPDFPage::SilentAnnotationLoad::SilentAnnotationLoad() { ++t_silentAnnotationLoa
 TPDFPage::SilentAnnotationLoad::~SilentAnnotationLoad() { --t_silentAnnotationLoads; }
 bool TPDFPage::SilentAnnotationLoad::active() { return t_silentAnnotationLoads > 0; }
 
-std::vector<std::shared_ptr<TPDFAnnotation>> TPDFPage::loadAnnotationList()
+std::vector<std::shared_ptr<TPDFAnnotation>> TPDFPage::loadAnnotationList(const std::vector<std::shared_ptr<TPDFAnnotation>>& kept)
 {
     if (!m_page)
         return {};
     std::vector<std::shared_ptr<TPDFAnnotation>> read;
-    onEngine([&] { read = readAnnotationsOnEngine(); });
+    onEngine([&] { read = readAnnotationsOnEngine(kept); });
     return reportLoaded(read);
 }
 
-std::vector<std::shared_ptr<TPDFAnnotation>> TPDFPage::readAnnotationsOnEngine()
+std::vector<std::shared_ptr<TPDFAnnotation>> TPDFPage::readAnnotationsOnEngine(const std::vector<std::shared_ptr<TPDFAnnotation>>& kept)
 {
     std::vector<std::shared_ptr<TPDFAnnotation>> read;
     const int count = m_page ? m_page->GetAnnotCount() : 0;
-    for (int i = 0; i < count; ++i)
-        read.push_back(annotationAtIndex(i));
+    // Entries without an object (pop-ups) take none of the kept; the first entry of another
+    // kind than its object ends the reuse.
+    auto next = kept.begin();
+    for (int i = 0; i < count; ++i) {
+        read.push_back(annotationAtIndex(i, next != kept.end() ? *next : nullptr));
+        if (next == kept.end() || !read.back())
+            continue;
+        next = read.back() == *next ? next + 1 : kept.end();
+    }
     // Fields whose value has no appearance are drawn as other readers draw them, from the
     // first load of the page on; that is no edit of the document.
     if (!m_appearancesMade) {

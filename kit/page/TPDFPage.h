@@ -202,7 +202,8 @@ public:
     const std::optional<std::vector<std::shared_ptr<TPDFAnnotation>>>& annotations() const { return m_annotations; }
     void setAnnotations(std::vector<std::shared_ptr<TPDFAnnotation>> annotations) { m_annotations = std::move(annotations); }
     // A new object for that entry of the page's annotation array; none for entries without one.
-    std::shared_ptr<TPDFAnnotation> annotationAtIndex(int64_t index);
+    // An unbound `reuse` of the entry's kind is bound to it instead of a new object.
+    std::shared_ptr<TPDFAnnotation> annotationAtIndex(int64_t index, const std::shared_ptr<TPDFAnnotation>& reuse = nullptr);
     void reloadAnnotations();
     // Both take their own reference: the caller may pass an entry of the list they replace.
     void addAnnotation(std::shared_ptr<TPDFAnnotation> annotation);
@@ -436,11 +437,13 @@ protected:
                        std::function<void(const QImage&)> completion, bool edited);
     std::shared_ptr<TPDFSelection> packageLines(const std::vector<struct VTQPDFSelection>& lines,
                                                 const TPDFRange& range, const std::shared_ptr<TPDFPage>& page);
-    std::vector<std::shared_ptr<TPDFAnnotation>> loadAnnotationList();
+    // `kept`, the objects the page showed when its annotations were these, are bound again in
+    // their order as long as each entry is of its object's kind.
+    std::vector<std::shared_ptr<TPDFAnnotation>> loadAnnotationList(const std::vector<std::shared_ptr<TPDFAnnotation>>& kept = {});
     // The engine's part of a load, inside one engine task: every annotation (null where one
     // cannot be read) with missing appearances made. The load then reports them on its own
     // thread and keeps those read.
-    std::vector<std::shared_ptr<TPDFAnnotation>> readAnnotationsOnEngine();
+    std::vector<std::shared_ptr<TPDFAnnotation>> readAnnotationsOnEngine(const std::vector<std::shared_ptr<TPDFAnnotation>>& kept = {});
     std::vector<std::shared_ptr<TPDFAnnotation>> reportLoaded(const std::vector<std::shared_ptr<TPDFAnnotation>>& read);
     void markDocumentChanged();
     // Deletes the kept text page, if any. Engine queue.

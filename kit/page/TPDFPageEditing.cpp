@@ -132,7 +132,11 @@ VTQPDFEditPage* TPDFPage::initEditPage()
     return made;
 }
 
-TPDFPageState::TPDFPageState(std::unique_ptr<VTQPDFPageStateSnapshot> snapshot) : m_snapshot(std::move(snapshot)) {}
+TPDFPageState::TPDFPageState(std::unique_ptr<VTQPDFPageStateSnapshot> snapshot,
+                             std::vector<std::shared_ptr<TPDFAnnotation>> annotations)
+    : m_snapshot(std::move(snapshot)), m_annotations(std::move(annotations))
+{
+}
 
 // The snapshot's copies belong to no document: they are dropped on any thread.
 TPDFPageState::~TPDFPageState() = default;
@@ -145,6 +149,7 @@ std::shared_ptr<TPDFPageState> TPDFPage::applyRedactions()
     editPageRelease();
     int changed = 0;
     std::unique_ptr<VTQPDFPageStateSnapshot> before;
+    std::vector<std::shared_ptr<TPDFAnnotation>> shown = m_annotations.value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
     onEngine([&] {
         if (!m_page)
             return;
@@ -161,7 +166,7 @@ std::shared_ptr<TPDFPageState> TPDFPage::applyRedactions()
         return nullptr;
     reloadAfterRedaction();
     markDocumentChanged();
-    return before ? std::make_shared<TPDFPageState>(std::move(before)) : nullptr;
+    return before ? std::make_shared<TPDFPageState>(std::move(before), std::move(shown)) : nullptr;
 }
 
 std::shared_ptr<TPDFPageState> TPDFPage::currentState()
@@ -176,7 +181,8 @@ std::shared_ptr<TPDFPageState> TPDFPage::currentState()
         if (!now->IsValid())
             now.reset();
     });
-    return now ? std::make_shared<TPDFPageState>(std::move(now)) : nullptr;
+    return now ? std::make_shared<TPDFPageState>(std::move(now), m_annotations.value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))
+               : nullptr;
 }
 
 bool TPDFPage::restoreState(const TPDFPageState& state)
@@ -196,7 +202,7 @@ bool TPDFPage::restoreState(const TPDFPageState& state)
     if (!restored)
         return false;
     if (m_page)
-        setAnnotations(loadAnnotationList());
+        setAnnotations(loadAnnotationList(state.annotations()));
     markDocumentChanged();
     return true;
 }

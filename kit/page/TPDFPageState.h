@@ -4,20 +4,26 @@
 #include <utility>
 #include <vector>
 
+class TPDFAnnotation;
 class TPDFPage;
 
 class VTQPDFPageStateSnapshot;
 
 // What a page drew and carried before a rewrite (TPDFPage::applyRedactions), to undo it with
 // TPDFPage::restoreState. It holds the removed content in memory; nothing of it is written.
+// It keeps the page's annotation objects too: restored, the page shows them again, bound to
+// the annotations put back, so that whoever holds them (an earlier undo step) reaches the page.
 class TPDFPageState {
 public:
-    explicit TPDFPageState(std::unique_ptr<VTQPDFPageStateSnapshot> snapshot);
+    TPDFPageState(std::unique_ptr<VTQPDFPageStateSnapshot> snapshot,
+                  std::vector<std::shared_ptr<TPDFAnnotation>> annotations = {});
     ~TPDFPageState();
     const VTQPDFPageStateSnapshot* snapshot() const { return m_snapshot.get(); }
+    const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations() const { return m_annotations; }
 
 private:
     std::unique_ptr<VTQPDFPageStateSnapshot> m_snapshot;
+    std::vector<std::shared_ptr<TPDFAnnotation>> m_annotations;
 };
 
 // Pages rewritten together, each with what it was before.
