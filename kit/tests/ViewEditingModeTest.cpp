@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,43 @@ using kittest::qpath;
 using orlo::test::FixtureFolder;
 
 namespace {
+
+// A page's content, its streams decoded, and its resources, with every reference replaced by
+// what it names, as qpdf reads them from the file: equal when the page was written unchanged,
+// whatever numbers its objects got.
+std::string pageAsWritten(const std::filesystem::path& file, int index)
+{
+    const auto result = orlo::test::runTool({"qpdf", "--json=2", "--json-key=pages", "--json-key=qpdf",
+                                             "--json-stream-data=inline", "--decode-level=generalized", file.string()});
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(result.output)).object();
+    const QJsonObject objects = root.value("qpdf").toArray().at(1).toObject();
+    const std::function<QJsonValue(const QJsonValue&, int)> resolve = [&](const QJsonValue& value, int depth) -> QJsonValue {
+        if (depth > 8)
+            return value;
+        if (value.isString() && value.toString().endsWith(" R")) {
+            const QJsonObject named = objects.value("obj:" + value.toString()).toObject();
+            return resolve(named.contains("stream") ? named.value("stream") : named.value("value"), depth + 1);
+        }
+        if (value.isArray()) {
+            QJsonArray out;
+            for (const QJsonValue item : value.toArray())
+                out.append(resolve(item, depth + 1));
+            return out;
+        }
+        if (value.isObject()) {
+            QJsonObject out;
+            const QJsonObject in = value.toObject();
+            for (auto it = in.begin(); it != in.end(); ++it)
+                out.insert(it.key(), it.key() == "/Parent" ? QJsonValue() : resolve(it.value(), depth + 1));
+            return out;
+        }
+        return value;
+    };
+    const QJsonObject page = root.value("pages").toArray().at(index).toObject();
+    const QJsonObject dict = objects.value("obj:" + page.value("object").toString()).toObject().value("value").toObject();
+    const QJsonObject parts{{"contents", resolve(page.value("contents"), 0)}, {"resources", resolve(dict.value("/Resources"), 0)}};
+    return QJsonDocument(parts).toJson(QJsonDocument::Compact).toStdString();
+}
 
 class EditingRecorder : public TPDFViewDelegate {
 public:
@@ -332,6 +372,43 @@ TEST_F(ViewEditingMode, LeavingTheModeKeepsCommittedWork)
         // Leaving twice does nothing more.
         view.endOfEditing();
     }
+}
+
+// Leaving the mode, a page whose edits were all undone is left as it was read, its content and
+// resources as they stood, though the editor wrote it at every step; the page edited keeps its
+// edit and is the one handed back for the undo step.
+TEST_F(ViewEditingMode, APageWhoseEditsWereAllUndoneIsWrittenAsItWasRead)
+{
+    const auto file = twoPageFile(folder, "undone.pdf");
+    document = TPDFDocument::createWithURL(qpath(file));
+    view.setDocument(document);
+    kittest::drainMainQueue();
+    begin();
+    const auto second = document->pageAtIndex(1);
+    view.goToPageIndex(1, false);
+    kittest::drainMainQueue();
+    for (const char* typed : {"X", "P", "2"}) {
+        ASSERT_TRUE(typeAtStart(second, typed));
+        view.commitEditing();
+    }
+    for (int step = 0; step < 3; ++step) {
+        onEngine([&] { second->editPage()->Undo(); });
+        view.commitEditing();
+    }
+    ASSERT_TRUE(typeAtStart(first(), "Kept "));
+    view.commitEditing();
+    const TPDFPageStates before = view.endOfEditing();
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before.front().first, first());
+    const auto saved = folder.file("undone-saved.pdf");
+    ASSERT_TRUE(document->writeToURL(qpath(saved)));
+    EXPECT_TRUE(orlo::test::qpdfCheck(saved));
+    EXPECT_EQ(pageAsWritten(saved, 1), pageAsWritten(file, 1));
+    EXPECT_NE(pageAsWritten(saved, 0), pageAsWritten(file, 0));
+    const std::vector<std::string> texts = fileTexts(saved);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_NE(texts[0].find("Kept"), std::string::npos);
+    EXPECT_EQ(texts[1].find("XP2"), std::string::npos);
 }
 
 TEST_F(ViewEditingMode, TheOlderBorderColoursFollowTheConfiguration)

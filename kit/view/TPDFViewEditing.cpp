@@ -183,21 +183,22 @@ TPDFPageStates TPDFView::endOfEditing()
     if (!m_isEditing)
         return {};
     m_isEditing = false;
-    TPDFPageStates before;
+    TPDFPageStates before, undone;
     for (const auto& page : editablePages(m_document)) {
         std::shared_ptr<TPDFPageState> state = page->takeStateBeforeEditing();
-        if (!state)
+        if (!state || !page->isEdited())
             continue;
-        // A page whose editor took every edit back is as it was.
-        bool undone = false;
+        bool tookAllBack = false;
         CTaskQueueManager::sharedManager()->submitSyncTask([&] {
             const VTQPDFEditPage* edit = page->editPage();
-            undone = edit && !edit->CanUndo();
+            tookAllBack = edit && !edit->CanUndo();
         });
-        if (page->isEdited() && !undone)
-            before.emplace_back(page, std::move(state));
+        (tookAllBack ? undone : before).emplace_back(page, std::move(state));
     }
     endEditing();
+    // A page whose editor took every edit back is put back as it was read, its content and
+    // resources the very objects they were: the editor wrote them anew at every step.
+    TPDFDocument::restorePageStates(undone);
     if (!edited)
         layoutDocumentView();
     return before;
