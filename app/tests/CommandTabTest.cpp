@@ -184,7 +184,7 @@ TEST_F(CommandTabTest, AfterSaveAsACommandReadsTheNewFile)
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isTrialFinished(ZQCompressModelsType::medium); }, 30000));
     sheet->compress(ZQCompressModelsType::medium);
-    EXPECT_EQ(proposedName, "charlie_Compressed.pdf");
+    EXPECT_EQ(proposedName.toStdString(), "charlie_Compressed.pdf");
     const QString written = QDir(out.path()).filePath(proposedName);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(written); }, 10000));
     const std::string words = textOf(written);
