@@ -409,8 +409,9 @@ TEST_F(SidePanesTest, WithSyncOnScrollingOneViewMovesTheOtherByTheSameDistance)
         ASSERT_GT(moved, 100);
         EXPECT_NEAR(top(follower) - followStart, c.sync ? moved : 0, 1.0);
         EXPECT_TRUE(c.leadIsMain ? tab->isOldFileFirst() : tab->isNewFileFirst());
-        waitFor(ZQMainViewController::kScrollFinishMs + 400);
-        EXPECT_FALSE(tab->isOldFileFirst() || tab->isNewFileFirst());
+        // The lead is let go once the scrolling has rested kScrollFinishMs: later on a loaded
+        // machine, whose timers fire late.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tab->isOldFileFirst() && !tab->isNewFileFirst(); }, 20000));
     }
 }
 

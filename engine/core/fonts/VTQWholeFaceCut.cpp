@@ -188,7 +188,10 @@ void VTQWholeFaceCuts::Plan(fz_context* ctx, pdf_document* doc, const std::vecto
         return;
     collectShown(ctx, doc, fonts);
 
-    for (auto& [num, font] : fonts) {
+    for (auto& entry : fonts) {
+        // Named, not bound: the lambdas below take them, which structured bindings cannot be.
+        const int num = entry.first;
+        auto& font = entry.second;
         std::vector<uint8_t> program;
         fz_buffer* volatile whole = nullptr;
         if (!guarded(ctx, [&] { whole = pdf_load_stream_number(ctx, doc, font.file); }))
