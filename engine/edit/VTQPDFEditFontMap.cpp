@@ -1,5 +1,6 @@
 #include "edit/VTQPDFEditFontMap.h"
 
+#include "core/appearance/VTQCompositeFont.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/fonts/VTQFontLoading.h"
@@ -80,6 +81,12 @@ struct FontBook {
         return -1;
     }
 };
+
+// An installed face, named by its file and, past the first face of a collection, its index.
+std::string faceKey(const VTQFontFace& face)
+{
+    return face.index == 0 ? face.path : face.path + "#" + std::to_string(face.index);
+}
 
 bool nameSays(const std::string& name, const char* a, const char* b)
 {
@@ -318,7 +325,7 @@ int32_t VTQPDFEditFontMap::addInstalledFontNamed(const std::string& name, FX_Cha
     VTQInstalledFontQuery query;
     query.postScriptName = psName;
     query.trueTypeOnly = trueTypeOnly;
-    return addInstalledFont(MatchInstalledFont(query), charset);
+    return addInstalledFont(MatchInstalledFace(query), charset);
 }
 
 int32_t VTQPDFEditFontMap::AddFont(const std::string& name)
@@ -345,7 +352,7 @@ int32_t VTQPDFEditFontMap::addUniversalFont(uint16_t word)
     VTQInstalledFontQuery query;
     query.family = kUniversalFontName;
     query.character = word;
-    return addInstalledFont(MatchInstalledFont(query), kCharsetDefault);
+    return addInstalledFont(MatchInstalledFace(query), kCharsetDefault);
 }
 
 int32_t VTQPDFEditFontMap::addFontDict(pdf_obj* dict, FX_Charset charset)
@@ -528,39 +535,40 @@ int32_t VTQPDFEditFontMap::FindFontInData(uint16_t word, const std::string& name
     return -1;
 }
 
-int32_t VTQPDFEditFontMap::addInstalledFont(const std::string& path, FX_Charset charset)
+int32_t VTQPDFEditFontMap::addInstalledFont(const VTQFontFace& face, FX_Charset charset)
 {
-    if (path.empty() || !m_document)
+    if (face.path.empty() || !m_document)
         return -1;
-    auto cached = m_installed.find(path);
+    const std::string key = faceKey(face);
+    auto cached = m_installed.find(key);
     if (cached != m_installed.end())
         return cached->second;
-    pdf_obj* dict = installedFontDict(path);
+    pdf_obj* dict = installedFontDict(face);
     if (!dict)
         return -1;
     int32_t index = SetDefaultFont(dict, charset);
     pdf_drop_obj(vtq::ctx(), dict);
-    m_installed[path] = index;
+    m_installed[key] = index;
     return index;
 }
 
-pdf_obj* VTQPDFEditFontMap::installedFontDict(const std::string& path)
+pdf_obj* VTQPDFEditFontMap::installedFontDict(const VTQFontFace& face)
 {
     fz_context* ctx = vtq::ctx();
-    if (!ctx || path.empty() || !m_document)
+    if (!ctx || face.path.empty() || !m_document)
         return nullptr;
-    const std::string key = "file:" + path;
+    const std::string key = "file:" + faceKey(face);
     if (pdf_obj* known = FindWholeFace(key))
         return known;
     fz_font* volatile font = nullptr;
     pdf_obj* volatile dict = nullptr;
     // A composite font: its codes are glyph indexes and it can show every glyph of the program.
     vtq::guarded(ctx, [&] {
-        font = fz_new_font_from_file(ctx, nullptr, path.c_str(), 0, 0);
+        font = VTQLoadFaceAlone(ctx, face.path.c_str(), face.index);
         dict = pdf_add_cid_font(ctx, m_document, font);
         // Named by its PostScript name, as fonts are in PDF, so that a search by name finds it.
-        auto face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
-        const char* psName = face ? FT_Get_Postscript_Name(face) : nullptr;
+        auto ft = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
+        const char* psName = ft ? FT_Get_Postscript_Name(ft) : nullptr;
         if (psName && *psName) {
             pdf_dict_put_name(ctx, dict, PDF_NAME(BaseFont), psName);
             pdf_obj* descendant = pdf_array_get(ctx, pdf_dict_get(ctx, dict, PDF_NAME(DescendantFonts)), 0);
@@ -606,27 +614,27 @@ void VTQPDFEditFontMap::UpdateFont()
         if (!entry || !entry->font)
             continue;
         const std::string name = entry->baseFont.empty() ? entry->alias : entry->baseFont;
-        std::string path;
+        VTQFontFace face;
         for (const std::string& candidate : {name, entry->alias}) {
             VTQInstalledFontQuery query;
             query.postScriptName = InstalledPostScriptName(candidate);
             query.trueTypeOnly = true;
             if (!query.postScriptName.empty())
-                path = MatchInstalledFont(query);
-            if (!path.empty())
+                face = MatchInstalledFace(query);
+            if (!face.path.empty())
                 break;
         }
         auto installed = m_installed.end();
         pdf_obj* dict = nullptr;
-        if (!path.empty()) {
+        if (!face.path.empty()) {
             // One program is embedded once: an entry that already holds it lends its dictionary.
-            installed = m_installed.find(path);
+            installed = m_installed.find(faceKey(face));
             if (installed != m_installed.end() && installed->second == i)
                 continue;
             if (installed != m_installed.end() && GetFontData(installed->second))
                 dict = pdf_keep_obj(ctx, GetFontData(installed->second)->dict);
             else
-                dict = installedFontDict(path);
+                dict = installedFontDict(face);
         } else {
             // No installed font of the name: one the host supplies, unless the entry holds it.
             dict = AddExternalFont(name);
@@ -655,8 +663,8 @@ void VTQPDFEditFontMap::UpdateFont()
         entry->font = font;
         entry->dict = dict;
         entry->baseFont = base;
-        if (!path.empty() && installed == m_installed.end())
-            m_installed[path] = i;
+        if (!face.path.empty() && installed == m_installed.end())
+            m_installed[faceKey(face)] = i;
     }
 }
 
@@ -900,7 +908,7 @@ int32_t VTQPDFEditFontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, i
         VTQInstalledFontQuery query;
         query.language = languageOf(charset);
         query.character = word;
-        int32_t added = addInstalledFont(MatchInstalledFont(query), charset);
+        int32_t added = addInstalledFont(MatchInstalledFace(query), charset);
         if (added >= 0 && KnowWord(added, word))
             return added;
     }
@@ -933,7 +941,7 @@ int32_t VTQPDFEditFontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, i
     {
         VTQInstalledFontQuery query;
         query.character = word;
-        int32_t added = addInstalledFont(MatchInstalledFont(query), charset);
+        int32_t added = addInstalledFont(MatchInstalledFace(query), charset);
         if (added >= 0)
             return added;
     }

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+struct VTQFontFace;
+
 // The fonts the text of one page in content editing may use: the page's own fonts and every
 // font added for typed or restyled text. Text styles name fonts by index; entries are only
 // appended. The model asks it through virtual queries, so that it can be tried on synthetic
@@ -81,10 +83,11 @@ protected:
 
 private:
     pdf_obj* fontDict(int32_t index) const;
-    // An installed font program added as a composite font; its index, -1.
-    int32_t addInstalledFont(const std::string& path, FX_Charset charset);
-    // The program of the file as a composite font dictionary (a new reference); null.
-    pdf_obj* installedFontDict(const std::string& path);
+    // An installed face added as a composite font; its index, -1.
+    int32_t addInstalledFont(const VTQFontFace& face, FX_Charset charset);
+    // The face as a composite font dictionary (a new reference) whose program is the face alone,
+    // whole in the open document; null.
+    pdf_obj* installedFontDict(const VTQFontFace& face);
     // An alias for a font dictionary that the resources do not use yet, entered there.
     std::string enterInResources(pdf_obj* dict, const std::string& name);
     int32_t addInstalledFontNamed(const std::string& name, FX_Charset charset, bool trueTypeOnly);
@@ -101,7 +104,7 @@ private:
 
     pdf_document* m_document = nullptr;
     pdf_obj* m_resources = nullptr;  // kept
-    std::map<std::string, int32_t> m_installed;
+    std::map<std::string, int32_t> m_installed;  // by the file and face
     // The characters of each composite entry's font, with the character identifiers that stand
     // for them; read again when the entry holds another font.
     std::map<int32_t, std::pair<const pdf_font_desc*, std::unordered_map<uint16_t, std::vector<int32_t>>>> m_unicodeCids;

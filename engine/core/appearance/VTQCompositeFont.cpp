@@ -46,6 +46,38 @@ bool VTQHasPostScriptOutlines(const std::vector<unsigned char>& program)
     return program.size() >= 4 && std::memcmp(program.data(), "OTTO", 4) == 0;
 }
 
+fz_font* VTQLoadFaceAlone(fz_context* ctx, const char* path, int faceIndex)
+{
+    fz_buffer* file = fz_read_file(ctx, path);
+    fz_buffer* volatile alone = nullptr;
+    bool collection = false;
+    {
+        unsigned char* data = nullptr;
+        const size_t size = fz_buffer_storage(ctx, file, &data);
+        collection = size <= 0xFFFFFFFFu && FontTTC::GetFontType(data, unsigned(size)) == FontTTC::kCollection;
+        if (collection) {
+            const std::vector<unsigned char> face = VTQStandaloneFace(data, size, faceIndex);
+            if (!face.empty())
+                vtq::guarded(ctx, [&] { alone = fz_new_buffer_from_copied_data(ctx, face.data(), face.size()); });
+        }
+    }
+    // Nothing that needs a destructor lives past here: MuPDF's errors may go up.
+    fz_font* volatile font = nullptr;
+    fz_try(ctx) {
+        if (collection && !alone)
+            fz_throw(ctx, FZ_ERROR_GENERIC, "no face %d in %s", faceIndex, path);
+        font = fz_new_font_from_buffer(ctx, nullptr, alone ? alone : file, alone ? 0 : faceIndex, 0);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, alone);
+        fz_drop_buffer(ctx, file);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+    return font;
+}
+
 std::vector<unsigned char> VTQStandaloneTrueType(const unsigned char* data, size_t size, int faceIndex)
 {
     std::vector<unsigned char> program = VTQStandaloneFace(data, size, faceIndex);

@@ -54,3 +54,8 @@ std::vector<unsigned char> VTQStandaloneTrueType(const unsigned char* data, size
 std::vector<unsigned char> VTQStandaloneFace(const unsigned char* data, size_t size, int faceIndex);
 // Whether a standalone program holds PostScript outlines (an OpenType "OTTO" program).
 bool VTQHasPostScriptOutlines(const std::vector<unsigned char>& program);
+
+// Face `faceIndex` of the font file at `path`, loaded from the face alone when the file is a
+// collection: MuPDF embeds a font's whole buffer, which would put every face of the collection
+// into the document, and readers take its first face. Raises MuPDF's errors.
+fz_font* VTQLoadFaceAlone(fz_context* ctx, const char* path, int faceIndex);

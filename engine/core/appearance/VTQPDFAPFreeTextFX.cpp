@@ -7,6 +7,7 @@
 #include "core/annots/VTQPrivateKeys.h"
 #include "core/appearance/VTQAPObjects.h"
 #include "core/appearance/VTQAPStream.h"
+#include "core/appearance/VTQCompositeFont.h"
 #include "core/appearance/VTQDocumentFaces.h"
 #include "core/appearance/VTQLineEndings.h"
 #include "core/appearance/VTQPDFAPTextFX.h"
@@ -108,7 +109,7 @@ pdf_obj* AddFreeTextFont(pdf_document* document, const char* fontPath, const cha
         // shows; other programs (Type 1) go in whole.
         pdf_obj* ref = VTQDocumentFaces::FontForFile(document, fontPath, 0);
         if (!ref) {
-            font = fz_new_font_from_file(ctx, nullptr, fontPath, 0, 0);
+            font = VTQLoadFaceAlone(ctx, fontPath, 0);
             ref = pdf_add_cid_font(ctx, document, font);
         }
         pdf_dict_puts(ctx, fonts, fontName, ref);

@@ -352,12 +352,14 @@ pdf_obj* FPDFText_LoadFont(pdf_document* document, const uint8_t* data, uint32_t
     return loadSimple(document, data, size);
 }
 
-std::string MatchInstalledFont(const VTQInstalledFontQuery& query)
+std::string MatchInstalledFont(const VTQInstalledFontQuery& query) { return MatchInstalledFace(query).path; }
+
+VTQFontFace MatchInstalledFace(const VTQInstalledFontQuery& query)
 {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config)
         return {};
-    std::string path;
+    VTQFontFace face;
     FcPattern* pattern = FcPatternCreate();
     FcCharSet* wanted = nullptr;
     if (!query.family.empty())
@@ -403,15 +405,21 @@ std::string MatchInstalledFont(const VTQInstalledFontQuery& query)
             ok = FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && query.family == (const char*)family;
         if (ok && query.character)
             ok = FcPatternGetCharSet(match, FC_CHARSET, 0, &covered) == FcResultMatch && FcCharSetHasChar(covered, query.character);
-        if (ok)
-            path = (const char*)file;
+        if (ok) {
+            face.path = (const char*)file;
+            // The upper bits name an instance of a variable face: the face is embedded as it is.
+            if (FcPatternGetInteger(match, FC_INDEX, 0, &face.index) == FcResultMatch)
+                face.index &= 0xFFFF;
+            else
+                face.index = 0;
+        }
         FcPatternDestroy(match);
     }
     if (wanted)
         FcCharSetDestroy(wanted);
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);
-    return path;
+    return face;
 }
 
 std::vector<VTQFontFace> VTQFacesForCharacters(const std::u32string& characters, const std::string& family)

@@ -41,8 +41,15 @@ struct VTQInstalledFontQuery {
     int slant = -1;
     bool familyOnly = false;  // the match must be of `family` itself, not a stand-in for it
 };
-// The file of fontconfig's best installed match; empty when there is none, or when the match
-// does not cover the asked character or is not TrueType where that was asked.
+// An installed font file and the index of the face in it.
+struct VTQFontFace {
+    std::string path;
+    int index = 0;
+};
+// The file and face of fontconfig's best installed match; an empty path when there is none, or
+// when the match does not cover the asked character or is not TrueType where that was asked.
+VTQFontFace MatchInstalledFace(const VTQInstalledFontQuery& query);
+// The file of that match, for a caller that reads only single-face files.
 std::string MatchInstalledFont(const VTQInstalledFontQuery& query);
 
 // The names of every installed font face: full, PostScript and family name.
@@ -59,11 +66,6 @@ std::vector<VTQInstalledFontName> ListInstalledFontNames();
 // name or when nothing is installed. Each name is looked up once.
 std::string GetStockFontPath(const std::string& name);
 
-// An installed font file and the index of the face in it.
-struct VTQFontFace {
-    std::string path;
-    int index = 0;
-};
 // Installed TrueType-outline faces (found through fontconfig, its preferred ones first) that
 // together have glyphs for the characters: the first face has the most of them, each later one
 // adds some the earlier ones lack. Empty when nothing installed has any; characters no face has

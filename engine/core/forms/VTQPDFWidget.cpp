@@ -2,6 +2,7 @@
 
 #include "core/annots/VTQFieldChain.h"
 #include "core/annots/VTQPDFDictEngineFX.h"
+#include "core/appearance/VTQCompositeFont.h"
 #include "core/appearance/VTQDocumentFaces.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
@@ -308,7 +309,7 @@ pdf_obj* AddFont(pdf_document* document, const char* path, const char* name)
     pdf_obj* volatile dict = VTQDocumentFaces::FontForFile(document, path, 0);
     const bool ok = vtq::guarded(ctx, [&] {
         if (!dict) {
-            font = fz_new_font_from_file(ctx, nullptr, path, 0, 0);
+            font = VTQLoadFaceAlone(ctx, path, 0);
             dict = pdf_add_cid_font(ctx, document, font);
         }
         pdf_dict_puts(ctx, fonts, name, dict);

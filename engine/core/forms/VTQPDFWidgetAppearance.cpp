@@ -1,6 +1,7 @@
 #include "core/forms/VTQPDFWidgetAppearance.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/appearance/VTQCompositeFont.h"
 #include "core/appearance/VTQDocumentFaces.h"
 #include "core/appearance/VTQGenerateAP.h"
 #include "core/document/VTQEngineContext.h"
@@ -325,7 +326,7 @@ Line glyphsFor(fz_context* ctx, pdf_document* doc, const std::u32string& text, c
         if (!description)
             pdf_drop_obj(ctx, dict);
         fonts.faces.push_back(description ? fz_keep_font(ctx, description->font)
-                                          : fz_new_font_from_file(ctx, nullptr, face.path.c_str(), face.index, 0));
+                                          : VTQLoadFaceAlone(ctx, face.path.c_str(), face.index));
     }
     for (char32_t c : text) {
         Glyph g{0, 0, 0, c};

@@ -14,6 +14,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace orlo::test;
 
@@ -89,6 +91,26 @@ Drawn drawnBy(const EmbeddedProgram& program, const std::u32string& wanted)
     return drawn;
 }
 
+// The glyph a face of a font file gives the character and the points of its outline; 0, 0 when
+// it has none.
+std::pair<FT_UInt, int> glyphOf(const std::vector<unsigned char>& bytes, int faceIndex, char32_t character)
+{
+    std::pair<FT_UInt, int> glyph{0, 0};
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return glyph;
+    if (FT_New_Memory_Face(library, bytes.data(), FT_Long(bytes.size()), faceIndex, &face) == 0) {
+        glyph.first = FT_Get_Char_Index(face, character);
+        if (glyph.first && FT_Load_Glyph(face, glyph.first, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0 &&
+            face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+            glyph.second = face->glyph->outline.n_points;
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return glyph;
+}
+
 bool subsetName(const std::string& name)
 {
     if (name.size() < 8 || name[6] != '+')
@@ -157,5 +179,82 @@ TEST(EditFallbackFaceSaveTest, SavedFallbackFaceHoldsTheGlyphsTheTextShowsUnderA
         }
         for (char32_t ch : shown)
             EXPECT_NE(drawnAll.find(ch), std::u32string::npos) << "U+" << std::hex << uint32_t(ch);
+    }
+}
+
+// A face taken from an installed collection (.ttc, .otc) is written as that face alone, cut to
+// the glyphs the text shows like any other: the file grows by those glyphs, not by the
+// collection; text typed after a save still finds the rest of the face.
+TEST(EditFallbackFaceSaveTest, SavedCollectionFaceIsTheFaceAloneCutToTheGlyphsShown)
+{
+    if (!std::filesystem::exists(kFallbackManual))
+        GTEST_SKIP() << kFallbackManual << " is not installed";
+    const std::string pattern = ":lang=zh-cn:charset=4e2d";
+    const std::string collection = runTool({"fc-match", "-f", "%{file}", pattern}).output;
+    const std::string suffix = collection.size() > 4 ? collection.substr(collection.size() - 4) : std::string();
+    if (suffix != ".ttc" && suffix != ".otc")
+        GTEST_SKIP() << "the installed face for Chinese text is not in a collection: '" << collection << "'";
+    const int faceIndex = std::stoi(runTool({"fc-match", "-f", "%{index}", pattern}).output) & 0xFFFF;
+    std::ifstream in(collection, std::ios::binary);
+    const std::vector<unsigned char> installed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    struct Case {
+        const char* name;
+        _VTQPDFDocumentSaveType save;
+        bool typeAfterSave;
+    };
+    const Case cases[] = {
+        {"a full save", VTQPDFDocumentSaveFull, false},
+        {"typing after an appended update, appended again", VTQPDFDocumentSaveIncremental, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto source = folder.file("intro.pdf");
+        std::filesystem::copy_file(kFallbackManual, source);
+        const auto sourceSize = std::filesystem::file_size(source);
+        auto page = openForEditing(source, 38);
+        ASSERT_NE(page, nullptr);
+        VTQPDFEditCharRange r;
+        VTQPDFEditTextArea* area = page->findWord("function", r);
+        ASSERT_NE(area, nullptr);
+        area->ReplaceText(r, "\xE4\xB8\xAD\xE6\x96\x87", 1, true);  // "中文"
+        std::u32string shown = U"\u4E2D\u6587";
+
+        auto save = [&](const std::string& name) {
+            page->edit->EndEdit();
+            const auto target = c.save == VTQPDFDocumentSaveFull ? folder.file(name) : source;
+            EXPECT_TRUE(page->doc->SaveAsCopy(target.c_str(), c.save, 0));
+            return target;
+        };
+        auto saved = save("first.pdf");
+        if (c.typeAfterSave) {
+            area = page->findWord("designers", r);
+            ASSERT_NE(area, nullptr);
+            area->InsertText(r.end_pos, "\xE5\xAD\x97", 1, true);  // "字"
+            shown += U"\u5B57";
+            saved = save("second.pdf");
+        }
+
+        EXPECT_EQ(runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+        // The whole face is megabytes; a few glyphs and their tables are kilobytes.
+        EXPECT_LT(std::filesystem::file_size(saved), sourceSize + 200 * 1024);
+        const std::vector<EmbeddedProgram> programs = trueTypePrograms(saved);
+        ASSERT_FALSE(programs.empty()) << "no face was added for the Chinese characters";
+        std::u32string drawnAll;
+        for (const EmbeddedProgram& program : programs) {
+            EXPECT_TRUE(subsetName(program.name)) << program.name;
+            const Drawn drawn = drawnBy(program, shown);
+            EXPECT_LT(drawn.outlined, 16) << program.name;
+            drawnAll += drawn.characters;
+            // The codes written are the face's glyph ids: the cut holds the face's own outline
+            // at each.
+            for (char32_t ch : drawn.characters)
+                EXPECT_EQ(glyphOf(program.bytes, 0, ch), glyphOf(installed, faceIndex, ch))
+                    << program.name << " U+" << std::hex << uint32_t(ch);
+        }
+        for (char32_t ch : shown)
+            EXPECT_NE(drawnAll.find(ch), std::u32string::npos) << "U+" << std::hex << uint32_t(ch);
+        EXPECT_NE(runTool({"pdftotext", "-f", "39", "-l", "39", saved.string(), "-"}).output.find("\xE4\xB8\xAD\xE6\x96\x87"),
+                  std::string::npos);
     }
 }
