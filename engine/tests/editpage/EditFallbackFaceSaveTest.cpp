@@ -15,6 +15,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 using namespace orlo::test;
@@ -121,6 +122,63 @@ bool subsetName(const std::string& name)
     return true;
 }
 
+// The manual copied to the folder, "function" on its page replaced by `first` and saved as asked,
+// then, with `after`, that typed behind "designers" and saved again the same way: the file saved
+// last, empty when the page or its words are not found.
+std::filesystem::path typeAndSave(const FixtureFolder& folder, _VTQPDFDocumentSaveType save, const char* first,
+                                  const char* after)
+{
+    const auto source = folder.file("intro.pdf");
+    std::filesystem::copy_file(kFallbackManual, source);
+    auto page = openForEditing(source, 38);
+    VTQPDFEditCharRange r;
+    VTQPDFEditTextArea* area = page ? page->findWord("function", r) : nullptr;
+    if (!area) {
+        ADD_FAILURE() << "no word \"function\" on the page";
+        return {};
+    }
+    area->ReplaceText(r, first, 1, true);
+    auto saveAs = [&](const std::string& name) {
+        page->edit->EndEdit();
+        const auto target = save == VTQPDFDocumentSaveFull ? folder.file(name) : source;
+        EXPECT_TRUE(page->doc->SaveAsCopy(target.c_str(), save, 0));
+        return target;
+    };
+    auto saved = saveAs("first.pdf");
+    if (after) {
+        area = page->findWord("designers", r);
+        if (!area) {
+            ADD_FAILURE() << "no word \"designers\" on the page";
+            return {};
+        }
+        area->InsertText(r.end_pos, after, 1, true);
+        saved = saveAs("second.pdf");
+    }
+    return saved;
+}
+
+// The faces the saves added are cuts under subset names, holding the shown glyphs and the few
+// a cut keeps besides (glyph 0, components), which together draw every shown character; `each`
+// looks further at a program and what it draws.
+void expectCutFaces(const std::filesystem::path& saved, const std::u32string& shown,
+                    const std::function<void(const EmbeddedProgram&, const Drawn&)>& each = {})
+{
+    EXPECT_EQ(runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+    const std::vector<EmbeddedProgram> programs = trueTypePrograms(saved);
+    ASSERT_FALSE(programs.empty()) << "no face was added for the characters";
+    std::u32string drawnAll;
+    for (const EmbeddedProgram& program : programs) {
+        EXPECT_TRUE(subsetName(program.name)) << program.name;
+        const Drawn drawn = drawnBy(program, shown);
+        EXPECT_LT(drawn.outlined, 16) << program.name;
+        drawnAll += drawn.characters;
+        if (each)
+            each(program, drawn);
+    }
+    for (char32_t ch : shown)
+        EXPECT_NE(drawnAll.find(ch), std::u32string::npos) << "U+" << std::hex << uint32_t(ch);
+}
+
 }  // namespace
 
 TEST(EditFallbackFaceSaveTest, SavedFallbackFaceHoldsTheGlyphsTheTextShowsUnderASubsetName)
@@ -141,44 +199,10 @@ TEST(EditFallbackFaceSaveTest, SavedFallbackFaceHoldsTheGlyphsTheTextShowsUnderA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FixtureFolder folder;
-        const auto source = folder.file("intro.pdf");
-        std::filesystem::copy_file(kFallbackManual, source);
-        auto page = openForEditing(source, 38);
-        ASSERT_NE(page, nullptr);
-        VTQPDFEditCharRange r;
-        VTQPDFEditTextArea* area = page->findWord("function", r);
-        ASSERT_NE(area, nullptr);
-        area->ReplaceText(r, "f\xC3\xBCnction\xCE\xA9", 1, true);  // "fünctionΩ"
-        std::u32string shown = U"\u03A9";
-
-        auto save = [&](const std::string& name) {
-            page->edit->EndEdit();
-            const auto target = c.save == VTQPDFDocumentSaveFull ? folder.file(name) : source;
-            EXPECT_TRUE(page->doc->SaveAsCopy(target.c_str(), c.save, 0));
-            return target;
-        };
-        auto saved = save("first.pdf");
-        if (c.typeAfterSave) {
-            area = page->findWord("designers", r);
-            ASSERT_NE(area, nullptr);
-            area->InsertText(r.end_pos, "\xCE\xA3\xCE\x94", 1, true);  // "ΣΔ"
-            shown += U"\u03A3\u0394";
-            saved = save("second.pdf");
-        }
-
-        EXPECT_EQ(runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
-        const std::vector<EmbeddedProgram> programs = trueTypePrograms(saved);
-        ASSERT_FALSE(programs.empty()) << "no face was added for the Greek letters";
-        std::u32string drawnAll;
-        for (const EmbeddedProgram& program : programs) {
-            EXPECT_TRUE(subsetName(program.name)) << program.name;
-            const Drawn drawn = drawnBy(program, shown);
-            // The shown glyphs and the few a cut keeps besides (glyph 0, components).
-            EXPECT_LT(drawn.outlined, 16) << program.name;
-            drawnAll += drawn.characters;
-        }
-        for (char32_t ch : shown)
-            EXPECT_NE(drawnAll.find(ch), std::u32string::npos) << "U+" << std::hex << uint32_t(ch);
+        // "fünctionΩ", then "ΣΔ"
+        const auto saved = typeAndSave(folder, c.save, "f\xC3\xBCnction\xCE\xA9", c.typeAfterSave ? "\xCE\xA3\xCE\x94" : nullptr);
+        if (!saved.empty())
+            expectCutFaces(saved, c.typeAfterSave ? U"\u03A9\u03A3\u0394" : U"\u03A9");
     }
 }
 
@@ -209,51 +233,19 @@ TEST(EditFallbackFaceSaveTest, SavedCollectionFaceIsTheFaceAloneCutToTheGlyphsSh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FixtureFolder folder;
-        const auto source = folder.file("intro.pdf");
-        std::filesystem::copy_file(kFallbackManual, source);
-        const auto sourceSize = std::filesystem::file_size(source);
-        auto page = openForEditing(source, 38);
-        ASSERT_NE(page, nullptr);
-        VTQPDFEditCharRange r;
-        VTQPDFEditTextArea* area = page->findWord("function", r);
-        ASSERT_NE(area, nullptr);
-        area->ReplaceText(r, "\xE4\xB8\xAD\xE6\x96\x87", 1, true);  // "中文"
-        std::u32string shown = U"\u4E2D\u6587";
-
-        auto save = [&](const std::string& name) {
-            page->edit->EndEdit();
-            const auto target = c.save == VTQPDFDocumentSaveFull ? folder.file(name) : source;
-            EXPECT_TRUE(page->doc->SaveAsCopy(target.c_str(), c.save, 0));
-            return target;
-        };
-        auto saved = save("first.pdf");
-        if (c.typeAfterSave) {
-            area = page->findWord("designers", r);
-            ASSERT_NE(area, nullptr);
-            area->InsertText(r.end_pos, "\xE5\xAD\x97", 1, true);  // "字"
-            shown += U"\u5B57";
-            saved = save("second.pdf");
-        }
-
-        EXPECT_EQ(runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+        // "中文", then "字"
+        const auto saved = typeAndSave(folder, c.save, "\xE4\xB8\xAD\xE6\x96\x87", c.typeAfterSave ? "\xE5\xAD\x97" : nullptr);
+        if (saved.empty())
+            continue;
         // The whole face is megabytes; a few glyphs and their tables are kilobytes.
-        EXPECT_LT(std::filesystem::file_size(saved), sourceSize + 200 * 1024);
-        const std::vector<EmbeddedProgram> programs = trueTypePrograms(saved);
-        ASSERT_FALSE(programs.empty()) << "no face was added for the Chinese characters";
-        std::u32string drawnAll;
-        for (const EmbeddedProgram& program : programs) {
-            EXPECT_TRUE(subsetName(program.name)) << program.name;
-            const Drawn drawn = drawnBy(program, shown);
-            EXPECT_LT(drawn.outlined, 16) << program.name;
-            drawnAll += drawn.characters;
-            // The codes written are the face's glyph ids: the cut holds the face's own outline
-            // at each.
-            for (char32_t ch : drawn.characters)
-                EXPECT_EQ(glyphOf(program.bytes, 0, ch), glyphOf(installed, faceIndex, ch))
-                    << program.name << " U+" << std::hex << uint32_t(ch);
-        }
-        for (char32_t ch : shown)
-            EXPECT_NE(drawnAll.find(ch), std::u32string::npos) << "U+" << std::hex << uint32_t(ch);
+        EXPECT_LT(std::filesystem::file_size(saved), std::filesystem::file_size(kFallbackManual) + 200 * 1024);
+        // The codes written are the face's glyph ids: the cut holds the face's own outline at each.
+        expectCutFaces(saved, c.typeAfterSave ? U"\u4E2D\u6587\u5B57" : U"\u4E2D\u6587",
+                       [&](const EmbeddedProgram& program, const Drawn& drawn) {
+                           for (char32_t ch : drawn.characters)
+                               EXPECT_EQ(glyphOf(program.bytes, 0, ch), glyphOf(installed, faceIndex, ch))
+                                   << program.name << " U+" << std::hex << uint32_t(ch);
+                       });
         EXPECT_NE(runTool({"pdftotext", "-f", "39", "-l", "39", saved.string(), "-"}).output.find("\xE4\xB8\xAD\xE6\x96\x87"),
                   std::string::npos);
     }
