@@ -270,4 +270,33 @@ TEST_F(OcrPagesTest, AHeadingAndAShortLastLineKeepTheirWordsAtEachResolution)
     }
 }
 
+// A page set by pdflatex, whose Computer Modern draws fi, fl, ffi and ffl as one glyph each, as
+// in a scan of a TeX manual: every word comes back with all its letters ("fle" was read for
+// "file", "fag" for "flag", "offcial" for "official").
+TEST_F(OcrPagesTest, WordsSetWithLigatureGlyphsKeepEveryLetter)
+{
+    folder->writeFile("ligatures.tex", "\\documentclass{article}\\pagestyle{empty}\\begin{document}\n"
+                                       "Save the file to a flexible folder.\\par\n"
+                                       "The first field defines the profile.\\par\n"
+                                       "Find the official figures in the final flag.\\par\n"
+                                       "\\end{document}\n");
+    ASSERT_EQ(runTool({"pdflatex", "-interaction=batchmode", "-output-directory", folder->path().string(),
+                       folder->file("ligatures.tex").string()})
+                  .exitCode,
+              0);
+    const std::string picture = folder->file("ligatures.png").string();
+    ASSERT_EQ(runTool({"mutool", "draw", "-q", "-r", "300", "-c", "gray", "-o", picture,
+                       folder->file("ligatures.pdf").string()})
+                  .exitCode,
+              0);
+    Image page;
+    ASSERT_EQ(sdk_image_create(picture.c_str(), &page), 0);
+    Lines lines;
+    ASSERT_EQ(sdk_ocr_ocr_infer(&handle, &page, &lines.quads, &lines.texts, &lines.count), 0);
+    const std::string read = lines.joined();
+    for (const char* word : {"file", "flexible", "first", "field", "defines", "profile", "Find", "official", "figures",
+                             "final", "flag"})
+        EXPECT_TRUE(std::regex_search(read, std::regex(std::string("\\b") + word + "\\b"))) << word << " in\n" << read;
+}
+
 }  // namespace

@@ -249,6 +249,46 @@ TEST(OcrDecodeTest, SpacesFromTheGapsOfALine)
     EXPECT_EQ(spaceless.Apply(output)[0].first, "ab");
 }
 
+// A ligature glyph is read as its f: the i or l joined to it comes back where its class rose over
+// the glyph's steps, and an f standing alone, or followed by the letter already read, stays as read.
+TEST(OcrDecodeTest, LettersJoinedToAnFByALigature)
+{
+    const CTCLabelDecode decoder({"a", "c", "e", "f", "i", "l", "o"}, true);
+    enum : int32_t { blank, a, c, e, f, i, l, o };
+    struct Step {
+        int32_t best;
+        std::vector<std::pair<int32_t, float>> others;  // the best one scores 0.9
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::string text;
+    } cases[] = {
+        {"fi: the i rises on the f's last step", {{f, {}}, {f, {{i, 0.15f}}}, {blank, {{i, 0.08f}}}, {l, {}}, {e, {}}},
+         "file"},
+        {"fl: the l rises in the blanks", {{f, {}}, {blank, {{l, 0.001f}}}, {blank, {{l, 0.0006f}}}, {a, {}}}, "fla"},
+        {"ffi: after the second f", {{o, {}}, {f, {}}, {blank, {{i, 0.0005f}}}, {f, {}}, {blank, {{i, 0.05f}}}, {c, {}}, {e, {}}},
+         "office"},
+        {"the greater of i and l", {{f, {}}, {blank, {{i, 0.002f}, {l, 0.01f}}}, {a, {}}}, "fla"},
+        {"an f on its own", {{f, {}}, {blank, {{i, 0.0006f}, {l, 0.0005f}}}, {a, {}}}, "fa"},
+        {"the letter read already", {{f, {}}, {blank, {{i, 0.3f}}}, {i, {}}, {l, {}}, {e, {}}}, "file"},
+        {"an f of one step with nothing after it", {{f, {{i, 0.3f}}}, {a, {}}}, "fa"},
+    };
+    for (const Case& k : cases) {
+        const int sizes[3] = {1, int(k.steps.size()), int(decoder.dictionary.size())};
+        cv::Mat output(3, sizes, CV_32F, cv::Scalar(0));
+        for (size_t t = 0; t < k.steps.size(); ++t) {
+            output.at<float>(0, int(t), k.steps[t].best) = 0.9f;
+            for (const auto& [other, score] : k.steps[t].others)
+                output.at<float>(0, int(t), other) = score;
+        }
+        const auto lines = decoder.Apply(output);
+        ASSERT_EQ(lines.size(), 1u) << k.name;
+        EXPECT_EQ(lines[0].first, k.text) << k.name;
+        EXPECT_FLOAT_EQ(lines[0].second, 0.9f) << k.name << ": a recovered letter keeps its step's score";
+    }
+}
+
 TEST(OcrKeysTest, LanguageLists)
 {
     struct Case {

@@ -18,6 +18,13 @@ CTCLabelDecode::CTCLabelDecode(const std::vector<std::string>& labels, bool spac
         dictionary.emplace_back(" ");
     AddSpecialChar();
     ignored_indices = {0};
+    const auto class_of = [this](const char* letter) {
+        const auto found = std::find(dictionary.begin(), dictionary.end(), letter);
+        return found == dictionary.end() ? -1 : int32_t(found - dictionary.begin());
+    };
+    ligature_f = class_of("f");
+    ligature_letters[0] = class_of("i");
+    ligature_letters[1] = class_of("l");
 }
 
 std::vector<std::pair<std::string, float>> CTCLabelDecode::Apply(const cv::Mat& output) const
@@ -45,6 +52,7 @@ std::pair<std::string, float> CTCLabelDecode::Process(const cv::Mat& item) const
         indices.push_back(best);
         scores.push_back(classes > 0 ? row[best] : 0.0f);
     }
+    RecoverLigatureLetters(table, indices);
     RecoverSpaces(table, indices);
     return Decode(indices, scores, true);
 }
@@ -75,6 +83,40 @@ void CTCLabelDecode::RecoverSpaces(const cv::Mat& table, std::vector<int32_t>& i
         }
         previous = indices[t];
         run_start = t + 1;
+    }
+}
+
+void CTCLabelDecode::RecoverLigatureLetters(const cv::Mat& table, std::vector<int32_t>& indices) const
+{
+    if (ligature_f < 0 || ligature_f >= table.cols)
+        return;
+    const size_t steps = indices.size();
+    for (size_t t = 0; t < steps; ++t) {
+        if (indices[t] != ligature_f)
+            continue;
+        // The steps of the f (of both in ff) and the blanks after them, up to the next character.
+        size_t end = t + 1, last_f = t;
+        for (; end < steps && (indices[end] == 0 || indices[end] == ligature_f); ++end)
+            if (indices[end] == ligature_f)
+                last_f = end;
+        const int32_t next = end < steps ? indices[end] : -1;
+        // The letter goes after the last f, or on its last step when that f has several.
+        const size_t first = last_f > t && indices[last_f - 1] == ligature_f ? last_f : last_f + 1;
+        int32_t letter = -1;
+        size_t peak = first;
+        for (const int32_t candidate : ligature_letters) {
+            if (candidate < 0 || candidate >= table.cols || candidate == next)
+                continue;
+            for (size_t u = first; u < end; ++u)
+                if (table.at<float>(int(u), candidate) >= kLigatureLetterScore &&
+                    (letter < 0 || table.at<float>(int(u), candidate) > table.at<float>(int(peak), letter))) {
+                    letter = candidate;
+                    peak = u;
+                }
+        }
+        if (letter >= 0)
+            indices[peak] = letter;
+        t = end - 1;
     }
 }
 

@@ -32,10 +32,23 @@ public:
     // under half a hundredth. Such a gap takes this score.
     static constexpr float kRecoveredWideSpaceScore = 0.03f;
     void RecoverSpaces(const cv::Mat& table, std::vector<int32_t>& indices) const;
+    // The character set holds no ligature glyphs, so TeX's fi and fl (and ffi, ffl) are read as
+    // their f alone: the letter joined to it is left out ("fle", "fag") though its class still
+    // rises over the glyph's steps, to a thousandth or more, where after an f on its own neither
+    // i nor l passes a few ten-thousandths ("fatal", "effect"). Between an f and the next
+    // character that is not one, the greater of the two that reaches this score is put back at
+    // its peak; the step keeps its score.
+    static constexpr float kLigatureLetterScore = 0.001f;
+    void RecoverLigatureLetters(const cv::Mat& table, std::vector<int32_t>& indices) const;
 
     std::vector<std::string> dictionary;
     bool append_space;
     std::vector<int32_t> ignored_indices;
+
+private:
+    // The classes of f and of the letters a ligature joins to it, -1 for those the set lacks.
+    int32_t ligature_f = -1;
+    int32_t ligature_letters[2] = {-1, -1};
 };
 
 }  // namespace Pagemind::Common
