@@ -30,10 +30,12 @@ std::string join(const std::string& folder, const std::string& name)
     return NimDirectory::path_to_u8str(NimDirectory::u8str_to_path(folder) / NimDirectory::u8str_to_path(name));
 }
 
-// The path without its last component ("" for a bare name).
+// The folder of the path: the path without its last component, or the working folder for a
+// bare name, so that a relative output path's free name is looked for there.
 std::string parent_of(const std::string& path)
 {
-    return NimDirectory::path_to_u8str(NimDirectory::u8str_to_path(path).parent_path());
+    const std::string parent = NimDirectory::path_to_u8str(NimDirectory::u8str_to_path(path).parent_path());
+    return parent.empty() ? "." : parent;
 }
 
 std::string numbered(const std::string& base, int n)

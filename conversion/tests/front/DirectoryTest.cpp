@@ -92,6 +92,28 @@ TEST_F(DirectoryTest, ShortPathsAndUnknownFormatsAreTakenAsGiven)
     EXPECT_EQ(outputFor(nimbra::base::kConvertNone, inOut("whatever")), inOut("whatever"));
 }
 
+// A relative output path is a name in the working folder: when that file exists, the free name
+// is found there too, for Excel as for Word, instead of an empty path nothing could be written to.
+TEST_F(DirectoryTest, ARelativeNameOfAnExistingFileGetsAFreeNameInTheWorkingFolder)
+{
+    for (const char* name : {"result.docx", "result.xlsx", "report.xlsx"})
+        touch(name);
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(out);
+    struct Case {
+        ConvertType type;
+        const char* given;
+        const char* expected;
+    } cases[] = {
+        {nimbra::base::kConvertWord, "result.docx", "./report.docx"},
+        {nimbra::base::kConvertExcel, "result.xlsx", "./report(1).xlsx"},
+        {nimbra::base::kConvertExcel, "new.xlsx", "new.xlsx"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(outputFor(c.type, c.given), c.expected) << c.given;
+    std::filesystem::current_path(before);
+}
+
 TEST_F(DirectoryTest, CsvSheetsGoIntoAFolderOfTheirOwn)
 {
     ConvertOptions options;

@@ -374,5 +374,26 @@ TEST_F(XlsxConverterTest, ARuledTableOfAPdfKeepsEveryCellInItsGridPlace)
     EXPECT_EQ(readCsv(csv), cells);
 }
 
+// Converted onto a relative name that exists, the workbook takes the free name beside it, as a
+// Word document does, rather than failing to be moved to an empty path.
+TEST_F(XlsxConverterTest, AWorkbookOntoAnExistingRelativeNameTakesTheNextFreeName)
+{
+    Rect region;
+    const fs::path pdf = folder.makePdfFromPages("sales.pdf", {ruledTablePage({{"Item", "Count"}, {"pears", "3"}}, &region)});
+    const word_fixtures::AnalysedPages parser({{0, {Object(kStandardTable, region, 0.9f, 0)}}});
+    folder.writeFile("sales.xlsx", "kept");
+    ConvertOptions o;
+    o.enable_ai_layout = false;
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.path());
+    const ErrorCode result = nimbra::conversion::TPDFConversion::StartPDFToExcel(pdf.c_str(), "", "sales.xlsx", o, nullptr);
+    fs::current_path(before);
+    ASSERT_EQ(result, kSuccess);
+    EXPECT_EQ(fs::file_size(folder.file("sales.xlsx")), 4u);  // the existing file is left as it was
+    const ReadWorkbook book = readWorkbook(folder.file("sales(1).xlsx"));
+    ASSERT_TRUE(book.ok) << book.error;
+    EXPECT_EQ(value(book.sheets.empty() ? nullptr : &book.sheets[0], "A2"), "pears");
+}
+
 }  // namespace
 }  // namespace orlo::test
