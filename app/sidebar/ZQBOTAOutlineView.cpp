@@ -21,6 +21,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 namespace {
@@ -279,13 +280,21 @@ ZQBOTAOutlineView::ZQBOTAOutlineView(QWidget* parent)
     m_tree->enableImageToolTips();
 
     connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        m_pageRows.reset();
         if (auto* item = m_model->itemOf(index); item && index.isValid())
             item->isItemExpanded = true;
     });
     connect(m_tree, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        m_pageRows.reset();
         if (auto* item = m_model->itemOf(index); item && index.isValid())
             item->isItemExpanded = false;
     });
+    const auto forget = [this] { m_pageRows.reset(); };
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, forget);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, forget);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, forget);
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_quiet)
             didSelect(true);
@@ -503,6 +512,25 @@ int ZQBOTAOutlineView::rowForItem(const ZQBOTAOutlineItem* item) const
     return -1;
 }
 
+int64_t ZQBOTAOutlineView::pageOfRow(const ZQBOTAOutlineItem& item)
+{
+    const uint64_t page = item.outline ? zqoutline::pageIndex(*item.outline) : zqoutline::kNotFound;
+    return page == zqoutline::kNotFound ? int64_t(-1) : int64_t(page);
+}
+
+std::shared_ptr<ZQBOTAOutlineItem> ZQBOTAOutlineView::rowOfPage(int64_t pageIndex) const
+{
+    if (!m_pageRows) {
+        m_pageRows.emplace();
+        for (QModelIndex index = m_model->index(0, 0, {}); index.isValid(); index = m_tree->indexBelow(index))
+            if (std::shared_ptr<ZQBOTAOutlineItem> item = sharedItem(m_model->itemOf(index)))
+                if (const int64_t page = pageOfRow(*item); page >= 0)
+                    (*m_pageRows)[page] = std::move(item);
+    }
+    const auto after = m_pageRows->upper_bound(pageIndex);
+    return after == m_pageRows->begin() ? nullptr : std::prev(after)->second;
+}
+
 std::shared_ptr<ZQBOTAOutlineItem> ZQBOTAOutlineView::sharedItem(const ZQBOTAOutlineItem* item) const
 {
     if (!item)
@@ -598,14 +626,17 @@ void ZQBOTAOutlineView::selectAll()
     m_tree->viewport()->update();
 }
 
+// The tree opens and closes rows many at a time without telling of each.
 void ZQBOTAOutlineView::expandAll()
 {
+    m_pageRows.reset();
     m_tree->expandAll();
 }
 
 void ZQBOTAOutlineView::collapseAll()
 {
     reloadData(2);
+    m_pageRows.reset();
     m_tree->collapseAll();
 }
 
@@ -614,6 +645,7 @@ void ZQBOTAOutlineView::expandItem(const std::shared_ptr<ZQBOTAOutlineItem>& ite
     const QModelIndex index = m_model->indexOf(item.get());
     if (!index.isValid())
         return;
+    m_pageRows.reset();
     if (withChildren)
         m_tree->expandRecursively(index);
     else

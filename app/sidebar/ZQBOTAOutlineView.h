@@ -7,7 +7,9 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -133,6 +135,14 @@ public:
     int numberOfRows() const;
     std::shared_ptr<ZQBOTAOutlineItem> itemAtRow(int row) const;
     int rowForItem(const ZQBOTAOutlineItem* item) const;
+    // The page a row goes to; -1 for none.
+    static int64_t pageOfRow(const ZQBOTAOutlineItem& item);
+    // The row that stands for a page: of the open rows whose page is the latest at or before
+    // `pageIndex`, the last; null when every open row's page comes after it. The page index
+    // behind it is built from the rows once and dropped whenever they change.
+    std::shared_ptr<ZQBOTAOutlineItem> rowOfPage(int64_t pageIndex) const;
+    // A row's page changed while the rows stayed (its destination was set anew).
+    void forgetPageRows() { m_pageRows.reset(); }
     std::vector<int> selectedRows() const;
     // The row of the last press or right click; -1 for none.
     int clickedRow = -1;
@@ -172,4 +182,6 @@ private:
     ZQBOTAOutlineModel* m_model = nullptr;
     std::shared_ptr<TPDFOutline> m_inputData;
     bool m_quiet = false;
+    // Each page of an open row with the last open row that goes to it.
+    mutable std::optional<std::map<int64_t, std::shared_ptr<ZQBOTAOutlineItem>>> m_pageRows;
 };

@@ -870,27 +870,14 @@ void ZQOutlineViewController::selectItemOfCurrentPage()
     const TPDFListView* view = m_handdler.pdfView;
     if (!view || !view->document() || m_tree->selectItems.size() > 1)
         return;
-    const int64_t current = view->currentPageIndex();
-    const auto pageOf = [](const ZQBOTAOutlineItem& item) {
-        const uint64_t page = item.outline ? zqoutline::pageIndex(*item.outline) : zqoutline::kNotFound;
-        return page == zqoutline::kNotFound ? int64_t(-1) : int64_t(page);
-    };
-    std::shared_ptr<ZQBOTAOutlineItem> shown;
-    int64_t shownPage = -1;
-    for (int row = 0; row < m_tree->numberOfRows(); ++row) {
-        const std::shared_ptr<ZQBOTAOutlineItem> item = m_tree->itemAtRow(row);
-        const int64_t page = item ? pageOf(*item) : -1;
-        if (page >= 0 && page <= current && page >= shownPage) {
-            shown = item;
-            shownPage = page;
-        }
-    }
+    const std::shared_ptr<ZQBOTAOutlineItem> shown = m_tree->rowOfPage(view->currentPageIndex());
     if (!shown) {
         m_tree->cancelSelect();
         m_tree->selectItems.clear();
         return;
     }
-    if (m_tree->selectItems.size() == 1 && pageOf(*m_tree->selectItems.front()) == shownPage)
+    if (m_tree->selectItems.size() == 1 &&
+        ZQBOTAOutlineView::pageOfRow(*m_tree->selectItems.front()) == ZQBOTAOutlineView::pageOfRow(*shown))
         return;
     m_tree->selectItemWithOutlineItem(shown);
 }
@@ -1036,6 +1023,7 @@ void ZQOutlineViewController::handdlerDidRename(ZQNOutlineHanddler*, const std::
 
 void ZQOutlineViewController::handdlerDidChangeLocation(ZQNOutlineHanddler*, const std::shared_ptr<ZQBOTAOutlineItem>&)
 {
+    m_tree->forgetPageRows();
     m_tree->outlineView()->viewport()->update();
 }
 

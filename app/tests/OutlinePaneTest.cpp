@@ -214,6 +214,21 @@ TEST(OutlineTree, TheHighlightFollowsThePageShown)
     EXPECT_EQ(highlighted(), "B2");
     follow(0);
     EXPECT_EQ(highlighted(), "Intro");
+
+    // A row opened by its own arrow, and a row sent to another page, count at the next turn.
+    pane.collapseAll();
+    follow(2);
+    EXPECT_EQ(highlighted(), "Part A");
+    for (int row = 0; row < tree.numberOfRows(); ++row)
+        if (tree.itemAtRow(row)->outline->label() == QStringLiteral("Part A"))
+            tree.outlineView()->expand(tree.model()->indexOf(tree.itemAtRow(row).get()));
+    follow(1);
+    follow(2);
+    EXPECT_EQ(highlighted(), "A2");
+    pane.handdler().changeLocation(tree.itemAtRow(0), std::make_shared<TPDFDestination>(file.document, 4));
+    follow(3);
+    follow(4);
+    EXPECT_EQ(highlighted(), "Intro");
 }
 
 // Before the first item's page no row is highlighted.
