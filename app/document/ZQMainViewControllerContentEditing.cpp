@@ -90,14 +90,9 @@ void ZQMainViewController::contentEditsEnded(TPDFListView& view, const TPDFPageS
         if (count.counted && !owner->isDocumentEdited())
             count = {false, true};
     }
-    ZQPlacedPageStates placed;
-    for (const auto& [page, state] : before)
-        if (const uint64_t index = pdf->indexForPage(page); index < pdf->pageCount())
-            placed.emplace_back(index, state);
     const std::weak_ptr<bool> alive = m_alive;
     const bool registered =
-        !placed.empty() &&
-        registerPageRestore(view, pdf, std::move(placed),
+        registerPageRestore(view, pdf, before,
                             appLocalizedString(QStringLiteral("Edit Content"), QStringLiteral("Undo action name")),
                             [this, alive](TPDFListView& shown, const TPDFPageStates& pages) {
                                 if (alive.lock())

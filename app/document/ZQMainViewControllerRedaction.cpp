@@ -114,14 +114,9 @@ bool ZQMainViewController::burnRedactions(TPDFListView* view)
     redactionsChanged(states, view);
     // One undo step puts the pages back as they were, marks included; it counts as the
     // document's change, and without one the change is counted here.
-    ZQPlacedPageStates placed;
-    for (const auto& [page, state] : states)
-        if (const uint64_t index = document->indexForPage(page); index < document->pageCount())
-            placed.emplace_back(index, state);
     const std::weak_ptr<bool> alive = m_alive;
     const bool undoable =
-        !placed.empty() &&
-        registerPageRestore(*view, document, std::move(placed),
+        registerPageRestore(*view, document, states,
                             appLocalizedString(QStringLiteral("Apply Redactions"), QStringLiteral("Undo action name")),
                             [this, alive](TPDFListView& shown, const TPDFPageStates& pages) {
                                 if (alive.lock())

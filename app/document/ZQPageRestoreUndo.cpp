@@ -37,3 +37,15 @@ bool registerPageRestore(TPDFListView& view, const std::weak_ptr<TPDFDocument>& 
     view.undoManager().setActionName(name);
     return true;
 }
+
+bool registerPageRestore(TPDFListView& view, const std::shared_ptr<TPDFDocument>& document, const TPDFPageStates& states,
+                         const QString& name, std::function<void(TPDFListView&, const TPDFPageStates&)> restored)
+{
+    if (!document)
+        return false;
+    ZQPlacedPageStates placed;
+    for (const auto& [page, state] : states)
+        if (const uint64_t index = document->indexForPage(page); index < document->pageCount())
+            placed.emplace_back(index, state);
+    return !placed.empty() && registerPageRestore(view, std::weak_ptr(document), std::move(placed), name, std::move(restored));
+}

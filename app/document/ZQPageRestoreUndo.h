@@ -25,3 +25,8 @@ using ZQPlacedPageStates = std::vector<std::pair<uint64_t, std::shared_ptr<TPDFP
 bool registerPageRestore(TPDFListView& view, const std::weak_ptr<TPDFDocument>& document, ZQPlacedPageStates states,
                          const QString& name,
                          std::function<void(TPDFListView&, const TPDFPageStates&)> restored = {});
+// The same for pages the document still holds, placed where they stand now; the pages it no
+// longer holds are left out, and with none left nothing is registered.
+bool registerPageRestore(TPDFListView& view, const std::shared_ptr<TPDFDocument>& document, const TPDFPageStates& states,
+                         const QString& name,
+                         std::function<void(TPDFListView&, const TPDFPageStates&)> restored = {});
