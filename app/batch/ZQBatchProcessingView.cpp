@@ -1085,7 +1085,8 @@ QMenu* ZQBatchProcessingView::makeContextMenu(const QPoint& position)
     reveal->setEnabled(selected.size() == 1);
     connect(selectAll, &QAction::triggered, m_table, &QTableView::selectAll);
     connect(remove, &QAction::triggered, this, [this, selected] { presenter.deleteFiles(selected); });
-    connect(reveal, &QAction::triggered, this, [selected] { ZQTools::viewFileAt(selected.first()->filePath, true); });
+    connect(reveal, &QAction::triggered, this,
+            [selected] { ZQTools::viewFileAt(selected.first()->filePath, ZQTools::WhenNoProgram::Tell); });
     return menu;
 }
 

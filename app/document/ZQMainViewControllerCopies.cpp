@@ -188,7 +188,7 @@ void ZQMainViewController::shareFile(ShareService service, const QString& file)
         return;
     }
     case ShareService::reveal:
-        ZQTools::viewFileAt(file, true);
+        ZQTools::viewFileAt(file, ZQTools::WhenNoProgram::Tell);
         return;
     }
 }

@@ -283,7 +283,7 @@ void ZQMainViewController::showInFinder()
 {
     const std::shared_ptr<ZQMainDocument> document = myDocument();
     if (document && !document->fileURL().isEmpty() && QFileInfo::exists(document->fileURL()))
-        ZQTools::viewFileAt(document->fileURL(), true);
+        ZQTools::viewFileAt(document->fileURL(), ZQTools::WhenNoProgram::Tell);
 }
 
 void ZQMainViewController::changeSelectedTab()

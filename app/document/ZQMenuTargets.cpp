@@ -315,7 +315,7 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
     }
     if (call == QLatin1String("showInFinder")) {
         if (document && !document->fileURL().isEmpty())
-            ZQTools::viewFileAt(document->fileURL(), true);
+            ZQTools::viewFileAt(document->fileURL(), ZQTools::WhenNoProgram::Tell);
         return;
     }
     if (call == QLatin1String("openPDFReadMode")) {

@@ -582,7 +582,7 @@ void ZQHomeRightView::performMenuCommand(const QString& identifier)
             urls.append(list.at(position));
     if (identifier == kShowInFinder) {
         for (const QString& url : urls)
-            ZQTools::viewFileAt(url, true);
+            ZQTools::viewFileAt(url, ZQTools::WhenNoProgram::Tell);
     } else if (identifier == kRemoveFromRecent) {
         if (showsFolders())
             folderDeleteAction();

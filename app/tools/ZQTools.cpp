@@ -292,7 +292,7 @@ QStringList ZQTools::getOpenDocumentURLs()
     return paths;
 }
 
-void ZQTools::viewFileAt(const QString& path, bool tellWhenNoProgram)
+void ZQTools::viewFileAt(const QString& path, WhenNoProgram whenNoProgram)
 {
     // The desktop's file manager shows the file selected when it offers the common interface
     // for that; otherwise its folder opens.
@@ -305,7 +305,7 @@ void ZQTools::viewFileAt(const QString& path, bool tellWhenNoProgram)
         if (bus.call(show, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage)
             return;
     }
-    openURLWithUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()), tellWhenNoProgram);
+    openURLWithUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()), whenNoProgram == WhenNoProgram::Tell);
 }
 
 bool ZQTools::hasPermissionsLimit(const TPDFDocument& document)

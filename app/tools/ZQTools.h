@@ -51,10 +51,12 @@ public:
     // The documents of browser-window tabs, home tabs and tabs without a file left out.
     static QStringList getOpenDocumentURLs();
     static QList<std::shared_ptr<orlo::Document>> getOpenDocuments();
-    // Shows the file's folder in the file manager. Where no program can, a request of the
-    // user's own (Show in Folder) says so with `tellWhenNoProgram`; a folder shown after a file
-    // was written says nothing, for what the user asked was done.
-    static void viewFileAt(const QString& path, bool tellWhenNoProgram = false);
+    // Whether a folder no program can show is said so: a request of the user's own (Show in
+    // Folder) tells; a folder shown after a file was written stays silent, for what the user
+    // asked was done.
+    enum class WhenNoProgram { Silent, Tell };
+    // Shows the file's folder in the file manager.
+    static void viewFileAt(const QString& path, WhenNoProgram whenNoProgram = WhenNoProgram::Silent);
     // False only when the document allows both copying and printing.
     static bool hasPermissionsLimit(const TPDFDocument& document);
     static QList<std::shared_ptr<TPDFAnnotation>> filterAnnotationWithAnnotations(
