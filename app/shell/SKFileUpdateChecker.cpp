@@ -353,11 +353,12 @@ void SKFileUpdateChecker::showAlert()
     alert->setWindowModality(Qt::WindowModal);
     alert->setText(localized("File Updated"));
     alert->setInformativeText(
-        m_document->isDocumentEdited()
-            ? localized("The PDF file has changed on disk. If you reload, your changes will be lost. Do you want to "
-                        "reload this document now?")
-            : localized("The PDF file has changed on disk. Do you want to reload this document now? Choosing Auto "
-                        "will reload this file automatically for future changes."));
+        (m_document->isDocumentEdited()
+             ? localized("The PDF file “%1” has changed on disk. If you reload, your changes will be lost. "
+                         "Do you want to reload this document now?")
+             : localized("The PDF file “%1” has changed on disk. Do you want to reload this document now? "
+                         "Choosing Auto will reload this file automatically for future changes."))
+            .arg(QFileInfo(m_document->fileURL()).fileName()));
     auto add = [&](const char* title, QMessageBox::ButtonRole role, Answer answer) {
         QAbstractButton* button = alert->addButton(localized(title), role);
         connect(button, &QAbstractButton::clicked, this, [this, answer] { fileUpdateAlertDidEnd(answer); });

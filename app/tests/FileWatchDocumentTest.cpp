@@ -69,6 +69,8 @@ TEST_F(FileWatchDocumentTest, AnOutsideRewriteReloadsTheTabAndOwnSavesAreNoChang
     QMessageBox* alert = waitForAlert(*checker, 3000);
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->text(), "File Updated");
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("\u201Cwatched.pdf\u201D")))
+        << "names the tab's file: " << alert->informativeText().toStdString();
     for (QAbstractButton* button : alert->buttons()) {
         if (button->text() == "Yes") {
             button->click();
