@@ -114,8 +114,11 @@ bool ZQBrowser::canCloseContentsAt(int32_t index)
 
 void ZQBrowser::windowDidBeginToClose()
 {
+    // The tabs with changes are asked about before any other tab goes, so that a Cancel keeps
+    // every tab but those already answered; the clean ones close in a second run.
     m_numberOfTabViewItem = tabCount();
     m_isCloseAllTabViewItem = true;
+    m_askingFirst = true;
     closeTabViewItem();
 }
 
@@ -130,6 +133,12 @@ void ZQBrowser::goOn()
 void ZQBrowser::closeTabViewItem()
 {
     const int64_t n = m_numberOfTabViewItem;
+    if (n < 1 && m_askingFirst) {
+        m_askingFirst = false;
+        m_numberOfTabViewItem = tabCount();
+        closeTabViewItem();
+        return;
+    }
     if (n < 1) {
         m_isCloseAllTabViewItem = false;
         if (const std::shared_ptr<HBBrowserWindowControllerProtocol> controller = windowController())
@@ -143,7 +152,8 @@ void ZQBrowser::closeTabViewItem()
     const std::shared_ptr<HBTabContents> contents = tabContentsAtIndex(index);
     const std::shared_ptr<ZQMainDocument> document = documentOf(contents);
     if (!document || document->isHome()) {
-        closeTabAt(index, document);
+        if (!m_askingFirst)
+            closeTabAt(index, document);
         goOn();
         return;
     }
@@ -165,7 +175,7 @@ void ZQBrowser::closeTabViewItem()
     const std::shared_ptr<ZQMainViewController> controller = document->mainViewControllerObject();
     if (controller && controller->model().isPDFDocumentEdited) {
         const std::weak_ptr<ZQBrowser> weak = std::static_pointer_cast<ZQBrowser>(shared_from_this());
-        askSaveAlert(*document, [weak, document, index](int button) {
+        askSaveAlert(*document, [weak, document](int button) {
             const std::shared_ptr<ZQBrowser> self = weak.lock();
             if (!self)
                 return;
@@ -175,12 +185,13 @@ void ZQBrowser::closeTabViewItem()
             }
             if (button == 0)
                 document->saveDocument();
-            self->closeTabAt(index, document);
+            self->closeTabAt(self->indexOfTabContents(document.get()), document);
             self->goOn();
         });
         return;
     }
-    closeTabAt(index, document);
+    if (!m_askingFirst)
+        closeTabAt(index, document);
     goOn();
 }
 

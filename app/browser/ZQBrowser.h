@@ -18,7 +18,8 @@ public:
 
     // One tab: true when the model may remove it now; false when it stays or goes later.
     bool canCloseContentsAt(int32_t index) override;
-    // The close-all run over every tab, from the last to the first.
+    // The close-all run over every tab, from the last to the first: the edited ones are asked
+    // about first, and the rest close once none was cancelled.
     void windowDidBeginToClose() override;
 
     int64_t numberOfTabViewItem() const { return m_numberOfTabViewItem; }
@@ -38,5 +39,7 @@ private:
 
     int64_t m_numberOfTabViewItem = 0;
     bool m_isCloseAllTabViewItem = false;
+    // The close-all run's first pass, which only asks: the tabs without changes stay meanwhile.
+    bool m_askingFirst = false;
     std::shared_ptr<ZQMainDocument> m_currentCloseDocument;
 };

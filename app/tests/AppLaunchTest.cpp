@@ -18,6 +18,7 @@
 #include "promotions/ZQAdvertisementManager.h"
 #include "userfeedback/ZQFunctionGuide.h"
 #include "userfeedback/ZQGuideInfo.h"
+#include "platform/DocumentController.h"
 #include "platform/MenuValidation.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQBrowserWindowList.h"
@@ -30,6 +31,7 @@
 #include "tools/ZQTools.h"
 #include "view/TPDFPageLayer.h"
 #include "support/FixtureFolder.h"
+#include "support/QuietPrompts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -590,49 +592,119 @@ TEST(QuitRecordTest, RemembersOnlyDocumentsWithFiles)
     EXPECT_FALSE(store().contains(AppDelegate::kLastOpenFilepathsKey));
 }
 
+namespace {
+
+// The tab view at a place of the window's tab strip model.
+HBTabView* tabAt(HBBrowserWindowController& controller, int index)
+{
+    for (int i = 0; i < controller.browser()->tabCount(); ++i)
+        if (HBTabView* view = controller.tabStripController()->viewAtIndex(i);
+            view && controller.tabStripController()->modelIndexForTabView(view) == index)
+            return view;
+    return nullptr;
+}
+
+// Three one-page files a, b and c opened at a launch, in the window the launch made beside its
+// home tab. The app's handlers and the quit's record are cleared when it goes.
+struct ThreeFilesLaunched {
+    FixtureFolder folder;
+    QString a, b, c;
+    AppDelegate delegate;
+    std::shared_ptr<ZQBrowserWindowController> window;
+
+    void open()
+    {
+        a = qs(folder.makePdf("a.pdf", 1));
+        b = qs(folder.makePdf("b.pdf", 1));
+        c = qs(folder.makePdf("c.pdf", 1));
+        store().remove(AppDelegate::kLastOpenFilepathsKey);
+        delegate.applicationWillFinishLaunching();
+        delegate.applicationOpenFiles({a, b, c});
+        waitUntil([&] { return documents().documents().size() == 3; }, 20000);
+        ASSERT_EQ(documents().documents().size(), 3);
+        window = std::dynamic_pointer_cast<ZQBrowserWindowController>(ZQBrowserWindowList::shared().mainWindowController());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window()));
+        ASSERT_EQ(window->browser()->tabCount(), 4) << "the home tab and the three files";
+    }
+    static ZQDocumentController& documents() { return *ZQDocumentController::shared(); }
+    ~ThreeFilesLaunched()
+    {
+        HBBrowser::setApplicationExitHandler({});
+        ZQBrowserWindowList::shared().setNewWindowMaker({});
+        store().remove(AppDelegate::kLastOpenFilepathsKey);
+    }
+};
+
+}  // namespace
+
 TEST(QuitRecordTest, AQuitWithTwoWindowsKeepsEveryWindowsTabsInTheirOrder)
 {
-    FixtureFolder folder;
-    const QString a = qs(folder.makePdf("a.pdf", 1));
-    const QString b = qs(folder.makePdf("b.pdf", 1));
-    const QString c = qs(folder.makePdf("c.pdf", 1));
-    store().remove(AppDelegate::kLastOpenFilepathsKey);
-    AppDelegate delegate;
-    delegate.applicationWillFinishLaunching();
-    delegate.applicationOpenFiles({a, b, c});
-    ZQDocumentController& documents = *ZQDocumentController::shared();
-    waitUntil([&] { return documents.documents().size() == 3; }, 20000);
-    ASSERT_EQ(documents.documents().size(), 3);
-    const auto first = std::dynamic_pointer_cast<ZQBrowserWindowController>(
-        ZQBrowserWindowList::shared().mainWindowController());
-    ASSERT_TRUE(first);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(first->window()));
-    ASSERT_EQ(first->browser()->tabCount(), 4) << "the home tab and the three files";
+    ThreeFilesLaunched launched;
+    ASSERT_NO_FATAL_FAILURE(launched.open());
+    ZQBrowserWindowController& first = *launched.window;
 
     // Move Tab to New Window with b's tab: the first window keeps a and c.
-    HBTabView* tabOfB = nullptr;
-    for (int i = 0; i < first->browser()->tabCount(); ++i)
-        if (HBTabView* view = first->tabStripController()->viewAtIndex(i);
-            view && first->tabStripController()->modelIndexForTabView(view) == 2)
-            tabOfB = view;
+    HBTabView* tabOfB = tabAt(first, 2);
     ASSERT_TRUE(tabOfB);
-    HBBrowserWindowController* moved = first->moveTabToNewWindow(tabOfB);
+    HBBrowserWindowController* moved = first.moveTabToNewWindow(tabOfB);
     ASSERT_TRUE(moved);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(moved->window()));
-    ASSERT_EQ(first->browser()->tabCount(), 3);
+    ASSERT_EQ(first.browser()->tabCount(), 3);
     const auto movedDocument = std::dynamic_pointer_cast<ZQMainDocument>(moved->browser()->tabContentsAtIndex(0));
     ASSERT_TRUE(movedDocument);
-    ASSERT_EQ(movedDocument->fileURL(), b);
+    ASSERT_EQ(movedDocument->fileURL(), launched.b);
 
-    delegate.terminate();
+    ZQDocumentController& documents = ThreeFilesLaunched::documents();
+    launched.delegate.terminate();
     waitUntil([&] { return documents.documents().isEmpty(); }, 20000);
     EXPECT_TRUE(documents.documents().isEmpty()) << "the quit closed both windows";
     // Written once when the quit began, not again by the last window to close: the first
     // window's tabs, then the moved one's.
-    EXPECT_EQ(store().value(AppDelegate::kLastOpenFilepathsKey).toStringList(), (QStringList{a, c, b}));
-    HBBrowser::setApplicationExitHandler({});
-    ZQBrowserWindowList::shared().setNewWindowMaker({});
-    store().remove(AppDelegate::kLastOpenFilepathsKey);
+    EXPECT_EQ(store().value(AppDelegate::kLastOpenFilepathsKey).toStringList(),
+              (QStringList{launched.a, launched.c, launched.b}));
+}
+
+// A quit asks about the unsaved tab before it closes any other: Cancel leaves every tab open.
+TEST(QuitRecordTest, ACancelledQuitKeepsEveryTab)
+{
+    // Records how many documents were open when the question came, and cancels.
+    struct CountingPrompts : orlo::test::QuietPrompts {
+        std::vector<qsizetype> openAtQuestion;
+        void askToSave(const orlo::Document& document, std::function<void(orlo::SaveChoice)> answer) override
+        {
+            openAtQuestion.push_back(ThreeFilesLaunched::documents().documents().size());
+            QuietPrompts::askToSave(document, std::move(answer));
+        }
+    };
+    const auto prompts = std::make_shared<CountingPrompts>();
+    orlo::DocumentController::shared().setPrompts(prompts);
+    ThreeFilesLaunched launched;
+    ASSERT_NO_FATAL_FAILURE(launched.open());
+    ZQDocumentController& documents = ThreeFilesLaunched::documents();
+    const auto unsaved = std::dynamic_pointer_cast<ZQMainDocument>(documents.documentForURL(launched.b));
+    ASSERT_TRUE(unsaved);
+    // A tab counts edits once its document is read.
+    waitUntil([&] { return unsaved->mainViewControllerObject() && unsaved->mainViewControllerObject()->document(); },
+              20000);
+    unsaved->updateChangeCount(orlo::Document::ChangeDone);
+    ASSERT_TRUE(unsaved->isDocumentEdited());
+
+    launched.delegate.terminate();
+    waitUntil([&] { return !prompts->openAtQuestion.empty(); }, 20000);
+    // The quit's next look at the windows comes a tenth of a second later.
+    waitFor(500);
+    EXPECT_EQ(prompts->openAtQuestion, std::vector<qsizetype>{3}) << "asked once, before any tab closed";
+    ASSERT_EQ(documents.documents().size(), 3);
+    EXPECT_EQ(launched.window->browser()->tabCount(), 4);
+    EXPECT_TRUE(ZQBrowserWindowList::isVisible(*launched.window));
+
+    unsaved->updateChangeCount(orlo::Document::ChangeCleared);
+    launched.delegate.terminate();
+    waitUntil([&] { return documents.documents().isEmpty(); }, 20000);
+    EXPECT_TRUE(documents.documents().isEmpty()) << "a quit with nothing unsaved closes everything";
+    EXPECT_EQ(prompts->openAtQuestion.size(), 1u);
+    orlo::DocumentController::shared().setPrompts(nullptr);
 }
 
 // A window that closes hides first and goes once its tabs have closed, on a busy machine seconds
@@ -681,32 +753,16 @@ TEST(QuitRecordTest, MergeAllWindowsGathersEveryTabIntoTheChosenWindow)
 {
     for (const bool intoMovedWindow : {false, true}) {
         SCOPED_TRACE(intoMovedWindow ? "into the moved tabs' window" : "into the main window");
-        FixtureFolder folder;
-        const QString a = qs(folder.makePdf("a.pdf", 1));
-        const QString b = qs(folder.makePdf("b.pdf", 1));
-        const QString c = qs(folder.makePdf("c.pdf", 1));
-        store().remove(AppDelegate::kLastOpenFilepathsKey);
-        AppDelegate delegate;
-        delegate.applicationWillFinishLaunching();
-        delegate.applicationOpenFiles({a, b, c});
-        ZQDocumentController& documents = *ZQDocumentController::shared();
-        waitUntil([&] { return documents.documents().size() == 3; }, 20000);
-        ASSERT_EQ(documents.documents().size(), 3);
-        const auto first = std::dynamic_pointer_cast<ZQBrowserWindowController>(ZQBrowserWindowList::shared().mainWindowController());
-        ASSERT_TRUE(first);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(first->window()));
+        ThreeFilesLaunched launched;
+        ASSERT_NO_FATAL_FAILURE(launched.open());
+        AppDelegate& delegate = launched.delegate;
+        ZQDocumentController& documents = ThreeFilesLaunched::documents();
+        const std::shared_ptr<ZQBrowserWindowController>& first = launched.window;
         QAction merge;
         orlo::MenuValidation::setItem(merge, QStringLiteral("menuItemAction_mergeAllWindow:"), 0);
         EXPECT_FALSE(delegate.validateMenuItem(merge)) << "one window: nothing to merge";
 
         // b and c go to a window of their own: two tabs there, a alone with the home tab here.
-        const auto tabAt = [](HBBrowserWindowController& controller, int index) -> HBTabView* {
-            for (int i = 0; i < controller.browser()->tabCount(); ++i)
-                if (HBTabView* view = controller.tabStripController()->viewAtIndex(i);
-                    view && controller.tabStripController()->modelIndexForTabView(view) == index)
-                    return view;
-            return nullptr;
-        };
         auto* other = dynamic_cast<ZQBrowserWindowController*>(first->moveTabToNewWindow(tabAt(*first, 2)));
         ASSERT_TRUE(other);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(other->window()));
@@ -744,9 +800,6 @@ TEST(QuitRecordTest, MergeAllWindowsGathersEveryTabIntoTheChosenWindow)
 
         delegate.terminate();
         waitUntil([&] { return documents.documents().isEmpty(); }, 20000);
-        HBBrowser::setApplicationExitHandler({});
-        ZQBrowserWindowList::shared().setNewWindowMaker({});
-        store().remove(AppDelegate::kLastOpenFilepathsKey);
         store().remove(TPDFOpenDocumentSetups::kSettingsKey);
     }
 }
