@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 std::shared_ptr<ZQMainDocument> documentOf(const std::shared_ptr<HBTabContents>& contents)
@@ -122,6 +124,23 @@ void ZQBrowser::windowDidBeginToClose()
     closeTabViewItem();
 }
 
+void ZQBrowser::askAboutChangedTabs(std::function<void(bool)> answered)
+{
+    m_numberOfTabViewItem = tabCount();
+    m_isCloseAllTabViewItem = true;
+    m_askingFirst = true;
+    m_answered = std::move(answered);
+    closeTabViewItem();
+}
+
+void ZQBrowser::stopClosing()
+{
+    m_isCloseAllTabViewItem = false;
+    m_askingFirst = false;
+    if (const std::function<void(bool)> answered = std::exchange(m_answered, {}))
+        answered(false);
+}
+
 void ZQBrowser::goOn()
 {
     if (!m_isCloseAllTabViewItem)
@@ -135,6 +154,11 @@ void ZQBrowser::closeTabViewItem()
     const int64_t n = m_numberOfTabViewItem;
     if (n < 1 && m_askingFirst) {
         m_askingFirst = false;
+        if (const std::function<void(bool)> answered = std::exchange(m_answered, {})) {
+            m_isCloseAllTabViewItem = false;
+            answered(true);
+            return;
+        }
         m_numberOfTabViewItem = tabCount();
         closeTabViewItem();
         return;
@@ -180,7 +204,7 @@ void ZQBrowser::closeTabViewItem()
             if (!self)
                 return;
             if (button == 2) {
-                self->m_isCloseAllTabViewItem = false;
+                self->stopClosing();
                 return;
             }
             if (button == 0)
@@ -201,7 +225,7 @@ void ZQBrowser::documentShouldClose(const std::shared_ptr<ZQMainDocument>& docum
         document->setClosedByUserGesture(true);
     document->setClosedByUserGestureFlag(false);
     if (!shouldClose) {
-        m_isCloseAllTabViewItem = false;
+        stopClosing();
         return;
     }
     closeTabAt(indexOfTabContents(document.get()), document);

@@ -3,6 +3,7 @@
 #include "tabs/HBBrowser.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class ZQMainDocument;
@@ -22,12 +23,18 @@ public:
     // about first, and the rest close once none was cancelled.
     void windowDidBeginToClose() override;
 
+    // The close-all run's questions alone, over this window's tabs: the answered tabs close and
+    // the clean ones stay. `answered` hears false at a Cancel, true once every one was answered.
+    void askAboutChangedTabs(std::function<void(bool)> answered);
+
     int64_t numberOfTabViewItem() const { return m_numberOfTabViewItem; }
     bool isCloseAllTabViewItem() const { return m_isCloseAllTabViewItem; }
 
 private:
     void closeTabViewItem();
     void goOn();
+    // A question was cancelled: the run ends with the tabs left as they are.
+    void stopClosing();
     void closeTabAt(int32_t index, const std::shared_ptr<ZQMainDocument>& document);
     void prepareTab(ZQMainDocument& document);
     void documentShouldClose(const std::shared_ptr<ZQMainDocument>& document, bool shouldClose);
@@ -41,5 +48,7 @@ private:
     bool m_isCloseAllTabViewItem = false;
     // The close-all run's first pass, which only asks: the tabs without changes stay meanwhile.
     bool m_askingFirst = false;
+    // Told how the questions ended when the run only asks.
+    std::function<void(bool)> m_answered;
     std::shared_ptr<ZQMainDocument> m_currentCloseDocument;
 };

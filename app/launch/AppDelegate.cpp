@@ -611,7 +611,39 @@ void AppDelegate::terminate()
         return;
     recordForQuit();
     m_terminating = true;
-    closeWindowsForQuit();
+    // Every window's unsaved tabs are asked about before any window closes: a Cancel in the
+    // last window leaves the first one's tabs where they were.
+    std::vector<std::weak_ptr<ZQBrowser>> browsers;
+    for (const std::shared_ptr<HBBrowserWindowControllerProtocol>& controller : ZQBrowserWindowList::shared().windowControllers())
+        if (ZQBrowserWindowList::isVisible(*controller))
+            if (const auto browser = std::dynamic_pointer_cast<ZQBrowser>(controller->browser()))
+                browsers.push_back(browser);
+    askBeforeQuit(std::move(browsers));
+}
+
+void AppDelegate::askBeforeQuit(std::vector<std::weak_ptr<ZQBrowser>> browsers)
+{
+    if (!m_terminating)
+        return;
+    std::shared_ptr<ZQBrowser> next;
+    while (!next && !browsers.empty()) {
+        next = browsers.front().lock();
+        browsers.erase(browsers.begin());
+    }
+    if (!next) {
+        closeWindowsForQuit();
+        return;
+    }
+    QPointer<QObject> later = &m_later;
+    next->askAboutChangedTabs([this, later, browsers = std::move(browsers)](bool answered) mutable {
+        if (!later)
+            return;
+        if (!answered) {
+            m_terminating = false;
+            return;
+        }
+        askBeforeQuit(std::move(browsers));
+    });
 }
 
 void AppDelegate::terminateOnSignal()

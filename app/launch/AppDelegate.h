@@ -142,6 +142,9 @@ private:
     void performFindPanelAction(QAction& action);
     std::shared_ptr<ZQBrowserWindowController> newBrowserWindow();
     void recordForQuit();
+    // Asks about the unsaved tabs of each window in turn, then closes the windows; a Cancel ends
+    // the quit.
+    void askBeforeQuit(std::vector<std::weak_ptr<class ZQBrowser>> browsers);
     void closeWindowsForQuit();
     void tabArrived(const orlo::Notification& notification);
     // The member of the last run, restored and refreshed once the keyring has been read.

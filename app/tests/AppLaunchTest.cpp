@@ -665,7 +665,8 @@ TEST(QuitRecordTest, AQuitWithTwoWindowsKeepsEveryWindowsTabsInTheirOrder)
               (QStringList{launched.a, launched.c, launched.b}));
 }
 
-// A quit asks about the unsaved tab before it closes any other: Cancel leaves every tab open.
+// A quit asks about the unsaved tab before it closes any other, in its window or another one:
+// Cancel leaves every tab open.
 TEST(QuitRecordTest, ACancelledQuitKeepsEveryTab)
 {
     // Records how many documents were open when the question came, and cancels.
@@ -677,34 +678,50 @@ TEST(QuitRecordTest, ACancelledQuitKeepsEveryTab)
             QuietPrompts::askToSave(document, std::move(answer));
         }
     };
-    const auto prompts = std::make_shared<CountingPrompts>();
-    orlo::DocumentController::shared().setPrompts(prompts);
-    ThreeFilesLaunched launched;
-    ASSERT_NO_FATAL_FAILURE(launched.open());
-    ZQDocumentController& documents = ThreeFilesLaunched::documents();
-    const auto unsaved = std::dynamic_pointer_cast<ZQMainDocument>(documents.documentForURL(launched.b));
-    ASSERT_TRUE(unsaved);
-    // A tab counts edits once its document is read.
-    waitUntil([&] { return unsaved->mainViewControllerObject() && unsaved->mainViewControllerObject()->document(); },
-              20000);
-    unsaved->updateChangeCount(orlo::Document::ChangeDone);
-    ASSERT_TRUE(unsaved->isDocumentEdited());
+    for (const bool ownWindow : {false, true}) {
+        SCOPED_TRACE(ownWindow ? "the unsaved tab in a window of its own" : "one window");
+        const auto prompts = std::make_shared<CountingPrompts>();
+        orlo::DocumentController::shared().setPrompts(prompts);
+        ThreeFilesLaunched launched;
+        ASSERT_NO_FATAL_FAILURE(launched.open());
+        ZQDocumentController& documents = ThreeFilesLaunched::documents();
+        const auto unsaved = std::dynamic_pointer_cast<ZQMainDocument>(documents.documentForURL(launched.b));
+        ASSERT_TRUE(unsaved);
+        // A tab counts edits once its document is read.
+        waitUntil([&] { return unsaved->mainViewControllerObject() && unsaved->mainViewControllerObject()->document(); },
+                  20000);
+        unsaved->updateChangeCount(orlo::Document::ChangeDone);
+        ASSERT_TRUE(unsaved->isDocumentEdited());
+        std::vector<HBBrowserWindowController*> windows{launched.window.get()};
+        if (ownWindow) {
+            HBBrowserWindowController* moved = launched.window->moveTabToNewWindow(tabAt(*launched.window, 2));
+            ASSERT_TRUE(moved);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(moved->window()));
+            windows.push_back(moved);
+        }
+        const auto tabCounts = [&] {
+            std::vector<int> counts;
+            for (HBBrowserWindowController* window : windows)
+                counts.push_back(ZQBrowserWindowList::isVisible(*window) ? window->browser()->tabCount() : 0);
+            return counts;
+        };
+        const std::vector<int> before = tabCounts();
 
-    launched.delegate.terminate();
-    waitUntil([&] { return !prompts->openAtQuestion.empty(); }, 20000);
-    // The quit's next look at the windows comes a tenth of a second later.
-    waitFor(500);
-    EXPECT_EQ(prompts->openAtQuestion, std::vector<qsizetype>{3}) << "asked once, before any tab closed";
-    ASSERT_EQ(documents.documents().size(), 3);
-    EXPECT_EQ(launched.window->browser()->tabCount(), 4);
-    EXPECT_TRUE(ZQBrowserWindowList::isVisible(*launched.window));
+        launched.delegate.terminate();
+        waitUntil([&] { return !prompts->openAtQuestion.empty(); }, 20000);
+        // The quit's next look at the windows comes a tenth of a second later.
+        waitFor(500);
+        EXPECT_EQ(prompts->openAtQuestion, std::vector<qsizetype>{3}) << "asked once, before any tab closed";
+        ASSERT_EQ(documents.documents().size(), 3);
+        EXPECT_EQ(tabCounts(), before);
 
-    unsaved->updateChangeCount(orlo::Document::ChangeCleared);
-    launched.delegate.terminate();
-    waitUntil([&] { return documents.documents().isEmpty(); }, 20000);
-    EXPECT_TRUE(documents.documents().isEmpty()) << "a quit with nothing unsaved closes everything";
-    EXPECT_EQ(prompts->openAtQuestion.size(), 1u);
-    orlo::DocumentController::shared().setPrompts(nullptr);
+        unsaved->updateChangeCount(orlo::Document::ChangeCleared);
+        launched.delegate.terminate();
+        waitUntil([&] { return documents.documents().isEmpty(); }, 20000);
+        EXPECT_TRUE(documents.documents().isEmpty()) << "a quit with nothing unsaved closes everything";
+        EXPECT_EQ(prompts->openAtQuestion.size(), 1u);
+        orlo::DocumentController::shared().setPrompts(nullptr);
+    }
 }
 
 // A window that closes hides first and goes once its tabs have closed, on a busy machine seconds
