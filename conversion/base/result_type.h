@@ -561,6 +561,8 @@ struct Section {
     Rect rect;
     std::vector<Column> columns;
     bool first_pass = true;
+    // The labelled boxes of a chart side by side: read row by row, each row left to right.
+    bool chart = false;
 };
 
 struct Outline {

@@ -606,7 +606,10 @@ void PageLayout::get_sections_from_rects(const utils::ConvertSettings& settings,
         }
         if (settings.convert_type == kConvertWord)
             split_straddling_objects(band_column, objects, page);
+        const size_t sections = page->sections.size();
         close_section(count, band_column, reference, page, first_pass);
+        if (narrow_only && page->sections.size() > sections)
+            page->sections.back().chart = true;
     }
 }
 

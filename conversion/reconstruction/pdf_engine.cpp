@@ -282,6 +282,9 @@ int PDFEngine::process(std::vector<PageObject>* objects, base::Page* page, bool 
                                  return page->horizontal ? a.position.y0 < b.position.y0
                                                          : a.position.x0 > b.position.x0;
                              });
+            // The boxes of one row of a chart start a little higher or lower as their labels' glyphs
+            // reach; they are read left to right.
+            if (section.chart && page->horizontal) sort_pageobject(column.objects, true);
             if (page->horizontal) join_item_markers(column.objects);
             Rect rect = column.rect;
             if (page->sections.size() == 1 && section.column_count == 1) {
@@ -320,8 +323,11 @@ int PDFEngine::process(std::vector<PageObject>* objects, base::Page* page, bool 
             first.objects.push_back(std::move(object));
             objects->erase(objects->begin());
         }
-        std::stable_sort(first.objects.begin(), first.objects.end(),
-                         [](const PageObject& a, const PageObject& b) { return a.position.y0 < b.position.y0; });
+        if (page->sections.front().chart && page->horizontal)
+            sort_pageobject(first.objects, true);
+        else
+            std::stable_sort(first.objects.begin(), first.objects.end(),
+                             [](const PageObject& a, const PageObject& b) { return a.position.y0 < b.position.y0; });
     }
     process_fat_objects(page);
     return 0;

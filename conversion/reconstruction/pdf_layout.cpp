@@ -227,7 +227,9 @@ int PDFLayout::page_rebuild(std::vector<Object>& objects, const ConvertSettings&
     // 10. Images that objects overlap without lying on them (Word).
     if (word)
         process_background_image(page, page_objects);
-    // 11. Pieces of one line joined, also inside the fat objects that exist now.
+    // 11. The labelled boxes of a chart into a paragraph each; pieces of one line joined, also
+    // inside the fat objects that exist now.
+    join_labelled_boxes(*page_objects, (page->width - page->margins[0] - page->margins[2]) / 5);
     join_same_line_pieces(*page_objects, settings, *page);
     // 12. Free-text annotations.
     if (!ocr_page)

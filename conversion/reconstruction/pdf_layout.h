@@ -50,6 +50,11 @@ public:
     static void process_formula_for_image(std::vector<base::PageObject>* page_objects, base::Page* page);
     static void process_background_image(base::Page* page, std::vector<base::PageObject>* page_objects);
 
+    // The labelled boxes of a chart (a periodic table's cells: a number, a symbol and a name one
+    // under the other, each a line of its own size) into one paragraph each, so that a box is read
+    // whole. Boxes are found only where narrower single lines stand in columns repeating one
+    // run of sizes, at least four boxes in at least two columns.
+    static void join_labelled_boxes(std::vector<base::PageObject>& page_objects, float narrower_than);
     // Pieces of one visual line joined; on Word a piece twice its neighbour's size split off
     // into a fat object of its own.
     static void process_single_textline(std::vector<base::PageObject>& page_objects,

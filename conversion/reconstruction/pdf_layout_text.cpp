@@ -279,6 +279,118 @@ void PDFLayout::attach_list_markers(std::vector<PageObject>& page_objects)
         page_objects.push_back(std::move(o));
 }
 
+namespace {
+
+// The size of the label `object` holds, rounded to half points: the first size of its one line.
+std::optional<float> label_size(const PageObject& object)
+{
+    const TextObject* text = object.type == kParagraph ? object.get_text() : nullptr;
+    float size = 0;
+    if (!one_line(text) || std::fabs(text->rotation) > 0.001f || !first_size(text->lines.front(), size) || size <= 0)
+        return std::nullopt;
+    return std::round(size * 2) / 2;
+}
+
+// The sizes of one box's labels, top to bottom, from a column of boxes: the shortest run of sizes,
+// not all one, that the whole column repeats at least twice. Empty when there is none.
+std::vector<float> box_pattern(const std::vector<float>& sizes)
+{
+    for (size_t period = 2; 2 * period <= sizes.size(); ++period) {
+        if (std::all_of(sizes.begin(), sizes.begin() + long(period), [&sizes](float s) { return s == sizes.front(); }))
+            continue;
+        bool repeats = true;
+        for (size_t k = period; k < sizes.size() && repeats; ++k)
+            repeats = sizes[k] == sizes[k - period];
+        if (repeats)
+            return {sizes.begin(), sizes.begin() + long(period)};
+    }
+    return {};
+}
+
+}  // namespace
+
+void PDFLayout::join_labelled_boxes(std::vector<PageObject>& page_objects, float narrower_than)
+{
+    // The labels, in columns of those whose extents meet in x, each column top to bottom.
+    std::vector<float> sizes(page_objects.size(), 0);
+    std::vector<std::vector<size_t>> columns;
+    for (size_t k = 0; k < page_objects.size(); ++k) {
+        const std::optional<float> size = label_size(page_objects[k]);
+        const Rect& r = page_objects[k].position;
+        if (!size || !is_valid_rect(r) || r.x1 - r.x0 >= narrower_than)
+            continue;
+        sizes[k] = *size;
+        const auto meets = [&](const std::vector<size_t>& column) {
+            return std::any_of(column.begin(), column.end(), [&](size_t o) {
+                const Rect& q = page_objects[o].position;
+                return q.x0 < r.x1 && r.x0 < q.x1;
+            });
+        };
+        auto column = std::find_if(columns.begin(), columns.end(), meets);
+        if (column == columns.end()) {
+            columns.push_back({k});
+            continue;
+        }
+        column->push_back(k);
+        // A label that meets two columns joins them.
+        for (auto other = std::next(column); other != columns.end();) {
+            if (!meets(*other)) {
+                ++other;
+                continue;
+            }
+            column->insert(column->end(), other->begin(), other->end());
+            other = columns.erase(other);
+        }
+    }
+    std::vector<float> pattern;
+    for (std::vector<size_t>& column : columns) {
+        std::stable_sort(column.begin(), column.end(), [&page_objects](size_t a, size_t b) {
+            return page_objects[a].position.y0 < page_objects[b].position.y0;
+        });
+        if (pattern.empty()) {
+            std::vector<float> column_sizes;
+            for (size_t k : column)
+                column_sizes.push_back(sizes[k]);
+            pattern = box_pattern(column_sizes);
+        }
+    }
+    if (pattern.empty())
+        return;
+
+    // Each run of the pattern's sizes in a column is a box.
+    std::vector<std::vector<size_t>> boxes;
+    size_t columns_with_boxes = 0;
+    for (const std::vector<size_t>& column : columns) {
+        bool any = false;
+        for (size_t k = 0; k + pattern.size() <= column.size();) {
+            bool match = true;
+            for (size_t j = 0; j < pattern.size() && match; ++j)
+                match = sizes[column[k + j]] == pattern[j];
+            if (!match) {
+                ++k;
+                continue;
+            }
+            boxes.emplace_back(column.begin() + long(k), column.begin() + long(k + pattern.size()));
+            k += pattern.size();
+            any = true;
+        }
+        columns_with_boxes += any ? 1 : 0;
+    }
+    if (boxes.size() < 4 || columns_with_boxes < 2)
+        return;
+    for (const std::vector<size_t>& box : boxes) {
+        PageObject& first = page_objects[box.front()];
+        TextObject* text = first.get_text();
+        for (size_t j = 1; j < box.size(); ++j)
+            text->merge(*page_objects[box[j]].get_text(), false);
+        first.position = text->position;
+    }
+    std::erase_if(page_objects, [](const PageObject& o) {
+        const TextObject* text = o.type == kParagraph ? o.get_text() : nullptr;
+        return text && text->lines.empty();
+    });
+}
+
 void PDFLayout::process_single_textline(std::vector<PageObject>& page_objects, const ConvertSettings& settings,
                                         Page* page)
 {

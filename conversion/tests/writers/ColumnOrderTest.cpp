@@ -5,13 +5,17 @@
 
 #include "writers/WriterFixtures.h"
 #include "support/NumberText.h"
+#include "support/ReadingOrder.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <numeric>
 
 #include "conversion/nimbra_conversion.h"
 #include "docx/DocxChecks.h"
+
+#include <pugixml.hpp>
 
 using namespace nimbra::base;
 
@@ -177,6 +181,48 @@ TEST_F(ColumnOrderTest, GridOfLabelledBoxesReadsRowByRow)
     // Row by row: no line of a lower row of boxes is read before one of a row above it.
     for (size_t k = 1; k < ours.size(); ++k)
         EXPECT_LE(ours[k - 1] / (3 * kCols), ours[k] / (3 * kCols)) << ours[k] << " read after " << ours[k - 1];
+}
+
+// The texts of a Word document's runs in the order its XML holds them, frames included, a space
+// after each.
+std::string documentText(const std::filesystem::path& docx)
+{
+    pugi::xml_document xml;
+    EXPECT_TRUE(xml.load_string(docx::Entry(docx, "word/document.xml").c_str()));
+    std::string text;
+    for (const pugi::xpath_node& run : xml.select_nodes("//w:t"))
+        text += std::string(run.node().text().get()) + ' ';
+    return text;
+}
+
+// A chart of 10 x 4 labelled boxes drawn layer by layer, framed and not: Text and Word read it box
+// by box, row by row, each box's number, symbol and name together, the Word document holding its
+// text in that order whether it is written in the flow or in frames.
+TEST_F(ColumnOrderTest, ChartOfLabelledBoxesReadsBoxByBox)
+{
+    using nimbra::conversion::TPDFConversion;
+    constexpr int kRows = 4, kCols = 10;
+    std::vector<int> expected(3 * kRows * kCols);
+    std::iota(expected.begin(), expected.end(), 0);
+    for (const bool ruled : {true, false}) {
+        SCOPED_TRACE(ruled ? "ruled" : "unruled");
+        const std::string stem = ruled ? "ruled" : "unruled";
+        const std::filesystem::path pdf = texPdf(folder, stem, labelledBoxesTex(kRows, kCols, ruled));
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        {
+            SCOPED_TRACE("text");
+            const auto out = folder.file(stem + ".txt");
+            ASSERT_EQ(TPDFConversion::StartPDFToTxt(pdf.c_str(), "", out.c_str(), ConvertOptions{}, nullptr), kSuccess);
+            EXPECT_EQ(labelNumbers(folder.readFile(stem + ".txt")), expected) << folder.readFile(stem + ".txt");
+        }
+        {
+            SCOPED_TRACE("Word");
+            const auto out = folder.file(stem + ".docx");
+            ASSERT_EQ(TPDFConversion::StartPDFToWord(pdf.c_str(), "", out.c_str(), ConvertOptions{}, nullptr), kSuccess);
+            const std::string text = documentText(out);
+            EXPECT_EQ(labelNumbers(text), expected) << text;
+        }
+    }
 }
 
 }  // namespace
