@@ -225,5 +225,30 @@ TEST_F(ColumnOrderTest, ChartOfLabelledBoxesReadsBoxByBox)
     }
 }
 
+// A line of a large word beside small notes between two paragraphs: Word writes the large word
+// in a frame at its place, and the document holds the frame's text between the two paragraphs,
+// where the page is read, not before the page's first one.
+TEST_F(ColumnOrderTest, WordFrameTextStandsWhereThePageReadsIt)
+{
+    std::string tex = "\\documentclass{article}\\pagestyle{empty}\\begin{document}\n\\noindent ";
+    for (int k = 0; k < 30; ++k)
+        tex += "word" + std::to_string(k) + " ";
+    tex += "\n\n\\bigskip\\noindent{\\Huge Big30}\\hspace{2mm}{\\small note31 note32}\n\n\\bigskip\\noindent ";
+    for (int k = 33; k < 61; ++k)
+        tex += "word" + std::to_string(k) + " ";
+    const std::filesystem::path pdf = texPdf(folder, "frame", tex + "\n\\end{document}\n");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const auto out = folder.file("frame.docx");
+    using nimbra::conversion::TPDFConversion;
+    ASSERT_EQ(TPDFConversion::StartPDFToWord(pdf.c_str(), "", out.c_str(), ConvertOptions{}, nullptr), kSuccess);
+    const std::string xml = docx::Entry(out, "word/document.xml");
+    // The large word is a frame placed on the page.
+    ASSERT_NE(xml.find("<wp:positionV relativeFrom=\"page\">"), std::string::npos);
+    std::vector<int> expected(61);
+    std::iota(expected.begin(), expected.end(), 0);
+    const std::string text = documentText(out);
+    EXPECT_EQ(labelNumbers(text), expected) << text;
+}
+
 }  // namespace
 }  // namespace orlo::test

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -114,15 +115,23 @@ void DocxMaker::make_page(const Page& page)
         make_placed_text(*number_line_);
     current_paragraph_ = append_structural_paragraph();
 
+    const nimdocx::Paragraph page_anchor = anchor_paragraph_;
+    pending_fats_.clear();
+    for (const FatObject& fat : page.fat_objects)
+        pending_fats_.push_back(&fat);
+    std::stable_sort(pending_fats_.begin(), pending_fats_.end(),
+                     [](const FatObject* a, const FatObject* b) { return a->rect.y0 < b->rect.y0; });
     if (page.sections.size() == 1 && page.sections[0].column_count == 1) {
         if (!page.sections[0].columns.empty())
             make_page_objects(page.sections[0].columns[0].objects);
     } else {
-        for (const Section& band : page.sections)
+        for (const Section& band : page.sections) {
+            make_fats_above(band.rect.y0);
             make_multi_column(band.columns);
+        }
     }
-    for (const FatObject& fat : page.fat_objects)
-        make_fat(fat);
+    make_fats_above(std::numeric_limits<float>::infinity());
+    anchor_paragraph_ = page_anchor;
     for (const ImageSpan& image : page.images)
         make_image(image);
 
@@ -147,12 +156,23 @@ void DocxMaker::set_page_size_margin(const Page& page, nimdocx::Section& section
     section.SetTextDirection(page.horizontal ? nimdocx::Section::LrTb : nimdocx::Section::TbRl);
 }
 
+void DocxMaker::make_fats_above(float y)
+{
+    size_t written = 0;
+    for (; written < pending_fats_.size() && pending_fats_[written]->rect.y0 < y; ++written) {
+        anchor_paragraph_ = append_structural_paragraph();
+        make_fat(*pending_fats_[written]);
+    }
+    pending_fats_.erase(pending_fats_.begin(), pending_fats_.begin() + long(written));
+}
+
 void DocxMaker::make_page_objects(const std::vector<PageObject>& objects)
 {
     for (size_t k = 0; k < objects.size(); ++k) {
         const PageObject& object = objects[k];
         if (&object == number_line_)
             continue;
+        make_fats_above(object.position.y0);
         const PageObject* beside = k + 1 < objects.size() ? &objects[k + 1] : nullptr;
         if (beside && beside != number_line_ && one_line_beside(object, *beside)) {
             make_line(*object.get_text(), *beside->get_text());

@@ -67,6 +67,10 @@ public:
     void make_single_column(const nimbra::base::Column& column);
     void make_multi_column(const std::vector<nimbra::base::Column>& columns);
     void make_fat(const nimbra::base::FatObject& fat);
+    // The page's fat objects that start above `y` and are not written yet, each on an anchor of
+    // its own in the flow at this point: frames stand at their page places, and the document
+    // holds their text where the page is read.
+    void make_fats_above(float y);
     void make_single_column_fat(const nimbra::base::FatObject& fat);
     void make_text(const nimbra::base::FatObject& fat, nimbra::base::TextObject* text, bool unused);
     void make_image(const nimbra::base::FatObject& fat, nimbra::base::ImageObject* image);
@@ -124,6 +128,8 @@ private:
     const nimbra::base::PageObject* previous_fat_object_ = nullptr;
     // The page-number line of the page being written, a frame rather than a body paragraph.
     const nimbra::base::PageObject* number_line_ = nullptr;
+    // The fat objects of the page being written not written yet, top to bottom.
+    std::vector<const nimbra::base::FatObject*> pending_fats_;
     nimdocx::Paragraph current_paragraph_;
     nimdocx::Paragraph anchor_paragraph_;
     nimdocx::Paragraph header_paragraph_;
