@@ -8,7 +8,6 @@
 #include "support/ReadingOrder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <numeric>
 
@@ -21,21 +20,6 @@ using namespace nimbra::base;
 
 namespace orlo::test {
 namespace {
-
-// The numbers of the fixture's words ("river12" gives 12) in the order they appear in `text`.
-std::vector<int> wordNumbers(const std::string& text)
-{
-    std::vector<int> numbers;
-    for (const std::string& word : wordsOf(text)) {
-        size_t k = 0;
-        while (k < word.size() && std::islower(static_cast<unsigned char>(word[k])))
-            ++k;
-        if (k == 0 || k == word.size() || !std::isdigit(static_cast<unsigned char>(word[k])))
-            continue;
-        numbers.push_back(std::atoi(word.c_str() + k));
-    }
-    return numbers;
-}
 
 class ColumnOrderTest : public WriterTest {
 protected:
@@ -62,7 +46,7 @@ protected:
     // Every word of the page once, in TeX's order.
     void expectInOrder(const std::string& text) const
     {
-        const std::vector<int> numbers = wordNumbers(text);
+        const std::vector<int> numbers = labelNumbers(text);
         EXPECT_EQ(numbers.size(), size_t(count));
         for (size_t k = 1; k < numbers.size(); ++k)
             EXPECT_LT(numbers[k - 1], numbers[k]) << "word " << numbers[k] << " read after " << numbers[k - 1];
@@ -148,27 +132,13 @@ TEST_F(ColumnOrderTest, GridOfLabelledBoxesReadsRowByRow)
     const std::filesystem::path pdf = texPdf(folder, "grid", tex);
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const size_t lines = 3 * kRows * kCols;
-    std::vector<int> theirs;
-    for (const std::string& word : wordsOf(runTool({"pdftotext", pdf.string(), "-"}).output)) {
-        size_t k = 0;
-        while (k < word.size() && std::isalpha(static_cast<unsigned char>(word[k])))
-            ++k;
-        if (k > 0 && k < word.size() && std::isdigit(static_cast<unsigned char>(word[k])))
-            theirs.push_back(std::atoi(word.c_str() + k));
-    }
+    const std::vector<int> theirs = labelNumbers(runTool({"pdftotext", pdf.string(), "-"}).output);
     const double poppler = orderScore(theirs, lines);
 
     using nimbra::conversion::TPDFConversion;
     const auto out = folder.file("grid.txt");
     ASSERT_EQ(TPDFConversion::StartPDFToTxt(pdf.c_str(), "", out.c_str(), ConvertOptions{}, nullptr), kSuccess);
-    std::vector<int> ours;
-    for (const std::string& word : wordsOf(folder.readFile("grid.txt"))) {
-        size_t k = 0;
-        while (k < word.size() && std::isalpha(static_cast<unsigned char>(word[k])))
-            ++k;
-        if (k > 0 && k < word.size() && std::isdigit(static_cast<unsigned char>(word[k])))
-            ours.push_back(std::atoi(word.c_str() + k));
-    }
+    const std::vector<int> ours = labelNumbers(folder.readFile("grid.txt"));
     const double score = orderScore(ours, lines);
     char report[160];
     orlo::test::cSnprintf(report, sizeof report, "order of a grid of labelled boxes: ours %.2f, pdftotext %.2f (%zu of %zu lines read)\n",
