@@ -101,10 +101,11 @@ public:
     static void reloadThumImage(const std::shared_ptr<TPDFDocument>& document, const std::set<uint64_t>& pageIndexes);
 
     // The decoded pictures kept in memory, at most this many bytes (kMemoryBudget unless changed),
-    // the least recently used dropped first. About 64 pictures of 300 x 424: a few screens of the
-    // organiser's largest cells. Not more: the side pane fills it as the pages are read, and a
-    // picture let go is read back from its file on a worker.
-    static constexpr qint64 kMemoryBudget = 32ll * 1024 * 1024;
+    // the least recently used dropped first. About 16 pictures of 300 x 424: two screens of the
+    // organiser's largest cells, which hold the pictures they show themselves. Not more: the side
+    // pane fills it as the pages are read, and a picture let go is read back from its file on a
+    // worker.
+    static constexpr qint64 kMemoryBudget = 8ll * 1024 * 1024;
     static void setMemoryBudget(qint64 bytes);
     static qint64 memoryBytes();
     // Waits until no drawing, decoding or writing is queued (tests and benchmarks).

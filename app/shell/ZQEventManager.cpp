@@ -354,7 +354,10 @@ void ZQEventManager::writeLog()
                     earlier.push_back(value.toObject().toVariantMap());
         }
     }
-    QJsonArray array;
+    // The records are copied under the lock (each copy shares its map) and made JSON outside it:
+    // turning ten thousand of them into JSON takes tens of milliseconds, which the GUI thread,
+    // recording an event meanwhile, would wait for.
+    std::deque<QVariantMap> records;
     {
         std::lock_guard lock(m_logMutex);
         m_writePending = false;
@@ -363,9 +366,11 @@ void ZQEventManager::writeLog()
             while (m_log.size() > size_t(kLogLimit))
                 m_log.pop_front();
         }
-        for (const QVariantMap& record : m_log)
-            array.append(QJsonObject::fromVariantMap(record));
+        records = m_log;
     }
+    QJsonArray array;
+    for (const QVariantMap& record : records)
+        array.append(QJsonObject::fromVariantMap(record));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
