@@ -111,7 +111,10 @@ protected:
 private:
     static constexpr int kCellsWithoutView = 8;   // made while the list has no height yet
     static constexpr int kCellsBeyondView = 4;    // made above and below the rows in view
-    static constexpr int kCellsKept = 40;         // kept beyond those before they are let go
+    // Kept beyond those before they are let go: each holds its picture twice (the card's and its
+    // label's), so that eighty cells around a manual's page read held about 10 MB. A cell let go
+    // is made again from the picture kept decoded or in its file.
+    static constexpr int kCellsKept = 8;
     static constexpr int kFirstPageWaitMs = 3000;  // the longest the cells wait for the first page
 
     // Whether the cells a few rows beyond the view are made at once or, one a turn, after those
