@@ -1,7 +1,9 @@
 #include "account/NetworkChecker.h"
 
 #include "platform/MainQueue.h"
+#include "shell/ZQLaunchIdle.h"
 
+#include <QCoreApplication>
 #include <QNetworkInformation>
 
 std::optional<bool> NetworkChecker::reachability()
@@ -26,9 +28,13 @@ std::optional<bool> NetworkChecker::reachability()
 
 void NetworkChecker::isNetworkAvailable(std::function<void(bool available)> completion)
 {
-    orlo::MainQueue::async([completion = std::move(completion)] {
-        const std::optional<bool> state = reachability();
-        if (completion)
-            completion(state.value_or(true));
+    // The first check loads the network-state backend, a plugin that asks the system bus: some
+    // milliseconds of the GUI thread that a launch's first page would wait for.
+    ZQLaunchIdle::run(QCoreApplication::instance(), [completion = std::move(completion)]() mutable {
+        orlo::MainQueue::async([completion = std::move(completion)] {
+            const std::optional<bool> state = reachability();
+            if (completion)
+                completion(state.value_or(true));
+        });
     });
 }

@@ -35,7 +35,6 @@ ZQToolbarRightView::ZQToolbarRightView(QWidget* parent)
     homeRightSearchField = new QLineEdit(this);
     homeRightSearchField->setObjectName(QStringLiteral("homeRightSearchField"));
     homeRightSearchField->setPlaceholderText(appLocalizedString(QStringLiteral("Search")));
-    homeRightSearchField->setClearButtonEnabled(true);
     sortPopUpButton = new QComboBox(this);
     for (const char* entry : {"Last Opened", "Name"})
         sortPopUpButton->addItem(appLocalizedString(QString::fromLatin1(entry)));
@@ -72,6 +71,10 @@ ZQToolbarRightView::~ZQToolbarRightView()
 void ZQToolbarRightView::setHomeToolsShown(bool shown)
 {
     m_homeTools = shown;
+    // The clear button's icon is looked up in the desktop's icon themes (some milliseconds); a
+    // launch with a document shows the strip without the home tools, so it comes with them.
+    if (shown)
+        homeRightSearchField->setClearButtonEnabled(true);
     for (QWidget* tool : std::initializer_list<QWidget*>{homeRefreshButton, homeUploadButton, homeRightSearchField,
                                                          sortPopUpButton, filterPopUpButton})
         tool->setVisible(shown);

@@ -72,6 +72,7 @@ TEST(BrowserWindowTest, TheStripsRightViewPassesItsClicksToItsDelegate)
     const int narrow = view.width();
     view.setHomeToolsShown(true);
     EXPECT_GT(view.width(), narrow);
+    EXPECT_TRUE(view.homeRightSearchField->isClearButtonEnabled());
     for (QWidget* tool : std::initializer_list<QWidget*>{view.homeRefreshButton, view.homeRightSearchField,
                                                          view.sortPopUpButton, view.filterPopUpButton, view.homeUploadButton})
         EXPECT_FALSE(tool->isHidden());

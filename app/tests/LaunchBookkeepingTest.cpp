@@ -1,3 +1,4 @@
+#include "account/NetworkChecker.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQDataManager.h"
 #include "shell/ZQLaunchIdle.h"
@@ -175,6 +176,30 @@ TEST(LaunchIdle, WorkWaitsForTheFirstPageThenRunsInOrderForLiveOwners)
     while (ZQLaunchIdle::isHeld() && !limit.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(ran, QStringList({"after the longest wait"}));
+}
+
+// The network check loads a backend plugin on the GUI thread: a launch's check answers once its
+// first page is drawn, a later one in the next turns of the loop.
+TEST(LaunchIdle, NetworkCheckWaitsForTheFirstPage)
+{
+    const auto answered = [](std::optional<bool>& answer) {
+        const QDeadlineTimer limit(5000);
+        while (!answer && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return answer.has_value();
+    };
+    std::optional<bool> during;
+    ZQLaunchIdle::hold();
+    NetworkChecker::isNetworkAvailable([&](bool available) { during = available; });
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(during);
+    ZQLaunchIdle::release();
+    EXPECT_TRUE(answered(during));
+
+    std::optional<bool> after;
+    NetworkChecker::isNetworkAvailable([&](bool available) { after = available; });
+    EXPECT_TRUE(answered(after));
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ small window of ours (the GUI thread's longest stall).
 A page's area is the largest white rectangle of the settled screen; "visible" is the first frame
 with half its final ink, "settled" the first frame from which it no longer changes.
 
-ORLO_BENCH_PARTS names the parts to run, of reading (first page and paging), tabs and stall
-(the open into the running window); all run when it is unset. ORLO_BENCH_CASES names the cases
+ORLO_BENCH_PARTS names the parts to run, of reading (first page and paging), first (the first
+page alone, for quick rounds while working on the start), tabs and stall (the open into the
+running window); reading, tabs and stall run when it is unset. ORLO_BENCH_CASES names the cases
 read, of refman, pgfmanual, lilypond, luatex and book; all when unset.
 """
 import ctypes
@@ -411,8 +412,10 @@ def main():
     app = os.path.realpath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "../../build/bin/OrloPDF"))
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     parts = set(os.environ.get("ORLO_BENCH_PARTS", "reading,tabs,stall").split(","))
-    if not parts & {"reading", "tabs", "stall"}:
-        sys.exit("reading-bench: ORLO_BENCH_PARTS names reading, tabs, stall or some of them")
+    if not parts & {"reading", "first", "tabs", "stall"}:
+        sys.exit("reading-bench: ORLO_BENCH_PARTS names reading, first, tabs, stall or some of them")
+    if "first" in parts:
+        parts.add("reading")
     manuals, different = real_manuals()
     chosen = os.environ.get("ORLO_BENCH_CASES")
     work = tempfile.mkdtemp(prefix="reading-bench-")
@@ -457,11 +460,14 @@ def main():
                 for program in programs:
                     r = results[case, program.name]
                     visible, settled, pss, area, procs = first_page(program, [path], f"{work}/home")
-                    focus(area)
-                    frames, freeze = paging(area)
-                    paged = pss_kib([p.pid for p in procs])
-                    paging(area, MORE_PRESSES)
-                    paged_more = pss_kib([p.pid for p in procs])
+                    if "first" in parts:
+                        frames, freeze, paged, paged_more = 0, 0.0, pss, pss
+                    else:
+                        focus(area)
+                        frames, freeze = paging(area)
+                        paged = pss_kib([p.pid for p in procs])
+                        paging(area, MORE_PRESSES)
+                        paged_more = pss_kib([p.pid for p in procs])
                     stop(procs)
                     r["area"] = area
                     for figure, value in zip(figures, (visible, settled, pss, paged, frames, freeze,
