@@ -3,12 +3,14 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/page/VTQPDFPage.h"
+#include "core/page/VTQTextFold.h"
 #include "edit/VTQPDFEditTextBlock.h"
 #include "edit/VTQPDFEditTextData.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -114,7 +116,15 @@ float FontDescent(const pdf_font_desc* font)
 
 uint32_t UnicodeOf(const VTQTextGlyph& glyph)
 {
-    return glyph.unicode.empty() ? 0 : (uint32_t)glyph.unicode[0];
+    if (glyph.unicode.empty())
+        return 0;
+    // A ligature glyph mapped to its letters stands as the ligature, which keeps all of them.
+    if (glyph.unicode.size() > 1) {
+        const std::u32string letters(glyph.unicode.begin(), glyph.unicode.end());
+        if (const uint32_t ligature = VTQLigatureOf(letters))
+            return ligature;
+    }
+    return (uint32_t)glyph.unicode[0];
 }
 
 bool AllSpace(const VTQTextObject& object)

@@ -25,10 +25,13 @@ bool isWordChar(char16_t c)
 {
     if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
         return true;
-    if (c < 0xC0 || isSpace(c))
+    if (c < 0xC0 || c == 0xD7 || c == 0xF7 || isSpace(c))
         return false;
-    // General punctuation and CJK punctuation do not make words.
-    return !(c >= 0x2000 && c <= 0x206F) && !(c >= 0x3000 && c <= 0x303F) && !(c >= 0xFF00 && c <= 0xFF0F);
+    // Punctuation and symbols do not make words: general punctuation, currency signs, arrows,
+    // mathematical operators (a footnote's star is U+2217) and the symbol and shape blocks after
+    // them, supplemental and CJK punctuation, full-width punctuation.
+    return !(c >= 0x2000 && c <= 0x206F) && !(c >= 0x20A0 && c <= 0x20CF) && !(c >= 0x2190 && c <= 0x2BFF) &&
+           !(c >= 0x2E00 && c <= 0x2E7F) && !(c >= 0x3000 && c <= 0x303F) && !(c >= 0xFF00 && c <= 0xFF0F);
 }
 
 }  // namespace

@@ -49,6 +49,19 @@ const char32_t* VTQLigatureLetters(uint32_t unicode)
     return nullptr;
 }
 
+uint32_t VTQLigatureOf(std::u32string_view letters)
+{
+    if (letters.size() < 2)
+        return 0;
+    for (uint32_t k = 0; k < std::size(kLatinLigatures); ++k)
+        if (letters == kLatinLigatures[k])
+            return 0xFB00 + k;
+    for (uint32_t k = 0; k < std::size(kArmenianLigatures); ++k)
+        if (letters == kArmenianLigatures[k])
+            return 0xFB13 + k;
+    return 0;
+}
+
 const char32_t* VTQSearchLetters(uint32_t unicode)
 {
     if (unicode < 0x0132)

@@ -15,6 +15,10 @@
 // character. Text extraction gives these letters in the ligature's place.
 const char32_t* VTQLigatureLetters(uint32_t unicode);
 
+// The ligature whose letters a glyph's text spells out (U+FB01 for "fi"), for a font whose
+// ToUnicode gives a ligature glyph its letters; 0 when the letters are no ligature's.
+uint32_t VTQLigatureOf(std::u32string_view letters);
+
 // What a search reads in a character's place, zero-terminated: a ligature's letters (long s as
 // s), the letters of a Latin digraph (Ĳ, Ǆ, Ǉ, Ǌ, Ǳ and their other cases), the ASCII character of
 // a full-width form, s for the long s; null where the character stands for itself.

@@ -1,7 +1,11 @@
 // Find in edit mode and copying a text area to another page.
 #include "EditPageFixtures.h"
 
+#include "core/page/VTQPDFTextPageFind.h"
+#include "core/page/VTQTextFold.h"
+#include "edit/VTQEditUtf.h"
 #include "edit/VTQPDFEditTextBlock.h"
+#include "support/LigatureFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +90,34 @@ TEST(EditFindPasteTest, HitsAreAreaRangesInAreaOrderWhoseQuadsLieOnTheWords)
     page->edit->FindStart((const unsigned short*)none.c_str(), 0);
     EXPECT_TRUE(page->edit->GetFindSelections().empty());
     page->edit->FindStart(nullptr, 0);
+}
+
+// A ligature glyph holds all its letters in a text area, whether the font's ToUnicode map gives it
+// the compatibility character or the letters: a whole word over it is found and replaced.
+TEST(EditFindPasteTest, WordsOverLigatureGlyphsAreFoundWholeAndReplaced)
+{
+    for (const bool toLetters : {false, true}) {
+        SCOPED_TRACE(toLetters ? "mapped to letters" : "mapped to U+FB01 and the like");
+        FixtureFolder folder;
+        folder.writeFile("ligatures.pdf", ligaturePdf(toLetters));
+        auto page = openForEditing(folder.file("ligatures.pdf"));
+        for (const char* word : kLigatureWords) {
+            SCOPED_TRACE(word);
+            const std::u16string pattern = u16(word);
+            page->edit->FindStart((const unsigned short*)pattern.c_str(), VTQPDFSearchMatchCase | VTQPDFSearchMatchWholeWord);
+            const std::vector<VTQPDFFindSelection> hits = page->edit->GetFindSelections();
+            ASSERT_EQ(hits.size(), 1u);
+            ASSERT_TRUE(hits[0].area);
+            EXPECT_EQ(VTQWithLigatureLetters(VTQEditUtf::fromUtf8(hits[0].area->GetTextByRange(hits[0].range).c_str())),
+                      pattern);
+            if (pattern == u"files")
+                hits[0].area->ReplaceText(hits[0].range, "papers", 1, true);
+            page->edit->FindClose();
+        }
+        ASSERT_TRUE(page->save(folder.file("replaced.pdf")));
+        const std::string text = layoutText(folder.file("replaced.pdf"));
+        EXPECT_NE(text.find("The papers are here"), std::string::npos) << text;
+    }
 }
 
 TEST(EditFindPasteTest, SpacesAndLineEndsDoNotStopAMatch)

@@ -365,6 +365,28 @@ TEST(TextSearch, FullWidthFormsAndDigraphsMatchTheirLetters)
     EXPECT_EQ(locations(u"ijs", VTQPDFSearchMatchWholeWord), (std::vector<int>{5}));
 }
 
+TEST(TextSearch, SymbolsBesideAWordLeaveItWhole)
+{
+    FixtureFolder folder;
+    // "∗This a×b a→b a€ aéb": a footnote's star, a multiplication sign, an arrow and a currency
+    // sign stand against letters; é is a letter of its word.
+    auto pdf = makeCidPdf(folder, "symbols.pdf", "Identity-H",
+                          "BT /F1 12 Tf 50 200 Td <000100020003000400050006000700080009000600070010000900060007"
+                          "00110006000700120009> Tj ET",
+                          {{1, 0x2217}, {2, 'T'}, {3, 'h'}, {4, 'i'}, {5, 's'}, {6, ' '}, {7, 'a'}, {8, 0xD7}, {9, 'b'},
+                           {0x10, 0x2192}, {0x11, 0x20AC}, {0x12, 0xE9}});
+    Loaded l = load(pdf);
+    ASSERT_EQ(l.text->Text().substr(0, 5), u"\u2217This");
+    const struct Case {
+        const char16_t* pattern;
+        size_t wholeWords;
+    } cases[] = {{u"This", 1}, {u"a", 3}, {u"b", 2}, {u"ab", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern, c.pattern + std::char_traits<char16_t>::length(c.pattern)));
+        EXPECT_EQ(findAll(*l.text, c.pattern, VTQPDFSearchMatchWholeWord | VTQPDFSearchMatchCase).size(), c.wholeWords);
+    }
+}
+
 TEST(TextFold, ExtractionGivesALigaturesLettersAndKeepsOtherForms)
 {
     EXPECT_EQ(VTQWithLigatureLetters(u"con\uFB01guration, o\uFB03ce, \uFB00, \uFB06"), u"configuration, office, ff, st");
@@ -372,6 +394,11 @@ TEST(TextFold, ExtractionGivesALigaturesLettersAndKeepsOtherForms)
     EXPECT_EQ(VTQWithLigatureLetters(u"\uFF21\u0133"), u"\uFF21\u0133");
     EXPECT_FALSE(VTQHasLigature(u"plain \uFF21"));
     EXPECT_TRUE(VTQHasLigature(u"\uFB02"));
+    // The other way, for a font that maps its ligature glyph to the letters.
+    EXPECT_EQ(VTQLigatureOf(U"fi"), 0xFB01u);
+    EXPECT_EQ(VTQLigatureOf(U"ffl"), 0xFB04u);
+    EXPECT_EQ(VTQLigatureOf(U"fj"), 0u);
+    EXPECT_EQ(VTQLigatureOf(U"f"), 0u);
 }
 
 TEST(EngineBitmap, CreateAndAlphaMask)
