@@ -4,8 +4,9 @@
     replace-sweep.py [--all] [--typed] SWEEP_PROGRAM WORK_FOLDER FILE.pdf [FILE.pdf ...]
 
 For every file it picks up to WORDS_PER_FILE words on the first page that has them (letters
-only, shown once on that page, at different places on their lines), replaces each in turn with
-a word of another length through SWEEP_PROGRAM (engine_replace_sweep) and compares the words
+only, shown once on that page, at different places on their lines, none glued to a neighbour),
+replaces each in turn with a word of another length through SWEEP_PROGRAM
+(engine_replace_sweep) and compares the words
 pdftotext -bbox reads before and after: every word on another line must stay within TOLERANCE
 points, every word before the replaced one on its line too, and the words after it on its line
 may only all shift by one same amount: the width difference, or less where a justified line's
@@ -40,6 +41,17 @@ def other_length(word, k):
     return word[:-1] if k % 2 == 0 else word + word[-2:-1]
 
 
+def glued(w, here):
+    """Whether a letter of another word touches this one on its line, with no room between them."""
+    def touching(v):
+        if v is w or not v[4] or min(w[3], v[3]) - max(w[1], v[1]) <= 0.3 * (w[3] - w[1]):
+            return False
+        if v[0] < w[0]:
+            return w[0] - v[2] < 0.5 and v[4][-1].isalnum()
+        return v[0] - w[2] < 0.5 and v[4][0].isalnum()
+    return any(touching(v) for v in here)
+
+
 def choose(pdf, repeated):
     """(page, [words]) on the first page that has candidates, spread over the page."""
     for page in range(1, PAGES_TRIED + 1):
@@ -51,10 +63,14 @@ def choose(pdf, repeated):
             continue
         picked, seen = [], set()
         step = max(1, len(wanted) // WORDS_PER_FILE)
-        for w in wanted[::step]:
-            if w[4] not in seen:
-                seen.add(w[4])
-                picked.append(w[4])
+        for i in range(0, len(wanted), step):
+            # A piece of a word pdftotext cut at a raised or lowered letter (the TEX of BIBTEXing)
+            # is no word of its own: the next candidate stands in for it.
+            while i < len(wanted) and glued(wanted[i], here):
+                i += 1
+            if i < len(wanted) and wanted[i][4] not in seen:
+                seen.add(wanted[i][4])
+                picked.append(wanted[i][4])
         return page, picked[:WORDS_PER_FILE]
     return None, []
 
