@@ -176,6 +176,11 @@ void VTQPDFEditAnalyser::FillTextBlocks(VTQPDFEditTextBlock& block)
                         // when the paragraph is laid out again.
                         section.chars.push_back(kernedSpace(last, gap));
                     }
+                } else if (gap > -last.width) {
+                    // A narrower step between the runs (the letters of TeX's logo, set back
+                    // under one another) is part of the advance, as a kern inside a run is; a
+                    // run that starts before the glyph ahead of it is another line's.
+                    section.chars.back().width += gap;
                 }
             }
             const VTQPDFEditTextStyle style =
@@ -191,8 +196,12 @@ void VTQPDFEditAnalyser::FillTextBlocks(VTQPDFEditTextBlock& block)
                     if (i + 1 < items.size() && !section.chars.empty() && (int32_t)section.chars.size() > run.first_char) {
                         const VTQTextChar& last = section.chars.back();
                         float gap = items[i + 1].glyph->origin.x - last.origin.x - last.width;
+                        // A narrower one (TeX's kern in "bab" -28 "el") is part of the advance, as
+                        // a glyph's own offset is: a line laid out again keeps it.
                         if (gap > kKernedSpace * style.font_size && last.unicode != 32)
                             section.chars.push_back(kernedSpace(last, gap));
+                        else
+                            section.chars.back().width += gap;
                     }
                     continue;
                 }
@@ -275,6 +284,10 @@ void VTQPDFEditAnalyser::FillTextBlocks(VTQPDFEditTextBlock& block)
                 const float H = VTQEditRect::height(against), B = against.bottom;
                 if (0.75f * H > VTQEditRect::height(ch.char_box))
                     ch.script = ch.char_box.bottom - B > 0.2f * H ? 1 : -1;
+                // How far the page set it off the body's baseline, which a line laid out again
+                // keeps: a small raised letter's and a full-size lowered one's (TeX's A and E).
+                if (baseline && !onBaseline)
+                    ch.rise = ch.origin.y - *baseline;
             }
         }
     }

@@ -190,6 +190,9 @@ bool VTQPDFEditTextSection::SetTextScript(const VTQPDFEditCharRange& range, int3
             changeSize(ch, i, ch.script != 0 ? size / kScriptRatio : size * kScriptRatio, false);
         }
         ch.script = value;
+        // Set raised or lowered by the user, the letter goes where the script puts it, not where
+        // the page had it.
+        ch.rise = 0;
     }
     return true;
 }
@@ -215,6 +218,7 @@ void VTQPDFEditTextSection::SetScriptArrays(const VTQPDFEditCharRange& range, co
             changeSize(ch, i, ch.script != 0 ? size / kScriptRatio : size * kScriptRatio, false);
         }
         ch.script = value;
+        ch.rise = 0;
     }
 }
 

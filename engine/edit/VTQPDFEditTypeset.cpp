@@ -76,6 +76,10 @@ VTQPDFEditTypeset::FirstWord VTQPDFEditTypeset::FirstWordInLine(const VTQPDFEdit
             return {start, k - 1, std::trunc(width)};
         }
         width += charWidth(cur);
+        // A first object that holds the first word alone (TeX sets every word of a line apart)
+        // ends it where the page's text goes on with a space.
+        if (k == end && k > start && VTQPDFEditCharClass::IsSpace(firstUnit(textPage->GetCharInfo((size_t)k + 1).unicode)))
+            return {start, k, std::trunc(width)};
     }
     word.first = line->first_char;
     word.last = line->last_char;
@@ -318,10 +322,10 @@ void VTQPDFEditTypeset::OutputLines()
         float t = l == 0 ? (float)sec.indentation : 0.0f;
 
         auto placeOf = [&](float x, const VTQTextChar& ch) {
-            float y = baseline;
-            if (ch.script == -1)
+            float y = baseline + ch.rise;
+            if (ch.rise == 0 && ch.script == -1)
                 y = baseline + line.descent - ch.descent;
-            else if (ch.script == 1)
+            else if (ch.rise == 0 && ch.script == 1)
                 y = baseline + line.ascent - ch.ascent;
             _VTQ_POINT p{x, y};
             return rotated ? line.matrix.turn(p, pivot) : p;
@@ -351,7 +355,7 @@ void VTQPDFEditTypeset::OutputLines()
                 const VTQTextChar& head = chars[(size_t)runFirst];
                 const bool joining = isJoiningSpace(ch) || isJoiningSpace(head);
                 if (ch.style_index != head.style_index || (!joining && ch.word_space != head.word_space) ||
-                    ch.script != head.script) {
+                    ch.script != head.script || ch.rise != head.rise) {
                     closeRun(runFirst, c - 1, ch.origin);
                     runFirst = c;
                 }

@@ -19,5 +19,6 @@ struct VTQTextChar {
     float character_spacing = 0;  // the user's extra spacing, after characters of positive width
     float word_space = 0;         // added after a space
     int32_t script = 0;           // 0 normal, 1 raised, -1 lowered
+    float rise = 0;               // the page's shift of it off its line's baseline (TeX's logo), page units; 0 none
     float kerning_before = 0;     // the TJ adjustment the page wrote before it, thousandths; 0 none
 };

@@ -57,6 +57,9 @@ TEST(FirstWordTest, TheFirstWordOfALineEndsWhereALineMayBreak)
          {10, 14, 27}},
         {"connectives hold a word together", false, "BT /F1 12 Tf 50 700 Td (x-ray is) Tj ET", {0}, 50, {0, 4, 26}},
         {"an opening bracket is a word of its own", false, "BT /F1 12 Tf 50 700 Td (\\(ab cd) Tj ET", {0}, 40, {0, 0, 3}},
+        // TeX sets the words apart with kerns: the text's space there has no object, and the
+        // object's first stretch ends with the first word.
+        {"words set apart by a kern", false, "BT /F1 12 Tf 50 700 Td [(Hello) -278 (world)] TJ ET", {0}, 70, {0, 4, 27}},
         {"one word is the whole line", false, "BT /F1 12 Tf 50 700 Td (Hello) Tj ET", {0}, 30.5f, {0, 4, 30}},
         {"CJK breaks after every character", true, "BT /F1 12 Tf 50 100 Td <00010002> Tj ET", {0}, 16, {0, 0, 7}},
         // A line of one character: its objects' items decide, the run's width is the word's.

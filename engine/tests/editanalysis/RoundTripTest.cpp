@@ -215,3 +215,33 @@ TEST(RoundTripTest, TypedCharactersThePageFontLacksGoInAnAddedFont)
 }
 
 }  // namespace
+
+// A paragraph laid out again leaves a line it did not change as the page set it: the kerns
+// between letters of one object, the steps back between the letters of TeX's logo (set one
+// object each) and the full-size letter the logo sets below the baseline.
+TEST(RoundTripTest, ALineLaidOutAgainKeepsItsKernsAndItsLettersSetOffTheBaseline)
+{
+    FixtureFolder folder;
+    const auto source = makeTextPdf(folder, "tex.pdf",
+                                    "BT /F1 10 Tf 72 700 Td [(The) -278 (ba) 28 (bel) -278 (of) -278 (L)] TJ "
+                                    "/F1 7 Tf 60.05 2 Td (A) Tj /F1 10 Tf 3.2 -2 Td (T) Tj 5.6 -2.2 Td (E) Tj "
+                                    "6.2 2.2 Td [(X) 60 (ing) -278 (to) 40 (day.)] TJ ET");
+    auto page = analysePage(source);
+    ASSERT_EQ(page->blockCount(), 1);
+    VTQPDFEditTextBlock& block = *page->block(0);
+    ASSERT_EQ(block.CountSections(), 1);
+    VTQPDFEditTextSection& section = *block.GetSeciont(0);
+    ASSERT_EQ(section.lines.size(), 1u);
+    const std::vector<VTQTextChar> before = section.chars;
+    VTQPDFEditArrange arrange(page->data.get(), &block);
+    arrange.pageRight = 612;
+    arrange.pageMargin = 36;
+    arrange.RearrangeAll();
+    ASSERT_EQ(section.lines.size(), 1u);
+    ASSERT_EQ(section.chars.size(), before.size());
+    for (size_t c = 0; c < before.size(); ++c) {
+        SCOPED_TRACE(std::string(1, (char)before[c].unicode) + " at " + std::to_string(c));
+        EXPECT_NEAR(section.chars[c].origin.x, before[c].origin.x, 0.02);
+        EXPECT_NEAR(section.chars[c].origin.y, before[c].origin.y, 0.02);
+    }
+}
