@@ -194,6 +194,10 @@ std::vector<VTQPDFEditAnalyser::SLineRange> VTQPDFEditAnalyser::GatherSection(co
                        a.left > b.right || std::fabs(hB - hA) / (hA + hB) > 0.2f || A.rotation != B.rotation ||
                        std::fabs(factor[(size_t)start] - factor[(size_t)i]) > 0.01f) {
                 join = false;
+            } else if (i == start && i + 2 < n && factor[(size_t)i] > factor[(size_t)i + 1] + 0.01f) {
+                // A line set farther above the next than that one above its own next is a heading
+                // or a line of its own, not the head of the paragraph below it.
+                join = false;
             }
         }
         if (join) {

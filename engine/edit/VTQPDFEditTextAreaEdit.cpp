@@ -23,6 +23,8 @@ namespace {
 
 // How far past the next glyph a replaced word may end and still count as fitting: rounding.
 constexpr float kInLineSlack = 0.01f;
+// A gap between two glyphs of a line this many ems wide is a tab's, not a word space's.
+constexpr float kTabGap = 1.5f;
 // How near the page's edge a laid-out or replaced line may end.
 constexpr float kPageMargin = 5.0f;
 
@@ -278,19 +280,36 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     }
     if (push == 0 && inserted > 0 && x > limit + kInLineSlack)
         return false;
-    // A push that would carry the line's end past the column's edge lays the paragraph out again.
+    // A push that would carry the line's end past the column's edge lays the paragraph out again,
+    // unless a tab's wide gap further on takes it (the leaders of a contents line before its page
+    // number): what stands after the gap stays at its place.
+    int32_t stop = oldLine.last_char + 1;  // the first character the push leaves, in the old text
     if (push > 0) {
         int32_t last = oldLine.last_char;
         while (last > next && (before.chars[(size_t)last].char_code == -1 || before.chars[(size_t)last].unicode == 32))
             --last;
         const VTQTextChar& end = before.chars[(size_t)last];
         const float right = end.origin.x + sheet->GetVTQTextCharWidth(end);
-        if (right + push > std::max(right, columnRight()))
-            return false;
+        if (right + push > std::max(right, columnRight())) {
+            const float em = run->style_index >= 0 && run->style_index < sheet->GetTextStyleCount()
+                                 ? sheet->GetTextStyle(run->style_index).font_size
+                                 : 0;
+            std::optional<float> glyphEnd;
+            for (int32_t c = next; c <= last && stop > oldLine.last_char; ++c) {
+                const VTQTextChar& ch = before.chars[(size_t)c];
+                if (ch.char_code == -1 || ch.unicode == 32)
+                    continue;
+                if (glyphEnd && ch.origin.x - *glyphEnd > std::max(kTabGap * em, push + 0.3f * em))
+                    stop = c;
+                glyphEnd = ch.origin.x + sheet->GetVTQTextCharWidth(ch);
+            }
+            if (stop > oldLine.last_char)
+                return false;
+        }
     }
     // Drawn back, the spaces between the word and the next glyph go with the rest of the line.
     const int32_t from = push < 0 ? first + inserted : next + delta;
-    for (int32_t c = from; push != 0 && c <= oldLine.last_char + delta; ++c) {
+    for (int32_t c = from; push != 0 && c < stop + delta; ++c) {
         VTQTextChar& ch = section.chars[(size_t)c];
         ch.origin.x += push;
         ch.char_box.left += push;
@@ -319,7 +338,7 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
                 moved(r.last_char);
                 continue;
             }
-            if (push != 0 && r.first_char >= (push < 0 ? tail : next))
+            if (push != 0 && r.first_char >= (push < 0 ? tail : next) && r.first_char < stop)
                 r.origin.x += push;
             if (r.first_char == run->first_char && r.last_char == run->last_char) {
                 r.last_char += delta;

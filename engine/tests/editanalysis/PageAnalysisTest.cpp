@@ -50,6 +50,10 @@ TEST(PageAnalysisTest, SmallPagesGiveTheirParagraphs)
         {"a change of spacing opens a paragraph", courier(700, "one line of the text") + courier(688, "two line of the text") +
                                                       courier(676, "and the third of them") + courier(660, "then a wider gap here"),
          "r0:3,1"},
+        {"a line set farther above a paragraph is one of its own",
+         courier(700, "1.1 Foxes and owls go here") + courier(676, "one line of the text") + courier(664, "two line of the text") +
+             courier(652, "and the third of them"),
+         "r0:1 r0:3"},
         {"spaces only, invisible and nothing", "BT /F1 10 Tf 50 700 Td (   ) Tj ET BT 3 Tr /F1 10 Tf 50 600 Td (hidden) Tj ET",
          ""},
         {"an indented first line", courier(700, "  Extraordinary things happen") + courier(688, "Extraordinary things happen") +

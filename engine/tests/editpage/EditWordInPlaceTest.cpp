@@ -435,6 +435,57 @@ TEST(EditWordInPlaceTest, ReplacingAWordLeavesEveryOtherWordWhereItWasAndUndoGiv
     }
 }
 
+// A contents line in Courier above a paragraph that fills the measure: its leaders, then a tab's
+// wide gap, then the page number at the measure's right edge.
+std::filesystem::path makeContentsLine(const FixtureFolder& folder)
+{
+    std::string leaders;
+    for (int i = 0; i < 11; ++i)
+        leaders += ". ";
+    const std::vector<std::string> lines = {
+        "1.1 Foxes and owls " + leaders + "        7",
+        "Aardvarks wander over the dry plain, looking for a",
+        "meal of termites and ants while the light fades in",
+        "the west.",
+    };
+    std::ostringstream s;
+    for (size_t i = 0; i < lines.size(); ++i)
+        s << "BT /F3 10 Tf 72 " << 700 - 12 * (int)i - (i > 0 ? 12 : 0) << " Td (" << lines[i] << ") Tj ET\n";
+    return makeTextPdf(folder, "contents.pdf", s.str());
+}
+
+// A longer word that would carry its line past the measure is taken by the tab's gap: the
+// leaders move along, the page number and every other line stay.
+TEST(EditWordInPlaceTest, AContentsLineGrowsIntoTheGapBeforeItsPageNumber)
+{
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "replaced");
+        FixtureFolder folder;
+        const auto source = makeContentsLine(folder);
+        auto page = openForEditing(source);
+        VTQPDFEditCharRange range;
+        VTQPDFEditTextArea* area = page->findWord("owls", range);
+        ASSERT_NE(area, nullptr);
+        if (typed)
+            area->InsertText(area->DeleteChars(range, true).place, "ravens", 1, true);
+        else
+            area->ReplaceText(range, "ravens", 1, true);
+        const auto edited = folder.file("edited.pdf");
+        ASSERT_TRUE(page->save(edited));
+        const std::vector<PopplerWord> before = popplerWords(source), after = popplerWords(edited);
+        ASSERT_EQ(before.size(), after.size()) << layoutText(edited);
+        std::vector<PopplerWord> expected;
+        for (PopplerWord w : before) {
+            if (w.text == "owls")
+                w.text = "ravens", w.xMax += 12;
+            else if (w.text == ".")
+                w.xMin += 12, w.xMax += 12;
+            expected.push_back(w);
+        }
+        EXPECT_EQ(misplacedWords(expected, after), std::vector<std::string>()) << layoutText(edited);
+    }
+}
+
 TEST(EditWordInPlaceTest, AWordTooLongForItsPlaceMovesOnlyTheRestOfItsLine)
 {
     const WordEdit cases[] = {
