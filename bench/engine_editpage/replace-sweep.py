@@ -10,7 +10,9 @@ replaces each in turn with a word of another length through SWEEP_PROGRAM
 pdftotext -bbox reads before and after: every word on another line must stay within TOLERANCE
 points, every word before the replaced one on its line too, and the words after it on its line
 may only all shift by one same amount: the width difference, or less where a justified line's
-room takes up a longer word. Prints one line per replace and
+room takes up a longer word; past a tab's wide gap (a contents line's page number) they may
+stay too.
+Prints one line per replace and
 the counts at the end. With --all it replaces every occurrence of a word shown more than once;
 with --typed each replace goes as typing over the selected word does (deleted, then typed).
 """
@@ -25,6 +27,7 @@ WORD = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="
 PAGES_TRIED = 3
 WORDS_PER_FILE = 4
 TOLERANCE = 0.5
+TAB = 1.5  # a gap this many word heights wide is a tab's
 
 
 def run(*args):
@@ -100,6 +103,18 @@ def nearest(w, pool, dx=0.0):
     return best, far
 
 
+def tab_after(r, before):
+    """Where a tab's wide gap after the word on its line ends (a contents line's page number
+    stands after its leaders): what stands there stays. Infinite without one."""
+    after = sorted((w for w in before if w is not r and same_line(w, r) and w[0] >= r[2] - 0.1), key=lambda w: w[0])
+    end = r[2]
+    for w in after:
+        if w[0] - end > TAB * (r[3] - r[1]):
+            return w[0] - 0.1
+        end = max(end, w[2])
+    return float("inf")
+
+
 def judge(program, folder, pdf, page, word, replacement, all_of_them, typed):
     out = os.path.join(folder, "out.pdf")
     args = [program, pdf, out, str(page - 1), word, replacement] + (["all"] if all_of_them else []) + \
@@ -140,15 +155,24 @@ def judge(program, folder, pdf, page, word, replacement, all_of_them, typed):
             pool.pop(j)
     moved, lost, worst = [], [], 0.0
     line_shift = {}
+    tabs = {id(r): tab_after(r, before) for r, _ in shifts}
     for w in before:
         if any(w is r for r, _ in shifts):
             continue
-        dx, behind = 0.0, None
+        dx, behind, tabbed = 0.0, None, 0.0
         for r, s in shifts:
             if s is not None and same_line(w, r) and w[0] >= r[2] - 0.1:
-                dx += s
-                behind = r
+                if w[0] < tabs[id(r)]:
+                    dx += s
+                    behind = r
+                else:
+                    tabbed += s
         j, far = nearest(w, pool, dx)
+        if tabbed:
+            # Past the tab a word stays, or moves with the rest of its line.
+            k, also = nearest(w, pool, dx + tabbed)
+            if k is not None and (far is None or also < far):
+                j, far = k, also
         if behind is not None and j is not None and far > TOLERANCE:
             # A justified line's wide room may take up a longer word: the rest of the line then
             # moves less, but all of it by one amount, between none and the width difference.
