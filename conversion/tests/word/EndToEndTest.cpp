@@ -131,6 +131,26 @@ TEST_F(EndToEndTest, MarginNotesKeepAFullPageOnOnePage)
     render_beside(docx, "margin-notes");
 }
 
+// The names a TeX manual sets in the margin beside two columns, a third as wide as they are: each
+// stays beside its line in a frame of its own, instead of a column that text flows into.
+TEST_F(EndToEndTest, MarginNamesBesideTwoColumnsKeepThePageOnOnePage)
+{
+    std::string content;
+    for (int k = 0; k < 48; ++k) {
+        content += text_at(100, 60 + 14 * float(k), "Left line " + std::to_string(k) + " of the first column of the page");
+        content += text_at(345, 60 + 14 * float(k), "Right line " + std::to_string(k) + " of the second column of it");
+    }
+    content += text_at(16, 250, "\\\\mult@box") + text_at(16, 600, "\\\\col@room");
+    const auto docx = convert({content});
+    const pugi::xml_document document = part_of(docx, "word/document.xml");
+    EXPECT_TRUE(document.select_node("//w:sectPr/w:cols[count(w:col)>=2]").node());
+    const std::string pdf = office_convert(folder, docx, "pdf", ".pdf");
+    EXPECT_EQ(orlo::test::pdfinfoValue(pdf, "Pages"), "1");
+    for (const char* note : {"mult@box", "col@room"})
+        EXPECT_EQ(Count(document, ("//w:txbxContent[contains(., '" + std::string(note) + "')]").c_str()), 1u) << note;
+    render_beside(docx, "margin-names");
+}
+
 TEST_F(EndToEndTest, HeaderAndFooterLandInTheirParts)
 {
     using nimbra::base::Object;

@@ -45,8 +45,8 @@ Rect part_frame(const PageObject& object, const TextObject& text)
     return box;
 }
 
-// Whether `column` of a band holds margin notes: text only, in a column at most a quarter as
-// wide as the band's widest. Flowing as a column of its own, its notes would stand by their
+// Whether `column` of a band holds margin notes: text only, in a column at most a third as
+// wide as the band's widest (the names set in the margin beside two columns of a TeX manual). Flowing as a column of its own, its notes would stand by their
 // spacing alone, and readers balancing the band's columns push the wide column's text down
 // and over the page's end.
 bool margin_column(const Column& column, const std::vector<Column>& columns)
@@ -54,7 +54,7 @@ bool margin_column(const Column& column, const std::vector<Column>& columns)
     float widest = 0;
     for (const Column& other : columns)
         widest = std::max(widest, other.rect.x1 - other.rect.x0);
-    if (column.objects.empty() || 4 * (column.rect.x1 - column.rect.x0) > widest)
+    if (column.objects.empty() || 3 * (column.rect.x1 - column.rect.x0) > widest)
         return false;
     return std::all_of(column.objects.begin(), column.objects.end(), [](const PageObject& object) {
         return is_paragraph_kind(object.type) && object.get_text() && !object.get_text()->lines.empty();
