@@ -126,7 +126,16 @@ void OCRUnion::union_process(const std::vector<Object>& objects, std::vector<Pag
         text.position = kind == kUnorderedList || kind == kFormula
             ? layout.position
             : box_union(collected, [](const TextLine& l) -> const Rect& { return l.rect; });
-        text.lines = std::move(collected);
+        if (kind == kCode) {
+            // A listing's row set in columns reads as one line, its pieces joined left to right.
+            for (TextLine& line : collected) {
+                TextObject row(kCode, line.rect, 1, -1);
+                row.lines.push_back(std::move(line));
+                text.merge(row, true);
+            }
+        } else {
+            text.lines = std::move(collected);
+        }
 
         PageObject object = make_page_object(layout, kind, std::move(text));
         if (kind == kHeader)

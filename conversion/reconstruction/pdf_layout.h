@@ -74,10 +74,14 @@ public:
     static base::Rect move_image_span_to_text_object(base::TextObject& text, base::ImageSpan&& span);
 
     // Without page analysis: ruled tables from the page's vector paths, paragraphs from its lines.
-    static void compose_table_without_ai(std::vector<base::Object>& objects);
+    // A box ruled only across whose sides are drawn too is the frame of a listing, no table: it
+    // goes to `frames` instead.
+    static void compose_table_without_ai(std::vector<base::Object>& objects, std::vector<base::Rect>* frames = nullptr);
     static void compose_paragraph_without_ai(std::vector<base::Object>& objects,
                                              const std::vector<base::TextLine>& text_lines);
-    static std::vector<base::Rect> decompose_text_object_area(const std::vector<base::TextLine>& text_lines);
+    // The paragraph blocks of the lines by white space; a block whose rows mostly start with a
+    // line number is a listing (kCode).
+    static std::vector<base::Object> decompose_text_object_area(const std::vector<base::TextLine>& text_lines);
 };
 
 // Helpers the passes share.

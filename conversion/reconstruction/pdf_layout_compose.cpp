@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 #include "conversion/input/pdf_manager.h"
 #include "conversion/paths/pdf_path.h"
@@ -39,12 +40,161 @@ std::vector<std::vector<Object>> cut(const std::vector<Object>& lines, bool alon
     return pieces;
 }
 
+// The number a line holds alone (a line number of a listing), or -1.
+int32_t line_number(const TextLine& line)
+{
+    constexpr int kLongest = 4;
+    int32_t value = 0;
+    int digits = 0;
+    for (const TextSpan& span : line.spans)
+        for (const Char& c : span.chars) {
+            if (c.unicode == ' ')
+                continue;
+            if (c.unicode < '0' || c.unicode > '9' || ++digits > kLongest)
+                return -1;
+            value = 10 * value + int32_t(c.unicode - '0');
+        }
+    return digits > 0 ? value : -1;
+}
+
+// Line numbers: at least three lines of a number alone, counting up from the top by one a row
+// (by two where a line went unnumbered), the rows evenly spaced. The page references closing the
+// entries of an index or a change history, and a column of figures in a table, count otherwise.
+bool line_numbers(std::vector<std::pair<float, int32_t>> tops_and_numbers)
+{
+    constexpr size_t kFewest = 3;
+    constexpr float kEven = 0.25f;
+    if (tops_and_numbers.size() < kFewest)
+        return false;
+    std::sort(tops_and_numbers.begin(), tops_and_numbers.end());
+    std::vector<float> pitches;
+    for (size_t k = 0; k < tops_and_numbers.size(); ++k) {
+        const int32_t n = tops_and_numbers[k].second;
+        if (n < 0)
+            return false;
+        if (k == 0)
+            continue;
+        const int32_t step = n - tops_and_numbers[k - 1].second;
+        if (step < 1 || step > 2)
+            return false;
+        pitches.push_back((tops_and_numbers[k].first - tops_and_numbers[k - 1].first) / float(step));
+    }
+    std::vector<float> sorted = pitches;
+    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+    const float pitch = sorted[sorted.size() / 2];
+    return pitch > 0 && std::all_of(pitches.begin(), pitches.end(), [pitch](float p) {
+               return std::fabs(p - pitch) <= kEven * pitch;
+           });
+}
+
+// The lines of `lines` are line numbers; each holds its number as its index.
+bool line_numbers(const std::vector<Object>& lines)
+{
+    std::vector<std::pair<float, int32_t>> numbers;
+    for (const Object& o : lines)
+        numbers.emplace_back(o.position.y0, o.index);
+    return line_numbers(std::move(numbers));
+}
+
+// Line numbers set beside a listing: a narrow piece of line numbers whose rows the piece to its
+// right spans goes with that piece, so that each number stays at the start of its line instead
+// of standing as a narrow block beside the lines.
+void fold_line_numbers(std::vector<std::vector<Object>>& pieces)
+{
+    constexpr float kNarrowest = 30.0f;
+    const auto box = [](const std::vector<Object>& piece) {
+        Rect r;
+        for (const Object& o : piece)
+            r.union_rect(o.position, false);
+        return r;
+    };
+    for (size_t k = pieces.size(); k-- > 1;) {
+        std::vector<Object>& numbers = pieces[k - 1];
+        const Rect n = box(numbers), next = box(pieces[k]);
+        const bool beside = n.y0 < next.y1 && next.y0 < n.y1;
+        if (!beside || n.x1 - n.x0 > kNarrowest || !line_numbers(numbers))
+            continue;
+        numbers.insert(numbers.end(), pieces[k].begin(), pieces[k].end());
+        pieces.erase(pieces.begin() + long(k));
+    }
+}
+
+// Most rows of the block start with a line number: a listing, each line its own.
+bool numbered_listing(const std::vector<Object>& lines, const Rect& block)
+{
+    constexpr float kNarrowest = 30.0f;
+    std::vector<Object> numbers;
+    for (const Object& o : lines)
+        if (o.index >= 0 && o.position.x1 - block.x0 <= kNarrowest)
+            numbers.push_back(o);
+    const size_t rows = cut(lines, true, 0.0f).size();
+    const bool beside_lines = std::any_of(lines.begin(), lines.end(), [](const Object& o) { return o.index < 0; });
+    return beside_lines && 2 * numbers.size() >= rows && line_numbers(numbers);
+}
+
+struct Peeled {
+    std::vector<Object> above, columns, below;
+};
+
+// Columns whose first or last lines run across their gutter, closer than a band gap: a footnote
+// or a caption set under two columns, a heading over them. The fewest such lines at either end
+// whose removal opens a gutter between at least two wide columns in the rest; nothing when
+// there are none.
+std::optional<Peeled> peel_across_lines(const std::vector<Object>& lines)
+{
+    // Lines at one end set across columns: a footnote of a few lines, a caption. Columns of text
+    // stand well taller than those, each of several lines; a small table under its heading or
+    // the paragraph that introduces it is no such run of columns.
+    constexpr size_t kMostRows = 8, kFewestLines = 5;
+    constexpr float kTaller = 3.0f;
+    const std::vector<std::vector<Object>> rows = cut(lines, true, 0.0f);
+    if (rows.size() < 3)
+        return std::nullopt;
+    Rect block;
+    for (const Object& o : lines)
+        block.union_rect(o.position, false);
+    const float wide = (block.x1 - block.x0) / 6;
+    const auto height = [](const std::vector<Object>& part) {
+        Rect r;
+        for (const Object& o : part)
+            r.union_rect(o.position, false);
+        return part.empty() ? 0.0f : r.y1 - r.y0;
+    };
+    const auto joined = [&rows](size_t from, size_t to) {
+        std::vector<Object> part;
+        for (size_t k = from; k < to; ++k)
+            part.insert(part.end(), rows[k].begin(), rows[k].end());
+        return part;
+    };
+    const size_t n = rows.size();
+    for (size_t peel = 1; peel <= 2 * kMostRows && peel < n; ++peel) {
+        for (size_t top = peel > kMostRows ? peel - kMostRows : 0; top <= std::min(peel, kMostRows); ++top) {
+            const size_t bottom = peel - top;
+            std::vector<Object> rest = joined(top, n - bottom);
+            std::vector<Object> above = joined(0, top), below = joined(n - bottom, n);
+            if (height(rest) < kTaller * (height(above) + height(below)))
+                continue;
+            const std::vector<std::vector<Object>> columns = cut(rest, false, 2.0f);
+            const auto wide_columns = std::count_if(columns.begin(), columns.end(), [wide](const std::vector<Object>& c) {
+                Rect r;
+                for (const Object& o : c)
+                    r.union_rect(o.position, false);
+                return r.x1 - r.x0 >= wide && c.size() >= kFewestLines;
+            });
+            if (wide_columns < 2)
+                continue;
+            return Peeled{std::move(above), std::move(rest), std::move(below)};
+        }
+    }
+    return std::nullopt;
+}
+
 // The blocks of `lines` by white space, by recursive cuts that start along y: bands at gaps of
 // 9 points, columns at gaps of 2 (recognised lines come with their boxes grown by the text
 // detector's margin, so side by side in columns they keep only a point or two of their gap).
 // A piece that one axis does not cut is tried once on the other, so lines side by side in
 // columns become a block per column, in reading order.
-void split_blocks(const std::vector<Object>& lines, bool along_y, bool other_tried, std::vector<Rect>& blocks,
+void split_blocks(const std::vector<Object>& lines, bool along_y, bool other_tried, std::vector<Object>& blocks,
                   int depth = 0)
 {
     // Cuts nest as deep as the page has staircased blocks; past this depth a piece stays whole.
@@ -52,16 +202,26 @@ void split_blocks(const std::vector<Object>& lines, bool along_y, bool other_tri
     std::vector<std::vector<Object>> pieces;
     if (depth < kMaxDepth)
         pieces = cut(lines, along_y, along_y ? 9.0f : 2.0f);
+    if (!along_y)
+        fold_line_numbers(pieces);
     if (pieces.size() <= 1) {
         if (!other_tried && depth < kMaxDepth) {
             split_blocks(lines, !along_y, true, blocks, depth + 1);
             return;
         }
+        if (depth < kMaxDepth) {
+            if (const auto peeled = peel_across_lines(lines)) {
+                for (const std::vector<Object>* piece : {&peeled->above, &peeled->columns, &peeled->below})
+                    if (!piece->empty())
+                        split_blocks(*piece, false, false, blocks, depth + 1);
+                return;
+            }
+        }
         Rect block;
         for (const Object& o : lines)
             block.union_rect(o.position, false);
         if (!lines.empty())
-            blocks.push_back(block);
+            blocks.emplace_back(numbered_listing(lines, block) ? kCode : kParagraph, block, 1.0f, -1);
         return;
     }
     for (const std::vector<Object>& piece : pieces)
@@ -110,9 +270,25 @@ std::vector<Rect> rule_only_tables(const std::vector<PathObject>& paths, const s
     return tables;
 }
 
+// A box whose sides are drawn too, each a vertical rule at one end of its rules (beside it by a
+// corner's width at most) running most of the way between them: the frame of a listing.
+bool framed(const Rect& box, const std::vector<PathObject>& paths)
+{
+    constexpr float kThin = 2.0f, kCorner = 10.0f, kMostOfHeight = 0.6f;
+    const float height = box.y1 - box.y0;
+    const auto side = [&](float edge) {
+        return std::any_of(paths.begin(), paths.end(), [&](const PathObject& path) {
+            const Rect& r = path.rect;
+            return r.x1 - r.x0 <= kThin && std::fabs((r.x0 + r.x1) / 2 - edge) <= kCorner &&
+                   r.y0 >= box.y0 - kThin && r.y1 <= box.y1 + kThin && r.y1 - r.y0 >= kMostOfHeight * height;
+        });
+    };
+    return height > 0 && side(box.x0) && side(box.x1);
+}
+
 }  // namespace
 
-void PDFLayout::compose_table_without_ai(std::vector<Object>& objects)
+void PDFLayout::compose_table_without_ai(std::vector<Object>& objects, std::vector<Rect>* frames)
 {
     const std::vector<PathObject> paths = PDFPath::get_path_objects_from_page(PDFManager::get_page(), true);
     const std::vector<PathObject> segments = PDFPath::get_line_segments(paths, true);
@@ -132,27 +308,60 @@ void PDFLayout::compose_table_without_ai(std::vector<Object>& objects)
         objects.emplace_back(kStandardTable, rect, 1.0f, -1);
     }
     const std::vector<Object> ruled(objects.begin() + long(before), objects.end());
-    for (const Rect& rect : rule_only_tables(paths, ruled))
+    for (const Rect& rect : rule_only_tables(paths, ruled)) {
+        // Like a ruled box without rules between its columns, a frame is no table of cells.
+        if (framed(rect, paths)) {
+            if (frames)
+                frames->push_back(rect);
+            continue;
+        }
         objects.emplace_back(kUnstandardTable, rect, 1.0f, -1);
+    }
 }
 
 void PDFLayout::compose_paragraph_without_ai(std::vector<Object>& objects, const std::vector<TextLine>& text_lines)
 {
     if (text_lines.empty())
         return;
-    for (const Rect& block : decompose_text_object_area(text_lines))
-        objects.emplace_back(kParagraph, block, 1.0f, -1);
+    // Line numbers just left of a box that may be a table number the lines of the listing in that
+    // box: each stays a line of its own, to be joined to its row.
+    constexpr float kBeside = 20.0f;
+    const auto beside_box = [&objects](const Rect& block) {
+        return std::any_of(objects.begin(), objects.end(), [&block](const Object& o) {
+            const bool box = o.type == kStandardTable || o.type == kUnstandardTable;
+            return box && o.position.x0 >= block.x1 && o.position.x0 - block.x1 <= kBeside &&
+                   o.position.y0 < block.y1 && block.y0 < o.position.y1;
+        });
+    };
+    std::vector<Object> composed;
+    for (const Object& composed_block : decompose_text_object_area(text_lines)) {
+        const Rect& block = composed_block.position;
+        std::vector<const TextLine*> inside;
+        for (const TextLine& line : text_lines)
+            if (layout::contains(block, line.rect))
+                inside.push_back(&line);
+        std::vector<std::pair<float, int32_t>> numbers;
+        for (const TextLine* line : inside)
+            numbers.emplace_back(line->rect.y0, line_number(*line));
+        if (line_numbers(std::move(numbers)) && beside_box(block)) {
+            for (const TextLine* line : inside)
+                composed.emplace_back(kParagraph, line->rect, 1.0f, -1);
+        } else {
+            composed.push_back(composed_block);
+        }
+    }
+    objects.insert(objects.end(), composed.begin(), composed.end());
 }
 
-std::vector<Rect> PDFLayout::decompose_text_object_area(const std::vector<TextLine>& text_lines)
+std::vector<Object> PDFLayout::decompose_text_object_area(const std::vector<TextLine>& text_lines)
 {
     static std::mutex classical_pdf_mutex;
     std::lock_guard<std::mutex> lock(classical_pdf_mutex);
     std::vector<Object> lines;
     lines.reserve(text_lines.size());
     for (const TextLine& line : text_lines)
-        lines.emplace_back(kParagraph, line.rect, 1.0f, -1);
-    std::vector<Rect> blocks;
+        lines.emplace_back(kParagraph, line.rect, 1.0f, line_number(line));
+    std::vector<Object> blocks;
     split_blocks(lines, true, false, blocks);
     return blocks;
 }

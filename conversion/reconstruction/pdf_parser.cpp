@@ -58,8 +58,9 @@ int PDFParser::Impl::process(base::Page* page)
     // Without page analysis the page's own rulings find its tables: that finder is no network,
     // so its tables are built whether or not the AI layout was asked for (or could be loaded).
     const bool ruled_tables_only = objects.empty();
+    std::vector<base::Rect> frames;
     if (ruled_tables_only) {
-        PDFLayout::compose_table_without_ai(objects);
+        PDFLayout::compose_table_without_ai(objects, &frames);
         NIMAlgorithm::object_unique(objects);
     }
     std::vector<Object> engine_objects;
@@ -82,13 +83,17 @@ int PDFParser::Impl::process(base::Page* page)
     }
     if (pdf_engine)
         objects.insert(objects.end(), engine_objects.begin() + long(asked), engine_objects.end());
-    // Paragraphs from the white space between the lines outside the ruled tables: a page with a
-    // table keeps its blocks and columns as one without.
+    // The lines in a frame are one listing, row by row.
+    for (const base::Rect& frame : frames)
+        objects.emplace_back(base::kCode, frame, 1.0f, -1);
+    // Paragraphs from the white space between the lines outside the ruled tables and frames: a
+    // page with a table keeps its blocks and columns as one without.
     if (ruled_tables_only) {
         const auto in_table = [&objects](const TextLine& line) {
             const float cx = (line.rect.x0 + line.rect.x1) / 2, cy = (line.rect.y0 + line.rect.y1) / 2;
             return std::any_of(objects.begin(), objects.end(), [cx, cy](const Object& o) {
-                const bool table = o.type == base::kStandardTable || o.type == base::kUnstandardTable;
+                const bool table = o.type == base::kStandardTable || o.type == base::kUnstandardTable ||
+                                   o.type == base::kCode;
                 return table && cx >= o.position.x0 && cx <= o.position.x1 && cy >= o.position.y0 &&
                        cy <= o.position.y1;
             });

@@ -54,7 +54,8 @@ void PDFTextParser::parse_horizontal_spacing(const base::Rect& rect, base::TextO
         }
         text->alignment = kAlignLeft;
         parse_tab_stop(rect, text);
-    } else if (text->alignment == kAlignLeft && text->type == base::kParagraph && !keep_tabs_for_aligned) {
+    } else if (text->alignment == kAlignLeft && (text->type == base::kParagraph || text->type == base::kCode) &&
+               !keep_tabs_for_aligned) {
         parse_tab_stop(rect, text);
     }
     if (text->alignment == kAlignCenter || text->alignment == kAlignRight) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "LayoutFixtures.h"
 #include "conversion/input/pdf_manager.h"
 #include "conversion/reconstruction/pdf_layout.h"
@@ -52,12 +55,167 @@ TEST(ComposeParagraphTest, LinesAreGroupedByTheGapsBetweenThem)
     EXPECT_TRUE(blocks({}).empty());
 }
 
+// `rows` lines 12 apart from `top`, 10 high, between `left` and `right`.
+std::vector<TextLine> stack(float left, float right, float top, int rows)
+{
+    std::vector<TextLine> lines;
+    for (int k = 0; k < rows; ++k)
+        lines.push_back(line("w", {left, top + 12 * float(k), right, top + 12 * float(k) + 10}));
+    return lines;
+}
+
+std::vector<TextLine> joined(std::vector<std::vector<TextLine>> parts)
+{
+    std::vector<TextLine> all;
+    for (std::vector<TextLine>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TEST(ComposeParagraphTest, LinesAcrossTheGutterCloseToColumnsStandApart)
+{
+    // Two columns of six lines (100 to 170); a footnote or a heading across both, set closer
+    // than a band's gap, keeps the columns from being cut unless it is taken off first.
+    const std::vector<TextLine> left = stack(60, 280, 100, 6), right = stack(320, 540, 100, 6);
+    struct Case {
+        std::string name;
+        std::vector<TextLine> lines;
+        std::vector<Rect> expected;
+    };
+    const std::vector<Case> cases = {
+        {"footnote under the columns",
+         joined({left, right, {line("f", {70, 174, 500, 182})}}),
+         {{60, 100, 280, 170}, {320, 100, 540, 170}, {70, 174, 500, 182}}},
+        {"two footnote lines",
+         joined({left, right, {line("f", {70, 174, 540, 182}), line("g", {60, 184, 300, 192})}}),
+         {{60, 100, 280, 170}, {320, 100, 540, 170}, {60, 174, 540, 192}}},
+        {"heading over the columns",
+         joined({{line("h", {60, 86, 540, 96})}, left, right}),
+         {{60, 86, 540, 96}, {60, 100, 280, 170}, {320, 100, 540, 170}}},
+        // Three rows of two cells under the paragraph that introduces them are no columns of
+        // text: the block stays whole, as without the paragraph's lines across.
+        {"small table under its paragraph",
+         joined({{line("p", {60, 86, 540, 96})}, stack(60, 200, 100, 3), stack(320, 540, 100, 3)}),
+         {{60, 86, 540, 134}}},
+    };
+    for (const Case& c : cases) {
+        const auto out = blocks(c.lines);
+        ASSERT_EQ(out.size(), c.expected.size()) << c.name;
+        for (size_t k = 0; k < out.size(); ++k)
+            EXPECT_TRUE(same_rect(out[k], c.expected[k])) << c.name << " block " << k;
+    }
+}
+
+std::vector<Object> composed(const std::vector<TextLine>& lines, std::vector<Object> objects = {})
+{
+    PDFLayout::compose_paragraph_without_ai(objects, lines);
+    return objects;
+}
+
+// Numbers alone at `x`, one a row 12 apart from 100, for the rows given.
+std::vector<TextLine> numbers_at(float x, const std::vector<std::pair<int, int>>& rows_and_numbers)
+{
+    std::vector<TextLine> lines;
+    for (const auto& [row, number] : rows_and_numbers) {
+        const float top = 100 + 12 * float(row);
+        lines.push_back(line(std::to_string(number), {x, top, x + 6, top + 10}));
+    }
+    return lines;
+}
+
+TEST(ComposeParagraphTest, LineNumbersStayAtTheStartOfTheirLines)
+{
+    const std::vector<TextLine> code = stack(80, 300, 100, 5);
+    struct Case {
+        std::string name;
+        std::vector<TextLine> numbers;
+        bool listing;
+    };
+    const std::vector<Case> cases = {
+        {"a listing numbered 7 to 11", numbers_at(60, {{0, 7}, {1, 8}, {2, 9}, {3, 10}, {4, 11}}), true},
+        {"an unnumbered line skipped", numbers_at(60, {{0, 7}, {1, 8}, {3, 10}, {4, 11}}), true},
+        // Figures of a table's first column, and page references closing entries: apart.
+        {"figures not counting up", numbers_at(60, {{0, 5}, {1, 8}, {2, 12}, {3, 14}, {4, 20}}), false},
+        {"references on uneven rows", numbers_at(60, {{0, 1}, {3, 2}, {4, 3}}), false},
+        {"only two numbers", numbers_at(60, {{0, 1}, {1, 2}}), false},
+    };
+    for (const Case& c : cases) {
+        const auto out = composed(joined({c.numbers, code}));
+        if (c.listing) {
+            ASSERT_EQ(out.size(), 1u) << c.name;
+            EXPECT_EQ(out[0].type, kCode) << c.name;
+            EXPECT_TRUE(same_rect(out[0].position, {60, 100, 300, 158})) << c.name;
+        } else {
+            // The numbers stand apart from the lines beside them.
+            for (const Object& o : out) {
+                EXPECT_EQ(o.type, kParagraph) << c.name;
+                EXPECT_FALSE(o.position.x0 < 70 && o.position.x1 > 80) << c.name;
+            }
+        }
+    }
+}
+
+TEST(ComposeParagraphTest, LineNumbersBesideABoxStandOneALine)
+{
+    // The listing's lines lie inside its frame, left out of the lines composed: each number
+    // stays a line of its own, to be joined to its row later.
+    const std::vector<TextLine> numbers = numbers_at(60, {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
+    const auto beside = composed(numbers, {Object(kUnstandardTable, {72, 96, 300, 150}, 1, -1)});
+    ASSERT_EQ(beside.size(), 5u);
+    for (size_t k = 1; k < beside.size(); ++k)
+        EXPECT_TRUE(same_rect(beside[k].position, numbers[k - 1].rect)) << k;
+    // Far from the box, or alone, they stay one block.
+    EXPECT_EQ(composed(numbers, {Object(kUnstandardTable, {200, 96, 300, 150}, 1, -1)}).size(), 2u);
+    EXPECT_EQ(composed(numbers).size(), 1u);
+}
+
 TEST(ComposeParagraphTest, AnInvalidLineDoesNotWidenItsBlock)
 {
     TextLine bad = line("z", {100, 105, 90, 108});  // right of its left: invalid
     const auto out = blocks({line("a", {60, 100, 80, 110}), bad});
     ASSERT_EQ(out.size(), 1u);
     EXPECT_TRUE(same_rect(out[0], {60, 100, 80, 110}));
+}
+
+TEST(ComposeTableTest, AFrameIsABoxWithItsSidesDrawn)
+{
+    // Rules across at 200 and 300 from the top, from 100 to 300; sides (if drawn) a corner's
+    // width outside their ends, as a framed listing draws them.
+    const std::string across = "%%MediaBox 0 0 600 800\n0.4 w\n100 600 m 300 600 l S\n100 500 m 300 500 l S\n";
+    const std::string sides = "94 594 m 94 506 l S\n306 594 m 306 506 l S\n";
+    struct Case {
+        std::string name;
+        std::string content;
+        size_t frames;
+    };
+    const std::vector<Case> cases = {
+        {"both sides", across + sides, 1},
+        {"no sides", across, 0},
+        {"one side", across + "94 594 m 94 506 l S\n", 0},
+        {"short sides", across + "94 594 m 94 580 l S\n306 594 m 306 580 l S\n", 0},
+    };
+    for (const Case& c : cases) {
+        orlo::test::FixtureFolder folder;
+        const auto pdf = folder.makePdfFromPages("frame.pdf", {c.content});
+        PDFManager::close_page(PDFManager::get_page());
+        ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
+        ASSERT_NE(PDFManager::load_page(0), nullptr);
+        std::vector<Object> objects;
+        std::vector<Rect> frames;
+        PDFLayout::compose_table_without_ai(objects, &frames);
+        PDFManager::close_page(PDFManager::get_page());
+        load_blank_page();
+        // A box that is no frame is tried as a table.
+        const auto tried = std::count_if(objects.begin(), objects.end(), [](const Object& o) { return o.type == kUnstandardTable; });
+        EXPECT_EQ(size_t(tried), 1 - c.frames) << c.name;
+        ASSERT_EQ(frames.size(), c.frames) << c.name;
+        if (c.frames) {
+            EXPECT_NEAR(frames[0].x0, 100, 1) << c.name;
+            EXPECT_NEAR(frames[0].y0, 200, 1) << c.name;
+            EXPECT_NEAR(frames[0].x1, 300, 1) << c.name;
+            EXPECT_NEAR(frames[0].y1, 300, 1) << c.name;
+        }
+    }
 }
 
 TEST(ComposeTableTest, RuledTablesComeFromThePagesLines)

@@ -55,6 +55,20 @@ TEST(OcrUnionTest, FirstObjectTakesTheLineAndRotatedLinesStay)
     EXPECT_EQ(r.lines[0].get_text(), "turned");
 }
 
+TEST(OcrUnionTest, AListingsRowSetInColumnsIsOneLine)
+{
+    // Pieces of one row, apart by a column's gap, are one line of the listing, left to right; a
+    // paragraph keeps them as they came.
+    const std::vector<TextLine> lines{line("52.00", {160, 110, 190, 120}), line("01", {110, 110, 125, 120}),
+                                      line("830", {240, 110, 260, 120}), line("02", {110, 124, 125, 134})};
+    Union code = run({Object(kCode, {100, 100, 300, 140}, 1, 0)}, lines);
+    ASSERT_EQ(code.objects.size(), 1u);
+    EXPECT_EQ(text_of(code.objects[0]), "0152.00830|02");
+    Union paragraph = run({Object(kParagraph, {100, 100, 300, 140}, 1, 0)}, lines);
+    ASSERT_EQ(paragraph.objects.size(), 1u);
+    EXPECT_EQ(paragraph.objects[0].get_text()->lines.size(), 4u);
+}
+
 TEST(OcrUnionTest, IdenticalLinesAreAllCollectedAndTheirRotatedTwinRemoved)
 {
     TextLine a = line("same", {110, 110, 150, 120});

@@ -436,6 +436,104 @@ TEST_F(PageParser, TwoColumnsAreMeasuredInTheirOwnColumn)
     EXPECT_LT(band->columns[0].rect.x1, band->columns[1].rect.x0);
 }
 
+// multicol sets its footnotes across the page, closer under the columns than a band's gap.
+TEST_F(PageParser, ColumnsOverAFootnoteAcrossThePageStayColumns)
+{
+    const auto pdf = latex("multicols",
+                           "\\begin{multicols}{2}LEFTCOLUMN " + lorem(4) +
+                               "\\footnote{A footnote set right across the page under both of the columns.} " +
+                               lorem(30) + "\\end{multicols}",
+                           "\\documentclass{article}\\usepackage[letterpaper,margin=1in]{geometry}\\usepackage{multicol}");
+    Page page;
+    ASSERT_EQ(parse(pdf, 0, page), 0);
+    const Section* band = nullptr;
+    for (const auto& section : page.sections)
+        if (section.columns.size() == 2) band = &section;
+    ASSERT_NE(band, nullptr);
+    for (const Column& column : band->columns)
+        EXPECT_FALSE(column.objects.empty());
+    const TextObject* note = paragraph_with(page, "footnote set right across");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(text_of(*note).find("Paper converters"), std::string::npos) << "the footnote is a paragraph of its own";
+}
+
+// A mutool page of `content` (points from the top of a 612 x 792 page) in 9-point Courier.
+std::filesystem::path courier_page(orlo::test::FixtureFolder& folder, const std::string& name, const std::string& content)
+{
+    folder.writeFile(name + ".txt", "%%MediaBox 0 0 612 792\n%%Font F1 Courier\n" + content);
+    const auto pdf = folder.file(name + ".pdf");
+    const auto r = orlo::test::runTool({"mutool", "create", "-o", pdf.string(), folder.file(name + ".txt").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return pdf;
+}
+
+std::string courier_at(float x, float y, const std::string& text)
+{
+    return "BT /F1 9 Tf " + std::to_string(x) + " " + std::to_string(792 - y) + " Td (" + text + ") Tj ET\n";
+}
+
+// The objects of type `kind` on the page, and the most columns a section has.
+std::vector<const PageObject*> objects_of(const Page& page, ObjectType kind)
+{
+    std::vector<const PageObject*> out;
+    for (const auto* object : parse_pages::column_objects(page))
+        if (object->type == kind) out.push_back(object);
+    return out;
+}
+
+size_t most_columns(const Page& page)
+{
+    size_t most = 0;
+    for (const auto& section : page.sections) most = std::max(most, section.columns.size());
+    return most;
+}
+
+TEST_F(PageParser, AFramedListingIsOneBlockOfItsRows)
+{
+    // Rules across at 200 and 290, sides a corner's width outside their ends (as R's manuals
+    // draw the frame of an example), rows of figures set in columns inside.
+    std::string content = "0.4 w\n120 592 m 480 592 l S\n120 502 m 480 502 l S\n114 586 m 114 508 l S\n486 586 m 486 508 l S\n";
+    const std::vector<std::vector<std::string>> rows = {
+        {"Price", "Floor", "Area", "Rooms"}, {"52.00", "111.0", "830", "5"}, {"54.75", "128.0", "710", "5"},
+        {"57.50", "101.0", "1000", "5"}, {"57.50", "131.0", "690", "6"}};
+    content += courier_at(130, 212, "Input file form without row labels:");
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            content += courier_at(140 + 70 * float(c), 228 + 11 * float(r), rows[r][c]);
+    content += courier_at(140, 283, "...");
+    content += courier_at(72, 150, "The first few lines of a file to be read as a data frame:");
+    Page page;
+    ASSERT_EQ(parse(courier_page(folder, "framed", content), 0, page), 0);
+    const auto listings = objects_of(page, kCode);
+    ASSERT_EQ(listings.size(), 1u);
+    const TextObject* text = listings[0]->get_text();
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->lines.size(), rows.size() + 2);
+    EXPECT_EQ(text->lines[2].get_text().find("52.00"), 0u);
+    EXPECT_NE(text->lines[2].get_text().find("830"), std::string::npos);
+    EXPECT_FALSE(text->tab_stops.empty()) << "the columns of the rows stay in their places";
+    EXPECT_EQ(most_columns(page), 1u);
+}
+
+TEST_F(PageParser, LineNumbersStartTheLinesOfTheirListing)
+{
+    std::string content = courier_at(72, 80, "The code below is numbered line by line.");
+    for (int k = 0; k < 6; ++k) {
+        content += courier_at(k < 9 ? 66 : 60, 100 + 11 * float(k), std::to_string(k + 1));
+        content += courier_at(84, 100 + 11 * float(k), "\\\\macro" + std::to_string(k) + "{argument}");
+    }
+    Page page;
+    ASSERT_EQ(parse(courier_page(folder, "numbered", content), 0, page), 0);
+    const auto listings = objects_of(page, kCode);
+    ASSERT_EQ(listings.size(), 1u);
+    const TextObject* text = listings[0]->get_text();
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->lines.size(), 6u);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(text->lines[size_t(k)].get_text().find(std::to_string(k + 1)), 0u) << "line " << k;
+    EXPECT_EQ(most_columns(page), 1u);
+}
+
 TEST_F(PageParser, HeaderPicturesAndTitlesWithoutTextPassSafely)
 {
     cv::Mat logo(40, 80, CV_8UC3, cv::Scalar(20, 120, 200));

@@ -150,12 +150,15 @@ TEST(TextParserTest, TabStops)
 
 TEST(TextParserTest, AlignmentIndentsAndTabs)
 {
-    // A code paragraph classified left gets no tab stops.
+    // A code paragraph classified left keeps the columns its rows are set in as tab stops.
     const PDFTextParser word{ConvertSettings{}};
-    TextObject code = paragraph({{{100, 150}, {170, 200}}}, 100, 14, -1, kCode);
+    TextObject code = paragraph({{{100, 150}, {170, 200}}, {{100, 140}, {170, 210}}}, 100, 14, -1, kCode);
+    for (auto& line : code.lines)
+        for (auto& s : line.spans) s.style.font_size = 10;
     word.parse_horizontal_spacing(kRect, &code, false);
     EXPECT_EQ(code.alignment, kAlignLeft);
-    EXPECT_TRUE(code.tab_stops.empty());
+    EXPECT_EQ(code.tab_stops, (std::set<float>{70}));
+    EXPECT_EQ(code.lines[1].spans[1].tab_index, 1);
 
     // Ragged on both sides without a common centre: undetermined, turned into left with the
     // first line's indent against the second.
