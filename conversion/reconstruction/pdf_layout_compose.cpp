@@ -1,6 +1,6 @@
 // Layout objects for a page the page analysis gave none for: ruled tables from its vector paths
-// (tables ruled only across tried on their words) and paragraphs from the white space between
-// its text lines.
+// (tables ruled only across tried on their words, framed listings apart) and paragraphs from the
+// white space between its text lines (listings where line numbers start the rows).
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +38,14 @@ std::vector<std::vector<Object>> cut(const std::vector<Object>& lines, bool alon
         }
     }
     return pieces;
+}
+
+Rect extent(const std::vector<Object>& part)
+{
+    Rect r;
+    for (const Object& o : part)
+        r.union_rect(o.position, false);
+    return r;
 }
 
 // The number a line holds alone (a line number of a listing), or -1.
@@ -87,7 +95,7 @@ bool line_numbers(std::vector<std::pair<float, int32_t>> tops_and_numbers)
            });
 }
 
-// The lines of `lines` are line numbers; each holds its number as its index.
+// The lines are line numbers: each holds the number it shows, or -1, as its index.
 bool line_numbers(const std::vector<Object>& lines)
 {
     std::vector<std::pair<float, int32_t>> numbers;
@@ -102,15 +110,9 @@ bool line_numbers(const std::vector<Object>& lines)
 void fold_line_numbers(std::vector<std::vector<Object>>& pieces)
 {
     constexpr float kNarrowest = 30.0f;
-    const auto box = [](const std::vector<Object>& piece) {
-        Rect r;
-        for (const Object& o : piece)
-            r.union_rect(o.position, false);
-        return r;
-    };
     for (size_t k = pieces.size(); k-- > 1;) {
         std::vector<Object>& numbers = pieces[k - 1];
-        const Rect n = box(numbers), next = box(pieces[k]);
+        const Rect n = extent(numbers), next = extent(pieces[k]);
         const bool beside = n.y0 < next.y1 && next.y0 < n.y1;
         if (!beside || n.x1 - n.x0 > kNarrowest || !line_numbers(numbers))
             continue;
@@ -150,14 +152,10 @@ std::optional<Peeled> peel_across_lines(const std::vector<Object>& lines)
     const std::vector<std::vector<Object>> rows = cut(lines, true, 0.0f);
     if (rows.size() < 3)
         return std::nullopt;
-    Rect block;
-    for (const Object& o : lines)
-        block.union_rect(o.position, false);
+    const Rect block = extent(lines);
     const float wide = (block.x1 - block.x0) / 6;
     const auto height = [](const std::vector<Object>& part) {
-        Rect r;
-        for (const Object& o : part)
-            r.union_rect(o.position, false);
+        const Rect r = extent(part);
         return part.empty() ? 0.0f : r.y1 - r.y0;
     };
     const auto joined = [&rows](size_t from, size_t to) {
@@ -176,9 +174,7 @@ std::optional<Peeled> peel_across_lines(const std::vector<Object>& lines)
                 continue;
             const std::vector<std::vector<Object>> columns = cut(rest, false, 2.0f);
             const auto wide_columns = std::count_if(columns.begin(), columns.end(), [wide](const std::vector<Object>& c) {
-                Rect r;
-                for (const Object& o : c)
-                    r.union_rect(o.position, false);
+                const Rect r = extent(c);
                 return r.x1 - r.x0 >= wide && c.size() >= kFewestLines;
             });
             if (wide_columns < 2)
@@ -217,9 +213,7 @@ void split_blocks(const std::vector<Object>& lines, bool along_y, bool other_tri
                 return;
             }
         }
-        Rect block;
-        for (const Object& o : lines)
-            block.union_rect(o.position, false);
+        const Rect block = extent(lines);
         if (!lines.empty())
             blocks.emplace_back(numbered_listing(lines, block) ? kCode : kParagraph, block, 1.0f, -1);
         return;

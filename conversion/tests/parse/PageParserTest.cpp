@@ -472,15 +472,20 @@ std::string courier_at(float x, float y, const std::string& text)
     return "BT /F1 9 Tf " + std::to_string(x) + " " + std::to_string(792 - y) + " Td (" + text + ") Tj ET\n";
 }
 
-// The objects of type `kind` on the page, and the most columns a section has.
-std::vector<const PageObject*> objects_of(const Page& page, ObjectType kind)
+// The text of the page's one listing, null when it has none or more than one.
+const TextObject* only_listing(const Page& page)
 {
-    std::vector<const PageObject*> out;
+    const TextObject* found = nullptr;
+    size_t count = 0;
     for (const auto* object : parse_pages::column_objects(page))
-        if (object->type == kind) out.push_back(object);
-    return out;
+        if (object->type == kCode) {
+            ++count;
+            found = object->get_text();
+        }
+    return count == 1 ? found : nullptr;
 }
 
+// The most columns a section of the page has.
 size_t most_columns(const Page& page)
 {
     size_t most = 0;
@@ -504,9 +509,7 @@ TEST_F(PageParser, AFramedListingIsOneBlockOfItsRows)
     content += courier_at(72, 150, "The first few lines of a file to be read as a data frame:");
     Page page;
     ASSERT_EQ(parse(courier_page(folder, "framed", content), 0, page), 0);
-    const auto listings = objects_of(page, kCode);
-    ASSERT_EQ(listings.size(), 1u);
-    const TextObject* text = listings[0]->get_text();
+    const TextObject* text = only_listing(page);
     ASSERT_NE(text, nullptr);
     ASSERT_EQ(text->lines.size(), rows.size() + 2);
     EXPECT_EQ(text->lines[2].get_text().find("52.00"), 0u);
@@ -519,14 +522,12 @@ TEST_F(PageParser, LineNumbersStartTheLinesOfTheirListing)
 {
     std::string content = courier_at(72, 80, "The code below is numbered line by line.");
     for (int k = 0; k < 6; ++k) {
-        content += courier_at(k < 9 ? 66 : 60, 100 + 11 * float(k), std::to_string(k + 1));
+        content += courier_at(66, 100 + 11 * float(k), std::to_string(k + 1));
         content += courier_at(84, 100 + 11 * float(k), "\\\\macro" + std::to_string(k) + "{argument}");
     }
     Page page;
     ASSERT_EQ(parse(courier_page(folder, "numbered", content), 0, page), 0);
-    const auto listings = objects_of(page, kCode);
-    ASSERT_EQ(listings.size(), 1u);
-    const TextObject* text = listings[0]->get_text();
+    const TextObject* text = only_listing(page);
     ASSERT_NE(text, nullptr);
     ASSERT_EQ(text->lines.size(), 6u);
     for (int k = 0; k < 6; ++k)
