@@ -121,6 +121,31 @@ TEST(TextRunsTest, TabsSymbolsPicturesAndBreaks)
     }
 }
 
+// A line ended by a break loses the space after its last word, which a reader would wrap onto a
+// line of its own where the line fills the measure; a line that runs on keeps it between its
+// words and the next line's.
+TEST(TextRunsTest, LineBeforeABreakEndsAtItsLastWord)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<TextSpan>> lines;
+        bool break_first;
+        const char* text;
+    } cases[] = {
+        {"broken line", {{span("full "), span("line  ")}, {span("next")}}, true, "full linenext"},
+        {"link at the end", {{span("see "), linked("there ", "https://a.example/")}, {span("next")}}, true, "see therenext"},
+        {"bullet next", {{span("item ")}, {span("\xE2\x80\xA2"), span(" next")}}, false, "item\xE2\x80\xA2 next"},
+        {"running on", {{span("runs ")}, {span("on")}}, false, "runs on"},
+    };
+    for (Case& c : cases) {
+        TextObject t = line_of(c.lines);
+        t.lines[0].line_break = c.break_first;
+        const Written w = write_text(t);
+        ASSERT_TRUE(w.saved()) << c.name;
+        EXPECT_EQ(texts(text_paragraph(w)), c.text) << c.name;
+    }
+}
+
 TEST(TextRunsTest, RunPropertiesFromTheSpanStyle)
 {
     TextSpan s = span("styled");

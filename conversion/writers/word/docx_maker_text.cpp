@@ -86,9 +86,27 @@ void DocxMaker::set_paragraph_text(nimdocx::Paragraph& paragraph, const TextObje
         if (leader)
             leader->line.spans[leader->references].tab_index = 0;
         const TextLine& line = leader ? leader->line : text.lines[i];
+        // A contents line and the line before an item's bullet end where the source ends them.
+        const bool last = i + 1 == text.lines.size();
+        const bool breaks = !last && ((line_breaks && line.line_break) || breaks_every_line(text) || leader ||
+                                      nimbra::writers::starts_with_bullet(text.lines[i + 1]));
+        // The space that parts a line's last word from the next line's first goes where the line
+        // ends by a break: a reader lays a line that fills the measure and its space out wider
+        // than the measure, and wraps the space alone onto a line of its own before the break.
+        std::optional<TextSpan> trimmed;
+        if (breaks && !line.spans.empty()) {
+            const std::string& end = line.spans.back().text;
+            const size_t kept = end.find_last_not_of(' ') + 1;
+            if (kept < end.size()) {
+                trimmed = line.spans.back();
+                trimmed->text.resize(kept);
+            }
+        }
         LinkGroup group;
         for (size_t s = 0; s < line.spans.size(); ++s) {
-            const TextSpan& span = line.spans[s];
+            const TextSpan& span = trimmed && s + 1 == line.spans.size() ? *trimmed : line.spans[s];
+            if (span.text.empty() && !line.spans[s].text.empty())
+                continue;  // nothing but the space
             if (leader && s == leader->references) {
                 group.flush(paragraph, &document_);
                 group.key.clear();
@@ -118,10 +136,7 @@ void DocxMaker::set_paragraph_text(nimdocx::Paragraph& paragraph, const TextObje
                 paragraph.AppendSoftHyphen();
         }
         group.flush(paragraph, &document_);
-        // A contents line and the line before an item's bullet end where the source ends them.
-        const bool last = i + 1 == text.lines.size();
-        if (!last && ((line_breaks && line.line_break) || breaks_every_line(text) || leader ||
-                      nimbra::writers::starts_with_bullet(text.lines[i + 1])))
+        if (breaks)
             paragraph.AppendRun().AppendLineBreak();
     }
 }
