@@ -41,8 +41,11 @@ TEST(LayoutTest, PageNumberLineIsAFrameAtItsPlace)
         Rect where;
         bool text_below;  // a paragraph under the number
         bool frame;
+        Rect beside = {};  // margin notes at the number's left, where not empty
     } cases[] = {
         {"digits", "12", {300, 744, 311, 753}, false, true},
+        {"margin notes running past it", "12", {300, 744, 311, 753}, false, true, {20, 700, 60, 770}},
+        {"a line beside it", "12", {300, 744, 311, 753}, false, false, {20, 744, 60, 753}},
         {"roman between dashes", "- iv -", {296, 744, 316, 753}, false, true},
         {"between en dashes", "\xE2\x80\x93 7 \xE2\x80\x93", {296, 744, 316, 753}, false, true},
         {"after the word page", "Page 6", {290, 744, 330, 753}, false, true},
@@ -60,6 +63,8 @@ TEST(LayoutTest, PageNumberLineIsAFrameAtItsPlace)
         objects.push_back(text_object(text({c.value}, c.where)));
         if (c.text_below)
             objects.push_back(text_object(text({"Closing words"}, {72, 760, 540, 770})));
+        if (c.beside.x1 > c.beside.x0)
+            objects.insert(objects.begin() + 1, text_object(text({"\\note"}, c.beside)));
         std::vector<Page> list;
         list.push_back(page(std::move(objects)));
         const Written w(std::move(list));

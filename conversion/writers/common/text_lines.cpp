@@ -224,29 +224,32 @@ bool page_number_text(std::string text)
 const base::PageObject* trailing_page_number(const base::Page& page)
 {
     const base::PageObject* lowest = nullptr;
+    for (const base::Section& band : page.sections)
+        for (const base::Column& column : band.columns)
+            for (const base::PageObject& object : column.objects)
+                if (!lowest || object.position.y0 > lowest->position.y0)
+                    lowest = &object;
+    if (!lowest || !base::is_paragraph_kind(lowest->type))
+        return nullptr;
+    // What stands across the number's width or begins on its line keeps it in the flow; notes in
+    // the margin beside it, begun above it, may run on past it.
+    const base::Rect& number = lowest->position;
     float others_bottom = 0;
-    const auto consider = [&](const base::PageObject& object) {
-        if (!lowest || object.position.y0 > lowest->position.y0) {
-            if (lowest)
-                others_bottom = std::max(others_bottom, lowest->position.y1);
-            lowest = &object;
-        } else {
-            others_bottom = std::max(others_bottom, object.position.y1);
-        }
+    const auto consider = [&](const base::Rect& r) {
+        if ((r.x1 > number.x0 && r.x0 < number.x1) || r.y0 > number.y0 - (number.y1 - number.y0))
+            others_bottom = std::max(others_bottom, r.y1);
     };
     for (const base::Section& band : page.sections)
         for (const base::Column& column : band.columns)
             for (const base::PageObject& object : column.objects)
-                consider(object);
-    if (!lowest || !base::is_paragraph_kind(lowest->type))
-        return nullptr;
+                if (&object != lowest)
+                    consider(object.position);
     for (const base::FatObject& fat : page.fat_objects)
-        others_bottom = std::max(others_bottom, fat.rect.y1);
+        consider(fat.rect);
     for (const base::ImageSpan& image : page.images)
-        others_bottom = std::max(others_bottom, image.rect.y1);
+        consider(image.rect);
     const base::TextObject* text = lowest->get_text();
-    if (!text || text->lines.size() != 1 || lowest->position.y0 < 0.8f * page.height ||
-        lowest->position.y0 < others_bottom)
+    if (!text || text->lines.size() != 1 || number.y0 < 0.8f * page.height || number.y0 < others_bottom)
         return nullptr;
     return page_number_text(text->get_text(false)) ? lowest : nullptr;
 }

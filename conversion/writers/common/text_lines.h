@@ -43,9 +43,9 @@ bool starts_with_bullet(const base::TextLine& line);
 // writer sets a line at a time.
 bool lines_at_own_indents(const base::TextObject& text);
 
-// The body line that only holds the page's number, under everything else in the page's lowest
-// fifth (digits or a roman numeral, perhaps between dashes); null without one. Set in the flow, a
-// reader setting the text a little taller pushes it alone onto a page of its own.
+// The body line that only holds the page's number, under everything else across its width in the
+// page's lowest fifth (digits or a roman numeral, perhaps between dashes); null without one. Set
+// in the flow, a reader setting the text a little taller pushes it alone onto a page of its own.
 const base::PageObject* trailing_page_number(const base::Page& page);
 
 }  // namespace nimbra::writers
