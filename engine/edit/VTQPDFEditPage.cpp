@@ -13,6 +13,7 @@
 #include "edit/VTQPDFEditCallback.h"
 #include "edit/VTQPDFEditFontMap.h"
 #include "edit/VTQPDFEditObjectAreas.h"
+#include "edit/VTQPDFEditObjectGeometry.h"
 #include "edit/VTQPDFEditTextArea.h"
 #include "edit/VTQPDFEditTextBlock.h"
 #include "edit/VTQPDFEditTextData.h"
@@ -252,22 +253,136 @@ int VTQPDFEditPage::GetAreaIndex(const VTQPDFEditArea* area) const
     return -1;
 }
 
+namespace {
+
+// The rules, boxes and pictures of the page that no edit area holds (text editing makes none of
+// them), moved down together with the text below a grown paragraph; undone by moving them back.
+// An object no longer on the page is left alone.
+class VTQPDFEC_MoveObjectsDown : public VTQPDFEditCommand {
+public:
+    struct Moved {
+        VTQPageObject* object;
+        bool withClip;  // its clip cut into it where it goes: the clip goes with it
+    };
+    VTQPDFEC_MoveObjectsDown(VTQPDFEditPage* page, std::vector<Moved> objects, float down)
+        : m_page(page), m_objects(std::move(objects)), m_down(down)
+    {
+    }
+    void Apply(float dy) const
+    {
+        for (const Moved& moved : m_objects) {
+            const VTQEditObjectPlace place = VTQEditFindObject(m_page->GetPage(), moved.object);
+            if (place.found())
+                VTQEditTransformObject(*moved.object, place.parent(), fz_translate(0, dy), moved.withClip);
+        }
+        m_page->ResetRenderCache();
+    }
+    VTQPDFEditUndoResult Undo() override
+    {
+        Apply(m_down);
+        return {};
+    }
+    VTQPDFEditUndoResult Redo() override
+    {
+        Apply(-m_down);
+        return {};
+    }
+
+private:
+    VTQPDFEditPage* m_page;  // not owned
+    std::vector<Moved> m_objects;
+    float m_down;
+};
+
+bool sharesColumn(float left, float right, const _VTQ_RECT& column)
+{
+    return std::min(right, column.right) - std::max(left, column.left) > 0.5f;
+}
+
+}  // namespace
+
 bool VTQPDFEditPage::MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& before, const _VTQ_RECT& after)
 {
     // Growth within the noise of typesetting moves nothing.
     const float down = before.bottom - after.bottom;
     if (!grown || down < 0.5f)
         return false;
-    bool moved = false;
+    // What may move, top first: the areas wholly below the old frame in its column, whatever
+    // they are, and the page's paths, images and shadings below it that are no areas.
+    struct Below {
+        float left, right, top, bottom;
+        VTQPDFEditArea* area;
+        VTQPageObject* object;
+    };
+    std::vector<Below> below;
+    std::set<const VTQPageObject*> inAreas;
     for (const auto& area : m_areas) {
+        VTQPDFEditObjectArea* objectArea = area->IsTextArea() ? nullptr : static_cast<VTQPDFEditObjectArea*>(area.get());
+        if (objectArea && objectArea->GetObjectBlock())
+            inAreas.insert(objectArea->GetObjectBlock()->GetObject());
         if (area.get() == grown)
             continue;
         const _VTQ_RECT frame = area->GetFrame();
-        // What lies wholly below the old frame and shares its column moves down with it.
-        const bool sameColumn = std::min(frame.right, before.right) - std::max(frame.left, before.left) > 0.5f;
-        if (!sameColumn || frame.top > before.bottom + 0.5f || frame.top <= frame.bottom)
+        if (!sharesColumn(frame.left, frame.right, before) || frame.top > before.bottom + 0.5f || frame.top <= frame.bottom)
             continue;
-        area->SetFrame({frame.left, frame.bottom - down, frame.right, frame.top - down}, 1);
+        below.push_back({frame.left, frame.right, frame.top, frame.bottom, area.get(), nullptr});
+    }
+    if (m_page && m_page->IsValid())
+        for (const auto& object : m_page->GetObjects()) {
+            const VTQPageObjectType type = object->type();
+            const fz_rect& b = object->bounds;
+            if ((type != VTQPageObjectPath && type != VTQPageObjectImage && type != VTQPageObjectShading) ||
+                inAreas.count(object.get()) || !object->hasBounds() || fz_is_infinite_rect(b) ||
+                b.y1 > before.bottom + 0.5f)
+                continue;
+            below.push_back({b.x0, b.x1, b.y1, b.y0, nullptr, object.get()});
+        }
+    std::stable_sort(below.begin(), below.end(), [](const Below& a, const Below& b) { return a.top > b.top; });
+    // The areas all move, as they always have. An object moves when it belongs to the text that
+    // flows on below the paragraph: it starts within a line or so of what lies above it (a rule
+    // between paragraphs, a figure), or it touches what moves (a box round a display, the rules
+    // that make up the box). A rule farther below the text, touching none, is the page's foot.
+    const float gap = std::max(down, 12.0f) * 1.5f;
+    std::vector<bool> moves(below.size());
+    float flowBottom = before.bottom;
+    for (size_t i = 0; i < below.size(); ++i) {
+        moves[i] = below[i].area ||
+                   (sharesColumn(below[i].left, below[i].right, before) && below[i].top >= flowBottom - gap);
+        if (moves[i])
+            flowBottom = std::min(flowBottom, below[i].bottom);
+    }
+    auto touches = [&](const Below& a, const Below& b) {
+        return a.top >= b.bottom - 1.0f && b.top >= a.bottom - 1.0f && a.right >= b.left - 1.0f &&
+               b.right >= a.left - 1.0f;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t i = 0; i < below.size(); ++i)
+            for (size_t j = 0; j < below.size() && !moves[i]; ++j)
+                if (moves[j] && touches(below[i], below[j]))
+                    moves[i] = grew = true;
+    }
+    std::vector<VTQPDFEC_MoveObjectsDown::Moved> objects;
+    bool moved = false;
+    for (size_t i = 0; i < below.size(); ++i) {
+        const Below& item = below[i];
+        if (item.area) {
+            const _VTQ_RECT frame = item.area->GetFrame();
+            item.area->SetFrame({frame.left, frame.bottom - down, frame.right, frame.top - down}, 1);
+            moved = true;
+        } else if (moves[i]) {
+            // A clip that would cut into the object where it goes moves with it; one that holds
+            // it there too (the page's own) stays.
+            const fz_rect clip = VTQEditClipBox(*item.object);
+            const fz_rect there = fz_translate_rect(item.object->bounds, 0, -down);
+            objects.push_back({item.object, !fz_contains_rect(clip, there)});
+        }
+    }
+    if (!objects.empty()) {
+        auto command = std::make_unique<VTQPDFEC_MoveObjectsDown>(this, std::move(objects), down);
+        command->Redo();
+        if (m_undo)
+            m_undo->AddCommand(std::move(command));
         moved = true;
     }
     return moved;

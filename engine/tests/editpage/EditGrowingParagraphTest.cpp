@@ -229,3 +229,81 @@ TEST(EditGrowingParagraphTest, AOneLineParagraphThatGrowsWrapsAtItsColumnsEdge)
         EXPECT_EQ(wordsOverWords(saved, 1), std::vector<std::string>{});
     }
 }
+
+namespace {
+
+// The boxes of the page's paths, top first as drawn.
+std::vector<fz_rect> pathBoxes(const EditedPage& page)
+{
+    std::vector<fz_rect> boxes;
+    for (const auto& object : page.page->GetObjects())
+        if (object->type() == VTQPageObjectPath)
+            boxes.push_back(object->bounds);
+    return boxes;
+}
+
+}  // namespace
+
+// The rules and boxes drawn below a paragraph that grows by a line move down with the text they
+// go with, in the one undo step with the edit; a rule above it, beside it, round the paragraph
+// itself or at the page's foot stays. Text editing makes no areas of them.
+TEST(EditGrowingParagraphTest, AParagraphThatGrowsMovesTheFramesBelowItDownWithTheirText)
+{
+    // Courier, 40 places of 6 points: the column runs from 50 to 290.
+    const std::string paragraph = "BT /F3 10 Tf 50 700 Td (Aardvarks wander over the wide dry plain) Tj ET\n"
+                                  "BT /F3 10 Tf 50 688 Td (and look for termites and ants while the) Tj ET\n"
+                                  "BT /F3 10 Tf 50 676 Td (evening light slowly fades away.) Tj ET\n";
+    const std::string listing = "BT /F3 10 Tf 60 625 Td (x <- c\\(1, 2, 3\\)) Tj ET\n"
+                                "BT /F3 10 Tf 60 613 Td (mean\\(x\\)) Tj ET\n";
+    const std::string header = "50 760 240 0.4 re f\n";
+    const std::string beside = "310 600 m 310 700 l S\n";
+    const std::string foot = "50 80 240 0.4 re f\n";
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<bool> moves;  // for each path, top first as drawn
+    };
+    const Case cases[] = {
+        {"a framed listing below, a header rule above, a rule beside and one at the foot",
+         header + paragraph + "45 605 250 35 re S\n" + listing + beside + foot, {false, true, false, false}},
+        {"a box of four rules round the listing", paragraph + "45 639 250 0.4 re f 45 605 250 0.4 re f\n"
+                                                              "45 605 0.4 34.4 re f 294.6 605 0.4 34.4 re f\n" + listing,
+         {true, true, true, true}},
+        {"a frame round the paragraph itself", "45 670 250 40 re S\n" + paragraph + listing, {false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto source = makeTextPdf(folder, "framed.pdf", c.content);
+        auto page = openForEditing(source);
+        const std::vector<fz_rect> before = pathBoxes(*page);
+        ASSERT_EQ(before.size(), c.moves.size());
+        VTQPDFEditCharRange r;
+        VTQPDFEditTextArea* area = page->findWord("away.", r);
+        ASSERT_NE(area, nullptr);
+        area->InsertText(r.end_pos, " And then the night falls.", 1, true);
+        const std::vector<fz_rect> after = pathBoxes(*page);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(before[i].y1 - after[i].y1, c.moves[i] ? 12 : 0, 0.5);
+            EXPECT_NEAR(before[i].x0, after[i].x0, 0.01);
+        }
+        const auto grown = folder.file("grown.pdf");
+        ASSERT_TRUE(page->save(grown));
+        SCOPED_TRACE(layoutText(grown));
+        EXPECT_EQ(popplerLines(grown).size(), 6u);
+        EXPECT_EQ(wordsOverWords(grown, 1), std::vector<std::string>{});
+        // Undo gives back the page as it was, the paths and what is drawn.
+        page->edit->Undo();
+        EXPECT_FALSE(page->edit->CanUndo());
+        const std::vector<fz_rect> undone = pathBoxes(*page);
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_NEAR(undone[i].y0, before[i].y0, 0.01) << i;
+            EXPECT_NEAR(undone[i].y1, before[i].y1, 0.01) << i;
+        }
+        const auto back = folder.file("undone.pdf");
+        ASSERT_TRUE(page->save(back));
+        EXPECT_EQ(differingShare(renderPage(folder, source, 1, 72), renderPage(folder, back, 1, 72)), 0.0);
+    }
+}
