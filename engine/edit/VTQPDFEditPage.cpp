@@ -330,9 +330,10 @@ bool VTQPDFEditPage::MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& befor
     if (m_page && m_page->IsValid())
         for (const auto& object : m_page->GetObjects()) {
             const VTQPageObjectType type = object->type();
+            // A rule drawn as a line has a box of no height or width, which is still its place.
             const fz_rect& b = object->bounds;
             if ((type != VTQPageObjectPath && type != VTQPageObjectImage && type != VTQPageObjectShading) ||
-                inAreas.count(object.get()) || !object->hasBounds() || fz_is_infinite_rect(b) ||
+                inAreas.count(object.get()) || !(b.x0 <= b.x1 && b.y0 <= b.y1) || fz_is_infinite_rect(b) ||
                 b.y1 > before.bottom + 0.5f)
                 continue;
             below.push_back({b.x0, b.x1, b.y1, b.y0, nullptr, object.get()});
@@ -351,9 +352,11 @@ bool VTQPDFEditPage::MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& befor
         if (moves[i])
             flowBottom = std::min(flowBottom, below[i].bottom);
     }
+    // Rules of a box meet, or nearly where its corners are round.
+    const float near = gap * 0.5f;
     auto touches = [&](const Below& a, const Below& b) {
-        return a.top >= b.bottom - 1.0f && b.top >= a.bottom - 1.0f && a.right >= b.left - 1.0f &&
-               b.right >= a.left - 1.0f;
+        return a.top >= b.bottom - near && b.top >= a.bottom - near && a.right >= b.left - near &&
+               b.right >= a.left - near;
     };
     for (bool grew = true; grew;) {
         grew = false;

@@ -266,8 +266,8 @@ TEST(EditGrowingParagraphTest, AParagraphThatGrowsMovesTheFramesBelowItDownWithT
     const Case cases[] = {
         {"a framed listing below, a header rule above, a rule beside and one at the foot",
          header + paragraph + "45 605 250 35 re S\n" + listing + beside + foot, {false, true, false, false}},
-        {"a box of four rules round the listing", paragraph + "45 639 250 0.4 re f 45 605 250 0.4 re f\n"
-                                                              "45 605 0.4 34.4 re f 294.6 605 0.4 34.4 re f\n" + listing,
+        {"a box of four lines round the listing", paragraph + "45 640 m 295 640 l S 45 605 m 295 605 l S\n"
+                                                              "45 605 m 45 640 l S 295 605 m 295 640 l S\n" + listing,
          {true, true, true, true}},
         {"a frame round the paragraph itself", "45 670 250 40 re S\n" + paragraph + listing, {false}},
     };
@@ -306,4 +306,30 @@ TEST(EditGrowingParagraphTest, AParagraphThatGrowsMovesTheFramesBelowItDownWithT
         ASSERT_TRUE(page->save(back));
         EXPECT_EQ(differingShare(renderPage(folder, source, 1, 72), renderPage(folder, back, 1, 72)), 0.0);
     }
+}
+
+// So on a page of a real manual: the box round the example below the paragraph moves with the
+// example, and the footnote's rule with the footnote, which moves as every block below does.
+TEST(EditGrowingParagraphTest, TheFrameOfAnExampleBelowAGrownParagraphMovesWithIt)
+{
+    if (!std::filesystem::exists(kIntro))
+        GTEST_SKIP() << kIntro << " is not installed";
+    FixtureFolder folder;
+    auto page = openForEditing(kIntro, 38);
+    const std::vector<fz_rect> before = pathBoxes(*page);
+    ASSERT_EQ(before.size(), 5u);
+    VTQPDFEditCharRange r;
+    VTQPDFEditTextArea* area = page->findWord("follows.", r);
+    ASSERT_NE(area, nullptr);
+    const _VTQ_RECT was = area->GetFrame();
+    area->InsertText(r.end_pos, " And here a few more words follow, so many of them that the line runs on to a second one.", 1, true);
+    const std::vector<fz_rect> after = pathBoxes(*page);
+    const float grown = was.bottom - area->GetFrame().bottom;
+    ASSERT_GT(grown, 5);
+    // The four rules of the box, then the footnote's.
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_NEAR(before[i].y1 - after[i].y1, grown, 0.05) << i;
+    const auto saved = folder.file("grown.pdf");
+    ASSERT_TRUE(page->save(saved));
+    EXPECT_EQ(wordsOverWords(saved, 39), std::vector<std::string>{});
 }
