@@ -76,10 +76,12 @@ bool meets_line(const PageObject& item, int y)
     return trunc_int(item.position.y0) <= y && y <= trunc_int(item.position.y1);
 }
 
-bool lies_inside(const Rect& item, const Rect& rect)
+// Whether the item lies in the rows of `band`. A band is as wide as the page; its sides are not
+// asked, so that an item running on past the page's side (a long line of a listing) belongs to
+// the band of its rows all the same and is not lost from every band.
+bool lies_inside(const Rect& item, const Rect& band)
 {
-    return item.x0 >= rect.x0 && std::floor(item.y0) >= rect.y0 && item.x1 <= rect.x1
-        && std::floor(item.y1) <= rect.y1;
+    return std::floor(item.y0) >= band.y0 && std::floor(item.y1) <= band.y1;
 }
 
 std::vector<PageObject> filter_and_remove_contained(std::vector<PageObject>& items, const Rect& rect)
@@ -530,9 +532,7 @@ void PageLayout::get_sections_from_rects(const utils::ConvertSettings& settings,
         std::vector<PageObject> band_items;
         std::vector<PageObject> still_pending;
         for (PageObject& item : pending) {
-            const Rect& r = item.position;
-            const bool inside = r.x0 >= 0 && std::floor(r.y0) >= band.y0 && r.x1 <= width && std::floor(r.y1) <= y;
-            if (inside || meets_line(item, y))
+            if (lies_inside(item.position, band) || meets_line(item, y))
                 band_items.push_back(std::move(item));
             else
                 still_pending.push_back(std::move(item));

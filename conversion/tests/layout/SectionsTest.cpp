@@ -70,6 +70,11 @@ TEST(SectionsTest, PagesAreCutWhereTheirArrangementChanges)
         {"narrow column widened into its neighbour",
          {{kParagraph, {60, 100, 280, 300}, "l"}, {kParagraph, {285, 100, 290, 300}, "n"}, {kParagraph, {295, 100, 540, 300}, "r"}},
          {{{40, 280}, {285, 540}}}},
+        // A line of a listing that runs on past the page's right edge (612) is still the
+        // page's text, as is what follows it.
+        {"paragraph past the right edge",
+         {{kParagraph, {60, 100, 700, 200}, "long"}, {kParagraph, {60, 220, 540, 300}, "after"}},
+         {{{40, 700}}}},
     };
     for (const Case& c : cases) {
         std::vector<PageObject> objects = page_objects(c.rows);
