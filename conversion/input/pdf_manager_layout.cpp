@@ -31,6 +31,7 @@ bool is_upright_turn(float angle)
 void PDFManager::update_textline_layout(std::vector<TextLine>& lines, const Rect& region)
 {
     const bool region_counts = is_proper(region);
+    const Rect page = get_transform_page_rect();
     int ocr_count = 0;
     float ocr_sum = 0;
     for (TextLine& line : lines) {
@@ -96,6 +97,12 @@ void PDFManager::update_textline_layout(std::vector<TextLine>& lines, const Rect
                 first_fix = 0;
             if (last_fix < size / 3 || last_fix < 0)
                 last_fix = 0;
+            // A glyph cut at the page's side is narrower than its advance: the line is not
+            // widened past the page for it.
+            if (is_proper(page)) {
+                first_fix = std::min(first_fix, std::max(0.0f, left0 - page.x0));
+                last_fix = std::min(last_fix, std::max(0.0f, page.x1 - right0));
+            }
             if (j == 0 && first_fix > 0) {
                 line.rect.x0 -= first_fix;
                 span.rect.x0 = left0 - first_fix;

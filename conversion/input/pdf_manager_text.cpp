@@ -30,7 +30,8 @@ constexpr float kPi = 3.1415925f;
 struct PageFrame {
     float m[6];
     float height;
-    Rect box;  // the page box through the page matrix, y up
+    Rect box;   // the page box through the page matrix, y up
+    Rect page;  // the same box top-down, as the spans and characters are
 
     Rect top_down(const Rect& pdf) const
     {
@@ -41,6 +42,23 @@ struct PageFrame {
     {
         return box.x1 > mapped.x0 && mapped.x1 > box.x0 && box.y1 > mapped.y0 && mapped.y1 > box.y0;
     }
+    // The part of a top-down box on the page, as a reader sees it: a glyph across the page's side
+    // ends there. False when nothing of it is on the page.
+    bool cut(Rect& r) const
+    {
+        if (!(page.x1 > r.x0 && r.x1 > page.x0 && page.y1 > r.y0 && r.y1 > page.y0))
+            return false;
+        r = {std::max(r.x0, page.x0), std::max(r.y0, page.y0), std::min(r.x1, page.x1), std::min(r.y1, page.y1)};
+        return true;
+    }
+    // A character cut so, its origin kept on the page with it.
+    bool cut(Char& c) const
+    {
+        if (!cut(c.box))
+            return false;
+        c.origin = {std::clamp(c.origin.x, page.x0, page.x1), std::clamp(c.origin.y, page.y0, page.y1)};
+        return true;
+    }
     bool upright() const { return m[0] == 1 && m[1] == 0 && m[2] == 0 && m[3] == 1; }
 };
 
@@ -50,6 +68,7 @@ PageFrame page_frame(float page_height)
     PDFManager::get_page_matrix(frame.m);
     frame.height = page_height;
     frame.box = PDFManager::get_transform_page_rect();
+    frame.page = {frame.box.x0, page_height - frame.box.y1, frame.box.x1, page_height - frame.box.y0};
     return frame;
 }
 
@@ -246,12 +265,14 @@ std::vector<TextSpan> PDFManager::get_text_spans()
     if (!page_ || !text_page_)
         return spans;
     PageFrame frame = page_frame(page_height_);
+    // A run that goes on past the page's side keeps the whole of its box: the characters are
+    // matched against it, and those on the page are kept.
     for (const Rect& seed : selection_rects(*text_page_)) {
         Rect mapped = PDFUtils::transform_rect(frame.m, seed);
         if (!frame.overlaps(mapped))
             continue;
         Rect r {mapped.x0, page_height_ - mapped.y1, mapped.x1, page_height_ - mapped.y0};
-        if (!(r.x1 > r.x0 && r.y1 > r.y0 && std::min(r.x0, r.x1) >= -1 && r.y0 >= -1))
+        if (!(r.x1 > r.x0 && r.y1 > r.y0))
             continue;
         TextSpan span;
         span.rect = r;
@@ -284,8 +305,8 @@ void PDFManager::get_text_spans_chars(std::vector<TextSpan>& spans, const std::v
         if (!ch || hidden_mode(*ch) || unusable_unicode(PDFUtils::char_unicode(*ch)) ||
             ch->type == VTQTextPageChar::Generated)
             continue;
-        const Rect b = frame.top_down(pdf_box(*ch));
-        if (!std::isnan(b.y0))  // a box without a top lies in no span
+        Rect b = frame.top_down(pdf_box(*ch));
+        if (!std::isnan(b.y0) && frame.cut(b))  // a box without a top lies in no span
             candidates.push_back({b.y0, j, b});
     }
     std::stable_sort(candidates.begin(), candidates.end(),
@@ -294,6 +315,7 @@ void PDFManager::get_text_spans_chars(std::vector<TextSpan>& spans, const std::v
 
     for (TextSpan& span : seeds) {
         float angle = -1;
+        const float seed_right = span.rect.x1;
         const float v = std::max(span.rect.x0 - kSpanMargin, 0.0f), w = std::max(span.rect.y0 - kSpanMargin, 0.0f);
         const float right = span.rect.x1 + kSpanMargin, bottom = span.rect.y1 + kSpanMargin;
         in_height.clear();
@@ -334,11 +356,22 @@ void PDFManager::get_text_spans_chars(std::vector<TextSpan>& spans, const std::v
             taken[j] = 1;
             Char c = PDFUtils::get_text_char(frame.m, *ch, page_height_);
             c.index = j;
-            for (const Char& letter : letters_of(text, j, c, frame))
-                span.chars.push_back(letter);
+            for (Char& letter : letters_of(text, j, c, frame))
+                if (frame.cut(letter))
+                    span.chars.push_back(letter);
         }
         apply_style(span, text, page_);
         span.cleanup();
+        // A run that goes on past the page's right side ends there in a blank, as a line of the
+        // page does, so that its last word on the page does not run into the next line's first.
+        if (seed_right > frame.page.x1 && !span.chars.empty() && span.chars.back().unicode != 0x20) {
+            const Char& last = span.chars.back();
+            Char blank;
+            blank.code = blank.unicode = 0x20;
+            blank.box = {std::min(last.box.x1, frame.page.x1 - 0.01f), last.box.y0, frame.page.x1, last.box.y1};
+            blank.origin = {blank.box.x0, last.origin.y};
+            span.add_cleaned(blank);
+        }
     }
 
     for (int i = 0; i < n; ++i) {
@@ -365,8 +398,9 @@ void PDFManager::get_text_spans_chars(std::vector<TextSpan>& spans, const std::v
             }
             if (!frame.overlaps(mapped))
                 continue;
-            for (const Char& letter : letters_of(text, i, record, frame))
-                span.add_cleaned(letter);
+            for (Char& letter : letters_of(text, i, record, frame))
+                if (frame.cut(letter) || !is_valid_rect(letter.box))  // an unmapped character has no box
+                    span.add_cleaned(letter);
             break;
         }
     }
