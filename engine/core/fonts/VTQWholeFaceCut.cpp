@@ -21,7 +21,8 @@ struct Font {
     int cidFont = 0, descriptor = 0, file = 0;
     int widths = 0;     // the /W array's number; 0 when it is direct
     int toUnicode = 0;  // 0 without one
-    std::string name;   // without a subset tag
+    bool postScript = false;  // an OpenType program of CFF outlines (FontFile3), which has no Length1
+    std::string name;         // without a subset tag
     std::set<uint32_t> glyphs{0};
     std::map<uint32_t, uint32_t> characters;  // glyph → the character first shown with it
 };
@@ -37,6 +38,13 @@ bool readFont(fz_context* ctx, pdf_document* doc, int num, Font& font)
         pdf_obj* cidFont = pdf_array_get(ctx, pdf_dict_get(ctx, type0, PDF_NAME(DescendantFonts)), 0);
         pdf_obj* descriptor = pdf_dict_get(ctx, cidFont, PDF_NAME(FontDescriptor));
         pdf_obj* file = pdf_dict_get(ctx, descriptor, PDF_NAME(FontFile2));
+        if (!file) {
+            // CFF outlines in their OpenType program; a bare CFF program is not cut here.
+            file = pdf_dict_get(ctx, descriptor, PDF_NAME(FontFile3));
+            font.postScript = true;
+            if (!pdf_name_eq(ctx, pdf_dict_get(ctx, file, PDF_NAME(Subtype)), PDF_NAME(OpenType)))
+                file = nullptr;
+        }
         font.cidFont = numberOf(ctx, cidFont);
         font.descriptor = numberOf(ctx, descriptor);
         font.file = numberOf(ctx, file);
@@ -247,7 +255,8 @@ void VTQWholeFaceCuts::Plan(fz_context* ctx, pdf_document* doc, const std::vecto
             // A set of CIDs would name glyphs the cut no longer holds.
             pdf_dict_dels(ctx, descriptor.dict, "CIDSet");
             Object& file = copy(font.file);
-            pdf_dict_put_int(ctx, file.dict, PDF_NAME(Length1), int64_t(program.size()));
+            if (!font.postScript)
+                pdf_dict_put_int(ctx, file.dict, PDF_NAME(Length1), int64_t(program.size()));
             asStream(file, std::move(stored));
             if (font.toUnicode)
                 asStream(copy(font.toUnicode), std::move(unicodes));

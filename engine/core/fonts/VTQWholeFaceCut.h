@@ -27,7 +27,8 @@ public:
     VTQWholeFaceCuts& operator=(const VTQWholeFaceCuts&) = delete;
 
     // Plans the objects of the Type0 fonts of those numbers; a font that cannot be cut (not a
-    // TrueType composite of its own objects, a program that does not read) is written as it is.
+    // composite of its own objects over a TrueType or OpenType program, a program that does not
+    // read) is written as it is.
     void Plan(fz_context* ctx, pdf_document* doc, const std::vector<int>& fonts);
     // The object written for `num`; null when the document's own is.
     const Object* Find(int num) const;

@@ -62,25 +62,6 @@ std::vector<Program> postScriptPrograms(const std::filesystem::path& file)
     return programs;
 }
 
-// A copy of the file whose FontFile3 programs are the whole face again.
-std::filesystem::path withWholeFace(const FixtureFolder& folder, const std::filesystem::path& file,
-                                    const std::string& face)
-{
-    fz_context* ctx = vtq::ctx();
-    const auto whole = folder.file(file.stem().string() + "-whole.pdf");
-    pdf_document* doc = pdf_open_document(ctx, file.c_str());
-    fz_buffer* program = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(face.data()), face.size());
-    forEachPostScriptProgram(ctx, doc, [&](pdf_obj* stream) {
-        pdf_update_stream(ctx, doc, stream, program, 0);
-        pdf_dict_del(ctx, stream, PDF_NAME(Filter));
-    });
-    fz_drop_buffer(ctx, program);
-    pdf_write_options options = pdf_default_write_options;
-    pdf_save_document(ctx, doc, whole.c_str(), &options);
-    pdf_drop_document(ctx, doc);
-    return whole;
-}
-
 // pdffonts' rows of the file (the two heading lines left out).
 std::vector<std::string> fontRows(const std::filesystem::path& file)
 {
@@ -120,7 +101,7 @@ void expectCutFace(const AppearanceFixture& f, const std::filesystem::path& file
     EXPECT_NE(words.find(text), std::string::npos) << words;
 
     const PpmImage cut = f.render(file, 150);
-    const PpmImage whole = f.render(withWholeFace(f.folder, file, face), 150);
+    const PpmImage whole = f.render(withPostScriptPrograms(f.folder, file, face), 150);
     ASSERT_EQ(cut.rgb.size(), whole.rgb.size());
     EXPECT_TRUE(cut.rgb == whole.rgb) << "the cut face draws otherwise than the whole one";
     int ink = 0;

@@ -3,6 +3,8 @@
 // glyphs the text shows, under a subset name, and typing after a save and saving again keeps
 // every glyph the text shows by then.
 #include "EditPageFixtures.h"
+#include "FontFixtures.h"
+#include "RenderTestSupport.h"
 
 #include "core/document/VTQEngineContext.h"
 
@@ -13,10 +15,12 @@
 #include FT_OUTLINE_H
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 
 using namespace orlo::test;
 
@@ -24,15 +28,17 @@ namespace {
 
 const std::filesystem::path kFallbackManual = "/usr/share/R/doc/manual/R-intro.pdf";
 
-// A TrueType program a saved file embeds, with the name its descriptor gives it.
+// A TrueType or OpenType program a saved file embeds, with the name its descriptor gives it.
 struct EmbeddedProgram {
     std::string name;
     std::vector<unsigned char> bytes;
+    size_t stored = 0;        // the size the file gives it
+    bool postScript = false;  // an OpenType program of CFF outlines (FontFile3)
 };
 
-// Every FontFile2 program of the file. The manual's own fonts are Type 1, so these are the
-// faces the editor added.
-std::vector<EmbeddedProgram> trueTypePrograms(const std::filesystem::path& pdf)
+// Every FontFile2 and FontFile3 program of the file. The manual's own fonts are Type 1
+// (FontFile), so these are the faces the editor added.
+std::vector<EmbeddedProgram> addedPrograms(const std::filesystem::path& pdf)
 {
     std::vector<EmbeddedProgram> programs;
     fz_context* ctx = vtq::ctx();
@@ -42,12 +48,14 @@ std::vector<EmbeddedProgram> trueTypePrograms(const std::filesystem::path& pdf)
         doc = pdf_open_document(ctx, pdf.c_str());
         for (int num = 1, n = pdf_xref_len(ctx, doc); num < n; ++num) {
             pdf_obj* obj = pdf_load_object(ctx, doc, num);
-            pdf_obj* file = pdf_dict_get(ctx, obj, PDF_NAME(FontFile2));
+            pdf_obj* postScript = pdf_dict_get(ctx, obj, PDF_NAME(FontFile3));
+            pdf_obj* file = postScript ? postScript : pdf_dict_get(ctx, obj, PDF_NAME(FontFile2));
             if (pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Type)), PDF_NAME(FontDescriptor)) && file) {
                 fz_buffer* buffer = pdf_load_stream(ctx, file);
                 unsigned char* data = nullptr;
                 const size_t size = fz_buffer_storage(ctx, buffer, &data);
-                programs.push_back({pdf_dict_get_name(ctx, obj, PDF_NAME(FontName)), {data, data + size}});
+                programs.push_back({pdf_dict_get_name(ctx, obj, PDF_NAME(FontName)), {data, data + size},
+                                    size_t(pdf_dict_get_int(ctx, file, PDF_NAME(Length))), postScript != nullptr});
                 fz_drop_buffer(ctx, buffer);
             }
             pdf_drop_obj(ctx, obj);
@@ -164,7 +172,7 @@ void expectCutFaces(const std::filesystem::path& saved, const std::u32string& sh
                     const std::function<void(const EmbeddedProgram&, const Drawn&)>& each = {})
 {
     EXPECT_EQ(runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
-    const std::vector<EmbeddedProgram> programs = trueTypePrograms(saved);
+    const std::vector<EmbeddedProgram> programs = addedPrograms(saved);
     ASSERT_FALSE(programs.empty()) << "no face was added for the characters";
     std::u32string drawnAll;
     for (const EmbeddedProgram& program : programs) {
@@ -177,6 +185,15 @@ void expectCutFaces(const std::filesystem::path& saved, const std::u32string& sh
     }
     for (char32_t ch : shown)
         EXPECT_NE(drawnAll.find(ch), std::u32string::npos) << "U+" << std::hex << uint32_t(ch);
+}
+
+// Page 39 of the file as MuPDF (mutool) and as poppler (pdftoppm) draw it.
+std::vector<PpmImage> drawnPage(const FixtureFolder& folder, const std::filesystem::path& pdf)
+{
+    const std::string stem = folder.file(pdf.stem().string()).string();
+    EXPECT_EQ(runTool({"mutool", "draw", "-q", "-r", "100", "-o", stem + "-mupdf.ppm", pdf.string(), "39"}).exitCode, 0);
+    EXPECT_EQ(runTool({"pdftoppm", "-r", "100", "-f", "39", "-l", "39", "-singlefile", pdf.string(), stem + "-poppler"}).exitCode, 0);
+    return {readPpm(stem + "-mupdf.ppm"), readPpm(stem + "-poppler.ppm")};
 }
 
 }  // namespace
@@ -248,5 +265,72 @@ TEST(EditFallbackFaceSaveTest, SavedCollectionFaceIsTheFaceAloneCutToTheGlyphsSh
                        });
         EXPECT_NE(runTool({"pdftotext", "-f", "39", "-l", "39", saved.string(), "-"}).output.find("\xE4\xB8\xAD\xE6\x96\x87"),
                   std::string::npos);
+    }
+}
+
+// A face of PostScript outlines, an OpenType program that the document holds as FontFile3, is
+// cut like a TrueType one: the file grows by the glyphs shown, not by the face, pdffonts takes
+// it for a subset, and MuPDF and poppler draw the page as they do with the whole face.
+TEST(EditFallbackFaceSaveTest, SavedPostScriptFallbackFaceIsCutToTheGlyphsShown)
+{
+    if (!std::filesystem::exists(kFallbackManual))
+        GTEST_SKIP() << kFallbackManual << " is not installed";
+    const std::filesystem::path face = fontfixture::inter("Inter-Regular.otf");
+    if (!std::filesystem::exists(face))
+        GTEST_SKIP() << face << " is not installed";
+    // The face is the only one installed, so it is the one found for the Greek letters.
+    FixtureFolder fonts;
+    std::filesystem::copy_file(face, fonts.file(face.filename().string()));
+    const fontfixture::InstalledFonts installed(fonts.path());
+    std::ifstream in(face, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+
+    struct Case {
+        const char* name;
+        _VTQPDFDocumentSaveType save;
+        bool typeAfterSave;
+    };
+    const Case cases[] = {
+        {"a full save", VTQPDFDocumentSaveFull, false},
+        {"typing after an appended update, appended again", VTQPDFDocumentSaveIncremental, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        // "fünctionΩ", then "ΣΔ"
+        const auto saved = typeAndSave(folder, c.save, "f\xC3\xBCnction\xCE\xA9", c.typeAfterSave ? "\xCE\xA3\xCE\x94" : nullptr);
+        if (saved.empty())
+            continue;
+        // The face is 250 kilobytes; a few glyphs and the empty places of the rest are a few.
+        EXPECT_LT(std::filesystem::file_size(saved), std::filesystem::file_size(kFallbackManual) + 20 * 1024);
+        expectCutFaces(saved, c.typeAfterSave ? U"\u03A9\u03A3\u0394" : U"\u03A9",
+                       [&](const EmbeddedProgram& program, const Drawn&) {
+                           EXPECT_TRUE(program.postScript) << program.name;
+                           EXPECT_EQ(std::string(program.bytes.begin(), program.bytes.begin() + 4), "OTTO") << program.name;
+                           EXPECT_LT(program.stored * 20, whole.size()) << program.name << ": " << program.stored << " bytes";
+                           std::printf("%s: the face's %zu bytes cut to %zu, stored in %zu\n", program.name.c_str(),
+                                       whole.size(), program.bytes.size(), program.stored);
+                       });
+        bool listed = false;
+        std::istringstream rows(runTool({"pdffonts", saved.string()}).output);
+        for (std::string row; std::getline(rows, row);) {
+            if (row.find("Inter") == std::string::npos)
+                continue;
+            listed = true;
+            std::istringstream words(row);
+            const std::vector<std::string> columns{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+            ASSERT_GE(columns.size(), 7u) << row;
+            EXPECT_EQ(columns[columns.size() - 5], "yes") << row;  // emb
+            EXPECT_EQ(columns[columns.size() - 4], "yes") << row;  // sub
+        }
+        EXPECT_TRUE(listed) << runTool({"pdffonts", saved.string()}).output;
+
+        const std::vector<PpmImage> cut = drawnPage(folder, saved);
+        const std::vector<PpmImage> uncut = drawnPage(folder, withPostScriptPrograms(folder, saved, whole));
+        for (size_t reader = 0; reader < cut.size(); ++reader) {
+            SCOPED_TRACE(reader == 0 ? "MuPDF" : "poppler");
+            EXPECT_FALSE(cut[reader].rgb.empty());
+            EXPECT_TRUE(cut[reader].rgb == uncut[reader].rgb) << "the cut face draws otherwise than the whole one";
+        }
     }
 }

@@ -1,6 +1,9 @@
 #include "RenderTestSupport.h"
 
+#include "core/document/VTQEngineContext.h"
+
 #include <gtest/gtest.h>
+#include <mupdf/pdf.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -62,6 +65,39 @@ PpmImage popplerRender(const FixtureFolder& folder, const std::filesystem::path&
                             folder.file("ref").string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return readPpm(folder.file("ref.ppm"));
+}
+
+std::filesystem::path withPostScriptPrograms(const FixtureFolder& folder, const std::filesystem::path& file,
+                                             const std::string& program)
+{
+    fz_context* ctx = vtq::ctx();
+    const auto whole = folder.file(file.stem().string() + "-whole.pdf");
+    pdf_document* doc = nullptr;
+    fz_buffer* bytes = nullptr;
+    fz_var(doc);
+    fz_var(bytes);
+    fz_try(ctx) {
+        doc = pdf_open_document(ctx, file.c_str());
+        bytes = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(program.data()), program.size());
+        for (int num = 1; num < pdf_xref_len(ctx, doc); ++num) {
+            pdf_obj* obj = pdf_load_object(ctx, doc, num);
+            if (pdf_obj* stream = pdf_dict_get(ctx, obj, PDF_NAME(FontFile3))) {
+                pdf_update_stream(ctx, doc, stream, bytes, 0);
+                pdf_dict_del(ctx, stream, PDF_NAME(Filter));
+            }
+            pdf_drop_obj(ctx, obj);
+        }
+        pdf_write_options options = pdf_default_write_options;
+        pdf_save_document(ctx, doc, whole.c_str(), &options);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, bytes);
+        pdf_drop_document(ctx, doc);
+    }
+    fz_catch(ctx) {
+        ADD_FAILURE() << file << ": " << fz_caught_message(ctx);
+    }
+    return whole;
 }
 
 PpmImage readPpm(const std::filesystem::path& file)

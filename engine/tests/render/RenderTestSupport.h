@@ -37,6 +37,11 @@ PpmImage popplerRender(const FixtureFolder& folder, const std::filesystem::path&
 // A binary PPM file as written by pdftoppm or mutool.
 PpmImage readPpm(const std::filesystem::path& file);
 
+// A copy of the file, beside it in the folder, whose FontFile3 programs are all `program` stored
+// plain: a cut face put back whole, to draw the page as the whole face does.
+std::filesystem::path withPostScriptPrograms(const FixtureFolder& folder, const std::filesystem::path& file,
+                                             const std::string& program);
+
 // The share of pixels that no pixel of the reference around them matches within 40 levels.
 double mismatch(const TestBitmap& ours, const PpmImage& ref);
 
