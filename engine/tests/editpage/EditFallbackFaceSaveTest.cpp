@@ -187,6 +187,17 @@ void expectCutFaces(const std::filesystem::path& saved, const std::u32string& sh
         EXPECT_NE(drawnAll.find(ch), std::u32string::npos) << "U+" << std::hex << uint32_t(ch);
 }
 
+struct SaveCase {
+    const char* name;
+    _VTQPDFDocumentSaveType save;
+    bool typeAfterSave;  // more characters of the fallback face typed after the first save
+};
+// A first save, and the save again after typing that follows an appended update.
+const SaveCase kSavedAndSavedAgain[] = {
+    {"a full save", VTQPDFDocumentSaveFull, false},
+    {"typing after an appended update, appended again", VTQPDFDocumentSaveIncremental, true},
+};
+
 // Page 39 of the file as MuPDF (mutool) and as poppler (pdftoppm) draw it.
 std::vector<PpmImage> drawnPage(const FixtureFolder& folder, const std::filesystem::path& pdf)
 {
@@ -202,18 +213,13 @@ TEST(EditFallbackFaceSaveTest, SavedFallbackFaceHoldsTheGlyphsTheTextShowsUnderA
 {
     if (!std::filesystem::exists(kFallbackManual))
         GTEST_SKIP() << kFallbackManual << " is not installed";
-    struct Case {
-        const char* name;
-        _VTQPDFDocumentSaveType save;
-        bool typeAfterSave;  // more characters of the fallback face typed after the first save
-    };
-    const Case cases[] = {
+    const SaveCase cases[] = {
         {"a full save", VTQPDFDocumentSaveFull, false},
         {"an update appended to the file", VTQPDFDocumentSaveIncremental, false},
         {"typing after a full save, saved again", VTQPDFDocumentSaveFull, true},
         {"typing after an appended update, appended again", VTQPDFDocumentSaveIncremental, true},
     };
-    for (const Case& c : cases) {
+    for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.name);
         FixtureFolder folder;
         // "fünctionΩ", then "ΣΔ"
@@ -238,16 +244,7 @@ TEST(EditFallbackFaceSaveTest, SavedCollectionFaceIsTheFaceAloneCutToTheGlyphsSh
     const int faceIndex = std::stoi(runTool({"fc-match", "-f", "%{index}", pattern}).output) & 0xFFFF;
     std::ifstream in(collection, std::ios::binary);
     const std::vector<unsigned char> installed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    struct Case {
-        const char* name;
-        _VTQPDFDocumentSaveType save;
-        bool typeAfterSave;
-    };
-    const Case cases[] = {
-        {"a full save", VTQPDFDocumentSaveFull, false},
-        {"typing after an appended update, appended again", VTQPDFDocumentSaveIncremental, true},
-    };
-    for (const Case& c : cases) {
+    for (const SaveCase& c : kSavedAndSavedAgain) {
         SCOPED_TRACE(c.name);
         FixtureFolder folder;
         // "中文", then "字"
@@ -285,16 +282,7 @@ TEST(EditFallbackFaceSaveTest, SavedPostScriptFallbackFaceIsCutToTheGlyphsShown)
     std::ifstream in(face, std::ios::binary);
     const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
-    struct Case {
-        const char* name;
-        _VTQPDFDocumentSaveType save;
-        bool typeAfterSave;
-    };
-    const Case cases[] = {
-        {"a full save", VTQPDFDocumentSaveFull, false},
-        {"typing after an appended update, appended again", VTQPDFDocumentSaveIncremental, true},
-    };
-    for (const Case& c : cases) {
+    for (const SaveCase& c : kSavedAndSavedAgain) {
         SCOPED_TRACE(c.name);
         FixtureFolder folder;
         // "fünctionΩ", then "ΣΔ"
