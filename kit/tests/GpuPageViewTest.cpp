@@ -377,9 +377,14 @@ TEST_F(GpuPageViewTest, ModeTwoCellShowsThePixelsOfTheCpuPageLayer)
         ASSERT_FALSE(visible.empty());
         auto* cell = qobject_cast<TPDFPageView*>(visible.front());
         ASSERT_TRUE(cell);
+        // The page's tiles and its highlight layer come in separate passes: the cell is compared
+        // once both are shown, the highlight's yellow beside the black bar.
+        const auto shown = [&] { return cell->grab().toImage().convertToFormat(QImage::Format_RGB32); };
         const bool drawn = kittest::spinUntil(
             [&] {
-                return mode == 2 ? cell->metalView() && cell->metalView()->hasShownFrame() : cell->pageLayer()->isComplete();
+                const bool tiles = mode == 2 ? cell->metalView() && cell->metalView()->hasShownFrame()
+                                             : cell->pageLayer()->isComplete();
+                return tiles && QColor(shown().pixel(175, 150)) == QColor(Qt::yellow);
             },
             10000);
         ASSERT_TRUE(drawn) << mode;
@@ -387,7 +392,7 @@ TEST_F(GpuPageViewTest, ModeTwoCellShowsThePixelsOfTheCpuPageLayer)
         ASSERT_EQ(cell->metalView() != nullptr, mode == 2);
         if (mode == 2)
             RecordProperty("compositor", cell->metalView()->render()->isOpenGL() ? "OpenGL" : "software");
-        cells[mode == 2] = cell->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        cells[mode == 2] = shown();
     }
     ASSERT_EQ(cells[0].size(), cells[1].size());
     ASSERT_EQ(cells[0].size(), QSize(600, 800));
