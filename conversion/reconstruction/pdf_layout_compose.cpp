@@ -227,7 +227,9 @@ void split_blocks(const std::vector<Object>& lines, bool along_y, bool other_tri
 // Each run's box is a table without rules to be tried on its words, unless a ruled table holds it.
 std::vector<Rect> rule_only_tables(const std::vector<PathObject>& paths, const std::vector<Object>& ruled)
 {
-    constexpr float kThin = 2.0f, kShortest = 40.0f, kSameEdge = 2.0f, kLongestGap = 250.0f;
+    // A table of forty rows under its header rule stands some 320 points tall; the rules under a
+    // page's running head and above its foot stand farther apart than that.
+    constexpr float kThin = 2.0f, kShortest = 40.0f, kSameEdge = 2.0f, kLongestGap = 400.0f;
     std::vector<Rect> rules;
     for (const PathObject& path : paths) {
         const Rect& r = path.rect;

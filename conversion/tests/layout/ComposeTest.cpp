@@ -177,6 +177,23 @@ TEST(ComposeParagraphTest, AnInvalidLineDoesNotWidenItsBlock)
     EXPECT_TRUE(same_rect(out[0], {60, 100, 80, 110}));
 }
 
+// The tables and frames compose_table_without_ai finds on a page drawn by `content`.
+std::vector<Object> composed_tables(const std::string& content, std::vector<Rect>* frames = nullptr)
+{
+    orlo::test::FixtureFolder folder;
+    const auto pdf = folder.makePdfFromPages("rules.pdf", {content});
+    PDFManager::close_page(PDFManager::get_page());
+    std::vector<Object> objects;
+    EXPECT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
+    if (PDFManager::load_page(0) != nullptr)
+        PDFLayout::compose_table_without_ai(objects, frames);
+    else
+        ADD_FAILURE() << "the fixture's page does not load";
+    PDFManager::close_page(PDFManager::get_page());
+    load_blank_page();
+    return objects;
+}
+
 TEST(ComposeTableTest, AFrameIsABoxWithItsSidesDrawn)
 {
     // Rules across at 200 and 300 from the top, from 100 to 300; sides (if drawn) a corner's
@@ -195,16 +212,8 @@ TEST(ComposeTableTest, AFrameIsABoxWithItsSidesDrawn)
         {"short sides", across + "94 594 m 94 580 l S\n306 594 m 306 580 l S\n", 0},
     };
     for (const Case& c : cases) {
-        orlo::test::FixtureFolder folder;
-        const auto pdf = folder.makePdfFromPages("frame.pdf", {c.content});
-        PDFManager::close_page(PDFManager::get_page());
-        ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
-        ASSERT_NE(PDFManager::load_page(0), nullptr);
-        std::vector<Object> objects;
         std::vector<Rect> frames;
-        PDFLayout::compose_table_without_ai(objects, &frames);
-        PDFManager::close_page(PDFManager::get_page());
-        load_blank_page();
+        const std::vector<Object> objects = composed_tables(c.content, &frames);
         // A box that is no frame is tried as a table.
         const auto tried = std::count_if(objects.begin(), objects.end(), [](const Object& o) { return o.type == kUnstandardTable; });
         EXPECT_EQ(size_t(tried), 1 - c.frames) << c.name;
@@ -225,26 +234,52 @@ TEST(ComposeTableTest, RuledTablesComeFromThePagesLines)
     EXPECT_TRUE(objects.empty()) << "the blank page has no vector paths";
 
     // A 3 x 3 grid of rules from (100, 200) to (300, 400) in page space (y from the top).
-    orlo::test::FixtureFolder folder;
     std::string grid = "%%MediaBox 0 0 600 800\n1 w\n";
     for (int k = 0; k < 3; ++k) {
         const int x = 100 + 100 * k, y = 400 + 100 * k;
         grid += std::to_string(x) + " 400 m " + std::to_string(x) + " 600 l S\n";
         grid += "100 " + std::to_string(y) + " m 300 " + std::to_string(y) + " l S\n";
     }
-    const auto pdf = folder.makePdfFromPages("grid.pdf", {grid});
-    PDFManager::close_page(PDFManager::get_page());
-    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
-    ASSERT_NE(PDFManager::load_page(0), nullptr);
-    PDFLayout::compose_table_without_ai(objects);
-    PDFManager::close_page(PDFManager::get_page());
-    load_blank_page();
+    objects = composed_tables(grid);
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0].type, kStandardTable);
     EXPECT_NEAR(objects[0].position.x0, 100, 1);
     EXPECT_NEAR(objects[0].position.y0, 200, 1);
     EXPECT_NEAR(objects[0].position.x1, 300, 1);
     EXPECT_NEAR(objects[0].position.y1, 400, 1);
+}
+
+TEST(ComposeTableTest, RulesAcrossOfOneWidthCloseUnderEachOtherAreATableToTry)
+{
+    // Two rules across from 100 to 300, the first 60 from the top (y up in the content); a table
+    // ruled only above and below may stand most of a page tall between them, a page's head and
+    // foot rules stand farther apart.
+    const auto rules = [](int below, int right) {
+        return "%%MediaBox 0 0 600 800\n0.4 w\n100 740 m 300 740 l S\n100 " + std::to_string(740 - below) + " m " +
+               std::to_string(right) + " " + std::to_string(740 - below) + " l S\n";
+    };
+    struct Case {
+        std::string name;
+        std::string content;
+        float bottom;  // of the table tried, 0 for none
+    };
+    const std::vector<Case> cases = {
+        {"a short table", rules(150, 300), 210},
+        {"a table most of a page tall", rules(320, 300), 380},
+        {"head and foot rules", rules(680, 300), 0},
+        {"rules of two widths", rules(150, 400), 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Object> objects = composed_tables(c.content);
+        if (c.bottom == 0) {
+            EXPECT_TRUE(objects.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(objects.size(), 1u) << c.name;
+        EXPECT_EQ(objects[0].type, kUnstandardTable) << c.name;
+        EXPECT_NEAR(objects[0].position.y0, 60, 1) << c.name;
+        EXPECT_NEAR(objects[0].position.y1, c.bottom, 1) << c.name;
+    }
 }
 
 }  // namespace
