@@ -590,7 +590,14 @@ void PageLayout::get_sections_from_rects(const utils::ConvertSettings& settings,
     for (Column& band_column : band_columns) {
         // Many narrow columns side by side are no columns of text but the labelled boxes of a
         // chart (the cells of a periodic table, say): the band is read row by row, as one column.
-        const bool narrow_only = band_column.objects.size() >= 4 &&
+        // A chart's boxes stand in rows, several to a column; a table's narrow columns of figures
+        // stand one block each, side by side, and stay columns.
+        const Rect& b = band_column.rect;
+        const auto boxes = std::count_if(objects.begin(), objects.end(), [&b](const PageObject& o) {
+            const float cx = (o.position.x0 + o.position.x1) / 2, cy = (o.position.y0 + o.position.y1) / 2;
+            return cx >= b.x0 && cx <= b.x1 && cy >= b.y0 && cy <= b.y1;
+        });
+        const bool narrow_only = band_column.objects.size() >= 4 && size_t(boxes) >= 2 * band_column.objects.size() &&
                                  std::all_of(band_column.objects.begin(), band_column.objects.end(),
                                              [text_width](const PageObject& group) {
                                                  return group.position.x1 - group.position.x0 < text_width / 5;

@@ -70,6 +70,17 @@ TEST(SectionsTest, PagesAreCutWhereTheirArrangementChanges)
         {"narrow column widened into its neighbour",
          {{kParagraph, {60, 100, 280, 300}, "l"}, {kParagraph, {285, 100, 290, 300}, "n"}, {kParagraph, {295, 100, 540, 300}, "r"}},
          {{{40, 280}, {285, 540}}}},
+        // Narrow columns side by side: the boxes of a chart, two rows of them, read as one
+        // column; a table's columns of figures, a block each, stay columns.
+        {"chart of boxes in rows",
+         {{kParagraph, {60, 100, 110, 150}, "a"}, {kParagraph, {150, 100, 200, 150}, "b"}, {kParagraph, {240, 100, 290, 150}, "c"},
+          {kParagraph, {330, 100, 380, 150}, "d"}, {kParagraph, {60, 170, 110, 220}, "e"}, {kParagraph, {150, 170, 200, 220}, "f"},
+          {kParagraph, {240, 170, 290, 220}, "g"}, {kParagraph, {330, 170, 380, 220}, "h"}},
+         {{{40, 380}}}},
+        {"columns of figures",
+         {{kParagraph, {60, 100, 110, 160}, "1"}, {kParagraph, {150, 100, 200, 160}, "2"}, {kParagraph, {240, 100, 290, 160}, "3"},
+          {kParagraph, {330, 100, 380, 160}, "4"}},
+         {{{40, 110}, {150, 200}, {240, 290}, {330, 380}}}},
         // A line of a listing that runs on past the page's right edge (612) is still the
         // page's text, as is what follows it.
         {"paragraph past the right edge",
