@@ -2,10 +2,10 @@
 
 #include <QPainter>
 
-#include <opencv2/imgproc.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 LeafDrawView::LeafDrawView(const QSize& canvasSize)
 {
@@ -72,11 +72,44 @@ QImage LeafDrawView::boxblurImage(const QImage& image, double blurNumber)
 {
     if (image.isNull())
         return QImage();
-    const int k = int(blurNumber) | 1;
-    QImage source = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    // The mean of the k x k square around each pixel, each channel on its own, the edge pixels
+    // standing in for those beyond the image; an odd k centres the square on the pixel, and the
+    // mean rounds to the nearest value (an odd k*k leaves no halves).
+    const int k = int(blurNumber) | 1, r = k / 2;
+    const QImage source = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const int w = source.width(), h = source.height();
     QImage out(source.size(), source.format());
-    const cv::Mat in(source.height(), source.width(), CV_8UC4, source.bits(), size_t(source.bytesPerLine()));
-    cv::Mat result(out.height(), out.width(), CV_8UC4, out.bits(), size_t(out.bytesPerLine()));
-    cv::blur(in, result, cv::Size(k, k), cv::Point(-1, -1), cv::BORDER_REPLICATE);
+    // Sums along each row first, then down the columns of those sums.
+    std::vector<uint32_t> rows(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = source.constScanLine(y);
+        uint32_t* sums = rows.data() + size_t(y) * w * 4;
+        for (int c = 0; c < 4; ++c) {
+            uint32_t sum = 0;
+            for (int i = -r; i <= r; ++i)
+                sum += line[std::clamp(i, 0, w - 1) * 4 + c];
+            for (int x = 0; x < w; ++x) {
+                sums[x * 4 + c] = sum;
+                sum += line[std::min(x + r + 1, w - 1) * 4 + c];
+                sum -= line[std::max(x - r, 0) * 4 + c];
+            }
+        }
+    }
+    const uint32_t area = uint32_t(k) * uint32_t(k);
+    std::vector<uint32_t> column(size_t(w) * 4, 0);
+    for (int i = -r; i <= r; ++i) {
+        const uint32_t* sums = rows.data() + size_t(std::clamp(i, 0, h - 1)) * w * 4;
+        for (size_t j = 0; j < column.size(); ++j)
+            column[j] += sums[j];
+    }
+    for (int y = 0; y < h; ++y) {
+        uchar* line = out.scanLine(y);
+        for (size_t j = 0; j < column.size(); ++j)
+            line[j] = uchar((2 * column[j] + area) / (2 * area));
+        const uint32_t* entering = rows.data() + size_t(std::min(y + r + 1, h - 1)) * w * 4;
+        const uint32_t* leaving = rows.data() + size_t(std::max(y - r, 0)) * w * 4;
+        for (size_t j = 0; j < column.size(); ++j)
+            column[j] += entering[j] - leaving[j];
+    }
     return out;
 }
