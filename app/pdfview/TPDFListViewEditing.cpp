@@ -462,9 +462,14 @@ void TPDFListView::addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotati
     if (!annotation || !page)
         return;
     QPointer<TPDFListView> self(this);
-    undoManager().registerUndo(this, [self, annotation] {
-        if (self)
-            self->removeAnnotation(annotation);
+    // Found again in its place once it is on the page: a refresh of the page data before the
+    // undo makes the annotation object anew, and the one kept here is on no page then.
+    auto placed = std::make_shared<TPDFAnnotationReference>();
+    undoManager().registerUndo(this, [self, annotation, placed] {
+        if (!self)
+            return;
+        const std::shared_ptr<TPDFAnnotation> found = placed->resolve();
+        self->removeAnnotation(found ? found : annotation);
     });
     annotation->setModificationDate(QDateTime::currentDateTime());
     if (!is<TPDFWidgetAnnotation>(*annotation))
@@ -474,6 +479,7 @@ void TPDFListView::addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotati
     // Joining a page may give the annotation the kit's opacity: it keeps its own.
     const double opacity = annotation->opacity();
     page->addAnnotation(annotation);
+    *placed = TPDFAnnotationReference(annotation);
     annotation->setOpacity(opacity);
     setNeedsDisplayAnnotation(annotation);
     undoManager().setActionName(appLocalizedString(kAddNoteActionName));
@@ -491,9 +497,14 @@ void TPDFListView::removeAnnotation(const std::shared_ptr<TPDFAnnotation>& annot
     if (!page)
         return;
     QPointer<TPDFListView> self(this);
-    undoManager().registerUndo(this, [self, annotation, page] {
-        if (self)
-            self->addAnnotation(annotation, page);
+    // The page in the same place when the page data has been made anew since.
+    const std::weak_ptr<TPDFDocument> document = page->document();
+    const uint64_t index = page->pageIndex();
+    undoManager().registerUndo(this, [self, annotation, page, document, index] {
+        if (!self)
+            return;
+        const std::shared_ptr<TPDFDocument> shown = page->hasEnginePage() ? nullptr : document.lock();
+        self->addAnnotation(annotation, shown ? shown->pageAtIndex(index) : page);
     });
     page->removeAnnotation(annotation);
     annotationsChangedOnPage(page);

@@ -512,13 +512,16 @@ TEST_F(TabToolModesTest, AppliedRedactionsAreAnUndoStepAndTheThumbnailFollows)
         int marks;
         bool undo, redo;
         bool rewrite;  // the pages are drawn again from their new content
+        // Before the next step the view makes its page and annotation objects anew, as the
+        // layout of a restore does 0.3 s later: the mark's steps find the mark all the same.
+        bool remade;
     };
     const Step steps[] = {
-        {"applied", "ZQPDFToolbar_protect_redact_Apply_Identifier", true, 0, true, false, true},
-        {"apply undone", "ZQPDFToolbar_undo_Identifier", false, 2, true, true, true},
-        {"mark undone", "ZQPDFToolbar_undo_Identifier", false, 1, false, true, false},
-        {"mark redone", "ZQPDFToolbar_redo_Identifier", false, 2, true, true, false},
-        {"apply redone", "ZQPDFToolbar_redo_Identifier", true, 0, true, false, true},
+        {"applied", "ZQPDFToolbar_protect_redact_Apply_Identifier", true, 0, true, false, true, false},
+        {"apply undone", "ZQPDFToolbar_undo_Identifier", false, 2, true, true, true, true},
+        {"mark undone", "ZQPDFToolbar_undo_Identifier", false, 1, false, true, false, true},
+        {"mark redone", "ZQPDFToolbar_redo_Identifier", false, 2, true, true, false, false},
+        {"apply redone", "ZQPDFToolbar_redo_Identifier", true, 0, true, false, true, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -534,6 +537,8 @@ TEST_F(TabToolModesTest, AppliedRedactionsAreAnUndoStepAndTheThumbnailFollows)
         EXPECT_EQ(owner->isDocumentEdited(), step.undo);
         EXPECT_EQ(owner->undoManager().canUndo(), step.undo);
         EXPECT_EQ(owner->undoManager().canRedo(), step.redo);
+        if (step.remade)
+            tab->listView()->updateRender(true);
         if (!step.rewrite)
             continue;
         ASSERT_TRUE(waitUntil([&] { return tab->thumbnailRedrawCount(0) > redraws; }, 5000)) << "the thumbnail is drawn again";
