@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <set>
 #include <string>
 
 VTQPDFEditPage::VTQPDFEditPage(VTQPDFPage* page) : m_page(page) {}
@@ -255,9 +254,9 @@ int VTQPDFEditPage::GetAreaIndex(const VTQPDFEditArea* area) const
 
 namespace {
 
-// The rules, boxes and pictures of the page that no edit area holds (text editing makes none of
-// them), moved down together with the text below a grown paragraph; undone by moving them back.
-// An object no longer on the page is left alone.
+// The rules, boxes and pictures of the page, moved down together with the text below a grown
+// paragraph, also those an edit area holds (its frame follows the object); undone by moving them
+// back. An object no longer on the page is left alone.
 class VTQPDFEC_MoveObjectsDown : public VTQPDFEditCommand {
 public:
     struct Moved {
@@ -307,20 +306,24 @@ bool VTQPDFEditPage::MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& befor
     const float down = before.bottom - after.bottom;
     if (!grown || down < 0.5f)
         return false;
-    // What may move, top first: the areas wholly below the old frame in its column, whatever
-    // they are, and the page's paths, images and shadings below it that are no areas.
+    // What may move, top first: the areas wholly below the old frame in its column, and the
+    // page's paths, images and shadings below it. Those objects are judged as objects also when
+    // the session edits them as areas of their own: a rule's area has no height or no width, and
+    // a rule at the page's foot stays whichever way it is edited.
     struct Below {
         float left, right, top, bottom;
         VTQPDFEditArea* area;
         VTQPageObject* object;
     };
+    auto judgedAsObject = [](VTQPageObjectType type) {
+        return type == VTQPageObjectPath || type == VTQPageObjectImage || type == VTQPageObjectShading;
+    };
     std::vector<Below> below;
-    std::set<const VTQPageObject*> inAreas;
     for (const auto& area : m_areas) {
         VTQPDFEditObjectArea* objectArea = area->IsTextArea() ? nullptr : static_cast<VTQPDFEditObjectArea*>(area.get());
-        if (objectArea && objectArea->GetObjectBlock())
-            inAreas.insert(objectArea->GetObjectBlock()->GetObject());
-        if (area.get() == grown)
+        const VTQPDFEditObjectBlock* block = objectArea ? objectArea->GetObjectBlock() : nullptr;
+        const VTQPageObject* held = block ? block->GetObject() : nullptr;
+        if (area.get() == grown || (held && judgedAsObject(held->type())))
             continue;
         const _VTQ_RECT frame = area->GetFrame();
         if (!sharesColumn(frame.left, frame.right, before) || frame.top > before.bottom + 0.5f || frame.top <= frame.bottom)
@@ -332,8 +335,7 @@ bool VTQPDFEditPage::MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& befor
             const VTQPageObjectType type = object->type();
             // A rule drawn as a line has a box of no height or width, which is still its place.
             const fz_rect& b = object->bounds;
-            if ((type != VTQPageObjectPath && type != VTQPageObjectImage && type != VTQPageObjectShading) ||
-                inAreas.count(object.get()) || !(b.x0 <= b.x1 && b.y0 <= b.y1) || fz_is_infinite_rect(b) ||
+            if (!judgedAsObject(type) || !(b.x0 <= b.x1 && b.y0 <= b.y1) || fz_is_infinite_rect(b) ||
                 b.y1 > before.bottom + 0.5f)
                 continue;
             below.push_back({b.x0, b.x1, b.y1, b.y0, nullptr, object.get()});

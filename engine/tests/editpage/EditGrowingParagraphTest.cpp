@@ -19,6 +19,17 @@ namespace {
 
 const std::filesystem::path kIntro = "/usr/share/R/doc/manual/R-intro.pdf";
 
+// What an edit session takes in: text alone, or text, images and paths as the app's content
+// editing does, where each rule and picture is an area of its own.
+struct EditKinds {
+    const char* name;
+    int types;
+};
+const EditKinds kEditKinds[] = {
+    {"text", VTQPDFEditPage::kEditText},
+    {"text, images and paths", VTQPDFEditPage::kEditText | VTQPDFEditPage::kEditImage | VTQPDFEditPage::kEditPath},
+};
+
 }  // namespace
 
 TEST(EditGrowingParagraphTest, KeysTypedInATeXFaceLandWhereTheSameTextPutInAtOnceDoes)
@@ -271,41 +282,43 @@ TEST(EditGrowingParagraphTest, AParagraphThatGrowsMovesTheFramesBelowItDownWithT
          {true, true, true, true}},
         {"a frame round the paragraph itself", "45 670 250 40 re S\n" + paragraph + listing, {false}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FixtureFolder folder;
-        const auto source = makeTextPdf(folder, "framed.pdf", c.content);
-        auto page = openForEditing(source);
-        const std::vector<fz_rect> before = pathBoxes(*page);
-        ASSERT_EQ(before.size(), c.moves.size());
-        VTQPDFEditCharRange r;
-        VTQPDFEditTextArea* area = page->findWord("away.", r);
-        ASSERT_NE(area, nullptr);
-        area->InsertText(r.end_pos, " And then the night falls.", 1, true);
-        const std::vector<fz_rect> after = pathBoxes(*page);
-        ASSERT_EQ(after.size(), before.size());
-        for (size_t i = 0; i < before.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_NEAR(before[i].y1 - after[i].y1, c.moves[i] ? 12 : 0, 0.5);
-            EXPECT_NEAR(before[i].x0, after[i].x0, 0.01);
+    for (const Case& c : cases)
+        for (const EditKinds& kinds : kEditKinds) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(kinds.name);
+            FixtureFolder folder;
+            const auto source = makeTextPdf(folder, "framed.pdf", c.content);
+            auto page = openForEditing(source, 0, kinds.types);
+            const std::vector<fz_rect> before = pathBoxes(*page);
+            ASSERT_EQ(before.size(), c.moves.size());
+            VTQPDFEditCharRange r;
+            VTQPDFEditTextArea* area = page->findWord("away.", r);
+            ASSERT_NE(area, nullptr);
+            area->InsertText(r.end_pos, " And then the night falls.", 1, true);
+            const std::vector<fz_rect> after = pathBoxes(*page);
+            ASSERT_EQ(after.size(), before.size());
+            for (size_t i = 0; i < before.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_NEAR(before[i].y1 - after[i].y1, c.moves[i] ? 12 : 0, 0.5);
+                EXPECT_NEAR(before[i].x0, after[i].x0, 0.01);
+            }
+            const auto grown = folder.file("grown.pdf");
+            ASSERT_TRUE(page->save(grown));
+            SCOPED_TRACE(layoutText(grown));
+            EXPECT_EQ(popplerLines(grown).size(), 6u);
+            EXPECT_EQ(wordsOverWords(grown, 1), std::vector<std::string>{});
+            // Undo gives back the page as it was, the paths and what is drawn.
+            page->edit->Undo();
+            EXPECT_FALSE(page->edit->CanUndo());
+            const std::vector<fz_rect> undone = pathBoxes(*page);
+            for (size_t i = 0; i < before.size(); ++i) {
+                EXPECT_NEAR(undone[i].y0, before[i].y0, 0.01) << i;
+                EXPECT_NEAR(undone[i].y1, before[i].y1, 0.01) << i;
+            }
+            const auto back = folder.file("undone.pdf");
+            ASSERT_TRUE(page->save(back));
+            EXPECT_EQ(differingShare(renderPage(folder, source, 1, 72), renderPage(folder, back, 1, 72)), 0.0);
         }
-        const auto grown = folder.file("grown.pdf");
-        ASSERT_TRUE(page->save(grown));
-        SCOPED_TRACE(layoutText(grown));
-        EXPECT_EQ(popplerLines(grown).size(), 6u);
-        EXPECT_EQ(wordsOverWords(grown, 1), std::vector<std::string>{});
-        // Undo gives back the page as it was, the paths and what is drawn.
-        page->edit->Undo();
-        EXPECT_FALSE(page->edit->CanUndo());
-        const std::vector<fz_rect> undone = pathBoxes(*page);
-        for (size_t i = 0; i < before.size(); ++i) {
-            EXPECT_NEAR(undone[i].y0, before[i].y0, 0.01) << i;
-            EXPECT_NEAR(undone[i].y1, before[i].y1, 0.01) << i;
-        }
-        const auto back = folder.file("undone.pdf");
-        ASSERT_TRUE(page->save(back));
-        EXPECT_EQ(differingShare(renderPage(folder, source, 1, 72), renderPage(folder, back, 1, 72)), 0.0);
-    }
 }
 
 // So on a page of a real manual: the box round the example below the paragraph moves with the
@@ -314,22 +327,25 @@ TEST(EditGrowingParagraphTest, TheFrameOfAnExampleBelowAGrownParagraphMovesWithI
 {
     if (!std::filesystem::exists(kIntro))
         GTEST_SKIP() << kIntro << " is not installed";
-    FixtureFolder folder;
-    auto page = openForEditing(kIntro, 38);
-    const std::vector<fz_rect> before = pathBoxes(*page);
-    ASSERT_EQ(before.size(), 5u);
-    VTQPDFEditCharRange r;
-    VTQPDFEditTextArea* area = page->findWord("follows.", r);
-    ASSERT_NE(area, nullptr);
-    const _VTQ_RECT was = area->GetFrame();
-    area->InsertText(r.end_pos, " And here a few more words follow, so many of them that the line runs on to a second one.", 1, true);
-    const std::vector<fz_rect> after = pathBoxes(*page);
-    const float grown = was.bottom - area->GetFrame().bottom;
-    ASSERT_GT(grown, 5);
-    // The four rules of the box, then the footnote's.
-    for (size_t i = 0; i < before.size(); ++i)
-        EXPECT_NEAR(before[i].y1 - after[i].y1, grown, 0.05) << i;
-    const auto saved = folder.file("grown.pdf");
-    ASSERT_TRUE(page->save(saved));
-    EXPECT_EQ(wordsOverWords(saved, 39), std::vector<std::string>{});
+    for (const EditKinds& kinds : kEditKinds) {
+        SCOPED_TRACE(kinds.name);
+        FixtureFolder folder;
+        auto page = openForEditing(kIntro, 38, kinds.types);
+        const std::vector<fz_rect> before = pathBoxes(*page);
+        ASSERT_EQ(before.size(), 5u);
+        VTQPDFEditCharRange r;
+        VTQPDFEditTextArea* area = page->findWord("follows.", r);
+        ASSERT_NE(area, nullptr);
+        const _VTQ_RECT was = area->GetFrame();
+        area->InsertText(r.end_pos, " And here a few more words follow, so many of them that the line runs on to a second one.", 1, true);
+        const std::vector<fz_rect> after = pathBoxes(*page);
+        const float grown = was.bottom - area->GetFrame().bottom;
+        ASSERT_GT(grown, 5);
+        // The four rules of the box, then the footnote's.
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_NEAR(before[i].y1 - after[i].y1, grown, 0.05) << i;
+        const auto saved = folder.file("grown.pdf");
+        ASSERT_TRUE(page->save(saved));
+        EXPECT_EQ(wordsOverWords(saved, 39), std::vector<std::string>{});
+    }
 }

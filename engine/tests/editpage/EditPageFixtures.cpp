@@ -63,7 +63,7 @@ bool EditedPage::save(const std::filesystem::path& path)
     return doc->SaveAsCopy(path.c_str(), VTQPDFDocumentSaveFull, 0);
 }
 
-std::unique_ptr<EditedPage> openForEditing(const std::filesystem::path& path, int pageIndex)
+std::unique_ptr<EditedPage> openForEditing(const std::filesystem::path& path, int pageIndex, int editTypes)
 {
     auto result = std::make_unique<EditedPage>();
     result->doc = std::make_unique<VTQPDFDocument>();
@@ -71,7 +71,7 @@ std::unique_ptr<EditedPage> openForEditing(const std::filesystem::path& path, in
     result->page = std::make_unique<VTQPDFPage>(result->doc.get(), pageIndex);
     result->page->ParseContent();
     result->edit = std::make_unique<VTQPDFEditPage>(result->page.get());
-    result->edit->BeginEdit(VTQPDFEditPage::kEditText);
+    result->edit->BeginEdit(editTypes);
     return result;
 }
 

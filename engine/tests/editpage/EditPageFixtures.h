@@ -30,7 +30,9 @@ struct EditedPage {
     bool save(const std::filesystem::path& path);
 };
 
-std::unique_ptr<EditedPage> openForEditing(const std::filesystem::path& path, int pageIndex = 0);
+// Text only, unless `editTypes` asks for more (the app edits text, images and paths at once).
+std::unique_ptr<EditedPage> openForEditing(const std::filesystem::path& path, int pageIndex = 0,
+                                           int editTypes = VTQPDFEditPage::kEditText);
 
 // Three paragraphs of Courier, each with an indented first line.
 std::filesystem::path makeThreeParagraphs(const FixtureFolder& folder, const std::string& name);
