@@ -140,12 +140,14 @@ bool ZQSingleInstance::listen(std::function<void(const QStringList&)> openFiles,
                     socket->abort();
                     return;
                 }
-                // The message ends with an empty line: the files are taken, then acknowledged.
+                // The message ends with an empty line: the files are acknowledged as soon as they
+                // are here, then opened. Opening a file can keep this thread longer than the
+                // sender waits, and a sender without its answer starts as the app itself.
                 if (*buffer == "\n" || buffer->endsWith("\n\n")) {
-                    deliver();
                     socket->write(kAcknowledgement);
                     socket->flush();
                     socket->disconnectFromServer();
+                    deliver();
                 }
             });
             connect(socket, &QLocalSocket::disconnected, this, [socket, buffer, deliver] {

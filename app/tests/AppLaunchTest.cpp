@@ -54,6 +54,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -339,11 +340,16 @@ TEST(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningOneAndWaitsForItsWo
         EXPECT_LT(timer.elapsed(), 3000);
     }
 
+    // The running app answers before it opens the files: an open that keeps it longer than the
+    // later start waits (a large file on a loaded machine) still ends that start.
     QStringList received;
-    ASSERT_TRUE(running.listen([&](const QStringList& paths) { received = paths; }));
+    ASSERT_TRUE(running.listen([&](const QStringList& paths) {
+        received = paths;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }));
     bool forwarded = false;
     std::atomic<bool> done = false;
-    std::thread sender = forwardFromAnotherThread(5000, forwarded, done);
+    std::thread sender = forwardFromAnotherThread(1000, forwarded, done);
     while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     sender.join();
