@@ -22,6 +22,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -95,30 +96,34 @@ std::shared_ptr<TPDFTextWidgetAnnotation> firstField(TPDFPage& page)
     return nullptr;
 }
 
-// Holds the engine queue from a task of its own until released.
+// Holds the engine queue from a task of its own until released. The task shares the state it
+// waits on, since it may still be waking, or not have started, when the hold goes.
 class EngineHold {
 public:
     EngineHold()
     {
-        CTaskQueueManager::sharedManager()->submitAsyncTask([this] {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [this] { return m_released; });
+        CTaskQueueManager::sharedManager()->submitAsyncTask([state = m_state] {
+            std::unique_lock lock(state->mutex);
+            state->changed.wait(lock, [&] { return state->released; });
         });
     }
     ~EngineHold() { release(); }
     void release()
     {
         {
-            std::lock_guard lock(m_mutex);
-            m_released = true;
+            std::lock_guard lock(m_state->mutex);
+            m_state->released = true;
         }
-        m_changed.notify_all();
+        m_state->changed.notify_all();
     }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_released = false;
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 // One of the three copies that subset fonts, by round.
