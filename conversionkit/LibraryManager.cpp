@@ -1,6 +1,6 @@
 #include "conversionkit/LibraryManager.h"
 
-#include "conversionkit/ConversionLibrary.h"
+#include "conversion/library_manager.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -12,13 +12,7 @@
 namespace {
 
 using Block = LibraryManager::ProgressBlock;
-
-// The conversion library's entries; each call below does nothing (or answers the library's own
-// failure) when it cannot be loaded.
-const nimbra::EntryTable* library()
-{
-    return conversionkit::conversionLibrary();
-}
+using Library = nimbra::common::LibraryManager;
 
 // The converting thread reads the block while the application may replace it: the slot is
 // swapped under a lock, and a reader keeps its copy alive for as long as it calls it.
@@ -79,59 +73,45 @@ std::vector<nimbra::base::OCRLanguage> languageList(const QList<int64_t>& langua
 
 void LibraryManager::initialize(const QString& resourceFolder)
 {
-    if (const nimbra::EntryTable* entries = library())
-        entries->initialize(resourceFolder.toUtf8().constData());
+    Library::Initialize(resourceFolder.toUtf8().constData());
 }
 
 void LibraryManager::setProgress(const ProgressBlock& block, bool isMT)
 {
     std::shared_ptr<const Block> stored = block ? std::make_shared<const Block>(block) : nullptr;
-    const nimbra::EntryTable* entries = library();
-    if (!entries) {
-        storeBlock(std::move(stored));
-        return;
-    }
     if (isMT) {
         storeBlock(nullptr);
         if (!stored) {
-            entries->setProgress(nullptr);
+            Library::SetProgress(nullptr);
             return;
         }
         storeBlock(std::move(stored));
-        entries->setProgress(relayToMainThread);
+        Library::SetProgress(relayToMainThread);
         return;
     }
     storeBlock(std::move(stored));
-    entries->setProgress(relayDirectly);
+    Library::SetProgress(relayDirectly);
 }
 
 int LibraryManager::setPagemindModel(const QString& path, const QList<int64_t>& languages)
 {
-    const nimbra::EntryTable* entries = library();
-    if (!entries)
-        return nimbra::base::kSetModelFailed;
-    return entries->setPagemindModel(path.toUtf8().constData(), languageList(languages));
+    return Library::SetPagemindModel(path.toUtf8().constData(), languageList(languages));
 }
 
 void LibraryManager::setOCRLanguage(const QList<int64_t>& languages)
 {
-    if (const nimbra::EntryTable* entries = library())
-        entries->setOCRLanguage(languageList(languages));
+    Library::SetOCRLanguage(languageList(languages));
 }
 
 int LibraryManager::getPageCount(const QString& path, const QString& password)
 {
-    const nimbra::EntryTable* entries = library();
-    return entries ? entries->getPageCount(path.toUtf8().constData(), password.toUtf8().constData()) : 0;
+    return Library::GetPageCount(path.toUtf8().constData(), password.toUtf8().constData());
 }
 
 QString LibraryManager::getVersion()
 {
     char buffer[256] = {};
-    const nimbra::EntryTable* entries = library();
-    if (!entries)
-        return {};
-    entries->getVersion(buffer);
+    Library::GetVersion(buffer);
     buffer[sizeof buffer - 1] = '\0';
     return QString::fromUtf8(buffer);
 }
@@ -139,13 +119,10 @@ QString LibraryManager::getVersion()
 void LibraryManager::release()
 {
     storeBlock(nullptr);
-    // Nothing to release in a library never loaded.
-    if (const nimbra::EntryTable* entries = conversionkit::loadedConversionLibrary())
-        entries->release();
+    Library::Release();
 }
 
 void LibraryManager::releasePagemindModel()
 {
-    if (const nimbra::EntryTable* entries = conversionkit::loadedConversionLibrary())
-        entries->releasePagemindModel();
+    Library::ReleasePagemindModel();
 }

@@ -3,7 +3,7 @@
 #include "conversionkit/ConversionEntryPoints.h"
 #include "conversionkit/OptionRecord.h"
 
-#include "conversionkit/ConversionLibrary.h"
+#include "conversion/nimbra_conversion.h"
 
 namespace {
 
@@ -83,18 +83,13 @@ int64_t TPDFConversion::startPDFToMarkdown(const QString& path, const QString& p
 
 void TPDFConversion::cancel()
 {
-    // A library not loaded yet has run no conversion.
-    if (const nimbra::EntryTable* library = conversionkit::loadedConversionLibrary())
-        library->cancel();
+    nimbra::conversion::TPDFConversion::Cancel();
 }
 
 QList<int64_t> TPDFConversion::skippedPages()
 {
     QList<int64_t> pages;
-    const nimbra::EntryTable* library = conversionkit::loadedConversionLibrary();
-    if (!library)
-        return pages;
-    for (int page : library->skippedPages())
+    for (int page : nimbra::conversion::TPDFConversion::GetSkippedPages())
         pages.append(page);
     return pages;
 }

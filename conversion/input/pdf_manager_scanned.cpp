@@ -11,6 +11,7 @@ namespace nimbra::base {
 
 namespace {
 
+constexpr int kMaxFormDepth = 32;
 constexpr float kFormAlphaLimit = 0.1f;
 
 bool empty(const fz_rect& r)
