@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "PagemindTestSupport.h"
@@ -68,6 +69,18 @@ protected:
         delete folder;
     }
     static std::string png(const char* mode) { return folder->file(std::string("page-") + mode + ".png").string(); }
+    // The first page of `document` drawn in grey at `resolution` dots per inch, as a scan, and read.
+    static void readScanned(const std::filesystem::path& document, const std::string& resolution, Lines& lines)
+    {
+        const std::string picture = folder->file(document.stem().string() + "-" + resolution + ".png").string();
+        ASSERT_EQ(
+            runTool({"mutool", "draw", "-q", "-r", resolution, "-c", "gray", "-o", picture, document.string(), "1"})
+                .exitCode,
+            0);
+        Image page;
+        ASSERT_EQ(sdk_image_create(picture.c_str(), &page), 0);
+        ASSERT_EQ(sdk_ocr_ocr_infer(&handle, &page, &lines.quads, &lines.texts, &lines.count), 0);
+    }
 
     static inline FixtureFolder* folder = nullptr;
     static inline std::string pdf;
@@ -256,14 +269,8 @@ TEST_F(OcrPagesTest, AHeadingAndAShortLastLineKeepTheirWordsAtEachResolution)
                      "renderer draws each shape in) Tj ET\n"
                      "BT /TiRo 10 Tf 72 94 Td (set before it.) Tj ET\n"});
     for (const char* resolution : {"216", "250", "300"}) {
-        const std::string picture = folder->file(std::string("book-") + resolution + ".png").string();
-        ASSERT_EQ(runTool({"mutool", "draw", "-q", "-r", resolution, "-c", "gray", "-o", picture, book.string()})
-                      .exitCode,
-                  0);
-        Image page;
-        ASSERT_EQ(sdk_image_create(picture.c_str(), &page), 0);
         Lines lines;
-        ASSERT_EQ(sdk_ocr_ocr_infer(&handle, &page, &lines.quads, &lines.texts, &lines.count), 0);
+        ASSERT_NO_FATAL_FAILURE(readScanned(book, resolution, lines));
         ASSERT_EQ(lines.count, 5) << resolution << " dpi:\n" << lines.joined();
         EXPECT_STREQ(lines.texts[0].text, "4 Part 3") << resolution << " dpi";
         EXPECT_STREQ(lines.texts[4].text, "set before it.") << resolution << " dpi";
@@ -284,15 +291,8 @@ TEST_F(OcrPagesTest, WordsSetWithLigatureGlyphsKeepEveryLetter)
                        folder->file("ligatures.tex").string()})
                   .exitCode,
               0);
-    const std::string picture = folder->file("ligatures.png").string();
-    ASSERT_EQ(runTool({"mutool", "draw", "-q", "-r", "300", "-c", "gray", "-o", picture,
-                       folder->file("ligatures.pdf").string()})
-                  .exitCode,
-              0);
-    Image page;
-    ASSERT_EQ(sdk_image_create(picture.c_str(), &page), 0);
     Lines lines;
-    ASSERT_EQ(sdk_ocr_ocr_infer(&handle, &page, &lines.quads, &lines.texts, &lines.count), 0);
+    ASSERT_NO_FATAL_FAILURE(readScanned(folder->file("ligatures.pdf"), "300", lines));
     const std::string read = lines.joined();
     for (const char* word : {"file", "flexible", "first", "field", "defines", "profile", "Find", "official", "figures",
                              "final", "flag"})
