@@ -15,6 +15,7 @@
 #include "conversion/reconstruction/pdf_parser.h"
 #include "conversion/reconstruction/pdf_postprocessor.h"
 #include "parse/ParsePages.h"
+#include "support/NumberText.h"
 
 namespace {
 
@@ -469,7 +470,7 @@ std::filesystem::path courier_page(orlo::test::FixtureFolder& folder, const std:
 
 std::string courier_at(float x, float y, const std::string& text)
 {
-    return "BT /F1 9 Tf " + std::to_string(x) + " " + std::to_string(792 - y) + " Td (" + text + ") Tj ET\n";
+    return "BT /F1 9 Tf " + orlo::test::decimalText(x) + " " + orlo::test::decimalText(792 - y) + " Td (" + text + ") Tj ET\n";
 }
 
 // The text of the page's one listing, null when it has none or more than one.
