@@ -74,11 +74,18 @@ void set_font_style_from_text_object(const VTQTextObject* text, Style& style)
 
 bool PDFManager::get_document_font_data(FontProgramMap& map)
 {
-    for (int32_t i = 0; i < total_page_count_; ++i) {
+    // A damaged page tree may claim millions of pages it does not hold: past a long run of pages
+    // that do not load, the rest are taken for missing too, instead of being tried one by one.
+    constexpr int32_t kMissingPagesToStop = 64;
+    int32_t missing = 0;
+    for (int32_t i = 0; i < total_page_count_ && missing < kMissingPagesToStop; ++i) {
         // A page of its own: the current page stays as it was.
         auto page = std::make_unique<VTQPDFPage>(doc_, i);
-        if (!page->IsValid())
+        if (!page->IsValid()) {
+            ++missing;
             continue;
+        }
+        missing = 0;
         page->ParseContent();
         get_page_font_data(page->GetObjects(), map);
         get_annot_font_data(map, page.get());
