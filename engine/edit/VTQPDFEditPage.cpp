@@ -11,14 +11,17 @@
 #include "edit/Filter_TextPage.h"
 #include "edit/VTQPDFEditAnalyser.h"
 #include "edit/VTQPDFEditCallback.h"
+#include "edit/VTQPDFEditCharClass.h"
 #include "edit/VTQPDFEditFontMap.h"
 #include "edit/VTQPDFEditObjectAreas.h"
 #include "edit/VTQPDFEditObjectGeometry.h"
+#include "edit/VTQPDFEditPageObjectGenerator.h"
 #include "edit/VTQPDFEditTextArea.h"
 #include "edit/VTQPDFEditTextBlock.h"
 #include "edit/VTQPDFEditTextData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -255,16 +258,22 @@ int VTQPDFEditPage::GetAreaIndex(const VTQPDFEditArea* area) const
 namespace {
 
 // The rules, boxes and pictures of the page, moved down together with the text below a grown
-// paragraph, also those an edit area holds (its frame follows the object); undone by moving them
-// back. An object no longer on the page is left alone.
+// paragraph, also those an edit area holds (its frame follows the object), and the glyphs drawn
+// on them (a box's round corners) where a text area holds them in a section of their own;
+// undone by moving them back. An object no longer on the page is left alone.
 class VTQPDFEC_MoveObjectsDown : public VTQPDFEditCommand {
 public:
     struct Moved {
         VTQPageObject* object;
         bool withClip;  // its clip cut into it where it goes: the clip goes with it
     };
-    VTQPDFEC_MoveObjectsDown(VTQPDFEditPage* page, std::vector<Moved> objects, float down)
-        : m_page(page), m_objects(std::move(objects)), m_down(down)
+    struct MovedText {
+        VTQPDFEditTextArea* area;  // not owned
+        int32_t section;
+        _VTQ_RECT before, after;  // the block's frame
+    };
+    VTQPDFEC_MoveObjectsDown(VTQPDFEditPage* page, std::vector<Moved> objects, std::vector<MovedText> texts, float down)
+        : m_page(page), m_objects(std::move(objects)), m_texts(std::move(texts)), m_down(down)
     {
     }
     void Apply(float dy) const
@@ -273,6 +282,14 @@ public:
             const VTQEditObjectPlace place = VTQEditFindObject(m_page->GetPage(), moved.object);
             if (place.found())
                 VTQEditTransformObject(*moved.object, place.parent(), fz_translate(0, dy), moved.withClip);
+        }
+        // A block's frame is set in turn for each of its sections that moves: back the other way.
+        for (size_t i = 0; i < m_texts.size(); ++i) {
+            const MovedText& text = m_texts[dy < 0 ? i : m_texts.size() - 1 - i];
+            VTQPDFEditTextBlock* block = text.area->GetTextBlock();
+            VTQPDFEditPageObjectGenerator generator(m_page->GetPage(), m_page->GetTextData());
+            if (block && generator.MoveSection(*block, text.section, 0, dy))
+                block->SetFrame(dy < 0 ? text.after : text.before, false);
         }
         m_page->ResetRenderCache();
     }
@@ -290,12 +307,70 @@ public:
 private:
     VTQPDFEditPage* m_page;  // not owned
     std::vector<Moved> m_objects;
+    std::vector<MovedText> m_texts;
     float m_down;
 };
 
 bool sharesColumn(float left, float right, const _VTQ_RECT& column)
 {
     return std::min(right, column.right) - std::max(left, column.left) > 0.5f;
+}
+
+// Whether a character belongs to words: a letter or a digit.
+bool inWords(uint32_t c)
+{
+    return c < 0x10000 && (VTQPDFEditCharClass::IsLatin((uint16_t)c) || VTQPDFEditCharClass::IsDigit((uint16_t)c) ||
+                           VTQPDFEditCharClass::IsCJK((uint16_t)c) || (c >= 0x0370 && c < 0x0530));
+}
+
+// The sections of text areas that stay put which are glyphs drawn on rules that move down: a
+// box's round corners set in a circle font, whose glyphs reach up into the text above and so
+// keep their area from lying below. Such a section has a few glyphs a line, none of words, each
+// within its own width of a rule; a paragraph, and text beside the rules, has words. The grown
+// paragraph lays out its own sections.
+std::vector<VTQPDFEC_MoveObjectsDown::MovedText> glyphsOnRules(const std::vector<VTQPDFEditArea*>& staying,
+                                                               const std::vector<fz_rect>& rules, float down)
+{
+    constexpr size_t kMostGlyphs = 3;
+    auto onRule = [&](const VTQTextChar& ch) {
+        const float reach = std::fabs(ch.width);
+        const fz_rect place = {ch.origin.x - reach, ch.origin.y - reach, ch.origin.x + 2 * reach, ch.origin.y + reach};
+        return reach > 0 && std::any_of(rules.begin(), rules.end(), [&](const fz_rect& r) {
+                   return place.x0 <= r.x1 && r.x0 <= place.x1 && place.y0 <= r.y1 && r.y0 <= place.y1;
+               });
+    };
+    auto drawnOnRules = [&](const VTQPDFEditTextSection& section) {
+        size_t glyphs = 0;
+        for (const VTQTextChar& ch : section.chars) {
+            // A glyph a font maps to no text, or to a space (TeX's circle font), still draws.
+            if (ch.char_code < 0)
+                continue;
+            if (inWords(ch.unicode) || !onRule(ch))
+                return false;
+            ++glyphs;
+        }
+        return glyphs > 0 && glyphs <= kMostGlyphs * section.lines.size();
+    };
+    std::vector<VTQPDFEC_MoveObjectsDown::MovedText> texts;
+    if (rules.empty())
+        return texts;
+    for (VTQPDFEditArea* area : staying) {
+        VTQPDFEditTextArea* text = area->AsTextArea();
+        VTQPDFEditTextBlock* block = text ? text->GetTextBlock() : nullptr;
+        if (!block || block->GetRotation() != 0)
+            continue;
+        for (int32_t s = 0; s < block->CountSections(); ++s) {
+            const VTQPDFEditTextSection& section = *block->GetSeciont(s);
+            if (section.rotation != 0 || !drawnOnRules(section))
+                continue;
+            const _VTQ_RECT before = texts.empty() || texts.back().area != text ? block->GetFrame() : texts.back().after;
+            const _VTQ_RECT there = {section.frame.left, section.frame.bottom - down, section.frame.right, section.frame.top - down};
+            const _VTQ_RECT after = {std::min(before.left, there.left), std::min(before.bottom, there.bottom),
+                                     std::max(before.right, there.right), std::max(before.top, there.top)};
+            texts.push_back({text, s, before, after});
+        }
+    }
+    return texts;
 }
 
 }  // namespace
@@ -368,6 +443,16 @@ bool VTQPDFEditPage::MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& befor
                     moves[i] = grew = true;
     }
     std::vector<VTQPDFEC_MoveObjectsDown::Moved> objects;
+    std::vector<fz_rect> rules;  // of what moves: boxes, frames, lines
+    for (size_t i = 0; i < below.size(); ++i)
+        if (moves[i] && below[i].object && below[i].object->type() == VTQPageObjectPath)
+            rules.push_back(below[i].object->bounds);
+    std::vector<VTQPDFEditArea*> staying;
+    for (const auto& area : m_areas)
+        if (area.get() != grown && area->IsTextArea() &&
+            std::none_of(below.begin(), below.end(), [&](const Below& b) { return b.area == area.get(); }))
+            staying.push_back(area.get());
+    std::vector<VTQPDFEC_MoveObjectsDown::MovedText> texts = glyphsOnRules(staying, rules, down);
     bool moved = false;
     for (size_t i = 0; i < below.size(); ++i) {
         const Below& item = below[i];
@@ -383,8 +468,8 @@ bool VTQPDFEditPage::MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& befor
             objects.push_back({item.object, !fz_contains_rect(clip, there)});
         }
     }
-    if (!objects.empty()) {
-        auto command = std::make_unique<VTQPDFEC_MoveObjectsDown>(this, std::move(objects), down);
+    if (!objects.empty() || !texts.empty()) {
+        auto command = std::make_unique<VTQPDFEC_MoveObjectsDown>(this, std::move(objects), std::move(texts), down);
         command->Redo();
         if (m_undo)
             m_undo->AddCommand(std::move(command));

@@ -460,3 +460,29 @@ void VTQPDFEditPageObjectGenerator::ResetTextPosition(VTQPDFEditTextBlock& block
             }
     }
 }
+
+bool VTQPDFEditPageObjectGenerator::MoveSection(VTQPDFEditTextBlock& block, int32_t section, float dx, float dy)
+{
+    if (section < 0 || section >= block.CountSections())
+        return false;
+    auto objectsOf = [&](int32_t s) {
+        std::vector<VTQTextObject*> objects;
+        for (VTQPDFEditTextLine& line : block.GetSeciont(s)->lines)
+            for (VTQPDFEditTextRun& run : line.runs)
+                if (run.text_object && std::find(objects.begin(), objects.end(), run.text_object) == objects.end())
+                    objects.push_back(run.text_object);
+        return objects;
+    };
+    const std::vector<VTQTextObject*> moving = objectsOf(section);
+    for (int32_t s = 0; s < block.CountSections(); ++s)
+        if (s != section)
+            for (VTQTextObject* other : objectsOf(s))
+                if (std::find(moving.begin(), moving.end(), other) != moving.end())
+                    return false;
+    block.GetSeciont(section)->SetDeviation(dx, dy);
+    for (VTQTextObject* object : moving) {
+        shift(*object, dx, dy);
+        object->dirty = true;
+    }
+    return true;
+}

@@ -41,6 +41,10 @@ public:
     void CreateNewRunText(VTQPDFEditTextSection& section, VTQPDFEditTextRun& run, int& index);
     // Moves the block's objects to their runs' origins without making them again.
     void ResetTextPosition(VTQPDFEditTextBlock& block);
+    // Moves one section of the block by (dx, dy) in page space with the objects drawn for it,
+    // which it does not make again; false, moving nothing, when one of them draws text of
+    // another section too.
+    bool MoveSection(VTQPDFEditTextBlock& block, int32_t section, float dx, float dy);
 
     // A text object in the style's font at `origin` (page space) with no characters yet; null
     // when the style's font cannot be had. `inForm`: it goes into a form's list.

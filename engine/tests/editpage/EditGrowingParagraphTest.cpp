@@ -5,6 +5,8 @@
 // lies below it down.
 #include "EditPageFixtures.h"
 
+#include "core/document/VTQEngineContext.h"
+
 #include "support/PopplerWords.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +257,17 @@ std::vector<fz_rect> pathBoxes(const EditedPage& page)
 
 }  // namespace
 
+namespace {
+
+// The first word of that text; an empty one when there is none.
+PopplerWord find(const std::vector<PopplerWord>& words, const std::string& text)
+{
+    const auto at = std::find_if(words.begin(), words.end(), [&](const PopplerWord& w) { return w.text == text; });
+    return at == words.end() ? PopplerWord {} : *at;
+}
+
+}  // namespace
+
 // The rules and boxes drawn below a paragraph that grows by a line move down with the text they
 // go with, in the one undo step with the edit; a rule above it, beside it, round the paragraph
 // itself or at the page's foot stays. Text editing makes no areas of them.
@@ -321,18 +334,93 @@ TEST(EditGrowingParagraphTest, AParagraphThatGrowsMovesTheFramesBelowItDownWithT
         }
 }
 
+// A glyph drawn on the rules of a box below a grown paragraph (a round corner) moves with the
+// box, also when it reaches up beside the paragraph so that its area does not lie below it;
+// words beside the paragraph stay, and so does a word set where the corner would be.
+TEST(EditGrowingParagraphTest, AGlyphDrawnOnTheRulesOfAFrameBelowMovesWithIt)
+{
+    const std::string paragraph = "BT /F3 10 Tf 50 700 Td (Aardvarks wander over the wide dry plain) Tj ET\n"
+                                  "BT /F3 10 Tf 50 688 Td (and look for termites and ants while the) Tj ET\n"
+                                  "BT /F3 10 Tf 50 676 Td (evening light slowly fades away.) Tj ET\n"
+                                  "BT /F3 10 Tf 300 688 Td (Note) Tj ET\n";
+    // Square corners but the top right one, where a large glyph stands.
+    const std::string box = "45 662 m 283 662 l S 45 603 m 45 662 l S 295 603 m 295 650 l S 45 603 m 295 603 l S\n"
+                            "BT /F3 10 Tf 60 635 Td (x <- c\\(1, 2, 3\\)) Tj ET\n";
+    struct Case {
+        const char* name;
+        std::string corner;
+        const char* word;  // what pdftotext reads of the corner
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a glyph", "BT /F3 24 Tf 283 655 Td (+) Tj ET\n", "+", true},
+        {"a word", "BT /F3 24 Tf 283 655 Td (ok) Tj ET\n", "ok", false},
+    };
+    for (const Case& c : cases)
+        for (const EditKinds& kinds : kEditKinds) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(kinds.name);
+            FixtureFolder folder;
+            const auto source = makeTextPdf(folder, "framed.pdf", paragraph + box + c.corner);
+            auto page = openForEditing(source, 0, kinds.types);
+            VTQPDFEditCharRange r;
+            VTQPDFEditTextArea* area = page->findWord("away.", r);
+            ASSERT_NE(area, nullptr);
+            area->InsertText(r.end_pos, " And then the night falls.", 1, true);
+            const auto grown = folder.file("grown.pdf");
+            ASSERT_TRUE(page->save(grown));
+            const std::vector<PopplerWord> before = popplerWords(source), after = popplerWords(grown);
+            for (const std::string& word : std::vector<std::string>{"x", "Note", c.word}) {
+                SCOPED_TRACE(word);
+                const PopplerWord was = find(before, word), is = find(after, word);
+                ASSERT_FALSE(was.text.empty());
+                ASSERT_FALSE(is.text.empty());
+                const bool moves = word == "x" || (word == c.word && c.moves);
+                EXPECT_NEAR(is.yMin - was.yMin, moves ? 12 : 0, 0.5);
+                EXPECT_NEAR(is.xMin, was.xMin, 0.05);
+            }
+            page->edit->Undo();
+            EXPECT_FALSE(page->edit->CanUndo());
+            const auto back = folder.file("undone.pdf");
+            ASSERT_TRUE(page->save(back));
+            EXPECT_EQ(differingShare(renderPage(folder, source, 1, 72), renderPage(folder, back, 1, 72)), 0.0);
+        }
+}
+
+namespace {
+
+// Where the glyphs of TeX's circle font stand on the page, as drawn.
+std::vector<fz_point> circleGlyphs(const EditedPage& page)
+{
+    std::vector<fz_point> places;
+    for (const auto& object : page.page->GetObjects())
+        if (object->type() == VTQPageObjectText) {
+            const auto& text = static_cast<const VTQTextObject&>(*object);
+            if (text.font && std::string(fz_font_name(vtq::ctx(), text.font->font)).find("LCIRCLE") != std::string::npos)
+                for (const VTQTextGlyph& glyph : text.chars)
+                    places.push_back(glyph.origin);
+        }
+    return places;
+}
+
+}  // namespace
+
 // So on a page of a real manual: the box round the example below the paragraph moves with the
-// example, and the footnote's rule with the footnote, which moves as every block below does.
+// example, its round corners too, and the footnote's rule with the footnote, which moves as
+// every block below does; undone, the page is drawn as it was.
 TEST(EditGrowingParagraphTest, TheFrameOfAnExampleBelowAGrownParagraphMovesWithIt)
 {
     if (!std::filesystem::exists(kIntro))
         GTEST_SKIP() << kIntro << " is not installed";
+    const std::vector<PopplerWord> sourceWords = popplerWords(kIntro, 39);
     for (const EditKinds& kinds : kEditKinds) {
         SCOPED_TRACE(kinds.name);
         FixtureFolder folder;
         auto page = openForEditing(kIntro, 38, kinds.types);
         const std::vector<fz_rect> before = pathBoxes(*page);
         ASSERT_EQ(before.size(), 5u);
+        const std::vector<fz_point> corners = circleGlyphs(*page);
+        ASSERT_EQ(corners.size(), 4u);
         VTQPDFEditCharRange r;
         VTQPDFEditTextArea* area = page->findWord("follows.", r);
         ASSERT_NE(area, nullptr);
@@ -344,8 +432,26 @@ TEST(EditGrowingParagraphTest, TheFrameOfAnExampleBelowAGrownParagraphMovesWithI
         // The four rules of the box, then the footnote's.
         for (size_t i = 0; i < before.size(); ++i)
             EXPECT_NEAR(before[i].y1 - after[i].y1, grown, 0.05) << i;
+        // The box's round corners, glyphs of TeX's circle font that reach up into the paragraph.
+        const std::vector<fz_point> cornersAfter = circleGlyphs(*page);
+        ASSERT_EQ(cornersAfter.size(), corners.size());
+        for (size_t i = 0; i < corners.size(); ++i) {
+            EXPECT_NEAR(corners[i].y - cornersAfter[i].y, grown, 0.05) << i;
+            EXPECT_NEAR(corners[i].x, cornersAfter[i].x, 0.01) << i;
+        }
         const auto saved = folder.file("grown.pdf");
         ASSERT_TRUE(page->save(saved));
         EXPECT_EQ(wordsOverWords(saved, 39), std::vector<std::string>{});
+        // The paragraph above the one that grew stays.
+        for (const std::string& word : std::vector<std::string>{"presumed", "might"}) {
+            const PopplerWord was = find(sourceWords, word), is = find(popplerWords(saved, 39), word);
+            EXPECT_NEAR(was.yMin, is.yMin, 0.05) << word;
+            EXPECT_NEAR(was.xMin, is.xMin, 0.05) << word;
+        }
+        page->edit->Undo();
+        EXPECT_FALSE(page->edit->CanUndo());
+        const auto back = folder.file("undone.pdf");
+        ASSERT_TRUE(page->save(back));
+        EXPECT_EQ(differingShare(renderPage(folder, kIntro, 39, 72), renderPage(folder, back, 39, 72)), 0.0);
     }
 }
