@@ -189,6 +189,12 @@ public:
             drain();
         }
         for (const QChar c : typed) {
+            // The offscreen platform activates every window shown, the content-editing toolbar
+            // after the first key among them; on a desktop the tab's window keeps the keyboard.
+            if (!view->window()->isActiveWindow()) {
+                view->window()->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+            }
             QWidget* focused = QApplication::focusWidget();
             ASSERT_TRUE(focused && view->isAncestorOf(focused));
             QKeyEvent event(QEvent::KeyPress, Qt::Key_A + (c.toUpper().unicode() - 'A'), Qt::NoModifier, QString(c));
@@ -267,6 +273,32 @@ TEST_F(ContentEditSessionTest, TheModesEditsAreUndoneAndRedoneAfterLeavingIt)
         EXPECT_NE(saved[0], pages[0]);
         EXPECT_EQ(saved[1], pages[1]) << "the page not edited is written as it was";
     }
+}
+
+TEST_F(ContentEditSessionTest, ATypedRunIsOneStepOfTheEditMenu)
+{
+    const std::string file = "run.pdf";
+    const std::shared_ptr<ZQMainViewController> tab = editing(file);
+    ASSERT_TRUE(tab);
+    const std::vector<std::string> original = orlo::test::pageContentAndResources(folder.file(file));
+    const auto marked = titleMarks(tab->myDocument(), file);
+    typeAfterHello(*tab, QStringLiteral("abc"));
+    EXPECT_TRUE(marked(true));
+    EXPECT_TRUE(menu("undo:"));
+    EXPECT_EQ(firstWord(*tab), "Hello");
+    EXPECT_TRUE(menu("redo:"));
+    EXPECT_EQ(firstWord(*tab), "Helloabc");
+    EXPECT_TRUE(marked(true));
+    EXPECT_TRUE(menu("undo:"));
+    EXPECT_EQ(firstWord(*tab), "Hello");
+    EXPECT_FALSE(menu("undo:"));
+    // All taken back, the tab is its file again, and a save writes its pages as they were.
+    setEditing(*tab, false);
+    EXPECT_TRUE(marked(false));
+    EXPECT_FALSE(tab->needSaveDocument());
+    tab->myDocument()->saveDocument();
+    EXPECT_TRUE(orlo::test::qpdfCheck(folder.file(file)));
+    EXPECT_EQ(orlo::test::pageContentAndResources(folder.file(file)), original);
 }
 
 // The ways a user leaves the mode.

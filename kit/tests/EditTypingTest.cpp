@@ -237,7 +237,7 @@ TEST_F(EditTyping, BackspaceWithoutCaretBeepsAndTypingWithoutTextAreaBeeps)
     EXPECT_EQ(firstText(), "Second line");
 }
 
-TEST_F(EditTyping, EveryKeystrokeIsOneUndoStep)
+TEST_F(EditTyping, EveryKeystrokeIsOneEngineCommand)
 {
     caretAtStart();
     type("ab");
@@ -249,4 +249,70 @@ TEST_F(EditTyping, EveryKeystrokeIsOneUndoStep)
     EXPECT_EQ(firstText(), "aHello world");
     undo();
     EXPECT_EQ(firstText(), "Hello world");
+}
+
+// Each key in its own pass of the event loop, as a user types: a run of typing is one undo
+// step until the caret is put elsewhere or another edit comes between.
+TEST_F(EditTyping, ARunOfTypingIsOneUndoStep)
+{
+    const auto typeKeys = [&](const QString& typed) {
+        for (QChar c : typed) {
+            key(0, Qt::NoModifier, QString(c));
+            kittest::drainMainQueue();
+        }
+    };
+    const auto press = [&](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        key(code, modifiers);
+        kittest::drainMainQueue();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> edit;  // from a caret at the start of the first paragraph
+        QString edited;
+        QStringList undone;  // the text after each Undo, last step first
+    };
+    const std::vector<Case> cases = {
+        {"one run, a line break in it", [&] { typeKeys("ab"); press(Qt::Key_Return); typeKeys("c d"); },
+         "ab\r\nc dHello world", {"Hello world"}},
+        {"the caret moved by an arrow", [&] { typeKeys("ab"); press(Qt::Key_Right); typeKeys("cd"); },
+         "abHcdello world", {"abHello world", "Hello world"}},
+        {"the caret put elsewhere by a click", [&] { typeKeys("ab"); caretAtEnd(); typeKeys("yz"); },
+         "abHello worldyz", {"abHello world", "Hello world"}},
+        {"a Backspace between", [&] { typeKeys("ab"); press(Qt::Key_Backspace); typeKeys("cd"); },
+         "acdHello world", {"aHello world", "abHello world", "Hello world"}},
+        {"the other paragraph between", [&] { typeKeys("ab"); caretAtStart(1); typeKeys("x"); caretAtStart(); typeKeys("c"); },
+         "cabHello world", {"abHello world", "abHello world", "Hello world"}},
+        {"typed over a range", [&] { press(Qt::Key_Right, Qt::ShiftModifier); press(Qt::Key_Right, Qt::ShiftModifier);
+                                     typeKeys("Jo"); },
+         "Jollo world", {"Hello world"}},
+        {"an undo between", [&] { typeKeys("ab"); text->undo(); kittest::drainMainQueue(); typeKeys("cd"); },
+         "Hello worldcd", {"Hello world"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != &cases.front()) {
+            TPDFEditBeep::setHook(previousBeep);
+            open();
+        }
+        caretAtStart();
+        c.edit();
+        ASSERT_EQ(firstText(), c.edited);
+        for (const QString& undone : c.undone) {
+            text->undo();
+            kittest::drainMainQueue();
+            EXPECT_EQ(firstText(), undone);
+        }
+        // Nothing older: the page is as it was. Redo brings the same steps back, run by run.
+        const int before = beeps;
+        text->undo();
+        EXPECT_EQ(beeps, before + 1);
+        for (qsizetype i = c.undone.size() - 1; i > 0; --i) {
+            text->redo();
+            kittest::drainMainQueue();
+            EXPECT_EQ(firstText(), c.undone[i - 1]);
+        }
+        text->redo();
+        kittest::drainMainQueue();
+        EXPECT_EQ(firstText(), c.edited);
+    }
 }

@@ -28,14 +28,21 @@ struct PageHistory {
     uint64_t fresh = 0;  // when the page's last new action began
     std::vector<Action> undo, redo;
     bool replaying = false;
+    bool typing = false;        // the commands reported now are typed text
+    bool pendingJoins = false;  // the action under way may go on the run of typing before it,
+    bool pendingTyped = false;  // which it does when all its commands are typed text
+    bool pendingEndsTyped = false;  // its last command is typed text: a run may go on from it
+    uint64_t runAt = 0;  // when the last step of the run of typing began; 0 for no run
 };
 
 // One clock for every page, so that the pages of a document can tell whose action came last.
-uint64_t tick()
+uint64_t& clock()
 {
-    static uint64_t clock = 0;
-    return ++clock;
+    static uint64_t value = 0;
+    return value;
 }
+
+uint64_t tick() { return ++clock(); }
 
 std::mutex& lock()
 {
@@ -52,8 +59,14 @@ std::map<_VTQ_EDITPAGE_CALLBACK*, PageHistory>& histories()
 
 void closeAction(PageHistory& history)
 {
-    if (history.pending > 0)
-        history.undo.push_back({history.pending, history.pendingAt});
+    if (history.pending > 0) {
+        if (history.pendingJoins && history.pendingTyped && !history.undo.empty())
+            history.undo.back().steps += history.pending;
+        else
+            history.undo.push_back({history.pending, history.pendingAt});
+        // The run stays open only while no other action, on any page, begins after it.
+        history.runAt = history.pendingEndsTyped ? history.pendingAt : 0;
+    }
     history.pending = 0;
 }
 
@@ -70,6 +83,12 @@ void reported(_VTQ_EDITPAGE_CALLBACK* record, int canUndo, int canRedo, int page
         if (!history.replaying) {
             // A new command drops what could be redone, as the engine's history does.
             history.redo.clear();
+            if (history.pending == 0) {
+                history.pendingJoins = history.typing && history.runAt != 0 && history.runAt == clock();
+                history.pendingTyped = true;
+            }
+            history.pendingTyped = history.pendingTyped && history.typing;
+            history.pendingEndsTyped = history.typing;
             if (history.pending++ == 0) {
                 history.pendingAt = history.fresh = tick();
                 orlo::MainQueue::async([record] {
@@ -93,6 +112,7 @@ int take(VTQPDFEditPage* edit, bool back)
         return 1;
     PageHistory& history = found->second;
     closeAction(history);
+    history.runAt = 0;
     std::vector<Action>& from = back ? history.undo : history.redo;
     std::vector<Action>& to = back ? history.redo : history.undo;
     if (from.empty())
@@ -132,6 +152,22 @@ void TPDFEditHistory::setReplaying(VTQPDFEditPage* edit, bool replaying)
     std::lock_guard guard(lock());
     if (auto found = histories().find(record); record && found != histories().end())
         found->second.replaying = replaying;
+}
+
+void TPDFEditHistory::setTyping(VTQPDFEditPage* edit, bool typing)
+{
+    _VTQ_EDITPAGE_CALLBACK* record = edit ? edit->GetCallBack() : nullptr;
+    std::lock_guard guard(lock());
+    if (auto found = histories().find(record); record && found != histories().end())
+        found->second.typing = typing;
+}
+
+void TPDFEditHistory::endTyping(VTQPDFEditPage* edit)
+{
+    _VTQ_EDITPAGE_CALLBACK* record = edit ? edit->GetCallBack() : nullptr;
+    std::lock_guard guard(lock());
+    if (auto found = histories().find(record); record && found != histories().end())
+        found->second.runAt = 0;
 }
 
 TPDFEditHistory::Times TPDFEditHistory::times(VTQPDFEditPage* edit)

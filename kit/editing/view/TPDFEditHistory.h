@@ -18,6 +18,12 @@ int takeUndoSteps(VTQPDFEditPage* edit);
 int takeRedoSteps(VTQPDFEditPage* edit);
 // While replaying, the engine's reports are not new commands.
 void setReplaying(VTQPDFEditPage* edit, bool replaying);
+// While set, the engine's reports are text typed at the caret. Typing goes on as the last action
+// on the page while that action ended with typing and nothing else was done on any page since:
+// a run of typing is one action, as in a text editor. Undo, redo or another edit ends the run.
+void setTyping(VTQPDFEditPage* edit, bool typing);
+// Ends the run of typing: the caret was put elsewhere, so what is typed next is a new action.
+void endTyping(VTQPDFEditPage* edit);
 
 // On one clock for every page: when the action to undo next was done (or last redone), when the
 // action to redo next was undone, and when the page's last new action began; 0 for none.

@@ -5,6 +5,7 @@
 #include "editing/view/TPDFEditAreaRecords.h"
 #include "editing/view/TPDFEditBeep.h"
 #include "editing/view/TPDFEditGeometry.h"
+#include "editing/view/TPDFEditHistory.h"
 #include "editing/view/TPDFEditPageTextWidget.h"
 #include "editing/cell/TPDFEditPageCell.h"
 #include "page/TPDFPage.h"
@@ -149,22 +150,29 @@ void TPDFEditPageTextWidget::insertText(const QString& string)
     if (!text)
         return;
     const QByteArray utf8 = engineText(string);
+    VTQPDFEditPage* edit = nullptr;
+    onEngine([&] { edit = page()->editPage(); });
+    // Only the insertion is typing: a range typed over is deleted by an edit of its own, after
+    // which the typing goes on as one action.
+    const auto type = [&](const VTQPDFEditCharPlace& place) {
+        TPDFEditHistory::setTyping(edit, true);
+        const VTQPDFEditCharItem typed = text->InsertText(place, utf8.constData(), 1, true);
+        TPDFEditHistory::setTyping(edit, false);
+        return typed;
+    };
     if (m_selectCharRange) {
         const VTQPDFEditCharRange range = *m_selectCharRange;
         VTQPDFEditCharItem typed;
-        onEngine([&] {
-            const VTQPDFEditCharItem deleted = text->DeleteChars(range, true);
-            typed = text->InsertText(deleted.place, utf8.constData(), 1, true);
-        });
+        onEngine([&] { typed = type(text->DeleteChars(range, true).place); });
         changeDocuemnt();
-        setSelectCharItem(typed);
+        showCaret(typed);
         clearSelectCharRange();
     } else if (m_selectCharItem) {
         const VTQPDFEditCharPlace place = m_selectCharItem->place;
         VTQPDFEditCharItem typed;
-        onEngine([&] { typed = text->InsertText(place, utf8.constData(), 1, true); });
+        onEngine([&] { typed = type(place); });
         changeDocuemnt();
-        setSelectCharItem(typed);
+        showCaret(typed);
     }
     QRectF frame;
     onEngine([&] { frame = fromEngine(text->GetFrame()); });

@@ -116,6 +116,18 @@ void TPDFEditPageTextWidget::tellSelectCharChanged()
 
 void TPDFEditPageTextWidget::setSelectCharItem(const VTQPDFEditCharItem& item)
 {
+    endTypingRun();
+    showCaret(item);
+}
+
+void TPDFEditPageTextWidget::endTypingRun()
+{
+    if (const auto shown = page())
+        onEngine([&] { TPDFEditHistory::endTyping(shown->editPage()); });
+}
+
+void TPDFEditPageTextWidget::showCaret(const VTQPDFEditCharItem& item)
+{
     m_selectCharItem = item;
     const QTransform toView = pageTransform();
     const QPointF high = toView.map(fromEngine(item.caret_top));
@@ -139,6 +151,7 @@ void TPDFEditPageTextWidget::setSelectCharItem(const VTQPDFEditCharItem& item)
 
 void TPDFEditPageTextWidget::clearSelectCharItem()
 {
+    endTypingRun();
     m_selectCharItem.reset();
     releaseColorPanel();
     m_insertionPoint = QPointF(-1, 0);

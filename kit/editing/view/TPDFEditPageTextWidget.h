@@ -61,6 +61,7 @@ public:
 
     // --- caret and character state ---
     const std::optional<VTQPDFEditCharItem>& selectCharItem() const { return m_selectCharItem; }
+    // Puts the caret there; typing after it is a new undo step.
     void setSelectCharItem(const VTQPDFEditCharItem& item);
     void clearSelectCharItem() override;
     const std::optional<VTQPDFEditCharRange>& selectCharRange() const { return m_selectCharRange; }
@@ -181,6 +182,7 @@ public:
 
     // --- keys and typed text (TPDFEditPageKeys.cpp) ---
     static bool isSelectAllShortcut(const QKeyEvent& event);
+    // Typed at the caret, or over the range; what is typed on from there is the same undo step.
     void insertText(const QString& text);
     void moveLeft();
     void moveRight();
@@ -359,6 +361,9 @@ private:
     std::shared_ptr<TPDFEditImageArea> placeJpegOf(VTQPDFEditArea* replaced, const QRectF& rect, const QString& path);
     void turnForPageRotation(const Area& area);
     void step(bool back);
+    // The caret drawn at the item, leaving the run of typing open (typing moved it there).
+    void showCaret(const VTQPDFEditCharItem& item);
+    void endTypingRun();
     // The menu's Undo and Redo step the session's history, not only this page's.
     void stepSession(bool back);
     // Paste.
