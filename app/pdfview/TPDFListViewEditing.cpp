@@ -548,6 +548,9 @@ bool TPDFListView::isObserving(const TPDFAnnotation& annotation) const
 void TPDFListView::startObservingNotes(const AnnotationList& annotations)
 {
     std::lock_guard lock(m_lock);
+    // The annotations of pages made anew since are gone: their entries would keep their memory.
+    m_notes.erase(std::remove_if(m_notes.begin(), m_notes.end(), [](const auto& weak) { return weak.expired(); }),
+                  m_notes.end());
     QPointer<TPDFListView> self(this);
     for (const auto& annotation : annotations) {
         if (!annotation || isObserving(*annotation))

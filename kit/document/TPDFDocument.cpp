@@ -114,6 +114,7 @@ void TPDFDocument::init()
     m_pdfDocumentOpened = true;
     m_pages.clear();
     ++m_pageListVersion;
+    forgetPagesLetGo();
     m_isNewModified = false;
 }
 
@@ -164,6 +165,7 @@ void TPDFDocument::deleteEngineDocument()
 void TPDFDocument::resetPages(uint64_t count)
 {
     ++m_pageListVersion;
+    forgetPagesLetGo();
     m_preparedPageSizes.reset();
     forgetPageBoundsSizes();
     m_pages.clear();
@@ -425,10 +427,53 @@ std::shared_ptr<TPDFPage> TPDFDocument::pageAtIndex(uint64_t index)
 {
     if (!m_document || index >= m_pageCount)
         return nullptr;
+    m_pageAsked[index] = ++m_pageAsks;
     auto& slot = m_pages[index];
-    if (!slot)
-        slot = TPDFPage::create(shared_from_this(), index);
-    return slot;
+    if (slot)
+        return slot;
+    slot = TPDFPage::create(shared_from_this(), index);
+    m_pagesLetGo.erase(index);
+    std::shared_ptr<TPDFPage> made = slot;
+    letGoOfPagesOverLimit();
+    return made;
+}
+
+void TPDFDocument::letGoOfPagesOverLimit()
+{
+    // A few pages over the limit before a look: each look waits once for the engine queue.
+    constexpr size_t kSlack = 8;
+    const size_t limit = m_keptPageObjectLimit;
+    if (m_pages.size() <= std::max(m_nextPageLetGo, limit + kSlack))
+        return;
+    std::vector<std::pair<uint64_t, uint64_t>> candidates;  // (last asked, index)
+    for (const auto& [index, page] : m_pages)
+        if (page && page->canBeLetGo()) {
+            const auto asked = m_pageAsked.find(index);
+            candidates.emplace_back(asked == m_pageAsked.end() ? 0 : asked->second, index);
+        }
+    const size_t held = m_pages.size() - candidates.size();
+    std::sort(candidates.begin(), candidates.end());
+    std::vector<std::shared_ptr<TPDFPage>> going;
+    for (const auto& [asked, index] : candidates) {
+        if (m_pages.size() <= limit)
+            break;
+        const auto found = m_pages.find(index);
+        going.push_back(std::move(found->second));
+        m_pages.erase(found);
+        m_pageAsked.erase(index);
+        m_pagesLetGo.insert(index);
+    }
+    for (auto it = m_pageAsked.begin(); it != m_pageAsked.end();)
+        it = m_pages.count(it->first) ? std::next(it) : m_pageAsked.erase(it);
+    m_nextPageLetGo = held + limit;
+    if (going.empty())
+        return;
+    // One engine task for them all; the page objects themselves go here, with nothing left
+    // for them to give back on the engine queue.
+    onEngine([&] {
+        for (const auto& page : going)
+            page->letGoOnEngine();
+    });
 }
 
 std::vector<QSizeF> TPDFDocument::pageBoundsSizes() const
@@ -519,6 +564,7 @@ bool TPDFDocument::removePageAtIndex(uint64_t index)
 void TPDFDocument::shiftPages(uint64_t from, int64_t delta)
 {
     ++m_pageListVersion;
+    forgetPagesLetGo();
     std::map<uint64_t, std::shared_ptr<TPDFPage>> shifted;
     for (auto& [index, page] : m_pages)
         shifted.emplace(index >= from ? static_cast<uint64_t>(static_cast<int64_t>(index) + delta) : index, std::move(page));
@@ -870,6 +916,7 @@ bool TPDFDocument::insertPage(const QSizeF& size, uint64_t index)
 bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
 {
     ++m_pageListVersion;
+    forgetPagesLetGo();
     if (!m_document)
         return false;
     auto platform = pdfDocument();
@@ -904,6 +951,7 @@ bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
 bool TPDFDocument::movePageAtIndex(uint64_t from, uint64_t to)
 {
     ++m_pageListVersion;
+    forgetPagesLetGo();
     if (!m_document || from >= m_pageCount || to >= m_pageCount)
         return false;
     if (from == to)
@@ -929,6 +977,7 @@ bool TPDFDocument::movePageAtIndex(uint64_t from, uint64_t to)
 bool TPDFDocument::exchangePageAtIndex(uint64_t first, uint64_t second)
 {
     ++m_pageListVersion;
+    forgetPagesLetGo();
     if (!m_document || first >= m_pageCount || second >= m_pageCount)
         return false;
     if (first == second)
@@ -1009,6 +1058,7 @@ void TPDFDocument::refreshPageData()
     // Pages are made anew on their next use; the old objects let go of their engine pages now.
     onEngine([this] { releasePageObjects(); });
     m_pages.clear();
+    m_pageAsked.clear();
     setIsNewModified(true);
 }
 

@@ -388,6 +388,14 @@ public:
     std::shared_ptr<TPDFPage> pageAtIndex(uint64_t index);
     // The page object at the index when one has been made, else null; makes none.
     std::shared_ptr<TPDFPage> loadedPageAtIndex(uint64_t index) const;
+    // Page objects nobody else holds (TPDFPage::canBeLetGo) are kept up to this many, the least
+    // recently asked for going first, so that paging through a long file keeps no more of them
+    // than a few screens' worth. A page let go is made again from the file when asked for.
+    static constexpr size_t kKeptPageObjects = 32;
+    void setKeptPageObjectLimit(size_t limit) { m_keptPageObjectLimit = limit; }
+    // True when the page at the index was let go under that limit and not made since: it held
+    // links only, and nothing changed the document meanwhile.
+    bool wasPageLetGo(uint64_t index) const { return m_pagesLetGo.count(index) > 0; }
     // Makes the page objects not made yet, with their annotation lists, on the engine queue a
     // few milliseconds at a time, and installs each slice on the main thread, so that a long
     // document's lists are ready without holding the window. Ends with
@@ -495,6 +503,8 @@ public:
     {
         m_isNewModified = modified;
         if (modified) {
+            // A change may have put annotations on a page let go without making it again.
+            forgetPagesLetGo();
             m_preparedPageSizes.reset();
             forgetPageBoundsSizes();
         }
@@ -820,6 +830,16 @@ private:
     // The page objects made so far, by index. Sparse: the count comes from the file and is not
     // trusted to size anything.
     std::map<uint64_t, std::shared_ptr<TPDFPage>> m_pages;
+    // When each made page was last asked for, by the count of asks; what the limit lets go.
+    std::map<uint64_t, uint64_t> m_pageAsked;
+    uint64_t m_pageAsks = 0;
+    size_t m_keptPageObjectLimit = kKeptPageObjects;
+    // The made-page count at which the pages are looked over again: a look that finds every page
+    // held waits for this many more instead of looking again at each ask.
+    size_t m_nextPageLetGo = 0;
+    std::set<uint64_t> m_pagesLetGo;
+    void letGoOfPagesOverLimit();
+    void forgetPagesLetGo() { m_pagesLetGo.clear(); }
     // Counts the changes of the page list, so that pages made for an older list are dropped.
     uint64_t m_pageListVersion = 0;
     bool m_loadingPageAnnotations = false;

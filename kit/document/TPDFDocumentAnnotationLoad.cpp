@@ -51,7 +51,8 @@ void TPDFDocument::loadPageAnnotationSlice(uint64_t from, uint64_t version)
     std::vector<uint64_t> offered;
     uint64_t index = from;
     for (; index < m_pageCount && offered.size() < kSliceOffer; ++index)
-        if (!m_pages.count(index))
+        // A page let go held links only, which the lists do not show.
+        if (!m_pages.count(index) && !m_pagesLetGo.count(index))
             offered.push_back(index);
     if (offered.empty()) {
         finish();
@@ -92,12 +93,15 @@ std::shared_ptr<TPDFPage> TPDFDocument::installPageMadeInBackground(uint64_t ind
     if (slot || !page)
         return slot;
     slot = std::move(page);
+    m_pagesLetGo.erase(index);
+    std::shared_ptr<TPDFPage> installed = slot;
     // What a load on the main thread tells, told here.
-    if (const auto& list = slot->annotations())
+    if (const auto& list = installed->annotations())
         for (const auto& annotation : *list)
             orlo::NotificationCenter::defaultCenter().post(QString::fromLatin1(TPDFPageDidLoadAnnotationNotification),
                                                            annotation.get());
-    return slot;
+    letGoOfPagesOverLimit();
+    return installed;
 }
 
 void TPDFDocument::pageInBackground(uint64_t index, std::function<void(std::shared_ptr<TPDFPage> page)> completion)

@@ -155,6 +155,28 @@ void TPDFPage::releaseEngineObjects()
     });
 }
 
+bool TPDFPage::canBeLetGo() const
+{
+    if (m_editPage || m_unkeptEditPage || m_isEdited || m_isHaveCommitEditing || m_flagCropBounds ||
+        m_contentSnapshot || m_stateBeforeEditing || m_contentUses.load() > 0)
+        return false;
+    // The document's own reference is the one counted.
+    if (weak_from_this().use_count() > 1)
+        return false;
+    if (m_annotations)
+        for (const auto& annotation : *m_annotations)
+            if (!annotation || annotation.use_count() > 1 || typeid(*annotation) != typeid(TPDFLinkAnnotation))
+                return false;
+    return true;
+}
+
+void TPDFPage::letGoOnEngine()
+{
+    releaseEngineObjects();
+    // Held by nothing else, the annotations go now: their engine objects have gone already.
+    m_annotations.reset();
+}
+
 void TPDFPage::markDocumentChanged()
 {
     // A thumbnail of the page as it was is not shown again.

@@ -96,6 +96,12 @@ public:
     // Called by the document's teardown, on the engine queue: page engine objects go before
     // the engine document.
     virtual void releaseEngineObjects();
+    // Nothing but its document holds the page or one of its annotations, nothing of it is being
+    // edited, and it lists links only (or nothing): a page made again from the file is the same
+    // page to everyone, so the document may let this one go. Main thread.
+    virtual bool canBeLetGo() const;
+    // Gives back the engine objects and the annotation list of a page let go. Engine queue.
+    void letGoOnEngine();
     // The engine page; use it only on the engine queue.
     VTQPDFPage* page() const { return m_page; }
     bool hasEnginePage() const { return m_page != nullptr; }

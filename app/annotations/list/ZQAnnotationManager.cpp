@@ -247,7 +247,9 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
     for (uint64_t p = 0; p < pageCount; ++p) {
         // While the kit loads the pages' lists in the background, a page it has not reached yet
         // gives nothing: the owner rebuilds when the load is over.
-        auto page = document->isLoadingPageAnnotations() ? document->loadedPageAtIndex(p) : document->pageAtIndex(p);
+        // A page the document let go held links only, which the list does not show.
+        auto page = document->isLoadingPageAnnotations() || document->wasPageLetGo(p) ? document->loadedPageAtIndex(p)
+                                                                                       : document->pageAtIndex(p);
         if (page && page->annotations())
             pages.emplace_back(p, std::move(page));
     }
