@@ -518,10 +518,11 @@ int64_t ZQBOTAOutlineView::pageOfRow(const ZQBOTAOutlineItem& item)
     return page == zqoutline::kNotFound ? int64_t(-1) : int64_t(page);
 }
 
-std::shared_ptr<ZQBOTAOutlineItem> ZQBOTAOutlineView::rowOfPage(int64_t pageIndex) const
+std::shared_ptr<ZQBOTAOutlineItem> ZQBOTAOutlineView::rowOfPage(int64_t pageIndex, uint64_t pageList) const
 {
-    if (!m_pageRows) {
+    if (!m_pageRows || m_pageRowsList != pageList) {
         m_pageRows.emplace();
+        m_pageRowsList = pageList;
         for (QModelIndex index = m_model->index(0, 0, {}); index.isValid(); index = m_tree->indexBelow(index))
             if (std::shared_ptr<ZQBOTAOutlineItem> item = sharedItem(m_model->itemOf(index)))
                 if (const int64_t page = pageOfRow(*item); page >= 0)

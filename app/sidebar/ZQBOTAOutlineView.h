@@ -139,8 +139,10 @@ public:
     static int64_t pageOfRow(const ZQBOTAOutlineItem& item);
     // The row that stands for a page: of the open rows whose page is the latest at or before
     // `pageIndex`, the last; null when every open row's page comes after it. The page index
-    // behind it is built from the rows once and dropped whenever they change.
-    std::shared_ptr<ZQBOTAOutlineItem> rowOfPage(int64_t pageIndex) const;
+    // behind it is built from the rows once and dropped whenever they change, or when the
+    // document's page list has changed since (`pageList`: its version), as a page moved in the
+    // organiser while the pane was hidden moves its rows' pages.
+    std::shared_ptr<ZQBOTAOutlineItem> rowOfPage(int64_t pageIndex, uint64_t pageList) const;
     // A row's page changed while the rows stayed (its destination was set anew).
     void forgetPageRows() { m_pageRows.reset(); }
     std::vector<int> selectedRows() const;
@@ -184,4 +186,5 @@ private:
     bool m_quiet = false;
     // Each page of an open row with the last open row that goes to it.
     mutable std::optional<std::map<int64_t, std::shared_ptr<ZQBOTAOutlineItem>>> m_pageRows;
+    mutable uint64_t m_pageRowsList = 0;  // the page list version m_pageRows was built for
 };

@@ -870,7 +870,7 @@ void ZQOutlineViewController::selectItemOfCurrentPage()
     const TPDFListView* view = m_handdler.pdfView;
     if (!view || !view->document() || m_tree->selectItems.size() > 1)
         return;
-    const std::shared_ptr<ZQBOTAOutlineItem> shown = m_tree->rowOfPage(view->currentPageIndex());
+    const std::shared_ptr<ZQBOTAOutlineItem> shown = m_tree->rowOfPage(view->currentPageIndex(), view->document()->pageListVersion());
     if (!shown) {
         m_tree->cancelSelect();
         m_tree->selectItems.clear();

@@ -229,6 +229,14 @@ TEST(OutlineTree, TheHighlightFollowsThePageShown)
     follow(3);
     follow(4);
     EXPECT_EQ(highlighted(), "Intro");
+
+    // A page moved (in the organiser, say) takes its rows with it: Intro's page goes first.
+    ASSERT_TRUE(file.document->movePageAtIndex(4, 0));
+    follow(3);
+    follow(4);
+    EXPECT_EQ(highlighted(), "Part B");
+    follow(0);
+    EXPECT_EQ(highlighted(), "Intro");
 }
 
 // Before the first item's page no row is highlighted.

@@ -347,6 +347,9 @@ public:
 
     // --- pages ---
     uint64_t pageCount() const { return m_pageCount; }
+    // Counts the changes of the page list (pages inserted, removed, moved): what was worked out
+    // from the pages' order holds while it stays.
+    uint64_t pageListVersion() const { return m_pageListVersion; }
     // The page's size as shown; the zero size without engine document or past the end.
     QSizeF pageSizeAtIndex(uint64_t index) const;
     // The sizes of every page's bounds, read from the page dictionaries in one engine task, so
