@@ -45,23 +45,24 @@ std::vector<unsigned char> fileBytes(const std::string& path)
 }
 
 // The installed TrueType program that stands for a font the document only names: the stock
-// file of a standard name, else fontconfig's match of the family, else Helvetica's.
+// face of a standard name, else fontconfig's match of the family, else Helvetica's; the face
+// alone when it is one of a collection.
 std::vector<unsigned char> installedProgram(const std::string& baseFont)
 {
     const std::string untagged = baseFont.size() > 7 && baseFont[6] == '+' ? baseFont.substr(7) : baseFont;
-    std::string path = GetStockFontPath(untagged);
-    if (path.empty()) {
+    VTQFontFace face = GetStockFontFace(untagged);
+    if (face.path.empty()) {
         VTQInstalledFontQuery query;
         query.family = familyOf(baseFont);
         query.trueTypeOnly = true;
-        path = MatchInstalledFont(query);
+        face = MatchInstalledFace(query);
     }
-    if (path.empty())
-        path = GetStockFontPath("Helvetica");
-    if (path.empty())
+    if (face.path.empty())
+        face = GetStockFontFace("Helvetica");
+    if (face.path.empty())
         return {};
-    const std::vector<unsigned char> bytes = fileBytes(path);
-    return VTQStandaloneTrueType(bytes.data(), bytes.size(), 0);
+    const std::vector<unsigned char> bytes = fileBytes(face.path);
+    return VTQStandaloneTrueType(bytes.data(), bytes.size(), face.index);
 }
 
 pdf_obj* descriptorOf(fz_context* ctx, pdf_obj* font)

@@ -31,21 +31,22 @@ bool isNonEmbeddedText(fz_context* ctx, const VTQPageObject& object)
 // names: the stock file of a standard name, else fontconfig's TrueType match of the family.
 std::string installedProgramName(const std::string& baseFont)
 {
-    std::string path = GetStockFontPath(baseFont);
-    if (path.empty()) {
+    VTQFontFace installed = GetStockFontFace(baseFont);
+    if (installed.path.empty()) {
         VTQInstalledFontQuery query;
         query.family = baseFont.substr(0, baseFont.find_first_of(",-"));
         query.trueTypeOnly = true;
-        path = MatchInstalledFont(query);
+        installed = MatchInstalledFace(query);
     }
-    if (path.empty())
+    if (installed.path.empty())
         return {};
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library))
         return {};
     std::string name;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) == 0) {
+    // The font step takes the face of that name out of a collection.
+    if (FT_New_Face(library, installed.path.c_str(), installed.index, &face) == 0) {
         if (const char* postScript = FT_Get_Postscript_Name(face))
             name = postScript;
         FT_Done_Face(face);

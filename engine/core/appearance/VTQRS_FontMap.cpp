@@ -1105,8 +1105,8 @@ int32_t VTQRS_FontMap::GetStockFaceFont()
     fz_context* ctx = vtq::ctx();
     if (!ctx || !m_doc || m_owner == 0 || !IsStandardFont(m_defaultName))
         return -1;
-    const std::string path = GetStockFontPath(CleanBaseFontName(m_defaultName));
-    pdf_obj* dict = path.empty() ? nullptr : VTQDocumentFaces::FontForFile(m_doc, path, 0);
+    const VTQFontFace face = GetStockFontFace(CleanBaseFontName(m_defaultName));
+    pdf_obj* dict = face.path.empty() ? nullptr : VTQDocumentFaces::FontForFile(m_doc, face.path, face.index);
     if (!dict)
         return -1;
     int32_t index = -1;

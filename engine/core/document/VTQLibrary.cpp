@@ -1,6 +1,7 @@
 #include "core/document/VTQLibrary.h"
 
 #include "core/document/VTQEngineContext.h"
+#include "core/fonts/VTQFontLoading.h"
 #include "core/fonts/VTQFontMapper.h"
 #include "core/fonts/VTQPDFFont.h"
 #include "core/page/VTQPDFPageDrawings.h"
@@ -45,6 +46,7 @@ void VTQLibrary::VTQTerminate()
         g_fontService.reset();
     }
     VTQFontMapper::Reset();
+    VTQForgetStockFonts();
     vtq::dropMainContext();
 }
 

@@ -1,5 +1,6 @@
 #include "core/fonts/VTQFontLoading.h"
 
+#include "core/appearance/VTQCompositeFont.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/fonts/VTQStandardFontMatch.h"
 #include "core/fonts/VTQToUnicodeCMap.h"
@@ -512,15 +513,20 @@ std::vector<VTQInstalledFontName> ListInstalledFontNames()
     return names;
 }
 
-std::string GetStockFontPath(const std::string& name)
+namespace {
+
+std::mutex g_stockLock;
+std::map<std::string, VTQFontFace> g_stockFaces;
+
+}  // namespace
+
+VTQFontFace GetStockFontFace(const std::string& name)
 {
     std::string standard;
     if (GetStandardFontName(name, &standard) < 0)
         return {};
-    static std::mutex lock;
-    static std::map<std::string, std::string> found;
-    std::lock_guard<std::mutex> hold(lock);
-    if (auto known = found.find(standard); known != found.end())
+    std::lock_guard<std::mutex> hold(g_stockLock);
+    if (auto known = g_stockFaces.find(standard); known != g_stockFaces.end())
         return known->second;
     const bool bold = standard.find("Bold") != std::string::npos;
     const bool slanted = standard.find("Oblique") != std::string::npos || standard.find("Italic") != std::string::npos;
@@ -529,9 +535,9 @@ std::string GetStockFontPath(const std::string& name)
                          : standard.rfind("Times", 0) == 0   ? "Liberation Serif"
                          : standard.rfind("Courier", 0) == 0 ? "Liberation Mono"
                                                              : nullptr;
-    std::string path;
+    VTQFontFace face;
     for (const char* family : {metric, familyOf(standard)}) {
-        if (!family || !path.empty())
+        if (!family || !face.path.empty())
             continue;
         VTQInstalledFontQuery query;
         query.family = family;
@@ -539,10 +545,16 @@ std::string GetStockFontPath(const std::string& name)
         query.weight = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
         query.slant = slanted ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
         query.trueTypeOnly = true;
-        path = MatchInstalledFont(query);
+        face = MatchInstalledFace(query);
     }
-    found[standard] = path;
-    return path;
+    g_stockFaces[standard] = face;
+    return face;
+}
+
+void VTQForgetStockFonts()
+{
+    std::lock_guard<std::mutex> hold(g_stockLock);
+    g_stockFaces.clear();
 }
 
 pdf_obj* GetEmbeddedFont(pdf_document* document, pdf_obj* font)
@@ -558,16 +570,18 @@ pdf_obj* GetEmbeddedFont(pdf_document* document, pdf_obj* font)
     }
     fz_catch(ctx) {
     }
-    std::string path = GetStockFontPath(base);
-    if (path.empty())
-        path = GetStockFontPath("Helvetica");
-    if (path.empty())
+    VTQFontFace face = GetStockFontFace(base);
+    if (face.path.empty())
+        face = GetStockFontFace("Helvetica");
+    if (face.path.empty())
         return nullptr;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(face.path, std::ios::binary);
     if (!in)
         return nullptr;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty() || bytes.size() > (size_t)INT32_MAX)
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The face alone: a whole collection embedded is read from its first face.
+    const std::vector<unsigned char> program = VTQStandaloneTrueType(bytes.data(), bytes.size(), face.index);
+    if (program.empty() || program.size() > (size_t)INT32_MAX)
         return nullptr;
-    return FPDFText_LoadFont(document, (const uint8_t*)bytes.data(), (uint32_t)bytes.size());
+    return FPDFText_LoadFont(document, program.data(), (uint32_t)program.size());
 }

@@ -60,11 +60,15 @@ struct VTQInstalledFontName {
 };
 std::vector<VTQInstalledFontName> ListInstalledFontNames();
 
-// The installed TrueType file that stands for one of the 14 standard fonts (or a name that
+// The installed TrueType face that stands for one of the 14 standard fonts (or a name that
 // stands for one): a face of the same style with the same metrics (Liberation Sans, Serif or
-// Mono), else the face of that style fontconfig gives the standard family. Empty for any other
-// name or when nothing is installed. Each name is looked up once.
-std::string GetStockFontPath(const std::string& name);
+// Mono), else the face of that style fontconfig gives the standard family. The face may be one
+// of a collection past its first. An empty path for any other name or when nothing is
+// installed. Each name is looked up once until VTQForgetStockFonts.
+VTQFontFace GetStockFontFace(const std::string& name);
+// Forgets the stock faces looked up; the engine's stop calls it, as the fonts installed may
+// differ at its next start.
+void VTQForgetStockFonts();
 
 // Installed TrueType-outline faces (found through fontconfig, its preferred ones first) that
 // together have glyphs for the characters: the first face has the most of them, each later one

@@ -1,4 +1,5 @@
 #include "AppearanceFixture.h"
+#include "FontFixtures.h"
 #include "TextAppearanceSupport.h"
 
 #include "core/appearance/VTQPDFAPFreeText.h"
@@ -406,4 +407,25 @@ TEST(FreeTextAppearance, CharactersBeyondTheStandardEncodingTakeTheFaceOfTheSame
         pdf_drop_document(ctx, doc);
         EXPECT_EQ(programs, 1);
     }
+}
+
+TEST(FreeTextAppearance, FaceOfTheSameMetricsFoundInACollectionIsThatFaceAlone)
+{
+    // The installed stand-in for Helvetica is the second face of a collection: the box shows
+    // that face, and the file holds it alone, cut to what the box shows.
+    fontfixture::InstalledStockCollection installed;
+    AppearanceFixture f({freeText("50 50 250 150", "/DA (/Helv 12 Tf 0 g) /Contents <FEFF03A90020006F0068006D>")});
+    ASSERT_TRUE(f.doc);
+    ASSERT_EQ(f.engine(0).UpdateFreetextAP(0, nullptr, nullptr), 1);
+    const auto file = f.save("greek.pdf");
+    EXPECT_EQ(joinedWords(popplerWords(f.folder, file)), "\xCE\xA9 ohm");
+    const ToolResult listed = runTool({"pdffonts", file.string()});
+    EXPECT_NE(listed.output.find("+LiberationSans "), std::string::npos) << listed.output;
+    const std::vector<fontfixture::EmbeddedProgram> programs = fontfixture::embeddedPrograms(file);
+    ASSERT_EQ(programs.size(), 1u);
+    EXPECT_FALSE(programs[0].postScript);
+    const fontfixture::ProgramFacts facts = fontfixture::programFacts(programs[0].bytes);
+    EXPECT_FALSE(facts.collection);
+    EXPECT_FALSE(facts.fixedWidth);
+    EXPECT_LT(facts.outlined, 20);
 }

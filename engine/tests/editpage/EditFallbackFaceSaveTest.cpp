@@ -28,47 +28,7 @@ namespace {
 
 const std::filesystem::path kFallbackManual = "/usr/share/R/doc/manual/R-intro.pdf";
 
-// A TrueType or OpenType program a saved file embeds, with the name its descriptor gives it.
-struct EmbeddedProgram {
-    std::string name;
-    std::vector<unsigned char> bytes;
-    size_t stored = 0;        // the size the file gives it
-    bool postScript = false;  // an OpenType program of CFF outlines (FontFile3)
-};
-
-// Every FontFile2 and FontFile3 program of the file. The manual's own fonts are Type 1
-// (FontFile), so these are the faces the editor added.
-std::vector<EmbeddedProgram> addedPrograms(const std::filesystem::path& pdf)
-{
-    std::vector<EmbeddedProgram> programs;
-    fz_context* ctx = vtq::ctx();
-    pdf_document* doc = nullptr;
-    fz_var(doc);
-    fz_try(ctx) {
-        doc = pdf_open_document(ctx, pdf.c_str());
-        for (int num = 1, n = pdf_xref_len(ctx, doc); num < n; ++num) {
-            pdf_obj* obj = pdf_load_object(ctx, doc, num);
-            pdf_obj* postScript = pdf_dict_get(ctx, obj, PDF_NAME(FontFile3));
-            pdf_obj* file = postScript ? postScript : pdf_dict_get(ctx, obj, PDF_NAME(FontFile2));
-            if (pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Type)), PDF_NAME(FontDescriptor)) && file) {
-                fz_buffer* buffer = pdf_load_stream(ctx, file);
-                unsigned char* data = nullptr;
-                const size_t size = fz_buffer_storage(ctx, buffer, &data);
-                programs.push_back({pdf_dict_get_name(ctx, obj, PDF_NAME(FontName)), {data, data + size},
-                                    size_t(pdf_dict_get_int(ctx, file, PDF_NAME(Length))), postScript != nullptr});
-                fz_drop_buffer(ctx, buffer);
-            }
-            pdf_drop_obj(ctx, obj);
-        }
-    }
-    fz_always(ctx) {
-        pdf_drop_document(ctx, doc);
-    }
-    fz_catch(ctx) {
-        ADD_FAILURE() << pdf << ": " << fz_caught_message(ctx);
-    }
-    return programs;
-}
+using fontfixture::EmbeddedProgram;
 
 // What a program draws: how many of its glyphs have outlines, and which of the characters
 // reach a glyph with an outline.
@@ -172,7 +132,8 @@ void expectCutFaces(const std::filesystem::path& saved, const std::u32string& sh
                     const std::function<void(const EmbeddedProgram&, const Drawn&)>& each = {})
 {
     EXPECT_EQ(runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
-    const std::vector<EmbeddedProgram> programs = addedPrograms(saved);
+    // The manual's own fonts are Type 1 (FontFile): these are the faces the editor added.
+    const std::vector<EmbeddedProgram> programs = fontfixture::embeddedPrograms(saved);
     ASSERT_FALSE(programs.empty()) << "no face was added for the characters";
     std::u32string drawnAll;
     for (const EmbeddedProgram& program : programs) {

@@ -1,11 +1,20 @@
 #include "FontFixtures.h"
 
 #include "FontChecks.h"
+#include "core/document/VTQEngineContext.h"
 #include "core/document/VTQLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <mupdf/pdf.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace fontfixture {
 
@@ -152,6 +161,70 @@ InstalledFonts::~InstalledFonts()
         unsetenv("FONTCONFIG_FILE");
     VTQLibrary::VTQTerminate();
     VTQLibrary::VTQInitialize();
+}
+
+InstalledStockCollection::InstalledStockCollection()
+{
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    };
+    writeBytes(file(), collection({renamed(read(dejaVu("DejaVuSansMono.ttf")), "Orlo Mono", "Regular", "OrloMono"),
+                                   renamed(read(dejaVu("DejaVuSans.ttf")), "Liberation Sans", "Regular", "LiberationSans")}));
+    m_installed = std::make_unique<InstalledFonts>(m_fonts.path());
+}
+
+ProgramFacts programFacts(const Bytes& program)
+{
+    ProgramFacts facts;
+    facts.collection = program.size() >= 4 && std::equal(program.begin(), program.begin() + 4, "ttcf");
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return facts;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, program.data(), FT_Long(program.size()), 0, &face) == 0) {
+        facts.fixedWidth = FT_IS_FIXED_WIDTH(face);
+        for (FT_Long g = 0; g < face->num_glyphs; ++g)
+            if (FT_Load_Glyph(face, FT_UInt(g), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0 &&
+                face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points > 0)
+                ++facts.outlined;
+        facts.family = face->family_name ? face->family_name : "";
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return facts;
+}
+
+std::vector<EmbeddedProgram> embeddedPrograms(const std::filesystem::path& pdf)
+{
+    std::vector<EmbeddedProgram> programs;
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = nullptr;
+    fz_var(doc);
+    fz_try(ctx) {
+        doc = pdf_open_document(ctx, pdf.c_str());
+        for (int num = 1, n = pdf_xref_len(ctx, doc); num < n; ++num) {
+            pdf_obj* obj = pdf_load_object(ctx, doc, num);
+            pdf_obj* postScript = pdf_dict_get(ctx, obj, PDF_NAME(FontFile3));
+            pdf_obj* file = postScript ? postScript : pdf_dict_get(ctx, obj, PDF_NAME(FontFile2));
+            if (pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Type)), PDF_NAME(FontDescriptor)) && file) {
+                fz_buffer* buffer = pdf_load_stream(ctx, file);
+                unsigned char* data = nullptr;
+                const size_t size = fz_buffer_storage(ctx, buffer, &data);
+                programs.push_back({pdf_dict_get_name(ctx, obj, PDF_NAME(FontName)), {data, data + size},
+                                    size_t(pdf_dict_get_int(ctx, file, PDF_NAME(Length))), postScript != nullptr});
+                fz_drop_buffer(ctx, buffer);
+            }
+            pdf_drop_obj(ctx, obj);
+        }
+    }
+    fz_always(ctx) {
+        pdf_drop_document(ctx, doc);
+    }
+    fz_catch(ctx) {
+        ADD_FAILURE() << pdf << ": " << fz_caught_message(ctx);
+    }
+    return programs;
 }
 
 }  // namespace fontfixture

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,38 @@ private:
     std::string m_previous;
     bool m_hadPrevious = false;
 };
+
+// While it lives, the one installed font file is a collection whose second face stands for
+// Helvetica: DejaVu Sans named Liberation Sans (PostScript name LiberationSans). Its first face
+// is DejaVu Sans Mono named Orlo Mono, which a reader taking the first face would show instead.
+class InstalledStockCollection {
+public:
+    InstalledStockCollection();
+    std::filesystem::path file() const { return m_fonts.file("stock.ttc"); }
+
+private:
+    orlo::test::FixtureFolder m_fonts;
+    std::unique_ptr<InstalledFonts> m_installed;
+};
+
+// What a font program holds, read as a reader reads it: from its first face.
+struct ProgramFacts {
+    bool collection = false;  // a whole collection ("ttcf")
+    bool fixedWidth = false;
+    int outlined = 0;  // glyphs with an outline: a cut program keeps glyph ids, not its count
+    std::string family;
+};
+ProgramFacts programFacts(const Bytes& program);
+
+// A TrueType or OpenType program a saved file embeds, with the name its descriptor gives it.
+struct EmbeddedProgram {
+    std::string name;
+    Bytes bytes;
+    size_t stored = 0;        // the size the file gives it
+    bool postScript = false;  // an OpenType program of CFF outlines (FontFile3)
+};
+// Every FontFile2 and FontFile3 program of the file at `pdf`, in object order.
+std::vector<EmbeddedProgram> embeddedPrograms(const std::filesystem::path& pdf);
 
 // A host offering font programs to the font service, recording the progress texts it is sent.
 struct HostFonts {

@@ -209,6 +209,6 @@ TEST(FontLoading, RefusedInputLeavesTheDocumentUnchanged)
     EXPECT_EQ(FPDFText_LoadFont(doc.GetDocument(), (const uint8_t*)junk, sizeof junk), nullptr);
     EXPECT_EQ(pdf_xref_len(ctx, doc.GetDocument()), before);
 
-    EXPECT_FALSE(GetStockFontPath("Courier").empty());
-    EXPECT_TRUE(GetStockFontPath("NoSuchFont").empty());
+    EXPECT_FALSE(GetStockFontFace("Courier").path.empty());
+    EXPECT_TRUE(GetStockFontFace("NoSuchFont").path.empty());
 }
