@@ -202,6 +202,9 @@ void HBTabController::setIconView(QWidget* iconView)
     }
     m_iconView = iconView;
     if (iconView) {
+        // Into the tab before anything shows it: shown on its own it would be a window of its
+        // own, and a window showing closes the open pop-ups (a note's editor among them).
+        iconView->setParent(m_view);
         if (m_isApp) {
             const QSize size = iconView->size();
             iconView->setGeometry(int((appTabWidth() - size.width()) / 2), m_originalIconFrame.y(), size.width(),
@@ -211,11 +214,8 @@ void HBTabController::setIconView(QWidget* iconView)
         }
     }
     updateVisibility();
-    if (iconView) {
-        iconView->setParent(m_view);
-        iconView->setVisible(m_isIconShowing);
+    if (iconView)
         iconView->stackUnder(m_closeButton);
-    }
 }
 
 void HBTabController::setActive(bool active)

@@ -3,6 +3,7 @@
 #include "tabstrip/ZQTabAppearance.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -264,6 +265,28 @@ TEST(TabControllerTest, NoMenuWhileASheetHangsOnTheWindow)
     sheet.hide();
     std::unique_ptr<QMenu> again(view->menu());
     EXPECT_NE(again, nullptr);
+}
+
+// A tab's icon, made anew when its title changes (a document edited), shows only inside the tab:
+// shown on its own it would be a window, and a window showing closes the open pop-up (a note's
+// editor being typed in).
+TEST(TabControllerTest, ANewIconShowsInsideItsTabAndLeavesAPopUpOpen)
+{
+    StripFixture strip(800);
+    const auto document = strip.addDocument("a.pdf");
+    strip.window->show();
+    QWidget popup(strip.window.get(), Qt::Popup);
+    popup.show();
+    ASSERT_EQ(QApplication::activePopupWidget(), &popup);
+    QWidget* before = strip.tab(0)->iconView();
+
+    document->setTitle("a.pdf (edited)");
+    strip.browser->updateTabStateForContent(document.get());
+    QWidget* icon = strip.tab(0)->iconView();
+    ASSERT_TRUE(icon);
+    EXPECT_NE(icon, before);
+    EXPECT_EQ(icon->window(), strip.window.get());
+    EXPECT_EQ(QApplication::activePopupWidget(), &popup);
 }
 
 }  // namespace
