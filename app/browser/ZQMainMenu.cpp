@@ -167,14 +167,10 @@ public:
     }
 };
 
-}  // namespace
-
-Chain chainFor(QWidget* window)
+// The chain of a focus widget of the window (none: the window's document and the application).
+Chain chainWithFocus(QWidget* window, QWidget* focus)
 {
     Chain chain;
-    QWidget* focus = QApplication::focusWidget();
-    if (window && focus && focus->window() != window)
-        focus = nullptr;
     chain.links = focusLinks(focus, chain.owned);
     // The active tab's document of the window, then the application.
     if (std::unique_ptr<orlo::Responder> document = ZQMenuResponders::documentResponderFor(window)) {
@@ -184,6 +180,82 @@ Chain chainFor(QWidget* window)
     if (g_application)
         chain.links.append(g_application);
     return chain;
+}
+
+// The window a pop-up belongs to: the window of the widget it was opened over, through any
+// pop-ups opened over pop-ups.
+QWidget* ownerOfPopup(QWidget* popup)
+{
+    QWidget* window = popup;
+    while (window && window->windowType() == Qt::Popup)
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return window;
+}
+
+// The bar's item whose shortcut the key is, as Qt's shortcut map matches it: a key that needs
+// Shift to type (Ctrl++) also matches without it.
+QAction* itemForKey(const QList<QAction*>& actions, const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const Qt::Key code = Qt::Key(key.key());
+    QList<QKeySequence> pressed{QKeySequence(QKeyCombination(modifiers, code))};
+    if (modifiers & Qt::ShiftModifier)
+        pressed.append(QKeySequence(QKeyCombination(modifiers & ~Qt::ShiftModifier, code)));
+    for (QAction* action : actions) {
+        if (QMenu* submenu = action->menu()) {
+            if (QAction* found = itemForKey(submenu->actions(), key))
+                return found;
+            continue;
+        }
+        for (const QKeySequence& shortcut : action->shortcuts())
+            if (pressed.contains(shortcut))
+                return action;
+    }
+    return nullptr;
+}
+
+// Qt offers shortcuts only to the active pop-up, so while a pop-up of a window with the menu bar
+// has the keyboard (a note's editor, say) the window's menu keys did nothing. A key the pop-up
+// left unhandled that is one of the bar's shortcuts closes the pop-up, as a click on the window
+// would, so that what was typed there is in the document first, and acts in that window as it
+// would without the pop-up. The editing keys stay the pop-up's, used or not.
+class PopupMenuKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* popup = qobject_cast<QWidget*>(watched);
+        if (!popup || !popup->isWindow() || popup->windowType() != Qt::Popup || qobject_cast<QMenu*>(popup))
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        for (const QKeySequence::StandardKey editing : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut,
+                                                        QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll})
+            if (key->matches(editing))
+                return false;
+        QPointer<QWidget> owner = ownerOfPopup(popup);
+        const QMenuBar* bar = owner ? menuBarOf(*owner) : nullptr;
+        QPointer<QAction> item = bar ? itemForKey(bar->actions(), *key) : nullptr;
+        if (!item)
+            return false;
+        popup->close();
+        // The window's keyboard is where it was before the pop-up opened, whatever window the
+        // closed pop-up hands the focus to.
+        if (owner && item)
+            orlo::ResponderChain::perform(chainWithFocus(owner, owner->focusWidget()).links, *item);
+        return true;
+    }
+};
+
+}  // namespace
+
+Chain chainFor(QWidget* window)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (window && focus && focus->window() != window)
+        focus = nullptr;
+    return chainWithFocus(window, focus);
 }
 
 void validateMenu(QMenu& menu, const QList<orlo::Responder*>& chain)
@@ -217,6 +289,7 @@ QMenuBar* build(const std::vector<ZQMainMenuItem>& rows, QWidget* parent)
     if (!undoKeys) {
         undoKeys = new TextFieldUndoKeys(qApp);
         qApp->installEventFilter(undoKeys);
+        qApp->installEventFilter(new PopupMenuKeys(qApp));
     }
     auto* bar = new QMenuBar(parent);
     QHash<QString, QMenu*> menus;

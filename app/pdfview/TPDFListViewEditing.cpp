@@ -438,6 +438,9 @@ void TPDFListView::noteEditorWillClose(const std::shared_ptr<TPDFAnnotation>& an
         }
         if (auto owner = pdfListViewDelegate())
             owner->PDFListViewAnnotationEditModeChange(this, annotation);
+        // The typed text is a step of the document at once, so that what closed the editor (a
+        // menu key: Save, Quit) finds the document edited in this same pass.
+        undoManager().closeEventGroupNow();
     }
     m_noteEditorShown = false;
 }

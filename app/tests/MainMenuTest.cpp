@@ -1,7 +1,9 @@
 #include "MenuTestSupport.h"
+#include "AnnotationTestSupport.h"
 #include "FormFieldTestSupport.h"
 
 #include "account/NetworkChecker.h"
+#include "annotations/TPDFTextAnnotation.h"
 #include "account/ZQMemberInfo.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
@@ -14,6 +16,7 @@
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "members/ZQAccountWindows.h"
 #include "members/ZQUserInfoVCModel.h"
+#include "panels/TPDFListEditAnnotationViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "text/TPDFSelection.h"
 #include "platform/NotificationCenter.h"
@@ -38,6 +41,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -642,6 +646,66 @@ TEST_F(MainMenuTest, ShortcutsFireOnceAndTextFieldsKeepTheirKeys)
     QTest::keyClick(field, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(targets->names(), QStringList{"printDocument"});
     delete field;
+}
+
+// A note's pop-up editor holds the keyboard, yet the menu keys of its window work from it, for
+// that window's tab, once the typed text is in the note; the editing keys stay the editor's.
+// Save from the pop-up writes the typed text, though the document had nothing to save before.
+TEST_F(MainMenuTest, MenuKeysReachTheWindowOfANotesPopUp)
+{
+    const QString file = makePdf("note.pdf", 1);
+    const auto document = showDocument(file);
+    ASSERT_TRUE(document);
+    ZQMainViewController* tab = document->mainViewControllerObject().get();
+    TPDFListView* view = tab->listView();
+    ASSERT_TRUE(view);
+    const auto note = annotest::make<TPDFTextAnnotation>(view->document(), {100, 600, 24, 24});
+    ASSERT_TRUE(note);
+    note->setContents(QStringLiteral("old"));
+    QApplication::setActiveWindow(window->window());
+    view->setFocus();
+    const auto typeInPopUp = [&](const char* text) -> QTextEdit* {
+        presentNoteEditor(*view, note, QRectF(100, 100, 24, 24));
+        QWidget* popup = QApplication::activePopupWidget();
+        auto* field = popup ? popup->findChild<QTextEdit*>() : nullptr;
+        if (!field)
+            return nullptr;
+        field->setFocus();
+        QCoreApplication::processEvents();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        return field;
+    };
+
+    QTextEdit* field = typeInPopUp("new");
+    ASSERT_TRUE(field);
+    QWidget* popup = field->window();
+    targets->calls.clear();
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(targets->calls.isEmpty());
+    ASSERT_EQ(QApplication::activePopupWidget(), popup);
+    EXPECT_EQ(field->toPlainText(), "old");
+    QTest::keyClicks(field, "typed");
+    QTest::keyClick(field, Qt::Key_Minus, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(targets->names(), QStringList{"selectZoom"});
+    EXPECT_EQ(targets->calls.front().controller, tab);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(note->contents(), "typed");
+
+    document->saveDocument();
+    ASSERT_FALSE(document->isDocumentEdited());
+    field = typeInPopUp("saved");
+    ASSERT_TRUE(field);
+    QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(document->isDocumentEdited());
+    const auto reread = TPDFDocument::createWithURL(file);
+    ASSERT_EQ(reread->pageCount(), 1);
+    const auto saved = reread->pageAtIndex(0)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved.front()->contents(), "saved");
 }
 
 // Redo answers both keys a Linux desktop uses for it, Ctrl+Y among them (content editing too

@@ -23,6 +23,7 @@ public:
     struct Call {
         QString name;
         QVariant argument;
+        ZQMainViewController* controller = nullptr;
     };
     QList<Call> calls;
     QStringList missing;
@@ -32,7 +33,7 @@ public:
     bool hasTarget(const QString& call) const override { return !missing.contains(call); }
     void perform(const QString& call, ZQMainViewController* controller, const QVariant& argument) override
     {
-        calls.append({call, argument});
+        calls.append({call, argument, controller});
         if (passThrough)
             ZQMenuTargets::perform(call, controller, argument);
     }
