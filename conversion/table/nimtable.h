@@ -32,8 +32,9 @@ public:
     // `words` are word rectangles in page coordinates, in reading order.
     static bool predict_stream_table(const cv::Mat& picture, const std::vector<Rect>& words, TableObject& table);
 
-    // Drops thin, table-sized and overlapped candidates and puts the rest into reading order.
-    static void cleanup_cell_rects(const Rect& table_rect, std::vector<Rect>& rects);
+    // Drops thin (no wider or higher than `thinnest`), table-sized and overlapped candidates and
+    // puts the rest into reading order.
+    static void cleanup_cell_rects(const Rect& table_rect, std::vector<Rect>& rects, float thinnest = 3.0f);
     // Grids from candidate cells in table coordinates: the cells of a ruled table are the
     // areas between its rules; those of a table without rules are words or blocks of words.
     static void parse_table_cells(const std::vector<Rect>& rects, TableObject& table);

@@ -88,11 +88,11 @@ void detail::sort_cells(TableObject& table)
     });
 }
 
-void NIMTable::cleanup_cell_rects(const Rect& table_rect, std::vector<Rect>& rects)
+void NIMTable::cleanup_cell_rects(const Rect& table_rect, std::vector<Rect>& rects, float thinnest)
 {
     if (rects.size() < 2)
         return;
-    std::erase_if(rects, [](const Rect& r) { return std::min(r.x1 - r.x0, r.y1 - r.y0) <= 3.0f; });
+    std::erase_if(rects, [thinnest](const Rect& r) { return std::min(r.x1 - r.x0, r.y1 - r.y0) <= thinnest; });
     const double table_area = area(table_rect);
     std::erase_if(rects, [table_area](const Rect& r) { return double(area(r)) > 0.9 * table_area; });
     std::stable_sort(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) { return area(a) > area(b); });

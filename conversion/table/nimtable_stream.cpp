@@ -320,6 +320,10 @@ bool NIMTable::predict_stream_table(const cv::Mat& picture, const std::vector<Re
         const float depth = b.rect.y1 / table.position.y1;
         const float share = float(b.line_count) / float(lines);
         b.score = double(0.8f) * double(1 - depth) + double(0.1f) * double(1 - share) + double(0.1f) * double(grade);
+        // A block holding most of the table's lines is one of its columns, not a header over it:
+        // kept whole, its cells would run down every row beside the others' single lines.
+        if (2 * b.line_count > lines)
+            continue;
         if (header_bottom != 0 && b.rect.y0 > header_bottom) {
             if (b.score > lowest)
                 b.kind = 2;
@@ -353,7 +357,8 @@ bool NIMTable::predict_stream_table(const cv::Mat& picture, const std::vector<Re
     for (const Block& b : blocks)
         cells.push_back(b.rect);
 
-    cleanup_cell_rects(Rect{0, 0, float(picture.cols), float(picture.rows)}, cells);
+    // A word one glyph wide (a colon, an accent, a bar) is a cell of its own here, not noise.
+    cleanup_cell_rects(Rect{0, 0, float(picture.cols), float(picture.rows)}, cells, 0.0f);
     if (cells.size() < 2)
         return false;
     parse_stream_table_cells(cells, table);

@@ -145,38 +145,47 @@ TEST(WordBlocksTest, WordRectanglesJoinSpansThatLieClose)
 }
 
 // Three columns of one word per cell on three lines, no rules, in a table whose rectangle's
-// bottom lies at `bottom`.
-TableObject threeByThree(float bottom)
+// bottom lies at `bottom`; the middle column's words are `middle_width` wide.
+TableObject threeByThree(float bottom, float middle_width = 20)
 {
     const float top = bottom - 50;
     std::vector<Rect> words;
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
-            words.push_back({float(col * 50), top + float(row * 20), float(col * 50 + 20), top + float(row * 20 + 10)});
+            words.push_back({float(col * 50), top + float(row * 20),
+                             float(col * 50) + (col == 1 ? middle_width : 20), top + float(row * 20 + 10)});
     TableObject table = tableOf({0, top, 150, bottom}, {});
     cv::Mat picture(50, 150, CV_8UC4, cv::Scalar(255, 255, 255, 255));
     EXPECT_TRUE(NIMTable::predict_stream_table(picture, words, table));
     return table;
 }
 
-TEST(WordBlocksTest, HeaderScoresDependOnWhereTheTableLies)
+TEST(WordBlocksTest, ColumnsOfEveryLineAreSplitWhereverTheTableLies)
 {
-    // Bottom 150: each column scores about 0.583 and is split into one cell per word.
-    TableObject low = threeByThree(150);
-    EXPECT_EQ(low.type, nimbra::base::kUnstandardTable);
-    EXPECT_EQ(low.rows, 3);
-    EXPECT_EQ(low.cols, 3);
-    EXPECT_EQ(low.table_cells.size(), 9u);
-    EXPECT_EQ(low.cell_colors.size(), 9u);
-    // In page coordinates: the last row's cells end at the table's bottom.
-    EXPECT_FLOAT_EQ(low.table_cells.back().second.y1, 150);
-    EXPECT_FLOAT_EQ(low.table_cells.back().second.x1, 150);
-
-    // Bottom 750: the same columns score about 0.797 and stay whole, one cell each.
-    TableObject high = threeByThree(750);
-    EXPECT_EQ(high.rows, 1);
-    EXPECT_EQ(high.cols, 3);
-    EXPECT_EQ(high.table_cells.size(), 3u);
+    // Near the page's foot (bottom 750) each column scores about 0.797, as a header block
+    // would; but a block down every line of the table is a column and gives a cell per word.
+    // A middle column of colons, one glyph wide, is a column of cells too.
+    struct Case {
+        const char* what;
+        float bottom, middle_width;
+    } cases[] = {
+        {"high on the page", 150, 20},
+        {"near the page's foot", 750, 20},
+        {"a column of colons", 150, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TableObject table = threeByThree(c.bottom, c.middle_width);
+        EXPECT_EQ(table.type, nimbra::base::kUnstandardTable);
+        EXPECT_EQ(table.rows, 3);
+        EXPECT_EQ(table.cols, 3);
+        EXPECT_EQ(table.table_cells.size(), 9u);
+        EXPECT_EQ(table.cell_colors.size(), 9u);
+        // In page coordinates: the last row's cells end at the table's bottom.
+        ASSERT_FALSE(table.table_cells.empty());
+        EXPECT_FLOAT_EQ(table.table_cells.back().second.y1, c.bottom);
+        EXPECT_FLOAT_EQ(table.table_cells.back().second.x1, 150);
+    }
 }
 
 TEST(WordBlocksTest, TheFinderRefusesTooFewWords)
@@ -210,14 +219,15 @@ TEST(WordBlocksTest, RulesCutColumnsOnlyUnderWordsTheySpan)
         int rows;  // 0: no grid
         size_t cells;
     } cases[] = {
-        // Each column scores about 0.73 whole (bottom 91 of a table ending at 600): one cell.
-        {"no rule", 0, 0, -1, 1, 2},
+        // Each column scores about 0.73 whole (bottom 91 of a table ending at 600), but holds
+        // every line of the table: a column, split into its words.
+        {"no rule", 0, 0, -1, 6, 12},
         // The pieces above score about 0.88 and stay whole; the pieces below are split.
         {"a rule across the table under the header", 0, 99, 27, 5, 10},
-        {"a rule below every word", 0, 99, 95, 1, 2},
-        // Only the right column is cut: its lower piece then starts in the row of its upper
-        // piece, the two claim one place and the grid is given up.
-        {"a rule 12 short of the left column's words", 12, 99, 27, 0, 0},
+        {"a rule below every word", 0, 99, 95, 6, 12},
+        // Only the right column is cut: its two lines above stay whole beside the left column's
+        // words.
+        {"a rule 12 short of the left column's words", 12, 99, 27, 6, 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
