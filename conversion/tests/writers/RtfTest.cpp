@@ -217,15 +217,31 @@ TEST_F(LibRtfTest, TablesRowsCellsAndPictures)
     const std::string table = written([] {
         EXPECT_EQ(librtf::write_rtf_table({100, 50}, {20, 30}, {{"a", "b"}, {"c"}}), RTF_STATUS_OK);
     });
+    // Each row defines its cells, then gives their texts, each starting a paragraph of its own.
     EXPECT_EQ(table, "\n\\trowd\\trgaph115\\trql\\trleft0\\trrh400\\trpaddb0\\trpaddfb3\\trpaddl0\\trpaddfl3\\trpaddr0"
-                     "\\trpaddfr3\\trpaddt0\\trpaddft3\n\\tcelld\\clvertalc\\cltxlrtb\\cellx2000\\intbl a\n\\cell "
-                     "\n\\tcelld\\clvertalc\\cltxlrtb\\cellx3000\\intbl b\n\\cell \n\\trgaph115\\row\\pard"
+                     "\\trpaddfr3\\trpaddt0\\trpaddft3\n\\tcelld\\clvertalc\\cltxlrtb\\cellx2000"
+                     "\n\\tcelld\\clvertalc\\cltxlrtb\\cellx3000\n\\pard\\intbl a\n\\cell \n\\pard\\intbl b\n\\cell "
+                     "\n\\trgaph115\\row\\pard"
                      "\n\\trowd\\trgaph115\\trql\\trleft0\\trrh600\\trpaddb0\\trpaddfb3\\trpaddl0\\trpaddfl3\\trpaddr0"
-                     "\\trpaddfr3\\trpaddt0\\trpaddft3\n\\tcelld\\clvertalc\\cltxlrtb\\cellx2000\\intbl c\n\\cell "
+                     "\\trpaddfr3\\trpaddt0\\trpaddft3\n\\tcelld\\clvertalc\\cltxlrtb\\cellx2000\n\\pard\\intbl c\n\\cell "
                      "\n\\trgaph115\\row\\pard");
     const std::string wide = written([] { librtf::write_rtf_table({100}, {10}, {{"x{", "\xC3\xA9", "z"}}); });
-    for (const char* word : {"\\cellx2000\\intbl x\\{", "\\cellx4000\\intbl \\u233?", "\\cellx6000"})
+    for (const char* word : {"\\cellx2000\n", "\\cellx4000\n", "\\cellx6000\n", "\\intbl x\\{", "\\intbl \\u233?"})
         EXPECT_NE(wide.find(word), std::string::npos) << word;
+    // A cell over two columns ends at the second's edge; one over two rows is merged down, its
+    // text in its own face and size.
+    const std::string merged = written([] {
+        using Cell = RTF_TABLE_CELL;
+        EXPECT_EQ(librtf::write_rtf_table({100, 50, 50}, {10},
+                                          {{Cell{"T1", 1, Cell::kFirst, 40, true}, Cell{"both", 2}},
+                                           {Cell{"", 1, Cell::kBelow}, Cell{"x"}, Cell{"y"}}}),
+                  RTF_STATUS_OK);
+    });
+    for (const char* word : {"\\clvmgf\\clvertalc\\cltxlrtb\\cellx2000\n\\tcelld\\clvertalc\\cltxlrtb\\cellx4000\n",
+                             "\\pard\\intbl\\plain\\fs40\\b T1\n\\cell \n\\pard\\intbl both\n",
+                             "\\clvmrg\\clvertalc\\cltxlrtb\\cellx2000\n\\tcelld\\clvertalc\\cltxlrtb\\cellx3000\n"
+                             "\\tcelld\\clvertalc\\cltxlrtb\\cellx4000\n\\pard\\intbl \n\\cell "})
+        EXPECT_NE(merged.find(word), std::string::npos) << word << "\n" << merged;
     const std::string bordered = written([] {
         RTF_TABLECELL_FORMAT* cell = librtf::get_tablecellformat();
         for (RTF_BORDER* b : {&cell->border_left, &cell->border_right, &cell->border_top, &cell->border_bottom})
@@ -315,7 +331,7 @@ TEST_F(RtfWriterTest, PagesBecomeSectionsOfFlowingParagraphs)
     const RtfRead read = readRtf(rtf);
     EXPECT_TRUE(read.balanced);
     const std::string text = read.utf8();
-    for (const char* word : {"Orlo Heading", "regular bold caf\xC3\xA9 {x}", "Total42", "item one", "item two",
+    for (const char* word : {"Orlo Heading", "regular bold caf\xC3\xA9 {x}", "Total\n42", "item one", "item two",
                              "second page \xE4\xB8\xAD", "lone \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD surrogate"})
         EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
     EXPECT_EQ(text.find("HeaderText"), std::string::npos);
@@ -346,7 +362,7 @@ TEST_F(RtfWriterTest, ReadersSeeEveryWord)
     const auto rtf = folder.file("doc.rtf");
     ToolResult unrtf = unrtfText(folder, rtf);
     ASSERT_EQ(unrtf.exitCode, 0) << unrtf.output;
-    for (const char* word : {"Orlo", "Heading", "Total42", "item", "second"})
+    for (const char* word : {"Orlo", "Heading", "Total", "42", "item", "second"})
         EXPECT_NE(unrtf.output.find(word), std::string::npos) << word << "\n" << unrtf.output;
 
     if (!std::filesystem::exists("/usr/bin/soffice"))
@@ -358,7 +374,7 @@ TEST_F(RtfWriterTest, ReadersSeeEveryWord)
     const auto pdf = folder.file("doc.pdf");
     ASSERT_TRUE(std::filesystem::exists(pdf)) << lo.output;
     ToolResult words = runTool({"pdftotext", pdf.string(), "-"});
-    for (const char* word : {"Orlo", "Heading", "regular", "Total42", "second"})
+    for (const char* word : {"Orlo", "Heading", "regular", "Total", "42", "second"})
         EXPECT_NE(words.output.find(word), std::string::npos) << word << "\n" << words.output;
     ToolResult render = runTool({"pdftoppm", "-r", "30", "-png", "-f", "1", "-l", "1", pdf.string(),
                                  folder.file("page").string()});
@@ -665,29 +681,130 @@ TEST_F(RtfWriterTest, DrawingLabelsStayOnTheDrawing)
               std::string::npos);
 }
 
-TEST_F(RtfWriterTest, TableCellsGoToTheirGridPlaces)
+// The rows of the RTF's tables, one line a row: its cells' right edges (twips), a cell over
+// several rows marked ^ in its first row and | in those below, then the cells' texts.
+std::vector<std::string> tableRows(const std::string& rtf)
 {
-    // Row 1: "Region" over two places, then "Total"; row 2: three cells.
-    PageObject object = tableItem({{"Region", "Total", "x"}, {"north", "south", "41"}});
+    std::vector<std::string> rows;
+    for (size_t row = rtf.find("\\trowd"); row != std::string::npos; row = rtf.find("\\trowd", row + 1)) {
+        const size_t end = rtf.find("\\row", row + 6);
+        std::string seen;
+        for (size_t at = rtf.find("\\tcelld", row); at < end; at = rtf.find("\\tcelld", at + 1)) {
+            const size_t right = rtf.find("\\cellx", at);
+            const std::string definition = rtf.substr(at, right - at);
+            seen += definition.find("\\clvmgf") != std::string::npos   ? "^"
+                    : definition.find("\\clvmrg") != std::string::npos ? "|"
+                                                                       : "";
+            seen += std::to_string(std::atoi(rtf.c_str() + right + 6)) + " ";
+        }
+        seen += ":";
+        for (size_t at = rtf.find("\\intbl", row); at < end; at = rtf.find("\\intbl", at + 1)) {
+            const size_t text = rtf.find(' ', at) + 1;
+            seen += " " + rtf.substr(text, rtf.find("\n\\cell", text) - text);
+        }
+        rows.push_back(seen);
+    }
+    return rows;
+}
+
+// A cell goes to the grid places it covers: one cell as wide as its columns, one over several
+// rows merged down into the rows below it. A span never runs over another cell's place nor off
+// the grid, and two cells at one place keep both their words.
+TEST_F(RtfWriterTest, TableCellsCoverTheirGridPlaces)
+{
+    using Places = std::vector<std::pair<size_t, CellPosition>>;  // a cell of the 3 x 3 grid and its new places
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::string>> texts;
+        Places places;
+        std::vector<size_t> dropped;  // cells taken out of the grid, highest first
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"spans",
+         {{"Region", "-", "Total"}, {"T2A", "north", "41"}, {"-", "south", "42"}},
+         {{0, {1, 1, 1, 2}}, {3, {2, 3, 1, 1}}},
+         {6, 1},
+         {"4000 6000 : Region Total", "^2000 4000 6000 : T2A north 41", "|2000 4000 6000 :  south 42"}},
+        {"spans stopped by other cells and the grid's edge",
+         {{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}},
+         {{0, {1, 5, 1, 2}}, {4, {2, 2, 2, 9}}},
+         {},
+         {"2000 4000 6000 : a b c", "2000 4000 6000 : d e f", "2000 4000 6000 : g h i"}},
+        {"one span over free places, stopped below",
+         {{"a", "-", "c"}, {"-", "-", "f"}, {"g", "h", "i"}},
+         {{0, {1, 3, 1, 2}}},
+         {4, 3, 1},
+         {"^4000 6000 : a c", "|4000 6000 :  f", "2000 4000 6000 : g h i"}},
+        {"two cells at one place",
+         {{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}},
+         {{1, {1, 1, 1, 1}}},
+         {},
+         {"2000 4000 6000 : a\\par b  c", "2000 4000 6000 : d e f", "2000 4000 6000 : g h i"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder.file("doc.rtf"));
+        PageObject object = tableItem(c.texts, {36, 200, 336, 260});
+        TableObject* table = object.get_table();
+        for (const auto& [cell, place] : c.places)
+            table->table_cells[cell].first = place;
+        for (size_t cell : c.dropped) {
+            table->table_cells.erase(table->table_cells.begin() + long(cell));
+            table->cell_texts.erase(table->cell_texts.begin() + long(cell));
+        }
+        std::vector<PageObject> objects;
+        objects.push_back(std::move(object));
+        std::vector<Page> pages;
+        pages.push_back(pageOf(1, std::move(objects)));
+        EXPECT_EQ(tableRows(convert(std::move(pages))), c.rows);
+    }
+}
+
+// A key/value table after an indented paragraph, a name set large beside all its rows, as on the
+// pages of a manual of encodings: LibreOffice lays out a row a line, none of the text before it
+// going on into the first row's cells (an indent about as wide as a cell sets a letter a line).
+TEST_F(RtfWriterTest, TableAfterAnIndentedParagraphKeepsItsRows)
+{
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    PageObject object = tableItem({{"Name:", "Cyrillic", "T2A"}, {"Author:", "CyrTUG", "-"}, {"Slots:", "all", "-"}},
+                                  {36, 200, 336, 245});
     TableObject* table = object.get_table();
-    table->table_cells.erase(table->table_cells.begin() + 2);
-    table->cell_texts.erase(table->cell_texts.begin() + 2);
-    table->table_cells[0].first.end_col = 2;
-    table->table_cells[1].first = CellPosition{1, 1, 3, 3};
+    table->table_cells[2].first.end_row = 3;
+    table->cell_texts[2].front().lines.front().spans.front().style.font_size = 20;
+    for (size_t cell : {8, 5}) {
+        table->table_cells.erase(table->table_cells.begin() + long(cell));
+        table->cell_texts.erase(table->cell_texts.begin() + long(cell));
+    }
     std::vector<PageObject> objects;
+    objects.push_back(textItem(kParagraph, "indented words", {120, 150, 400, 162}));
     objects.push_back(std::move(object));
     std::vector<Page> pages;
     pages.push_back(pageOf(1, std::move(objects)));
-    const std::string rtf = convert(std::move(pages));
-    const size_t total = rtf.find("\\intbl Total");
-    ASSERT_NE(total, std::string::npos);
-    // Total sits in the third place of its row, after an empty second one.
-    const size_t row_start = rtf.rfind("\\trowd", total);
-    size_t cells = 0;
-    for (size_t at = rtf.find("\\cellx", row_start); at < total; at = rtf.find("\\cellx", at + 1))
-        ++cells;
-    EXPECT_EQ(cells, 3u);
-    EXPECT_NE(rtf.find("\\intbl 41"), std::string::npos);
+    convert(std::move(pages));
+    const ToolResult lo = runTool({"timeout", "120", "soffice", "-env:UserInstallation=file://" + folder.file("lo-profile").string(),
+                                   "--headless", "--convert-to", "pdf", "--outdir", folder.path().string(),
+                                   folder.file("doc.rtf").string()});
+    ASSERT_EQ(lo.exitCode, 0) << lo.output;
+    const std::string text = runTool({"pdftotext", "-layout", folder.file("doc.pdf").string(), "-"}).output;
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    const auto line_of = [&lines](const char* word) {
+        for (size_t k = 0; k < lines.size(); ++k)
+            if (lines[k].find(word) != std::string::npos)
+                return int(k);
+        return -1;
+    };
+    const int name = line_of("Name:"), author = line_of("Author:"), slots = line_of("Slots:");
+    ASSERT_GE(name, 0) << text;
+    EXPECT_GE(line_of("T2A"), name) << text;
+    EXPECT_LE(line_of("T2A"), slots) << text;
+    EXPECT_GT(author, name) << text;
+    EXPECT_LE(author - name, 2) << text;
+    EXPECT_GT(slots, author) << text;
+    EXPECT_LE(slots - author, 2) << text;
 }
 
 // Cells keep their widths wherever the table stands: a cell's right edge counts from the margin,

@@ -105,11 +105,29 @@ void copy_record(Record Document::*field, const Record* format)
         g_document->*field = *format;
 }
 
+std::vector<std::vector<RTF_TABLE_CELL>> plain_cells(const std::vector<std::vector<std::string>>& rows)
+{
+    std::vector<std::vector<RTF_TABLE_CELL>> cells(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (const std::string& text : rows[i])
+            cells[i].push_back(RTF_TABLE_CELL{text});
+    return cells;
+}
+
+std::string cell_text(const RTF_TABLE_CELL& cell)
+{
+    // The paragraph of the text before the table would otherwise go on in the cell: its indent
+    // could leave a narrow cell no room, a letter a line.
+    std::string piece = "\n\\pard\\intbl";
+    if (cell.font_size > 0)
+        piece += format("\\plain\\fs%d%s%s", cell.font_size, cell.bold ? "\\b" : "", cell.italic ? "\\i" : "");
+    return piece + " " + to_rtf_unicode(escape_rtf(cell.text));
+}
+
 uint16_t write_rows(const std::vector<int32_t>& widths, const std::vector<int32_t>& heights,
-                    const std::vector<std::vector<std::string>>& rows)
+                    const std::vector<std::vector<RTF_TABLE_CELL>>& rows)
 {
     for (size_t i = 0; i < rows.size(); ++i) {
-        // A row beyond the list of heights takes the last height.
         g_document->row_format.height = 20 * heights[std::min(i, heights.size() - 1)];
         uint16_t code = start_tablerow();
         if (code != RTF_STATUS_OK)
@@ -117,11 +135,15 @@ uint16_t write_rows(const std::vector<int32_t>& widths, const std::vector<int32_
         // A cell's right edge is measured from the margin, as the row's own left is: a row set in
         // from the margin has its cells' edges moved with it.
         int32_t right = g_document->row_format.left;
-        for (size_t j = 0; j < rows[i].size(); ++j) {
-            right += 20 * widths[std::min(j, widths.size() - 1)];
-            if ((code = start_tablecell(right)) != RTF_STATUS_OK)
+        size_t column = 0;
+        for (const RTF_TABLE_CELL& cell : rows[i]) {
+            for (int32_t k = 0; k < std::max(1, cell.columns); ++k, ++column)
+                right += 20 * widths[std::min(column, widths.size() - 1)];
+            if ((code = start_tablecell(right, cell.merge)) != RTF_STATUS_OK)
                 return code;
-            if (!put("\\intbl ") || !put(to_rtf_unicode(escape_rtf(rows[i][j]))))
+        }
+        for (const RTF_TABLE_CELL& cell : rows[i]) {
+            if (!put(cell_text(cell)))
                 return RTF_STATUS_TABLE_WRITE;
             if ((code = end_tablecell()) != RTF_STATUS_OK)
                 return code;
@@ -511,14 +533,15 @@ uint16_t end_tablerow()
     return put("\n\\trgaph115\\row\\pard") ? RTF_STATUS_OK : RTF_STATUS_TABLE_WRITE;
 }
 
-uint16_t start_tablecell(int32_t right)
+uint16_t start_tablecell(int32_t right, RTF_TABLE_CELL::Merge merge)
 {
     if (!is_open())
         return RTF_STATUS_INVALID;
     static const char* const vertical[] = {"\\clvertalt", "\\clvertalc", "\\clvertalb"};
     static const char* const directions[] = {"\\cltxlrtb", "\\cltxtbrl", "\\cltxbtlr", "\\cltxlrtbv", "\\cltxtbrlv"};
     const RTF_TABLECELL_FORMAT& c = g_document->cell_format;
-    std::string piece = std::string("\n\\tcelld") + word_of(vertical, c.vertical_alignment) +
+    static const char* const merges[] = {"", "\\clvmgf", "\\clvmrg"};
+    std::string piece = std::string("\n\\tcelld") + word_of(merges, merge) + word_of(vertical, c.vertical_alignment) +
                         word_of(directions, c.text_direction);
     const std::pair<const RTF_BORDER*, const char*> borders[] = {{&c.border_bottom, "\\clbrdrb"},
                                                                  {&c.border_left, "\\clbrdrl"},
@@ -542,13 +565,19 @@ uint16_t end_tablecell()
 }
 
 uint16_t write_rtf_table(const std::vector<int32_t>& widths, const std::vector<int32_t>& heights,
-                         const std::vector<std::vector<std::string>>& rows)
+                         const std::vector<std::vector<RTF_TABLE_CELL>>& rows)
 {
     if (widths.empty() || heights.empty() || rows.empty())
         return RTF_STATUS_INVALID;
     if (!is_open())
         return RTF_STATUS_INVALID;
     return write_rows(widths, heights, rows);
+}
+
+uint16_t write_rtf_table(const std::vector<int32_t>& widths, const std::vector<int32_t>& heights,
+                         const std::vector<std::vector<std::string>>& rows)
+{
+    return write_rtf_table(widths, heights, plain_cells(rows));
 }
 
 uint16_t write_rtf_table_box(const std::vector<int32_t>& widths, const std::vector<int32_t>& heights,
@@ -562,7 +591,7 @@ uint16_t write_rtf_table_box(const std::vector<int32_t>& widths, const std::vect
                              shape_properties(true, false);
     if (!is_open() || !put(head))
         return 0;
-    const uint16_t code = write_rows(widths, heights, rows);
+    const uint16_t code = write_rows(widths, heights, plain_cells(rows));
     if (code != RTF_STATUS_OK)
         return code;
     std::string text;

@@ -146,6 +146,18 @@ struct RTF_TABLEROW_FORMAT {
     int32_t left = 0;
 };
 
+// One cell of a table row: its text, how many of the grid's columns it covers and, for a cell
+// spanning rows, whether this row holds its text (the first) or is merged into the one above.
+struct RTF_TABLE_CELL {
+    enum Merge : int32_t { kNone, kFirst, kBelow };
+    std::string text;
+    int32_t columns = 1;
+    Merge merge = kNone;
+    int32_t font_size = 0;  // half-points; 0 keeps the size set before the table
+    bool bold = false;
+    bool italic = false;
+};
+
 struct RTF_TABLECELL_FORMAT {
     int32_t vertical_alignment = 1;
     int32_t text_direction = 0;
@@ -214,8 +226,14 @@ int32_t Pt2Twip(double points);
 
 uint16_t start_tablerow();
 uint16_t end_tablerow();
-uint16_t start_tablecell(int32_t right);
+// A cell's definition in the row begun last, its right edge at `right` twips from the margin.
+uint16_t start_tablecell(int32_t right, RTF_TABLE_CELL::Merge merge = RTF_TABLE_CELL::kNone);
 uint16_t end_tablecell();
+// Rows of cells, `widths` (points) a grid column and `heights` (points, at least) a row; a column
+// or row beyond the lists takes the last one. Each row defines its cells before their texts, and
+// each cell's text starts a paragraph of its own, with nothing of the text before the table.
+uint16_t write_rtf_table(const std::vector<int32_t>& widths, const std::vector<int32_t>& heights,
+                         const std::vector<std::vector<RTF_TABLE_CELL>>& rows);
 uint16_t write_rtf_table(const std::vector<int32_t>& widths, const std::vector<int32_t>& heights,
                          const std::vector<std::vector<std::string>>& rows);
 uint16_t write_rtf_table_box(const std::vector<int32_t>& widths, const std::vector<int32_t>& heights,

@@ -392,21 +392,92 @@ void RTF::AppendTable(const TableObject* table)
     cell->shading.enabled = true;
     cell->shading.pattern = 0;
     cell->shading.background = 3;
-    // Each cell's text goes to the grid place it starts at (places count from 1); a table without
-    // places has its texts row by row.
-    std::vector<std::vector<std::string>> rows(size_t(table->rows), std::vector<std::string>(size_t(table->cols)));
-    const bool placed = table->table_cells.size() == table->cell_texts.size();
-    for (size_t k = 0; k < table->cell_texts.size(); ++k) {
-        const size_t r = placed ? size_t(table->table_cells[k].first.start_row - 1) : k / size_t(table->cols);
-        const size_t c = placed ? size_t(table->table_cells[k].first.start_col - 1) : k % size_t(table->cols);
-        if (r >= rows.size() || c >= rows[r].size())
-            continue;
-        for (const TextObject& paragraph : table->cell_texts[k])
-            rows[r][c] += paragraph.get_text(false);
-    }
-    librtf::write_rtf_table(table->width_of_cols, table->height_of_rows, rows);
+    librtf::write_rtf_table(table->width_of_cols, table->height_of_rows, TableRows(*table));
     librtf::set_defaultformat();
     flow_.last_bottom = table->position.y1;
+}
+
+std::vector<std::vector<RTF_TABLE_CELL>> RTF::TableRows(const TableObject& table)
+{
+    // Each cell goes to the grid places it covers (counted from 1): one cell as wide as its
+    // columns, and a cell over several rows merged down into the rows below, as its source lays
+    // it out. A table without places has its texts row by row.
+    const int32_t row_count = table.rows, col_count = table.cols;
+    const auto at = [col_count](int32_t r, int32_t c) { return size_t(r - 1) * size_t(col_count) + size_t(c - 1); };
+    std::vector<int> owner(size_t(row_count) * size_t(col_count), -1);
+    std::vector<CellPosition> places(table.cell_texts.size());
+    std::vector<std::vector<size_t>> held(places.size());  // the cell texts each written cell holds
+    const bool placed = table.table_cells.size() == table.cell_texts.size();
+    for (size_t k = 0; k < places.size(); ++k) {
+        CellPosition& p = places[k];
+        if (placed) {
+            p = table.table_cells[k].first;
+        } else {
+            p.start_row = p.end_row = int32_t(k / size_t(col_count)) + 1;
+            p.start_col = p.end_col = int32_t(k % size_t(col_count)) + 1;
+        }
+        if (p.start_row < 1 || p.start_col < 1 || p.start_row > row_count || p.start_col > col_count)
+            continue;
+        // A second cell at a taken place keeps its words, after the first's.
+        int& first = owner[at(p.start_row, p.start_col)];
+        if (first < 0)
+            first = int(k);
+        held[size_t(first)].push_back(k);
+    }
+    for (size_t k = 0; k < places.size(); ++k) {
+        CellPosition& p = places[k];
+        if (held[k].empty() || held[k].front() != k)
+            continue;
+        // A span runs over free places only, and never off the grid.
+        const auto free_row = [&](int32_t r, int32_t last_col) {
+            for (int32_t c = p.start_col; c <= last_col; ++c)
+                if (owner[at(r, c)] >= 0 && owner[at(r, c)] != int(k))
+                    return false;
+            return true;
+        };
+        int32_t end_col = p.start_col;
+        while (end_col < std::min(p.end_col, col_count) && owner[at(p.start_row, end_col + 1)] < 0)
+            ++end_col;
+        int32_t end_row = p.start_row;
+        while (end_row < std::min(p.end_row, row_count) && free_row(end_row + 1, end_col))
+            ++end_row;
+        p.end_col = end_col;
+        p.end_row = end_row;
+        for (int32_t r = p.start_row; r <= end_row; ++r)
+            for (int32_t c = p.start_col; c <= end_col; ++c)
+                owner[at(r, c)] = int(k);
+    }
+    std::vector<std::vector<RTF_TABLE_CELL>> rows(static_cast<size_t>(row_count));
+    for (int32_t r = 1; r <= row_count; ++r)
+        for (int32_t c = 1; c <= col_count;) {
+            const int k = owner[at(r, c)];
+            if (k < 0) {
+                rows[size_t(r - 1)].push_back({});
+                ++c;
+                continue;
+            }
+            const CellPosition& p = places[size_t(k)];
+            RTF_TABLE_CELL cell;
+            cell.columns = p.end_col - p.start_col + 1;
+            if (p.end_row > p.start_row)
+                cell.merge = r == p.start_row ? RTF_TABLE_CELL::kFirst : RTF_TABLE_CELL::kBelow;
+            for (size_t source : r == p.start_row ? held[size_t(k)] : std::vector<size_t>{})
+                for (const TextObject& paragraph : table.cell_texts[source]) {
+                    if (!cell.text.empty())
+                        cell.text += '\n';
+                    cell.text += paragraph.get_text(false);
+                    for (const TextLine& line : paragraph.lines)
+                        if (!line.spans.empty() && line.spans.front().style.font_size > 0 && cell.font_size == 0) {
+                            const Style& style = line.spans.front().style;
+                            cell.font_size = std::max(2, (int)std::lround(style.font_size * 2));
+                            cell.bold = style.bold;
+                            cell.italic = style.italic;
+                        }
+                }
+            rows[size_t(r - 1)].push_back(std::move(cell));
+            c += p.end_col - p.start_col + 1;
+        }
+    return rows;
 }
 
 void RTF::AppendImage(const std::vector<uint8_t>& png, int pixels_wide, int pixels_high, const Rect& rect,

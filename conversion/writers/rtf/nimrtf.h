@@ -50,6 +50,7 @@ private:
     // contents lines, listings and items on lines of their own.
     static std::string ParagraphText(const nimbra::base::TextObject& text);
     void AppendTable(const nimbra::base::TableObject* table);
+    static std::vector<std::vector<RTF_TABLE_CELL>> TableRows(const nimbra::base::TableObject& table);
     void AppendPageNumber(const nimbra::base::PageObject& number);
     // A text at its place on the page, in a frame out of the flow.
     void AppendFramed(const nimbra::base::TextObject& text);
