@@ -869,6 +869,37 @@ std::optional<QRectF> formFieldClickRect(int64_t type, const QPointF& press, int
     return QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
 }
 
+namespace {
+
+// The span [low, high] cut to [from, to], at least `least` long and inside it where it can be.
+std::pair<double, double> spanKeptInside(double low, double high, double from, double to, double least)
+{
+    low = std::max(low, from);
+    high = std::min(high, to);
+    if (high - low >= least)
+        return {low, high};
+    if (low + least <= to)
+        return {low, low + least};
+    return {std::max(from, to - least), to};
+}
+
+// The spans [a, b] and [from, to] share more than a point.
+bool spansMeet(double a, double b, double from, double to) { return std::min(a, b) < to && std::max(a, b) > from; }
+
+}  // namespace
+
+bool dragReachesBox(const QPointF& press, const QPointF& pointer, const QRectF& box)
+{
+    return spansMeet(press.x(), pointer.x(), box.x(), maxX(box)) && spansMeet(press.y(), pointer.y(), box.y(), maxY(box));
+}
+
+QRectF fieldKeptInBox(const QRectF& dragged, const QRectF& box, double margin)
+{
+    const auto [x0, x1] = spanKeptInside(dragged.x(), maxX(dragged), box.x() + margin, maxX(box) - margin, kMinimumSide);
+    const auto [y0, y1] = spanKeptInside(dragged.y(), maxY(dragged), box.y() + margin, maxY(box) - margin, kMinimumSide);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // --- the rotation tip ---
 
 QPointF calculateVisualTopRightForBounds(const QRectF& rect, double angle, int64_t pageRotation)

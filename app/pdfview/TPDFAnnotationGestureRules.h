@@ -154,6 +154,12 @@ std::pair<QPointF, QPointF> lineEndsForRotation(const QRectF& rect, int64_t rota
 QRectF selfSignBoundsForRotation(const QRectF& bounds, const QPointF& press, int64_t rotation);
 // A form field placed with a click; none for a type that is no field.
 std::optional<QRectF> formFieldClickRect(int64_t type, const QPointF& press, int64_t rotation);
+// A drag from the press to the pointer reaches the page whose bounds are `box`: the rectangle
+// between them shares more than an edge with it. A form field is drawn only by one that does.
+bool dragReachesBox(const QPointF& press, const QPointF& pointer, const QRectF& box);
+// A dragged form field kept to the page: cut to the box less the margin on every side, a side
+// under 8 grown back inside it.
+QRectF fieldKeptInBox(const QRectF& dragged, const QRectF& box, double margin);
 
 // --- the rotation tip ---
 // Where the rectangle's corner that looks top-right on the turned page lies once the rectangle

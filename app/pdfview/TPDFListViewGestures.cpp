@@ -727,7 +727,9 @@ private:
 
 // Radio buttons and check boxes are placed at the release, 20 × 20 about the press; the other
 // fields a click places at their default size or a drag pulls out from the press; signature
-// fields always get one, also when the press only deselected.
+// fields always get one, also when the press only deselected. Every field keeps to the page: a
+// click beside it makes none, a clicked field near an edge is moved in, a dragged one is cut to
+// the page and made only once the drag reaches it.
 class FormGesture : public TPDFListViewGesture {
 public:
     FormGesture(TPDFListView& view, QMouseEvent* event) : TPDFListViewGesture(view), m_type(view.annotationType())
@@ -744,6 +746,7 @@ public:
         }
         m_rounded = rules::roundedPoint(m_press);
         m_unit = unitWidthOnPage(view, m_page);
+        m_box = pageBox(view, m_page);
         if (m_type == 100 || m_type == 101)
             return;
         view.setCursorForHandle(6, m_page->rotation());
@@ -759,6 +762,8 @@ public:
             return;
         const QPointF current = page == m_page ? at : m_view.convertPointToPage(point, m_page);
         const QRectF start(m_rounded, QSizeF(0, 0));
+        if (!m_field && !rules::dragReachesBox(m_press, current, m_box))
+            return;
         if (!m_view.activeAnnotation()) {
             m_field = m_view.addFormAnnotationWithType(m_type, nullptr, m_page, start);
             m_dragged = true;
@@ -767,6 +772,9 @@ public:
             tellMoved(m_view, current);
         if (m_field) {
             resizeBounds(m_view, m_field, current, m_press, start, m_handle, true, modifiers);
+            // Cut to the page; with the pointer back beside it the field waits at its edge.
+            if (const QRectF kept = rules::fieldKeptInBox(m_field->bounds(), m_box, borderOffset()); kept != m_field->bounds())
+                m_field->setBounds(kept);
             m_view.setNeedsDisplayAnnotation(m_field);
         }
         if (!isSignatureField())
@@ -779,17 +787,20 @@ public:
             return;
         m_done = true;
         const auto [page, at] = m_view.pageAndPointForViewPoint(point, true);
+        const bool onPage = m_box.contains(m_press);
         if (m_type == 100 || m_type == 101) {
-            m_view.addFormAnnotationWithType(m_type, nullptr, m_page, QRectF(m_press.x() - 10, m_press.y() - 10, 20, 20));
+            if (onPage)
+                m_view.addFormAnnotationWithType(m_type, nullptr, m_page,
+                                                 clickedOnPage(QRectF(m_press.x() - 10, m_press.y() - 10, 20, 20)));
             m_view.setNeedsDisplayAnnotationViewForPage(m_page);
             return;
         }
         m_view.setNeedsDisplayAnnotationViewForPage(m_page);
-        if (!m_dragged && (!m_hadActive || isSignatureField())) {
+        if (!m_dragged && onPage && (!m_hadActive || isSignatureField())) {
             // Given upright: the page turns a new field with itself, so that it stands upright as
             // the page is shown (its sides exchanged on a page turned a quarter).
             if (const auto rect = rules::formFieldClickRect(m_type, m_press, 0))
-                m_field = m_view.addFormAnnotationWithType(m_type, nullptr, m_page, *rect);
+                m_field = m_view.addFormAnnotationWithType(m_type, nullptr, m_page, clickedOnPage(*rect));
             if (m_field && !isSignatureField())
                 m_view.editAnnotation(m_field);
         } else if (m_dragged && m_field && !isSignatureField()) {
@@ -804,10 +815,22 @@ public:
 private:
     bool dragsOut() const { return m_type >= 102 && m_type <= 105; }
     bool isSignatureField() const { return m_type == 106 || m_type == 209; }
+    // A clicked field moved inside the page; the page turns it about its centre when it joins a
+    // page turned a quarter, so that turned shape is the one kept inside.
+    QRectF clickedOnPage(const QRectF& rect) const
+    {
+        if (rules::normalizedRotation(m_page->rotation()) % 180 == 0)
+            return constrainRectInBounds(borderOffset(), rect, m_box);
+        const auto turned = [](const QRectF& r) {
+            return QRectF(r.center().x() - r.height() / 2, r.center().y() - r.width() / 2, r.height(), r.width());
+        };
+        return turned(constrainRectInBounds(borderOffset(), turned(rect), m_box));
+    }
 
     int64_t m_type;
     std::shared_ptr<TPDFPage> m_page;
     QPointF m_press, m_rounded;
+    QRectF m_box;  // the page's bounds for the shown box
     double m_unit = 1;
     int64_t m_handle = 6;
     bool m_hadActive = false;

@@ -471,6 +471,43 @@ TEST(GestureRulesTest, ClickBoxesTurnWithThePage)
     }
 }
 
+TEST(GestureRulesTest, DraggedFieldKeepsToThePage)
+{
+    // On the page 300 × 400.
+    struct Reach {
+        const char* what;
+        QPointF press, pointer;
+        bool reaches;
+    } reaches[] = {
+        {"on the page", {100, 120}, {150, 100}, true},
+        {"beside it, down along it", {320, 220}, {320, 200}, false},
+        {"below it, along it", {100, -30}, {140, -40}, false},
+        {"beside it, level with its top, going up", {320, 390}, {310, 420}, false},
+        {"beside it, to its edge only", {320, 200}, {300, 220}, false},
+        {"from beside it into it", {320, 320}, {200, 300}, true},
+        {"from a corner outside it", {-20, -20}, {40, 40}, true},
+        {"from the page out of it", {298, 120}, {310, 100}, true},
+    };
+    for (const auto& r : reaches)
+        EXPECT_EQ(dragReachesBox(r.press, r.pointer, kPage), r.reaches) << r.what;
+
+    // What the resize gave, with a margin of 5.
+    struct Kept {
+        const char* what;
+        QRectF dragged, expected;
+    } kept[] = {
+        {"inside stays", {100, 100, 50, 20}, {100, 100, 50, 20}},
+        {"from beside it, cut at its side", {200, 300, 120, 20}, {200, 300, 95, 20}},
+        {"from a corner outside it", {-20, -20, 60, 60}, {5, 5, 35, 35}},
+        {"past its top", {100, 390, 20, 40}, {100, 387, 20, 8}},
+        {"wholly beside it, waits at its edge", {320, 200, 8, 20}, {287, 200, 8, 20}},
+        {"wholly below it, waits at its edge", {100, -40, 20, 8}, {100, 5, 20, 8}},
+        {"on the page by its edge, pulled out", {298, 100, 8, 20}, {287, 100, 8, 20}},
+    };
+    for (const auto& k : kept)
+        expectRect(fieldKeptInBox(k.dragged, kPage, 5), k.expected, k.what);
+}
+
 TEST(GestureRulesTest, RotationTip)
 {
     struct Label {

@@ -29,6 +29,7 @@
 #include <QScrollBar>
 
 #include <map>
+#include <optional>
 
 using orlo::test::FixtureFolder;
 using pageviewtest::drain;
@@ -153,6 +154,52 @@ TEST(PageFormFieldsTest, ADragPullsTheFieldOutAsOneUndoStep)
     ASSERT_EQ(annotationCount(page), 1u);
     EXPECT_GE(page->annotations()->front()->bounds().width(), 8);
     EXPECT_GE(page->annotations()->front()->bounds().height(), 8);
+}
+
+TEST(PageFormFieldsTest, FieldsKeepToThePage)
+{
+    // The 612-wide page at half size, with grey beside it: x 650 is in it.
+    const QPointF beside(650, 400);
+    const struct {
+        const char* name;
+        int64_t type;
+        QPointF press, release;
+        std::optional<QRectF> expected;
+    } cases[] = {
+        {"radio button clicked beside the page", 100, beside, beside, std::nullopt},
+        {"check box clicked beside the page", 101, beside, beside, std::nullopt},
+        {"text field clicked beside the page", 102, beside, beside, std::nullopt},
+        {"signature field clicked beside the page", 106, beside, beside, std::nullopt},
+        {"text field dragged along beside the page", 102, beside, {650, 370}, std::nullopt},
+        {"combo box dragged along beside the page", 103, beside, {640, 430}, std::nullopt},
+        {"text field dragged in from beside", 102, beside, {500, 380}, QRectF(500, 380, 107, 20)},
+        {"list box dragged in from beside", 104, beside, {500, 380}, QRectF(500, 380, 107, 20)},
+        {"push button dragged in from beside", 105, beside, {500, 380}, QRectF(500, 380, 107, 20)},
+        {"signature field dragged in from beside", 106, beside, {500, 380}, QRectF(500, 380, 107, 20)},
+        {"check box clicked by the edge", 101, {610, 400}, {610, 400}, QRectF(587, 390, 20, 20)},
+        {"text field clicked by the edge", 102, {600, 400}, {600, 400}, QRectF(507, 390, 100, 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormView form;
+        TPDFListView& view = form.shown.view;
+        const auto page = form.shown.page();
+        view.setScaleFactor(0.5);
+        drain();
+        form.tool(c.type);
+        PagePointer pointer{view, page};
+        ASSERT_FALSE(view.pageForPoint(pointer.at(beside), false)) << "the press is beside the page";
+        if (c.press == c.release) {
+            pointer.press(c.press);
+            pointer.release(c.press);
+        } else {
+            pointer.drag(c.press, c.release);
+        }
+        drain();
+        EXPECT_EQ(annotationCount(page), c.expected ? 1u : 0u);
+        if (c.expected && annotationCount(page) == 1)
+            expectNear(page->annotations()->front()->bounds(), *c.expected, 1);
+    }
 }
 
 TEST(PageFormFieldsTest, AClickThatDeselectsMakesNoFieldButASignatureField)
