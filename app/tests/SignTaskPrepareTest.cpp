@@ -245,6 +245,28 @@ TEST_F(SignTaskPrepareTest, PressesOnEmptySpaceFollowTheSelectionAndTheArmedKind
     view().pdfviewDelegate = step.get();
 }
 
+TEST_F(SignTaskPrepareTest, AFieldIsPlacedOnThePageOnly)
+{
+    showPage(0, 0.5);
+    const QRectF box = page(0)->boundsForBox(view().displayBox());
+    const QPointF beside(box.right() + 30, box.center().y());
+    ASSERT_FALSE(view().pageForPoint(view().convertPointFromPage(beside, shown), false)) << "the grey beside the page";
+    arm(ZQSignFormFieldType::text);
+    click(beside);
+    drag(beside, beside + QPointF(10, -40));
+    drag(beside, beside + QPointF(-200, -40));
+    EXPECT_TRUE(fields(0).empty()) << "a press beside the page places nothing";
+
+    // The least size about a press by the edge, and a corner keeping its proportions, stay on it.
+    const QPointF byEdge(box.right() - 3, box.center().y());
+    drag(byEdge, byEdge + QPointF(-30, 30));
+    view().updateActiveAnnotations({});
+    drag(byEdge + QPointF(-300, 0), byEdge + QPointF(100, -100), Qt::ShiftModifier);
+    ASSERT_EQ(fields(0).size(), 2u);
+    for (const auto& field : fields(0))
+        EXPECT_TRUE(box.adjusted(5, 5, -5, -5).contains(field->bounds())) << rectText(field->bounds()).toStdString();
+}
+
 TEST_F(SignTaskPrepareTest, MovingAndResizingKeepTheFieldOnItsPage)
 {
     const QPointF p = showPage(0, 1.0);

@@ -11,6 +11,7 @@
 #include "annotations/widgets/WidgetTools.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "pdfview/TPDFAnnotationGestureRules.h"
 #include "pdfview/TPDFListView.h"
 #include "preferences/TPDFListViewConfig.h"
 #include "shell/AppLocalizedString.h"
@@ -280,7 +281,8 @@ void ZQSignTaskPDFView::mousePressEvent(QMouseEvent* event)
         m_track.kind = Tracking::band;
         return;
     }
-    if (m_activeAnnotations.empty() && formFieldType != 0) {
+    // A field is placed on the page only: a press in the grey beside it places none.
+    if (m_activeAnnotations.empty() && formFieldType != 0 && pageBox(page).contains(point)) {
         m_track.kind = Tracking::form;
         m_track.handle = 6;
         m_track.press = m_track.last = rounded(point);
@@ -416,14 +418,20 @@ void ZQSignTaskPDFView::dragForm(QMouseEvent* event, const QPointF& point)
             return;
         m_track.stepped = true;
     }
-    if (m_track.handle != 6)
-        return;
-    int64_t handle = m_track.handle;
-    const QRectF next = resized(QRectF(m_track.press, QSizeF(0, 0)), m_track.press, point, handle, true,
-                                event->modifiers() & Qt::ShiftModifier, pageBox(m_track.page));
-    m_track.handle = handle;
-    if (!next.isNull())
-        setBoundsNow(m_track.field, next);
+    const QRectF box = pageBox(m_track.page);
+    if (m_track.handle == 6) {
+        int64_t handle = m_track.handle;
+        const QRectF next = resized(QRectF(m_track.press, QSizeF(0, 0)), m_track.press, point, handle, true,
+                                    event->modifiers() & Qt::ShiftModifier, box);
+        m_track.handle = handle;
+        if (!next.isNull())
+            setBoundsNow(m_track.field, next);
+    }
+    // Kept to the page also where the corner kept its proportions, or the least size about a
+    // press by an edge would pass it.
+    const QRectF kept = TPDFAnnotationGestureRules::fieldKeptInBox(m_track.field->bounds(), box, borderOffset());
+    if (kept != m_track.field->bounds())
+        setBoundsNow(m_track.field, kept);
 }
 
 void ZQSignTaskPDFView::finishForm()
