@@ -231,7 +231,9 @@ void TPDFListEditAnnotationViewController::viewDidLoad()
         if (!self || !self->contentTextView)
             return;
         self->contentTextView->setFocus();
-        self->contentTextView->setPlainText(text);
+        // What was typed in the moment before stays.
+        if (!self->contentTextView->document()->isModified())
+            self->contentTextView->setPlainText(text);
     });
 }
 

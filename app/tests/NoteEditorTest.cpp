@@ -11,6 +11,7 @@
 #include "annotations/selfsign/CSelfSignAnnotation.h"
 #include "panels/TPDFListEditAnnotationViewController.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +53,16 @@ TEST_F(NoteEditor, ShowsTheWholeTrimmedTextTheAuthorAndTheDate)
     highlight->setQuadrilateralPoints({{20, 112}, {120, 112}, {20, 100}, {120, 100}});
     highlight->setMarkupText("marked words");
     EXPECT_EQ(editorFor(highlight)->contentString(), "marked words");
+}
+
+// The editor takes the keyboard a moment after it opens; what was typed before then stays.
+TEST_F(NoteEditor, TextTypedAsTheEditorOpensStays)
+{
+    open();
+    auto editor = editorFor(note("old"));
+    QTest::keyClicks(editor->contentTextView, "new ");
+    QTest::qWait(300);
+    EXPECT_EQ(editor->contentString(), "new old");
 }
 
 TEST_F(NoteEditor, ClearEmptiesTheNoteAndTheViewReadsTheTextOnClose)
