@@ -421,11 +421,5 @@ TEST(FreeTextAppearance, FaceOfTheSameMetricsFoundInACollectionIsThatFaceAlone)
     EXPECT_EQ(joinedWords(popplerWords(f.folder, file)), "\xCE\xA9 ohm");
     const ToolResult listed = runTool({"pdffonts", file.string()});
     EXPECT_NE(listed.output.find("+LiberationSans "), std::string::npos) << listed.output;
-    const std::vector<fontfixture::EmbeddedProgram> programs = fontfixture::embeddedPrograms(file);
-    ASSERT_EQ(programs.size(), 1u);
-    EXPECT_FALSE(programs[0].postScript);
-    const fontfixture::ProgramFacts facts = fontfixture::programFacts(programs[0].bytes);
-    EXPECT_FALSE(facts.collection);
-    EXPECT_FALSE(facts.fixedWidth);
-    EXPECT_LT(facts.outlined, 20);
+    fontfixture::expectOneProportionalFaceCut(file, 20);
 }

@@ -227,4 +227,15 @@ std::vector<EmbeddedProgram> embeddedPrograms(const std::filesystem::path& pdf)
     return programs;
 }
 
+void expectOneProportionalFaceCut(const std::filesystem::path& pdf, int most)
+{
+    const std::vector<EmbeddedProgram> programs = embeddedPrograms(pdf);
+    ASSERT_EQ(programs.size(), 1u);
+    EXPECT_FALSE(programs[0].postScript);
+    const ProgramFacts facts = programFacts(programs[0].bytes);
+    EXPECT_FALSE(facts.collection);
+    EXPECT_FALSE(facts.fixedWidth);
+    EXPECT_LT(facts.outlined, most);
+}
+
 }  // namespace fontfixture

@@ -68,6 +68,9 @@ struct EmbeddedProgram {
 };
 // Every FontFile2 and FontFile3 program of the file at `pdf`, in object order.
 std::vector<EmbeddedProgram> embeddedPrograms(const std::filesystem::path& pdf);
+// Expects the file at `pdf` to embed one program: a TrueType face alone (not its collection),
+// proportional, cut to fewer than `most` glyphs with an outline.
+void expectOneProportionalFaceCut(const std::filesystem::path& pdf, int most);
 
 // A host offering font programs to the font service, recording the progress texts it is sent.
 struct HostFonts {

@@ -95,11 +95,5 @@ TEST(StockCollectionFace, PrintCopyEmbedsThatFaceCutToTheTextShown)
     EXPECT_EQ(fonts.find(" no  "), std::string::npos) << fonts;
     EXPECT_EQ(runTool({"pdftotext", out, "-"}).output, textBefore);
 
-    const std::vector<fontfixture::EmbeddedProgram> programs = fontfixture::embeddedPrograms(out);
-    ASSERT_EQ(programs.size(), 1u);
-    EXPECT_FALSE(programs[0].postScript);
-    const fontfixture::ProgramFacts facts = fontfixture::programFacts(programs[0].bytes);
-    EXPECT_FALSE(facts.collection);
-    EXPECT_FALSE(facts.fixedWidth);
-    EXPECT_LT(facts.outlined, 20);
+    fontfixture::expectOneProportionalFaceCut(out, 20);
 }
