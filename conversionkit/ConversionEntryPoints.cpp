@@ -1,6 +1,6 @@
 #include "conversionkit/ConversionEntryPoints.h"
 
-#include "conversion/nimbra_conversion.h"
+#include "conversionkit/ConversionLibrary.h"
 
 #include <array>
 
@@ -12,32 +12,23 @@ using nimbra::base::ErrorCode;
 
 namespace {
 
-using Start = ErrorCode (*)(const char*, const char*, const char*, const ConvertOptions&);
-using Library = nimbra::conversion::TPDFConversion;
+using Start = nimbra::EntryTable::Start nimbra::EntryTable::*;
 
-// The library's entry point of each format, without a recognition callback.
-#define LIBRARY_ENTRY(name)                                                                                           \
-    [](const char* input, const char* password, const char* output, const ConvertOptions& options) {                 \
-        return Library::name(input, password, output, options, nullptr);                                              \
-    }
-
-// Indexed by ConvertType.
+// The library's entry point of each format, indexed by ConvertType.
 constexpr std::array<Start, nimbra::base::kConvertNone> kEntries = [] {
     std::array<Start, nimbra::base::kConvertNone> entries{};
-    entries[nimbra::base::kConvertWord] = LIBRARY_ENTRY(StartPDFToWord);
-    entries[nimbra::base::kConvertExcel] = LIBRARY_ENTRY(StartPDFToExcel);
-    entries[nimbra::base::kConvertPpt] = LIBRARY_ENTRY(StartPDFToPpt);
-    entries[nimbra::base::kConvertHtml] = LIBRARY_ENTRY(StartPDFToHtml);
-    entries[nimbra::base::kConvertMarkdown] = LIBRARY_ENTRY(StartPDFToMarkdown);
-    entries[nimbra::base::kConvertImage] = LIBRARY_ENTRY(StartPDFToImage);
-    entries[nimbra::base::kConvertRtf] = LIBRARY_ENTRY(StartPDFToRtf);
-    entries[nimbra::base::kConvertTxt] = LIBRARY_ENTRY(StartPDFToTxt);
-    entries[nimbra::base::kConvertJson] = LIBRARY_ENTRY(StartPDFToJson);
-    entries[nimbra::base::kConvertSearchablePdf] = LIBRARY_ENTRY(StartPDFToSearchablePdf);
+    entries[nimbra::base::kConvertWord] = &nimbra::EntryTable::startWord;
+    entries[nimbra::base::kConvertExcel] = &nimbra::EntryTable::startExcel;
+    entries[nimbra::base::kConvertPpt] = &nimbra::EntryTable::startPpt;
+    entries[nimbra::base::kConvertHtml] = &nimbra::EntryTable::startHtml;
+    entries[nimbra::base::kConvertMarkdown] = &nimbra::EntryTable::startMarkdown;
+    entries[nimbra::base::kConvertImage] = &nimbra::EntryTable::startImage;
+    entries[nimbra::base::kConvertRtf] = &nimbra::EntryTable::startRtf;
+    entries[nimbra::base::kConvertTxt] = &nimbra::EntryTable::startTxt;
+    entries[nimbra::base::kConvertJson] = &nimbra::EntryTable::startJson;
+    entries[nimbra::base::kConvertSearchablePdf] = &nimbra::EntryTable::startSearchablePdf;
     return entries;
 }();
-
-#undef LIBRARY_ENTRY
 
 StartEntry& replacement()
 {
@@ -59,7 +50,11 @@ ErrorCode startConversion(ConvertType type, const char* input_path, const char* 
         return entry(type, input_path, password, output_path, options);
     if (!known(type) || !kEntries[type])
         return kNoConverter;
-    return kEntries[type](input_path, password, output_path, options);
+    const nimbra::EntryTable* library = conversionLibrary();
+    if (!library)
+        return kNoConverter;
+    // No recognition callback.
+    return (library->*kEntries[type])(input_path, password, output_path, options, nullptr);
 }
 
 void setStartEntry(StartEntry entry)

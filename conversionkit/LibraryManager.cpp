@@ -1,6 +1,6 @@
 #include "conversionkit/LibraryManager.h"
 
-#include "conversion/library_manager.h"
+#include "conversionkit/ConversionLibrary.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -12,7 +12,13 @@
 namespace {
 
 using Block = LibraryManager::ProgressBlock;
-using Library = nimbra::common::LibraryManager;
+
+// The conversion library's entries; each call below does nothing (or answers the library's own
+// failure) when it cannot be loaded.
+const nimbra::EntryTable* library()
+{
+    return conversionkit::conversionLibrary();
+}
 
 // The converting thread reads the block while the application may replace it: the slot is
 // swapped under a lock, and a reader keeps its copy alive for as long as it calls it.
@@ -73,45 +79,59 @@ std::vector<nimbra::base::OCRLanguage> languageList(const QList<int64_t>& langua
 
 void LibraryManager::initialize(const QString& resourceFolder)
 {
-    Library::Initialize(resourceFolder.toUtf8().constData());
+    if (const nimbra::EntryTable* entries = library())
+        entries->initialize(resourceFolder.toUtf8().constData());
 }
 
 void LibraryManager::setProgress(const ProgressBlock& block, bool isMT)
 {
     std::shared_ptr<const Block> stored = block ? std::make_shared<const Block>(block) : nullptr;
+    const nimbra::EntryTable* entries = library();
+    if (!entries) {
+        storeBlock(std::move(stored));
+        return;
+    }
     if (isMT) {
         storeBlock(nullptr);
         if (!stored) {
-            Library::SetProgress(nullptr);
+            entries->setProgress(nullptr);
             return;
         }
         storeBlock(std::move(stored));
-        Library::SetProgress(relayToMainThread);
+        entries->setProgress(relayToMainThread);
         return;
     }
     storeBlock(std::move(stored));
-    Library::SetProgress(relayDirectly);
+    entries->setProgress(relayDirectly);
 }
 
 int LibraryManager::setPagemindModel(const QString& path, const QList<int64_t>& languages)
 {
-    return Library::SetPagemindModel(path.toUtf8().constData(), languageList(languages));
+    const nimbra::EntryTable* entries = library();
+    if (!entries)
+        return nimbra::base::kSetModelFailed;
+    return entries->setPagemindModel(path.toUtf8().constData(), languageList(languages));
 }
 
 void LibraryManager::setOCRLanguage(const QList<int64_t>& languages)
 {
-    Library::SetOCRLanguage(languageList(languages));
+    if (const nimbra::EntryTable* entries = library())
+        entries->setOCRLanguage(languageList(languages));
 }
 
 int LibraryManager::getPageCount(const QString& path, const QString& password)
 {
-    return Library::GetPageCount(path.toUtf8().constData(), password.toUtf8().constData());
+    const nimbra::EntryTable* entries = library();
+    return entries ? entries->getPageCount(path.toUtf8().constData(), password.toUtf8().constData()) : 0;
 }
 
 QString LibraryManager::getVersion()
 {
     char buffer[256] = {};
-    Library::GetVersion(buffer);
+    const nimbra::EntryTable* entries = library();
+    if (!entries)
+        return {};
+    entries->getVersion(buffer);
     buffer[sizeof buffer - 1] = '\0';
     return QString::fromUtf8(buffer);
 }
@@ -119,10 +139,13 @@ QString LibraryManager::getVersion()
 void LibraryManager::release()
 {
     storeBlock(nullptr);
-    Library::Release();
+    // Nothing to release in a library never loaded.
+    if (const nimbra::EntryTable* entries = conversionkit::loadedConversionLibrary())
+        entries->release();
 }
 
 void LibraryManager::releasePagemindModel()
 {
-    Library::ReleasePagemindModel();
+    if (const nimbra::EntryTable* entries = conversionkit::loadedConversionLibrary())
+        entries->releasePagemindModel();
 }

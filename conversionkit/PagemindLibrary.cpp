@@ -1,53 +1,75 @@
 #include "conversionkit/PagemindLibrary.h"
 
-#include "conversion/tpdf_pagemind.h"
+#include "conversionkit/ConversionLibrary.h"
+
+#include "conversion/base/error_code.h"
 
 namespace conversionkit {
 
 namespace {
 
-using Library = nimbra::pagemind::TPDFPagemind;
+// What an analysis answers when the conversion library cannot be loaded.
+constexpr int kNoLibrary = nimbra::base::kUnknownError;
+
+// The library's analysis of an image given by path or by its encoded bytes; kNoLibrary when the
+// library cannot be loaded.
+template <class FromPath, class FromBytes, class... Out>
+int analyse(FromPath fromPath, FromBytes fromBytes, const PagemindImage& image, Out... out)
+{
+    const nimbra::EntryTable* library = conversionLibrary();
+    if (!library)
+        return kNoLibrary;
+    return image.path ? (library->*fromPath)(image.path, out...) : (library->*fromBytes)(image.bytes, image.length, out...);
+}
+
+// Frees a result: a result exists only from a loaded library.
+template <class Release, class... Args>
+void release(Release entry, Args... args)
+{
+    if (const nimbra::EntryTable* library = loadedConversionLibrary())
+        (library->*entry)(args...);
+}
+
+using Table = nimbra::EntryTable;
 
 class ConversionLibrary final : public PagemindLibrary {
 public:
     int layoutAnalysis(const PagemindImage& image, pm_detection** results, int* count) override
     {
-        return image.path ? Library::LayoutAnalysis(image.path, results, count)
-                          : Library::LayoutAnalysis(image.bytes, image.length, results, count);
+        return analyse(&Table::layoutAnalysis, &Table::layoutAnalysisBytes, image, results, count);
     }
     int stampDetection(const PagemindImage& image, pm_detection** results, int* count) override
     {
-        return image.path ? Library::StampDetection(image.path, results, count)
-                          : Library::StampDetection(image.bytes, image.length, results, count);
+        return analyse(&Table::stampDetection, &Table::stampDetectionBytes, image, results, count);
     }
     int ocr(const PagemindImage& image, pm_ocr_det** quads, pm_ocr_rec** texts, int* count) override
     {
-        return image.path ? Library::Ocr(image.path, quads, texts, count)
-                          : Library::Ocr(image.bytes, image.length, quads, texts, count);
+        return analyse(&Table::ocr, &Table::ocrBytes, image, quads, texts, count);
     }
     int tableRec(const PagemindImage& image, pm_table** tables, int* count) override
     {
-        return image.path ? Library::TableRec(image.path, tables, count)
-                          : Library::TableRec(image.bytes, image.length, tables, count);
+        return analyse(&Table::tableRec, &Table::tableRecBytes, image, tables, count);
     }
-    bool hasMagicColor(const char* packagePath) override { return Library::HasMagicColor(packagePath); }
+    bool hasMagicColor(const char* packagePath) override
+    {
+        const nimbra::EntryTable* library = conversionLibrary();
+        return library && library->hasMagicColor(packagePath);
+    }
     int magicColor(const PagemindImage& image, pm_image* result) override
     {
-        return image.path ? Library::MagicColor(image.path, result)
-                          : Library::MagicColor(image.bytes, image.length, result);
+        return analyse(&Table::magicColor, &Table::magicColorBytes, image, result);
     }
     int dewarp(const PagemindImage& image, pm_dewarp* dewarp) override
     {
-        return image.path ? Library::Dewarp(image.path, dewarp, nullptr)
-                          : Library::Dewarp(image.bytes, image.length, dewarp, nullptr);
+        return analyse(&Table::dewarp, &Table::dewarpBytes, image, dewarp, static_cast<const char*>(nullptr));
     }
 
-    void layoutAnalysisRelease(pm_detection* results) override { Library::LayoutAnalysisRelease(results); }
-    void stampDetectionRelease(pm_detection* results) override { Library::StampDetectionRelease(results); }
-    void ocrRelease(pm_ocr_det* quads, pm_ocr_rec* texts) override { Library::OcrRelease(quads, texts); }
-    void tableRecRelease(pm_table** tables, int count) override { Library::TableRecRelease(tables, count); }
-    void magicColorRelease(pm_image* image) override { Library::MagicColorRelease(image); }
-    void dewarpRelease(pm_dewarp* dewarp) override { Library::DewarpRelease(dewarp); }
+    void layoutAnalysisRelease(pm_detection* results) override { release(&Table::layoutAnalysisRelease, results); }
+    void stampDetectionRelease(pm_detection* results) override { release(&Table::stampDetectionRelease, results); }
+    void ocrRelease(pm_ocr_det* quads, pm_ocr_rec* texts) override { release(&Table::ocrRelease, quads, texts); }
+    void tableRecRelease(pm_table** tables, int count) override { release(&Table::tableRecRelease, tables, count); }
+    void magicColorRelease(pm_image* image) override { release(&Table::magicColorRelease, image); }
+    void dewarpRelease(pm_dewarp* dewarp) override { release(&Table::dewarpRelease, dewarp); }
 };
 
 PagemindLibrary*& replacement()

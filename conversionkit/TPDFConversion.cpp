@@ -3,7 +3,7 @@
 #include "conversionkit/ConversionEntryPoints.h"
 #include "conversionkit/OptionRecord.h"
 
-#include "conversion/nimbra_conversion.h"
+#include "conversionkit/ConversionLibrary.h"
 
 namespace {
 
@@ -83,13 +83,18 @@ int64_t TPDFConversion::startPDFToMarkdown(const QString& path, const QString& p
 
 void TPDFConversion::cancel()
 {
-    nimbra::conversion::TPDFConversion::Cancel();
+    // A library not loaded yet has run no conversion.
+    if (const nimbra::EntryTable* library = conversionkit::loadedConversionLibrary())
+        library->cancel();
 }
 
 QList<int64_t> TPDFConversion::skippedPages()
 {
     QList<int64_t> pages;
-    for (int page : nimbra::conversion::TPDFConversion::GetSkippedPages())
+    const nimbra::EntryTable* library = conversionkit::loadedConversionLibrary();
+    if (!library)
+        return pages;
+    for (int page : library->skippedPages())
         pages.append(page);
     return pages;
 }

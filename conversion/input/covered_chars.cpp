@@ -17,7 +17,6 @@ constexpr size_t kMaxObjects = 9999;
 constexpr float kInvisibleAlpha = 0.01f;
 constexpr float kMinCoverSize = 1.0f;
 constexpr double kRingAreaRatio = 0.7;
-constexpr int kMaxFormDepth = 32;
 
 struct Box {
     float left, bottom, right, top;

@@ -30,6 +30,9 @@ class VTQTextObject;
 
 namespace nimbra::base {
 
+// How deep nested forms are followed when a page's drawn objects are looked through.
+inline constexpr int kMaxFormDepth = 32;
+
 // A character of the page without usable Unicode (none, or a private-use value), and the symbol
 // that stands in for it.
 struct CharMap {

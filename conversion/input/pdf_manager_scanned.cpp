@@ -11,7 +11,6 @@ namespace nimbra::base {
 
 namespace {
 
-constexpr int kMaxFormDepth = 32;
 constexpr float kFormAlphaLimit = 0.1f;
 
 bool empty(const fz_rect& r)
