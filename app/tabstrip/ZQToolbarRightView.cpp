@@ -71,10 +71,6 @@ ZQToolbarRightView::~ZQToolbarRightView()
 void ZQToolbarRightView::setHomeToolsShown(bool shown)
 {
     m_homeTools = shown;
-    // The clear button's icon is looked up in the desktop's icon themes (some milliseconds); a
-    // launch with a document shows the strip without the home tools, so it comes with them.
-    if (shown)
-        homeRightSearchField->setClearButtonEnabled(true);
     for (QWidget* tool : std::initializer_list<QWidget*>{homeRefreshButton, homeUploadButton, homeRightSearchField,
                                                          sortPopUpButton, filterPopUpButton})
         tool->setVisible(shown);
@@ -82,6 +78,22 @@ void ZQToolbarRightView::setHomeToolsShown(bool shown)
                       + kGap + kButton + kGap;
     resize(ZQAccountButton::kStripWidth + (shown ? tools : 0), HBTabStripView::kDefaultHeight);
     relayout();
+    showClearButtonIfShown();
+}
+
+// The clear button's icon is looked up in the desktop's icon themes (some milliseconds): the
+// field gets it once it is on the screen. Every window makes its home tab's view with the tools,
+// and a launch with a document keeps that view hidden until the home tab is chosen.
+void ZQToolbarRightView::showClearButtonIfShown()
+{
+    if (m_homeTools && isVisible())
+        homeRightSearchField->setClearButtonEnabled(true);
+}
+
+void ZQToolbarRightView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    showClearButtonIfShown();
 }
 
 void ZQToolbarRightView::relayout()

@@ -66,9 +66,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void relayout();
+    void showClearButtonIfShown();
     ZQAccountButton* m_userInfoButton;
     bool m_homeTools = false;
     std::vector<orlo::ObserverToken> m_observers;

@@ -72,6 +72,9 @@ TEST(BrowserWindowTest, TheStripsRightViewPassesItsClicksToItsDelegate)
     const int narrow = view.width();
     view.setHomeToolsShown(true);
     EXPECT_GT(view.width(), narrow);
+    // The clear button comes with the field on the screen, not with a view built hidden.
+    EXPECT_FALSE(view.homeRightSearchField->isClearButtonEnabled());
+    view.show();
     EXPECT_TRUE(view.homeRightSearchField->isClearButtonEnabled());
     for (QWidget* tool : std::initializer_list<QWidget*>{view.homeRefreshButton, view.homeRightSearchField,
                                                          view.sortPopUpButton, view.filterPopUpButton, view.homeUploadButton})
