@@ -234,7 +234,24 @@ struct PrintContext {
     // `level` keys down.
     const std::vector<const VTQEntryEdit*>* edits = nullptr;
     size_t level = 0;
+    // Pages out of the page tree: a reference to one is written as null.
+    const std::set<int>* gone = nullptr;
 };
+
+// The edit among `edits` that ends at `level` and drops items of the array there; null when none.
+const VTQEntryEdit* dropsAt(const std::vector<const VTQEntryEdit*>* edits, size_t level)
+{
+    if (edits)
+        for (const VTQEntryEdit* edit : *edits)
+            if (edit->path.size() == level && !edit->dropped.empty())
+                return edit;
+    return nullptr;
+}
+
+bool isDropped(const VTQEntryEdit* drops, int item)
+{
+    return drops && std::find(drops->dropped.begin(), drops->dropped.end(), item) != drops->dropped.end();
+}
 
 // The edits among `edits` that go on through `key` at `level`, and in `*ends` the one that ends
 // there (null when none does).
@@ -264,6 +281,8 @@ bool appendObject(std::string& out, pdf_obj* obj, const PrintContext& pc, int de
     if (depth > kMaxDepth)
         return false;
     if (!obj) {
+        out += "null";
+    } else if (pdf_is_indirect(ctx, obj) && pc.gone && pc.gone->count(pdf_to_num(ctx, obj))) {
         out += "null";
     } else if (pdf_is_indirect(ctx, obj)) {
         int num = pdf_to_num(ctx, obj);
@@ -295,12 +314,17 @@ bool appendObject(std::string& out, pdf_obj* obj, const PrintContext& pc, int de
             appendString(out, bytes);
     } else if (pdf_is_array(ctx, obj)) {
         out += '[';
+        const VTQEntryEdit* drops = dropsAt(pc.edits, pc.level);
         PrintContext inner = pc;
         inner.edits = nullptr;
         const int n = pdf_array_len(ctx, obj);
+        bool first = true;
         for (int i = 0; i < n; ++i) {
-            if (i)
+            if (isDropped(drops, i))
+                continue;
+            if (!first)
                 out += ' ';
+            first = false;
             if (!appendObject(out, pdf_array_get(ctx, obj, i), inner, depth + 1))
                 return false;
         }
@@ -314,15 +338,18 @@ bool appendObject(std::string& out, pdf_obj* obj, const PrintContext& pc, int de
                 (skipKey2 && pdf_name_eq(ctx, key, skipKey2)))
                 continue;
             const VTQEntryEdit* ends = nullptr;
-            const std::vector<const VTQEntryEdit*> deeper = editsThrough(ctx, pc.edits, pc.level, key, &ends);
-            if (ends && ends->remove)
+            std::vector<const VTQEntryEdit*> deeper = editsThrough(ctx, pc.edits, pc.level, key, &ends);
+            const bool dropping = ends && !ends->dropped.empty();
+            if (ends && !dropping && ends->remove)
                 continue;
             appendName(out, pdf_to_name(ctx, key));
             out += ' ';
-            if (ends) {
+            if (ends && !dropping) {
                 out += std::to_string(ends->value);
                 continue;
             }
+            if (dropping)
+                deeper.push_back(ends);
             PrintContext inner = pc;
             inner.edits = deeper.empty() ? nullptr : &deeper;
             inner.level = pc.level + 1;
@@ -426,18 +453,23 @@ void collectReferences(fz_context* ctx, pdf_obj* obj, int depth, std::vector<int
     if (pdf_is_indirect(ctx, obj)) {
         out.push_back(pdf_to_num(ctx, obj));
     } else if (pdf_is_array(ctx, obj)) {
+        const VTQEntryEdit* drops = dropsAt(edits, level);
         const int n = pdf_array_len(ctx, obj);
         for (int i = 0; i < n; ++i)
-            collectReferences(ctx, pdf_array_get(ctx, obj, i), depth + 1, out);
+            if (!isDropped(drops, i))
+                collectReferences(ctx, pdf_array_get(ctx, obj, i), depth + 1, out);
     } else if (pdf_is_dict(ctx, obj)) {
         const int n = pdf_dict_len(ctx, obj);
         for (int i = 0; i < n; ++i) {
             const VTQEntryEdit* ends = nullptr;
-            const std::vector<const VTQEntryEdit*> deeper =
+            std::vector<const VTQEntryEdit*> deeper =
                 editsThrough(ctx, edits, level, pdf_dict_get_key(ctx, obj, i), &ends);
-            if (!ends)
-                collectReferences(ctx, pdf_dict_get_val(ctx, obj, i), depth + 1, out,
-                                  deeper.empty() ? nullptr : &deeper, level + 1);
+            if (ends && ends->dropped.empty())
+                continue;
+            if (ends)
+                deeper.push_back(ends);
+            collectReferences(ctx, pdf_dict_get_val(ctx, obj, i), depth + 1, out, deeper.empty() ? nullptr : &deeper,
+                              level + 1);
         }
     }
 }
@@ -990,6 +1022,13 @@ void VTQPDFCreator::planReachable()
         pdf_obj* obj = loadObject(ctx, m_document, num);
         if (!obj)
             continue;  // unreadable: written as nothing, so it leads nowhere
+        // A page the tree no longer holds (removed, kept for undo) is not written, nor what only
+        // it uses: whatever else still names it names nothing.
+        if (!m_removed.tree.empty() && !m_removed.tree.count(num) && isType(ctx, obj, PDF_NAME(Page))) {
+            m_gone.insert(num);
+            pdf_drop_obj(ctx, obj);
+            continue;
+        }
         refs.clear();
         collectReferences(ctx, resolved(ctx, obj), 0, refs, editsOf(num));
         pdf_drop_obj(ctx, obj);
@@ -998,6 +1037,8 @@ void VTQPDFCreator::planReachable()
         for (int ref : refs)
             mark(ref);
     }
+    for (int num : m_gone)
+        m_reached[static_cast<size_t>(num)] = false;
 }
 
 // A complete file carries no signature: its bytes are not the signed ones. An update keeps
@@ -1006,8 +1047,30 @@ void VTQPDFCreator::planEdits()
 {
     m_editsByObject.clear();
     m_edits = m_incremental ? std::vector<VTQEntryEdit>{} : VTQSignatureValueEdits(m_ctx, m_document);
+    // What leads to pages out of the tree stays out of a complete file, and out of an update
+    // once the tree changed in this session (the objects it changes go into the update).
+    m_removed = VTQRemovedPageEdits();
+    if (!m_incremental || pageTreeChanged())
+        m_removed = VTQFindRemovedPageEdits(m_ctx, m_document);
+    m_gone = m_removed.pages;
+    for (VTQEntryEdit& edit : m_removed.edits)
+        m_edits.push_back(std::move(edit));
+    m_removed.edits.clear();
     for (const VTQEntryEdit& edit : m_edits)
         m_editsByObject[edit.num].push_back(&edit);
+}
+
+bool VTQPDFCreator::pageTreeChanged() const
+{
+    fz_context* ctx = m_ctx;
+    for (uint32_t num : changedObjects(ctx, m_document, pdf_xref_len(ctx, m_document))) {
+        pdf_obj* obj = loadObject(ctx, m_document, static_cast<int>(num));
+        const bool node = obj && isType(ctx, obj, PDF_NAME(Pages));
+        pdf_drop_obj(ctx, obj);
+        if (node)
+            return true;
+    }
+    return false;
 }
 
 const std::vector<const VTQEntryEdit*>* VTQPDFCreator::editsOf(int num) const
@@ -1069,7 +1132,13 @@ bool VTQPDFCreator::writeObjects()
     fz_context* ctx = m_ctx;
     const int len = pdf_xref_len(ctx, m_document);
     if (m_incremental) {
-        const std::vector<uint32_t> changed = changedObjects(ctx, m_document, len);
+        std::vector<uint32_t> changed = changedObjects(ctx, m_document, len);
+        // Objects written otherwise than the file holds them go into the update too.
+        for (const auto& [num, edits] : m_editsByObject)
+            if (num > 0 && num < len)
+                changed.push_back(static_cast<uint32_t>(num));
+        std::sort(changed.begin(), changed.end());
+        changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
         if (changed.empty())
             return true;
         // Start the update on a line of its own, whatever the file ends with.
@@ -1166,8 +1235,9 @@ bool VTQPDFCreator::packObject(uint32_t num, pdf_obj* object)
 {
     // Inside an object stream strings are in clear: the stream is encrypted as a whole.
     std::string text;
-    if (!appendObject(text, object,
-                      PrintContext{m_ctx, nullptr, static_cast<int>(num), 0, &m_sameAs, editsOf(static_cast<int>(num))}, 0))
+    PrintContext pc{m_ctx, nullptr, static_cast<int>(num), 0, &m_sameAs, editsOf(static_cast<int>(num))};
+    pc.gone = &m_gone;
+    if (!appendObject(text, object, pc, 0))
         return false;
     m_pending.emplace_back(num, std::move(text));
     return m_pending.size() < kObjectsPerStream || flushPacked();
@@ -1205,6 +1275,7 @@ bool VTQPDFCreator::writeObject(int num, int gen, pdf_obj* object, bool isEncryp
     fz_context* ctx = m_ctx;
     const bool encrypting = m_security.active() && !isEncryptDict;
     PrintContext pc{ctx, encrypting ? &m_security : nullptr, num, gen, &m_sameAs, editsOf(num)};
+    pc.gone = &m_gone;
     std::string text = std::to_string(num) + " " + std::to_string(gen) + " obj\r\n";
     const bool isStream = !isEncryptDict && isStreamNumber(ctx, m_document, num);
     if (!isStream && num == m_signatureNum && m_signatureBytes > 0 && pdf_is_dict(ctx, resolved(ctx, object))) {

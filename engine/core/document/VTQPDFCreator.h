@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/VTQRemovedPageEdits.h"
 #include "core/document/VTQSignatureValues.h"
 #include "core/document/VTQStandardSecurity.h"
 
@@ -94,6 +95,8 @@ private:
     void planStoreOnce();
     void planReachable();
     void planEdits();
+    // Whether a node of the page tree changed in this session.
+    bool pageTreeChanged() const;
     // The entries of object `num` that this file writes otherwise; null when none.
     const std::vector<const VTQEntryEdit*>* editsOf(int num) const;
 
@@ -137,6 +140,9 @@ private:
     std::unique_ptr<class VTQWholeFaceCuts> m_cuts;
     std::vector<VTQEntryEdit> m_edits;
     std::map<int, std::vector<const VTQEntryEdit*>> m_editsByObject;
+    // What leads to pages out of the tree, and those pages: left out.
+    VTQRemovedPageEdits m_removed;
+    std::set<int> m_gone;
     std::string m_id0;
     std::string m_id1;
 };

@@ -110,20 +110,20 @@ std::vector<VTQEntryEdit> VTQSignatureValueEdits(fz_context* ctx, pdf_document* 
         // A value with a byte range signs the file's bytes; a picture put in the field does not.
         for (pdf_obj* field : VTQSignatureFields(ctx, doc))
             if (pdf_is_indirect(ctx, field) && pdf_is_array(ctx, pdf_dict_getp(ctx, field, "V/ByteRange")))
-                edits.push_back({pdf_to_num(ctx, field), {PDF_NAME(V)}, true, 0});
+                edits.push_back({pdf_to_num(ctx, field), {PDF_NAME(V)}, true, 0, {}});
         if (edits.empty())
             return;
         const int catalog = pdf_to_num(ctx, root);
         if (pdf_dict_get(ctx, root, PDF_NAME(Perms)))
-            edits.push_back({catalog, {PDF_NAME(Perms)}, true, 0});
+            edits.push_back({catalog, {PDF_NAME(Perms)}, true, 0, {}});
         // The fields are still there, so "signatures exist" stays; nothing is appended to any more.
         pdf_obj* flags = pdf_dict_get(ctx, form, PDF_NAME(SigFlags));
         const int64_t value = pdf_to_int64(ctx, flags);
         if (value & kAppendOnly) {
             VTQEntryEdit edit = pdf_is_indirect(ctx, pdf_dict_get(ctx, root, PDF_NAME(AcroForm)))
                                     ? VTQEntryEdit{pdf_to_num(ctx, pdf_dict_get(ctx, root, PDF_NAME(AcroForm))),
-                                                   {PDF_NAME(SigFlags)}, true, 0}
-                                    : VTQEntryEdit{catalog, {PDF_NAME(AcroForm), PDF_NAME(SigFlags)}, true, 0};
+                                                   {PDF_NAME(SigFlags)}, true, 0, {}}
+                                    : VTQEntryEdit{catalog, {PDF_NAME(AcroForm), PDF_NAME(SigFlags)}, true, 0, {}};
             edit.remove = (value & ~kAppendOnly) == 0;
             edit.value = value & ~kAppendOnly;
             edits.push_back(edit);
@@ -138,7 +138,7 @@ bool VTQApplyEntryEdits(fz_context* ctx, pdf_document* doc, const std::vector<VT
 {
     return vtq::guarded(ctx, [&] {
         for (const VTQEntryEdit& edit : edits) {
-            if (edit.path.empty())
+            if (edit.path.empty() || !edit.dropped.empty())
                 continue;
             pdf_obj* dict = pdf_load_object(ctx, doc, edit.num);
             pdf_obj* holder = dict;

@@ -13,6 +13,9 @@ struct VTQEntryEdit {
     std::vector<pdf_obj*> path;  // the keys leading to it, through direct dictionaries only
     bool remove = true;          // left out; else written as `value`
     int64_t value = 0;
+    // Not empty: the entry is an array (or, with no path, the object is) written without the
+    // items at these places; `remove` and `value` are not read.
+    std::vector<int> dropped;
 };
 
 // The signature fields whose value is a dictionary: the field tree's, then the signed widgets
