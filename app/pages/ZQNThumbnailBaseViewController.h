@@ -148,7 +148,7 @@ public:
     // The pages at the items give way to every page of the documents, in list order.
     void replacePages(const std::set<int64_t>& items, const Documents& documents);
     void restoreReplacedPages(const std::set<int64_t>& replaced, const Documents& documents,
-                              const std::set<int64_t>& inserted, const Pages& copies, const std::set<int64_t>& indexes);
+                              const std::set<int64_t>& inserted, const Pages& removed, const std::set<int64_t>& indexes);
     // The follow-up of a file insertion: the pages it placed are selected and undone as one.
     void didInsertFiles(const std::set<int64_t>& selection);
 

@@ -25,15 +25,15 @@ std::set<uint64_t> indexSet(const std::set<int64_t>& items)
     return indexes;
 }
 
-// Copies of the pages at the indexes, ascending, for putting back later.
-ZQNThumbnailBaseViewController::Pages copiesOf(TPDFDocument& document, const std::set<uint64_t>& indexes)
+// The page objects at the indexes, ascending, taken before they go so that undo puts back the
+// pages themselves: the outline, names and links aimed at a page still lead to it afterwards.
+ZQNThumbnailBaseViewController::Pages pagesAt(TPDFDocument& document, const std::set<uint64_t>& indexes)
 {
-    ZQNThumbnailBaseViewController::Pages copies;
+    ZQNThumbnailBaseViewController::Pages pages;
     for (const uint64_t index : indexes)
-        if (const auto page = document.pageAtIndex(index))
-            if (auto copy = page->copy())
-                copies.push_back(std::move(copy));
-    return copies;
+        if (auto page = document.pageAtIndex(index))
+            pages.push_back(std::move(page));
+    return pages;
 }
 
 int64_t storedRotation(int64_t sum)
@@ -122,10 +122,9 @@ void ZQNThumbnailBaseViewController::insertPages(const Pages& pages, int64_t ind
 void ZQNThumbnailBaseViewController::removeInsertedPages(const std::set<int64_t>& items)
 {
     const std::set<uint64_t> indexes = indexSet(items);
-    // Copies: the kit takes a page back only as a copy made before it went.
     Pages removed;
     if (currentDocument) {
-        removed = copiesOf(*currentDocument, indexes);
+        removed = pagesAt(*currentDocument, indexes);
         currentDocument->removePageAtIndexSet(indexes);
     }
     view();
@@ -157,13 +156,13 @@ void ZQNThumbnailBaseViewController::reinsertPages(const Pages& pages, const std
 void ZQNThumbnailBaseViewController::deletePages(const std::set<int64_t>& items)
 {
     const std::set<uint64_t> indexes = indexSet(items);
-    Pages copies;
+    Pages removed;
     if (currentDocument) {
-        copies = copiesOf(*currentDocument, indexes);
+        removed = pagesAt(*currentDocument, indexes);
         currentDocument->removePageAtIndexSet(indexes);
     }
     refreshAfterEdit({}, EditScroll::none);
-    registerInverse([copies, items](ZQNThumbnailBaseViewController& grid) { grid.reinsertPages(copies, items); });
+    registerInverse([removed, items](ZQNThumbnailBaseViewController& grid) { grid.reinsertPages(removed, items); });
     tellPagesChanged();
 }
 
@@ -290,9 +289,9 @@ void ZQNThumbnailBaseViewController::replacePages(const std::set<int64_t>& items
     }
     int64_t position = *items.begin();
     const std::set<uint64_t> indexes = indexSet(items);
-    Pages copies;
+    Pages removed;
     if (currentDocument) {
-        copies = copiesOf(*currentDocument, indexes);
+        removed = pagesAt(*currentDocument, indexes);
         currentDocument->removePageAtIndexSet(indexes);
     }
     std::set<int64_t> inserted;
@@ -312,14 +311,14 @@ void ZQNThumbnailBaseViewController::replacePages(const std::set<int64_t>& items
             thumbnailBaseViewDelegate->insertPDFThumbnailViewControlleWithPageEditVC(this, document);
     }
     refreshAfterEdit(inserted, EditScroll::none);
-    registerInverse([items, documents, inserted, copies](ZQNThumbnailBaseViewController& grid) {
-        grid.restoreReplacedPages(items, documents, inserted, copies, items);
+    registerInverse([items, documents, inserted, removed](ZQNThumbnailBaseViewController& grid) {
+        grid.restoreReplacedPages(items, documents, inserted, removed, items);
     });
     tellPagesChanged();
 }
 
 void ZQNThumbnailBaseViewController::restoreReplacedPages(const std::set<int64_t>& replaced, const Documents& documents,
-                                                          const std::set<int64_t>& inserted, const Pages& copies,
+                                                          const std::set<int64_t>& inserted, const Pages& removed,
                                                           const std::set<int64_t>& indexes)
 {
     if (currentDocument)
@@ -327,11 +326,11 @@ void ZQNThumbnailBaseViewController::restoreReplacedPages(const std::set<int64_t
     std::set<int64_t> placed;
     size_t k = 0;
     for (const int64_t g : indexes) {
-        if (!currentDocument || g < 0 || (g > 0 && int64_t(currentDocument->pageCount()) < g) || k >= copies.size()) {
+        if (!currentDocument || g < 0 || (g > 0 && int64_t(currentDocument->pageCount()) < g) || k >= removed.size()) {
             qInfo().noquote() << "index invalid. index: " << g;
             break;
         }
-        if (currentDocument->insertPageObject(copies[k], uint64_t(g)))
+        if (currentDocument->insertPageObject(removed[k], uint64_t(g)))
             placed.insert(g);
         ++k;
     }

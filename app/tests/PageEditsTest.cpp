@@ -6,6 +6,7 @@
 #include "pages/ZQNOrganiserServices.h"
 
 #include "page/TPDFPage.h"
+#include "support/PdfNavigation.h"
 
 #include <QFile>
 #include <QImage>
@@ -102,6 +103,44 @@ TEST(PageEdits, EveryEditIsUndoneAndRedone)
         ASSERT_TRUE(o.undo.redo());
         EXPECT_EQ(o.savedOrder(), c.after);
         EXPECT_GT(o.owner.changes, changes);
+    }
+}
+
+// Undo puts back the removed page itself, not a copy: the outline, the names, the links and the
+// form aimed at it lead to it again in the saved file. Redo takes it out again, and nothing saved
+// then leads to it.
+TEST(PageEdits, UndoPutsBackThePageWhatLeadsToItNames)
+{
+    struct Case {
+        const char* name;
+        std::function<void(LetteredOrganiser&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"delete", [](auto& o) { o.grid->deletePages({1}); }},
+        {"replace", [](auto& o) { o.grid->replacePages({1}, {o.lettered("X.pdf", "X")}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LetteredOrganiser o("A");
+        o.folder.writeFile("navigation.pdf", orlo::test::navigationFixture());
+        const auto source = o.folder.file("navigation.pdf");
+        o.open(source);
+        const auto before = orlo::test::pdfNavigation(source);
+        ASSERT_FALSE(before.empty());
+
+        c.edit(o);
+        const auto after = orlo::test::pdfNavigation(o.saved().toStdString());
+        ASSERT_NE(std::find(after.begin(), after.end(), "outline To two -> none"), after.end());
+        ASSERT_TRUE(o.undo.undo());
+        EXPECT_EQ(orlo::test::pdfNavigation(o.saved().toStdString()), before);
+        ASSERT_TRUE(o.undo.redo());
+        const auto redone = orlo::test::pdfNavigation(o.saved().toStdString());
+        EXPECT_EQ(redone, after);
+        for (const std::string& line : redone)
+            EXPECT_EQ(line.find("gone"), std::string::npos) << line;
+        // And back once more: the page put back by the redo's undo is the page again.
+        ASSERT_TRUE(o.undo.undo());
+        EXPECT_EQ(orlo::test::pdfNavigation(o.saved().toStdString()), before);
     }
 }
 

@@ -632,18 +632,22 @@ VTQPDFPage::VTQPDFPage(VTQPDFDocument* document, int index) : m_pDocument(docume
     }
     if (!pdf_is_dict(ctx, page))
         return;
-    m_pPage = page;
+    m_pPage = pdf_keep_obj(ctx, page);
     recomputeBounds();
 }
 
 VTQPDFPage::~VTQPDFPage()
 {
-    if (!m_pDocument || m_documentAlive.expired() || !m_pDocument->GetDocument()) {
+    const bool documentGone = !m_pDocument || m_documentAlive.expired() || !m_pDocument->GetDocument();
+    if (documentGone) {
         std::puts("Releasing the document object before releasing the page can lead to a crash.");
         // The objects borrow from the document; what they keep on their own is still released.
     }
     dropDrawing();
     m_objects.clear();
+    // Without the document its context may be gone too: the dictionary is left to it.
+    if (!documentGone)
+        pdf_drop_obj(vtq::ctx(), m_pPage);
     m_pPage = nullptr;
 }
 

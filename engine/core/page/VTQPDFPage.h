@@ -125,7 +125,9 @@ private:
     void dropDrawing();
     friend struct DrawingCache;
 
-    pdf_obj* m_pPage = nullptr;  // the page dictionary, borrowed from the document
+    // The page dictionary, kept: one the page tree no longer holds may be dropped by the document
+    // while the page is held to be put back, and only its object number is needed then.
+    pdf_obj* m_pPage = nullptr;
     VTQPDFDocument* m_pDocument = nullptr;
     std::weak_ptr<void> m_documentAlive;
     bool m_parsed = false;
