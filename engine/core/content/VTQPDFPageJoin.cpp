@@ -133,7 +133,7 @@ VTQPDFPage::VTQPDFPage(VTQPDFDocument* document, pdf_obj* pageDict) : m_pDocumen
     if (!ctx || !document || !document->GetDocument() || !pdf_is_dict(ctx, pageDict))
         return;
     m_documentAlive = document->GetPageLifeToken();
-    m_pPage = pdf_keep_obj(ctx, pageDict);
+    m_pPage = document->KeepPageDict(pageDict);
     recomputeBounds();
 }
 

@@ -135,11 +135,39 @@ VTQPDFDocument::VTQPDFDocument() : m_crypt(std::make_unique<VTQPDFCrypt>()) {}
 VTQPDFDocument::~VTQPDFDocument()
 {
     docPaths().erase(this);
+    fz_context* ctx = vtq::ctx();
+    // Pages still held give nothing back once the document is gone: their dictionaries go now.
+    std::lock_guard guard(m_keptPageDictsLock);
+    if (ctx)
+        for (pdf_obj* dict : m_keptPageDicts)
+            pdf_drop_obj(ctx, dict);
+    m_keptPageDicts.clear();
     if (m_document) {
         VTQRS_FontMap::ForgetDocument(m_document);
-        if (fz_context* ctx = vtq::ctx())
+        if (ctx)
             pdf_drop_document(ctx, m_document);
     }
+}
+
+pdf_obj* VTQPDFDocument::KeepPageDict(pdf_obj* dict)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !dict)
+        return nullptr;
+    std::lock_guard guard(m_keptPageDictsLock);
+    m_keptPageDicts.insert(dict);
+    return pdf_keep_obj(ctx, dict);
+}
+
+void VTQPDFDocument::ReleasePageDict(pdf_obj* dict)
+{
+    std::lock_guard guard(m_keptPageDictsLock);
+    const auto kept = m_keptPageDicts.find(dict);
+    if (kept == m_keptPageDicts.end())
+        return;
+    m_keptPageDicts.erase(kept);
+    if (fz_context* ctx = vtq::ctx())
+        pdf_drop_obj(ctx, dict);
 }
 
 uint64_t VTQPDFDocument::OpenCount()

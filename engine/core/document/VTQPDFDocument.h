@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -133,6 +134,12 @@ public:
     // A token that expires when this document is destroyed; pages hold it to know whether they
     // may still touch the document.
     std::weak_ptr<void> GetPageLifeToken() const { return m_pageLife; }
+    // Keeps a page's dictionary for the page until it gives it back (ReleasePageDict) or this
+    // document goes, whichever comes first: the document may drop a dictionary the page tree no
+    // longer holds while a page object holds it to be put back. Null in, null out.
+    pdf_obj* KeepPageDict(pdf_obj* dict);
+    // Gives back a dictionary KeepPageDict kept.
+    void ReleasePageDict(pdf_obj* dict);
     // Page operations (VTQPDFDocumentPageOperations.cpp). Indexes are 0-based; 1 success, 0 failure.
     struct _VTQ_SIZE GetPageSize(int index) const;
     // GetPageSize of every page, in one walk of the page tree.
@@ -326,6 +333,8 @@ private:
 
     // --- state of pages ---
     std::shared_ptr<int> m_pageLife = std::make_shared<int>(0);
+    std::multiset<pdf_obj*> m_keptPageDicts;  // of KeepPageDict, one entry a keep
+    std::mutex m_keptPageDictsLock;            // pages are made on workers' contexts too
 
     // --- state of navigation and forms ---
     std::set<int> m_fieldAppearancesWritten;  // widgets whose appearance the engine wrote

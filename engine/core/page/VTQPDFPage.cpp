@@ -632,7 +632,7 @@ VTQPDFPage::VTQPDFPage(VTQPDFDocument* document, int index) : m_pDocument(docume
     }
     if (!pdf_is_dict(ctx, page))
         return;
-    m_pPage = pdf_keep_obj(ctx, page);
+    m_pPage = document->KeepPageDict(page);
     recomputeBounds();
 }
 
@@ -645,9 +645,9 @@ VTQPDFPage::~VTQPDFPage()
     }
     dropDrawing();
     m_objects.clear();
-    // Without the document its context may be gone too: the dictionary is left to it.
+    // A document that went first took its dictionary back.
     if (!documentGone)
-        pdf_drop_obj(vtq::ctx(), m_pPage);
+        m_pDocument->ReleasePageDict(m_pPage);
     m_pPage = nullptr;
 }
 
