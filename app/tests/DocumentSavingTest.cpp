@@ -1,6 +1,7 @@
 #include "DocumentTestSupport.h"
 #include "SignatureTestSupport.h"
 
+#include "signatures/digitalid/DSignatureConstants.h"
 #include "signatures/digitalid/DSignatureSigning.h"
 
 #include "document/ZQArchiveWriter.h"
@@ -8,10 +9,12 @@
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQDataManager.h"
+#include "signature/TPDFSignature.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPrinter>
 #include <QStandardPaths>
 
@@ -631,6 +634,37 @@ TEST_F(DocumentSavingTest, SigningIntoANewFileLeavesTheTabClean)
     EXPECT_FALSE(document->mainViewControllerObject()->needSaveDocument());
     EXPECT_FALSE(pdf->isModified());
     EXPECT_FALSE(field->isSigned());
+}
+
+// The date line the signed appearance shows is the signature's own time, not the one the
+// preview was drawn at a while before.
+TEST_F(DocumentSavingTest, TheSignedAppearanceShowsTheSignaturesTime)
+{
+    const auto form = sigapp::formPdf(fixtures, "form.pdf");
+    const auto pdf = TPDFDocument::createWithURL(sigapp::qpath(form));
+    const auto field = sigapp::fieldNamed(pdf, "Approval");
+    ASSERT_TRUE(field);
+    TPDFSignatureConfig config;
+    config.isDrawKey = true;
+    config.isDrawOnlyContent = true;
+    config.contents = {{DSignatureConstants::NAME_KEY(), "Ada"},
+                       {DSignatureConstants::DATE_KEY(), "2001-02-03 04:05:06"}};
+    const QString target = path("signed.pdf");
+    ASSERT_TRUE(DSignatureSigning::signWidgetToFile(pdf, field, sigapp::digitalId(fixtures), "pw", config, target));
+
+    const auto signatures = TPDFDocument::createWithURL(target)->signatures().value_or(
+        std::vector<std::shared_ptr<TPDFSignature>>{});
+    ASSERT_EQ(signatures.size(), 1u);
+    const std::optional<QDateTime> signedAt = signatures[0]->date();
+    ASSERT_TRUE(signedAt);
+    const std::string shown = orlo::test::runTool({"mutool", "draw", "-q", "-F", "txt", "-o", "-", target.toStdString(), "1"}).output;
+    const std::string line = sigapp::entryAfter(shown, "Date: ", "\n");
+    EXPECT_EQ(line, signedAt->toLocalTime().toString("yyyy-MM-dd HH:mm:ss").toStdString()) << shown;
+    // poppler reads the same time from the signature.
+    const std::string said = orlo::test::runTool({"pdfsig", "-nocert", "-no-ocsp", target.toStdString()}).output;
+    EXPECT_NE(said.find(QLocale::c().toString(signedAt->toLocalTime(), "MMM dd yyyy HH:mm:ss").toStdString()),
+              std::string::npos)
+        << said;
 }
 
 // A signed document's save appends an update, so its signature stays valid and nothing is asked;

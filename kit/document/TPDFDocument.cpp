@@ -2,6 +2,7 @@
 
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "config/TPDFKitConfig.h"
+#include "document/TPDFDocumentRewrite.h"
 #include "document/TPDFKit.h"
 #include "text/TPDFDocumentTextReader.h"
 #include "document/TPDFKitUtilities.h"
@@ -1397,6 +1398,7 @@ bool TPDFDocument::writeToURL(const QString& path, bool isSaveFontSubset)
         ok = writeUpdatedCopy(path, subset);
         break;
     case SaveWay::Rewrite:
+        dropSignaturesForRewrite(*this);
         ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
             bool written = false;
             onEngine([&] { written = m_document->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
@@ -1505,6 +1507,7 @@ bool TPDFDocument::writeToURL(const QString& path, const QVariantMap& options, b
         return false;
     const int subset = isSaveFontSubset ? 1 : 0;
     stampModificationDate();
+    dropSignaturesForRewrite(*this);
     const bool ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
         bool written = false;
         onEngine([&] {
@@ -1536,6 +1539,7 @@ bool TPDFDocument::writeDecryptToURL(const QString& path, bool isSaveFontSubset)
         return false;
     const int subset = isSaveFontSubset ? 1 : 0;
     stampModificationDate();
+    dropSignaturesForRewrite(*this);
     const bool ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
         bool written = false;
         onEngine([&] {

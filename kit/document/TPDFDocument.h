@@ -705,16 +705,21 @@ public:
     // file plus an update holding the signature, written beside the target and renamed over it,
     // so that a failure at any step leaves the target as it was. On success the signer's
     // certificate becomes trusted and the widget is reset. `permissions` is the DocMDP level.
+    // `signingTime`, when valid, is the signature's time (to the second): the one that the
+    // widget's appearance shows; else the time of the signing.
     bool writeSignatureToURL(const QString& path, const std::shared_ptr<TPDFSignatureWidgetAnnotation>& widget,
                              const QString& pkcs12Path, const QString& password, const std::optional<QString>& location,
-                             const std::optional<QString>& reason, int64_t permissions)
+                             const std::optional<QString>& reason, int64_t permissions,
+                             const QDateTime& signingTime = QDateTime())
     {
-        return writeSignatureToURL(path, widget, pkcs12Path, password, location, reason, false, permissions);
+        return writeSignatureToURL(path, widget, pkcs12Path, password, location, reason, false, permissions,
+                                   signingTime);
     }
     // The same, first marking the widget's appearance as a signature appearance when asked.
     bool writeSignatureToURL(const QString& path, const std::shared_ptr<TPDFSignatureWidgetAnnotation>& widget,
                              const QString& pkcs12Path, const QString& password, const std::optional<QString>& location,
-                             const std::optional<QString>& reason, bool isSetSignAp, int64_t permissions);
+                             const std::optional<QString>& reason, bool isSetSignAp, int64_t permissions,
+                             const QDateTime& signingTime = QDateTime());
 
     // The engine document, for the kit's other classes; use it only on the engine queue.
     VTQPDFDocument* document() const { return m_document; }

@@ -1,7 +1,9 @@
 #include "document/TPDFDocument.h"
 
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "document/TPDFDocumentRewrite.h"
 #include "document/TPDFKitUtilities.h"
+#include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 #include "signature/TPDFSignature.h"
 #include "signature/TPDFSignatureCertificate.h"
@@ -82,6 +84,29 @@ std::optional<std::vector<std::shared_ptr<TPDFSignature>>> TPDFDocument::signatu
     return list;
 }
 
+void dropSignaturesForRewrite(TPDFDocument& document)
+{
+    VTQPDFDocument* engine = document.document();
+    if (document.signedSignatureCount() == 0)
+        return;
+    std::vector<int> pages;
+    onEngine([&] { pages = VTQPDFSignature::PagesOfSignedFields(engine); });
+    // The signed widgets are known before their values go; then they are drawn again as fields
+    // that hold no signature.
+    std::vector<std::shared_ptr<TPDFSignatureWidgetAnnotation>> signedFields;
+    for (const int index : pages) {
+        const auto page = document.pageAtIndex(uint64_t(index));
+        const auto annotations = page ? page->annotations() : std::nullopt;
+        for (const auto& annotation : annotations.value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))
+            if (const auto field = std::dynamic_pointer_cast<TPDFSignatureWidgetAnnotation>(annotation);
+                field && field->isSigned())
+                signedFields.push_back(field);
+    }
+    onEngine([&] { VTQPDFSignature::DropSignatureValues(engine); });
+    for (const auto& field : signedFields)
+        field->reset();
+}
+
 int64_t TPDFDocument::signedSignatureCount() const
 {
     // A document made here, not read from a file, has no signed bytes to lose.
@@ -95,7 +120,7 @@ int64_t TPDFDocument::signedSignatureCount() const
 bool TPDFDocument::writeSignatureToURL(const QString& path, const std::shared_ptr<TPDFSignatureWidgetAnnotation>& widget,
                                        const QString& pkcs12Path, const QString& password,
                                        const std::optional<QString>& location, const std::optional<QString>& reason,
-                                       bool isSetSignAp, int64_t permissions)
+                                       bool isSetSignAp, int64_t permissions, const QDateTime& signingTime)
 {
     VTQPDFAnnotation* annotation = widget ? widget->annotation() : nullptr;
     if (path.isEmpty() || !annotation || !m_document || !QFileInfo(pkcs12Path).isFile())
@@ -143,6 +168,8 @@ bool TPDFDocument::writeSignatureToURL(const QString& path, const std::shared_pt
             signature.SetReason(reasonText.constData());
         if (location)
             signature.SetLocation(locationText.constData());
+        if (signingTime.isValid())
+            signature.SetSigningTime(signingTime.toSecsSinceEpoch());
         signedResult = signature.AddSign(&sign, m_document, source.constData(), destination.constData());
         if (!intoOwnFile)
             signature.RestoreDocument();

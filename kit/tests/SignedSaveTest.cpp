@@ -8,6 +8,7 @@
 #include "annotations/TPDFSquareAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "page/TPDFPage.h"
+#include "signature/TPDFSignatureConfig.h"
 
 #include "support/PdfFromObjects.h"
 
@@ -384,8 +385,62 @@ TEST(SignedSave, VerdictsFollowTheFileWritten)
             ASSERT_TRUE(document->writeToURL(qpath(target)));
         }
         EXPECT_EQ(poppler(target).valid, c.verified ? 1 : 0);
-        auto signature = document->signatures().value().at(0);
-        signature->verifySignatureWithDocument(document);
-        EXPECT_EQ(signature->signers().at(0)->isSignVerified(), c.verified);
+        // After the rewrite the document holds no signature either, as the file.
+        const auto signatures = document->signatures().value();
+        ASSERT_EQ(signatures.size(), c.verified ? 1u : 0u);
+        if (!c.verified)
+            continue;
+        signatures[0]->verifySignatureWithDocument(document);
+        EXPECT_TRUE(signatures[0]->signers().at(0)->isSignVerified());
     }
+}
+
+// After an agreed rewrite the document says what the file says: the field is there, unsigned,
+// and neither the file nor the page still shows the signed appearance. The signed file's time
+// is the one asked for, to the second.
+TEST(SignedSave, AnAgreedRewriteLeavesAnUnsignedFieldInTheDocumentAndTheFile)
+{
+    FixtureFolder dir;
+    const auto form = signtest::twoWidgetPdf(dir, "form.pdf", "Second", {});
+    const std::string id = signtest::digitalId(dir);
+    auto source = TPDFDocument::createWithURL(qpath(form));
+    auto approval = field<TPDFSignatureWidgetAnnotation>(source, "Approval");
+    ASSERT_TRUE(approval);
+    TPDFSignatureConfig look;
+    look.isDrawOnlyContent = true;
+    look.contents = {{"Signed by", "Zebedee"}};
+    approval->signAppearanceConfig(look);
+    const QDateTime signedAt = QDateTime::fromSecsSinceEpoch(981173106);
+    const auto file = dir.file("signed.pdf");
+    ASSERT_TRUE(source->writeSignatureToURL(qpath(file), approval, QString::fromStdString(id), kIdPassword,
+                                            std::nullopt, std::nullopt, 2, signedAt));
+    const auto drawn = [](const std::filesystem::path& pdf) {
+        return runTool({"mutool", "draw", "-q", "-F", "txt", "-o", "-", pdf.string(), "1"}).output;
+    };
+    ASSERT_NE(drawn(file).find("Zebedee"), std::string::npos) << drawn(file);
+
+    auto document = TPDFDocument::createWithURL(qpath(file));
+    ASSERT_EQ(document->signatures().value().size(), 1u);
+    EXPECT_EQ(document->signatures().value().at(0)->date(), std::optional<QDateTime>(signedAt));
+    auto mark = std::make_shared<TPDFRedactAnnotation>();
+    ASSERT_TRUE(mark->initWithDocument(document));
+    mark->setQuadrilateralPoints({{250, 10}, {290, 10}, {250, 40}, {290, 40}});
+    document->pageAtIndex(0)->addAnnotation(mark);
+    ASSERT_FALSE(document->applyRedactions().empty());
+    document->setMayInvalidateSignatures(true);
+    ASSERT_TRUE(document->writeToURL(qpath(file)));
+
+    std::string said;
+    EXPECT_EQ(poppler(file, &said).total, 0) << said;
+    EXPECT_NE(said.find("The signature form field is not signed."), std::string::npos) << said;
+    EXPECT_EQ(drawn(file).find("Zebedee"), std::string::npos) << drawn(file);
+    // The open document: nothing signed to count or verify, and the field drawn empty.
+    EXPECT_EQ(document->signedSignatureCount(), 0);
+    EXPECT_TRUE(document->signatures().value().empty());
+    const auto shown = field<TPDFSignatureWidgetAnnotation>(document, "Approval");
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->isSigned());
+    EXPECT_EQ(shown->signature(), nullptr);
+    const auto reopened = TPDFDocument::createWithURL(qpath(file));
+    EXPECT_TRUE(field<TPDFSignatureWidgetAnnotation>(reopened, "Approval"));
 }

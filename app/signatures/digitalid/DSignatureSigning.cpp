@@ -9,6 +9,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -67,11 +68,17 @@ bool signWidgetToFile(const std::shared_ptr<TPDFDocument>& document,
     if (!document || !widget || pkcs12Path.isEmpty() || target.isEmpty())
         return false;
     const ReasonAndLocation taken = takeReasonAndLocation(config);
+    // One moment for the appearance's date line and the signature's time: what the page shows
+    // is what the signature says, however long ago the preview was drawn.
+    const QDateTime signedAt = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    for (auto& item : config.contents)
+        if (item.key == DSignatureConstants::DATE_KEY())
+            item.value = signedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     // The tab's document is signed into the new file only: it stays as edited as it was.
     const bool wasModified = document->isModified();
     widget->signAppearanceConfig(config);
     const bool signedOk = document->writeSignatureToURL(target, widget, pkcs12Path, password, taken.location,
-                                                        taken.reason, 2);
+                                                        taken.reason, 2, signedAt);
     widget->reset();
     document->setIsNewModified(wasModified);
     return signedOk;

@@ -169,10 +169,9 @@ void writeRights(fz_context* ctx, pdf_obj* params, pdf_obj* key, uint32_t bits, 
             pdf_array_push_name(ctx, array, names[b]);
 }
 
-// "D:YYYYMMDDHHmmSS+hh'mm'" of the local time now, with the zone's current offset.
-std::string signingTime()
+// "D:YYYYMMDDHHmmSS+hh'mm'" of the local time at `now`, with the zone's offset then.
+std::string signingTime(time_t now)
 {
-    const time_t now = time(nullptr);
     tm local {};
     localtime_r(&now, &local);
     char date[32];
@@ -388,6 +387,42 @@ int VTQPDFSignature::CountSignedFields(VTQPDFDocument* document)
         if (pdf_is_array(ctx, sigGet(ctx, sigGet(ctx, field, PDF_NAME(V)), PDF_NAME(ByteRange))))
             ++count;
     return count;
+}
+
+bool VTQPDFSignature::DropSignatureValues(VTQPDFDocument* document)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = document ? document->GetDocument() : nullptr;
+    return ctx && doc && VTQApplyEntryEdits(ctx, doc, VTQSignatureValueEdits(ctx, doc));
+}
+
+std::vector<int> VTQPDFSignature::PagesOfSignedFields(VTQPDFDocument* document)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = document ? document->GetDocument() : nullptr;
+    if (!ctx || !doc)
+        return {};
+    std::set<int> pages;
+    for (const VTQEntryEdit& edit : VTQSignatureValueEdits(ctx, doc)) {
+        if (edit.path.size() != 1 || edit.path.front() != PDF_NAME(V))
+            continue;
+        vtq::guarded(ctx, [&] {
+            // A widget names its page; one that does not is looked for in the pages' lists.
+            pdf_obj* field = pdf_load_object(ctx, doc, edit.num);
+            pdf_obj* owner = pdf_dict_get(ctx, field, PDF_NAME(P));
+            pdf_drop_obj(ctx, field);  // the page is the document's, kept by its object
+            int page = owner ? pdf_lookup_page_number(ctx, doc, owner) : -1;
+            for (int i = 0, n = pdf_count_pages(ctx, doc); page < 0 && i < n; ++i) {
+                pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, i), PDF_NAME(Annots));
+                for (int a = 0; page < 0 && a < pdf_array_len(ctx, annots); ++a)
+                    if (pdf_to_num(ctx, pdf_array_get(ctx, annots, a)) == edit.num)
+                        page = i;
+            }
+            if (page >= 0)
+                pages.insert(page);
+        });
+    }
+    return {pages.begin(), pages.end()};
 }
 
 pdf_obj* VTQPDFSignature::signatureDict() const
@@ -939,7 +974,7 @@ bool VTQPDFSignature::AddSignValue(VTQPDFDocument* document, int mode)
         return false;
     rememberState();
     pdf_obj* page = m_annotation && m_annotation->GetPage() ? m_annotation->GetPage()->GetPageDict() : nullptr;
-    const std::string when = signingTime();
+    const std::string when = signingTime(m_signingTime ? time_t(*m_signingTime) : time(nullptr));
     return vtq::guarded(ctx, [&] {
         pdf_obj* field = pdf_resolve_indirect(ctx, m_field);
         pdf_obj* v = pdf_dict_get(ctx, field, PDF_NAME(V));

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,13 @@ public:
     // How many of them are signed: their value holds a /ByteRange array, so that bytes of the
     // file are bound to them and a complete rewrite of the file invalidates them.
     static int CountSignedFields(VTQPDFDocument* document);
+    // Takes out of the document what a complete rewrite can no longer carry, as that rewrite
+    // leaves it out of the file (VTQSignatureValueEdits): each signed field's value, the
+    // catalogue's signature permissions and the form's append-only flag. The fields stay,
+    // unsigned; their appearances are still the signed ones. False when MuPDF failed part way.
+    static bool DropSignatureValues(VTQPDFDocument* document);
+    // The indexes of the pages that hold a signed field's widget, each once, in order.
+    static std::vector<int> PagesOfSignedFields(VTQPDFDocument* document);
 
     // 1 when a PKCS#7 is held afterwards. Takes `p7` when given, else parses /Contents of /V.
     int LoadPKCS7(PKCS7* p7);
@@ -163,6 +171,9 @@ public:
 
     bool SetLocation(const char* utf8);
     bool SetReason(const char* utf8);
+    // The moment the signing writes as the signature's time (/M), in seconds since the epoch,
+    // so that it is the one the signature's appearance shows; unset, the signing takes its own.
+    void SetSigningTime(int64_t secondsSinceEpoch) { m_signingTime = secondsSinceEpoch; }
     bool SetReference(const VTQ_SigRef* ref, VTQPDFDocument* document);
     int AddToAcroForm(VTQPDFDocument* document);
     int RemoveFromAcroForm(VTQPDFDocument* document);
@@ -282,6 +293,7 @@ private:
     std::unique_ptr<Saved> m_saved;
     std::vector<VTQ_DocDiff_Info> m_modifications;
     bool m_certifiedInRevision = false;
+    std::optional<int64_t> m_signingTime;
 };
 
 // The certificates of one trust-list file, written from number *next on; *next grows by each.
