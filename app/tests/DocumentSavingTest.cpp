@@ -652,8 +652,8 @@ TEST_F(DocumentSavingTest, TheSignedAppearanceShowsTheSignaturesTime)
     const QString target = path("signed.pdf");
     ASSERT_TRUE(DSignatureSigning::signWidgetToFile(pdf, field, sigapp::digitalId(fixtures), "pw", config, target));
 
-    const auto signatures = TPDFDocument::createWithURL(target)->signatures().value_or(
-        std::vector<std::shared_ptr<TPDFSignature>>{});
+    const auto reopened = TPDFDocument::createWithURL(target);
+    const auto signatures = reopened->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{});
     ASSERT_EQ(signatures.size(), 1u);
     const std::optional<QDateTime> signedAt = signatures[0]->date();
     ASSERT_TRUE(signedAt);
