@@ -301,7 +301,7 @@ void ZQNThumbnailBaseViewController::insertFromClipboard()
         thumbnailBaseViewDelegate->insertPDFThumbnailViewControlleWithPageEditVC(this, document);
     // The first pasted page alone is selected and shown.
     if (index < int64_t(thumbnails.size())) {
-        m_collectionView->selectItems({index});
+        m_collectionView->setSelectionIndexPaths({index});
         m_collectionView->scrollTo(m_collectionView->model()->index(int(index), 0), QAbstractItemView::PositionAtCenter);
     }
 }

@@ -62,7 +62,8 @@ void ZQNThumbnailBaseViewController::refreshAfterEdit(const std::set<int64_t>& s
         m_collectionView->scrollTo(m_collectionView->model()->index(int(*target), 0), scroll == EditScroll::top
                                                                       ? QAbstractItemView::PositionAtTop
                                                                       : QAbstractItemView::PositionAtCenter);
-    m_collectionView->selectItems(selection);
+    // The owner's page-range field follows the pages the edit left selected.
+    m_collectionView->setSelectionIndexPaths(selection);
     if (tpdfView) {
         tpdfView->layoutDocumentView();
         tpdfView->setNeedsDisplayForVisiblePages();
@@ -129,8 +130,7 @@ void ZQNThumbnailBaseViewController::removeInsertedPages(const std::set<int64_t>
     }
     view();
     const std::set<int64_t> kept = m_collectionView->selectionIndexPaths();
-    refreshAfterEdit({}, EditScroll::none);
-    m_collectionView->selectItems(kept);
+    refreshAfterEdit(kept, EditScroll::none);
     registerInverse([removed, items](ZQNThumbnailBaseViewController& grid) { grid.reinsertPages(removed, items); });
     tellPagesChanged();
 }

@@ -244,6 +244,7 @@ TEST(PageCommands, ClipboardScannerResizeAndSplitOpenWhatDoesTheWork)
     o.grid->insertFromClipboard();
     EXPECT_EQ(o.order(), "ABCXYDEFGHIJ");
     EXPECT_EQ(o.view()->selectionIndexPaths(), std::set<int64_t>{3});
+    EXPECT_EQ(o.owner.shownRange(), "4");
     // Nothing usable there: nothing happens.
     intake->clipboard = nullptr;
     o.grid->insertFromClipboard();

@@ -71,6 +71,11 @@ TEST(PageEdits, EveryEditIsUndoneAndRedone)
          [](auto& o) { o.grid->replacePages({2, 3}, {o.lettered("XY.pdf", "XY"), o.lettered("Z.pdf", "Z")}); },
          "ABXYZE", {2, 3, 4}, {}},
     };
+    // The owner's page-range field shows the pages each step leaves selected.
+    const auto reportsSelection = [](LetteredOrganiser& o) {
+        EXPECT_EQ(o.owner.shownRange(),
+                  ZQNThumbnailBaseViewController::pageRangeText(o.view()->selectionIndexPaths()).toStdString());
+    };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
         LetteredOrganiser o(c.letters);
@@ -80,6 +85,7 @@ TEST(PageEdits, EveryEditIsUndoneAndRedone)
         c.edit(o);
         EXPECT_EQ(o.order(), c.after);
         EXPECT_EQ(o.view()->selectionIndexPaths(), c.selected);
+        reportsSelection(o);
         if (!c.rotations.empty()) {
             EXPECT_EQ(o.rotations(), c.rotations);
         }
@@ -88,6 +94,7 @@ TEST(PageEdits, EveryEditIsUndoneAndRedone)
 
         ASSERT_TRUE(o.undo.undo());
         EXPECT_EQ(o.order(), c.letters);
+        reportsSelection(o);
         // Turned back by the opposite angle: 270 + 90 is the full turn 360.
         if (!c.rotations.empty()) {
             EXPECT_EQ(quarterTurns(o.rotations()), quarterTurns(o.startRotations));
@@ -221,6 +228,7 @@ TEST(PageFiles, PdfImageAndLockedPdfGoInInOrderAsOneUndoStep)
     EXPECT_EQ(passwords.asked, std::vector<QString>{locked});
     EXPECT_EQ(o.order(), "AXY_ZBC");
     EXPECT_EQ(o.view()->selectionIndexPaths(), (std::set<int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(o.owner.shownRange(), "2-5");
     EXPECT_EQ(o.pageSize(3), QSizeF(40, 60));
     EXPECT_EQ(o.owner.changes, 1);
     EXPECT_EQ(o.owner.insertedDocuments, 2);

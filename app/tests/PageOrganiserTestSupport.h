@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
 
 namespace organisertest {
 
@@ -23,6 +24,8 @@ struct OwnerLog : ZQNThumbnailBaseViewDelegate {
     std::vector<std::pair<std::set<int64_t>, QString>> selections;
     std::vector<int64_t> doubleClicks;
     int changes = 0;
+    // The page range last reported, as the owner's page-range field shows it.
+    std::string shownRange() const { return selections.empty() ? "(nothing reported)" : selections.back().second.toStdString(); }
     void changeIndexPathsThumbnailViewControlleWithPageEditVC(ZQNThumbnailBaseViewController*,
                                                               const std::set<int64_t>& items,
                                                               const QString& text) override
