@@ -269,9 +269,12 @@ void ZQNLeftSideViewController::reloadIfData()
         m_thumbnails->reloadDataKeepingSelection();
     else if (leftsideType == ZQPDFSidebarType::bookmark)
         bookmarkViewC()->reloadBookmarks();
-    else if (leftsideType == ZQPDFSidebarType::outline)
+    else if (leftsideType == ZQPDFSidebarType::outline) {
+        // The rows are new (the pane shown again, say): the page shown finds its row among them.
         outlineViewC()->reloadData();
-    else if (leftsideType == ZQPDFSidebarType::annotation && m_annotations)
+        outlineViewC()->BOTAOutlineView()->selectItems.clear();
+        outlineViewC()->selectItemOfCurrentPage();
+    } else if (leftsideType == ZQPDFSidebarType::annotation && m_annotations)
         m_annotations->reloadList();
     else if (leftsideType == ZQPDFSidebarType::signature && m_signatures)
         m_signatures->setPdfView(pdfView);

@@ -237,6 +237,11 @@ TEST(OutlineTree, TheHighlightFollowsThePageShown)
     EXPECT_EQ(highlighted(), "Part B");
     follow(0);
     EXPECT_EQ(highlighted(), "Intro");
+
+    // The pane shown again reads its rows anew and highlights the row of the page shown.
+    host.reloadIfData();
+    drain();
+    EXPECT_EQ(highlighted(), "Intro");
 }
 
 // Before the first item's page no row is highlighted.
