@@ -181,10 +181,14 @@ VTQPDFEditCharPlace VTQPDFEditTextBlock::GetLineBeginCharPlace(const VTQPDFEditC
     return {p.section_index, p.line_index, 0, -1};
 }
 
+// A line's end is the place after its last character, on the line itself: the place after it
+// starts the next line, or the next paragraph, where typed text would land past the line break.
 VTQPDFEditCharPlace VTQPDFEditTextBlock::GetLineEndCharPlace(const VTQPDFEditCharPlace& p) const
 {
     const VTQPDFEditTextSection& section = m_sections[(size_t)p.section_index];
-    return GetNextCharPlace(section.lines[(size_t)p.line_index].GetEndCharPlace());
+    if (p.line_index < 0 || p.line_index >= (int32_t)section.lines.size())
+        return section.GetEndCharPlace();
+    return section.lines[(size_t)p.line_index].GetEndCharPlace();
 }
 
 VTQPDFEditCharPlace VTQPDFEditTextBlock::GetSectionBeginCharPlace(const VTQPDFEditCharPlace& p) const
@@ -194,7 +198,7 @@ VTQPDFEditCharPlace VTQPDFEditTextBlock::GetSectionBeginCharPlace(const VTQPDFEd
 
 VTQPDFEditCharPlace VTQPDFEditTextBlock::GetSectionEndCharPlace(const VTQPDFEditCharPlace& p) const
 {
-    return GetNextCharPlace(m_sections[(size_t)p.section_index].GetEndCharPlace());
+    return m_sections[(size_t)p.section_index].GetEndCharPlace();
 }
 
 VTQPDFEditCharPlace VTQPDFEditTextBlock::AdjustLineHeader(const VTQPDFEditCharPlace& p, bool backward) const

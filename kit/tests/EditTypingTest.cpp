@@ -223,6 +223,51 @@ TEST_F(EditTyping, UpAndDownCodesAcrossParagraphs)
     EXPECT_EQ(firstText(), "ab\r\ncdHello world#");
 }
 
+TEST_F(EditTyping, HomeAndEndGoToTheEndsOfTheCaretsLine)
+{
+    // In "ab" / "cdHello world", from a caret in either paragraph: End stops after the line's
+    // last character, not in the paragraph after it; Shift selects up to there.
+    struct Case {
+        const char* name;
+        int moves;  // Right presses from the start of the text
+        int key;
+        const char* typedAt;
+        const char* extended;  // the selection of Shift with the key; none to leave out
+    };
+    const Case cases[] = {
+        {"end of a paragraph with one after it", 1, Qt::Key_End, "ab#\r\ncdHello world", nullptr},
+        {"end of the last paragraph", 5, Qt::Key_End, "ab\r\ncdHello world#", "Hello world"},
+        {"begin of the last paragraph", 5, Qt::Key_Home, "ab\r\n#cdHello world", "cd"},
+        {"begin of the first paragraph", 1, Qt::Key_Home, "#ab\r\ncdHello world", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool extend : {false, true}) {
+            if (extend && !c.extended)
+                continue;
+            caretAtStart();
+            commit("ab\ncd");
+            caretAtStart();
+            for (int i = 0; i < c.moves; ++i)
+                key(Qt::Key_Right);
+            key(c.key, extend ? Qt::ShiftModifier : Qt::NoModifier);
+            if (extend) {
+                EXPECT_EQ(selected(), c.extended);
+            } else {
+                type("#");
+                EXPECT_EQ(firstText(), c.typedAt);
+            }
+            bool more = true;
+            while (more) {
+                onEngine([&] { more = page()->editPage()->CanUndo(); });
+                if (more)
+                    undo();
+            }
+            ASSERT_EQ(firstText(), "Hello world");
+        }
+    }
+}
+
 TEST_F(EditTyping, BackspaceWithoutCaretBeepsAndTypingWithoutTextAreaBeeps)
 {
     // Without a caret Backspace deletes the selected area, and beeps.

@@ -43,13 +43,15 @@ TEST(EditAreaTest, CaretWalksLinesWordsAndParagraphs)
     const VTQPDFEditTextSection& first = *area->GetTextBlock()->GetSeciont(0);
     ASSERT_EQ(first.lines.size(), 3u);
 
-    // Repeated line ends walk down line by line; line begins walk back up.
+    // A line end stays on its line; repeated line ends walk down line by line, line begins back up.
     VTQPDFEditCharPlace p = area->GetLineEndCharPlace({0, 0, 0, 3}).place;
-    EXPECT_EQ(p, VTQPDFEditCharPlace(0, 1, 0, -1));
+    EXPECT_EQ(p, first.lines[0].GetEndCharPlace());
     p = area->GetLineEndCharPlace(p).place;
-    EXPECT_EQ(p, VTQPDFEditCharPlace(0, 2, 0, -1));
+    EXPECT_EQ(p, first.lines[1].GetEndCharPlace());
     EXPECT_EQ(area->GetLineBeginCharPlace(p).place, VTQPDFEditCharPlace(0, 1, 0, -1));
-    EXPECT_EQ(area->GetSectionEndCharPlace(VTQPDFEditCharPlace(0, 0, 0, -1)).place, VTQPDFEditCharPlace(1, 0, 0, -1));
+    EXPECT_EQ(area->GetLineEndCharPlace(first.lines[2].GetEndCharPlace()).place,
+              area->GetTextBlock()->GetSeciont(1)->lines[0].GetEndCharPlace());
+    EXPECT_EQ(area->GetSectionEndCharPlace(VTQPDFEditCharPlace(0, 0, 0, -1)).place, first.GetEndCharPlace());
     EXPECT_EQ(area->GetSectionBeginCharPlace(VTQPDFEditCharPlace(1, 0, 0, -1)).place, VTQPDFEditCharPlace(0, 0, 0, -1));
 
     // Words: from inside "termites" back to its start, on to its end.

@@ -1,6 +1,7 @@
 // Keys and typed text in the page editing view: the owning view sees every key first, Ctrl+A
-// selects all, arrows move the caret (Shift extends the selection), Backspace and Delete
-// delete, and printable and committed input-method text is typed into the engine's text.
+// selects all, arrows, Home and End move the caret (Shift extends the selection), Backspace
+// and Delete delete, and printable and committed input-method text is typed into the engine's
+// text.
 #include "editing/model/TPDFEditArea.h"
 #include "editing/view/TPDFEditAreaRecords.h"
 #include "editing/view/TPDFEditBeep.h"
@@ -105,6 +106,12 @@ void TPDFEditPageTextWidget::keyPressEvent(QKeyEvent* event)
             return;
         }
     switch (event->key()) {
+    case Qt::Key_Home:
+        jumpLoction(0, extend);
+        return;
+    case Qt::Key_End:
+        jumpLoction(1, extend);
+        return;
     case Qt::Key_Backspace:
         deleteBackward();
         return;
