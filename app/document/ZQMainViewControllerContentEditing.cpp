@@ -66,11 +66,20 @@ void ZQMainViewController::countContentEdit()
         recordIsPDFDocumentEdited();
         return;
     }
+    TPDFListView* view = listView();
+    const bool tookAllBack = view && view->isEditing() && !view->canEditTextUndo();
     const std::lock_guard controllerLock(m_editLock);
     const std::lock_guard documentLock(document->editLock());
     // A save since the count cleared it: the next edit is counted again.
     if (m_contentEditCount.counted && !document->isDocumentEdited())
         m_contentEditCount = {false, true};
+    // Every edit of the mode undone leaves the pages as the mode found them, and its count goes;
+    // after a save in the mode they are no longer what the file holds, and the count stays.
+    if (tookAllBack && !m_contentEditCount.saved) {
+        if (std::exchange(m_contentEditCount.counted, false))
+            document->updateChangeCount(orlo::Document::ChangeUndone);
+        return;
+    }
     if (m_contentEditCount.counted)
         return;
     m_contentEditCount.counted = true;

@@ -284,8 +284,11 @@ TEST_F(ContentEditSessionTest, ATypedRunIsOneStepOfTheEditMenu)
     const auto marked = titleMarks(tab->myDocument(), file);
     typeAfterHello(*tab, QStringLiteral("abc"));
     EXPECT_TRUE(marked(true));
+    // Undone in the mode, the tab is its file again; redone, it is edited again.
     EXPECT_TRUE(menu("undo:"));
     EXPECT_EQ(firstWord(*tab), "Hello");
+    EXPECT_TRUE(marked(false)) << tab->myDocument()->title().toStdString();
+    EXPECT_FALSE(tab->needSaveDocument());
     EXPECT_TRUE(menu("redo:"));
     EXPECT_EQ(firstWord(*tab), "Helloabc");
     EXPECT_TRUE(marked(true));
@@ -387,6 +390,7 @@ TEST_F(ContentEditSessionTest, EditsAllTakenBackInTheModeLeaveNoMarkAndNoStep)
             EXPECT_TRUE(menu("undo:"));
             EXPECT_TRUE(menu("undo:"));
             EXPECT_FALSE(menu("undo:"));
+            EXPECT_TRUE(marked(saveBetween)) << "in the mode: " << document->title().toStdString();
             route.leave(*tab);
             ASSERT_FALSE(tab->listView()->isEditing());
             EXPECT_EQ(firstWord(*tab, 0), "Hello");
