@@ -760,6 +760,42 @@ TEST_F(RtfWriterTest, TableCellsCoverTheirGridPlaces)
     }
 }
 
+// A cell's text stands where its source has it: a name at the top of the rows it covers stays at
+// the top, one in their middle is centred, and a text that fills its row stands at the top.
+TEST_F(RtfWriterTest, TableCellTextStandsWhereItsSourceHasIt)
+{
+    struct Case {
+        const char* name;
+        int32_t last_row;  // of the first cell
+        Rect text;         // of the first cell
+        const char* definition;
+    } cases[] = {
+        {"a name at the top of the rows it covers", 3, {38, 202, 134, 214}, "\\tcelld\\clvmgf\\clvertalt"},
+        {"a name in the middle of the rows it covers", 3, {38, 224, 134, 236}, "\\tcelld\\clvmgf\\clvertalc"},
+        {"a text filling its row", 1, {38, 202, 134, 216}, "\\tcelld\\clvertalt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder.file("doc.rtf"));
+        PageObject object = tableItem({{"Name", "a"}, {"-", "b"}, {"-", "c"}}, {36, 200, 236, 260});
+        TableObject* table = object.get_table();
+        table->table_cells[0] = {CellPosition{1, c.last_row, 1, 1}, Rect{36, 200, 136, 200 + 20.0f * c.last_row}};
+        table->cell_texts[0].front().position = c.text;
+        for (size_t cell : c.last_row > 1 ? std::vector<size_t>{4, 2} : std::vector<size_t>{}) {
+            table->table_cells.erase(table->table_cells.begin() + long(cell));
+            table->cell_texts.erase(table->cell_texts.begin() + long(cell));
+        }
+        std::vector<PageObject> objects;
+        objects.push_back(std::move(object));
+        std::vector<Page> pages;
+        pages.push_back(pageOf(1, std::move(objects)));
+        const std::string rtf = convert(std::move(pages));
+        const size_t row = rtf.find("\\trowd");
+        ASSERT_NE(row, std::string::npos);
+        EXPECT_EQ(rtf.find("\\tcelld", row), rtf.find(c.definition)) << rtf.substr(row, 300);
+    }
+}
+
 // A key/value table after an indented paragraph, a name set large beside all its rows, as on the
 // pages of a manual of encodings: LibreOffice lays out a row a line, none of the text before it
 // going on into the first row's cells (an indent about as wide as a cell sets a letter a line).
@@ -786,25 +822,26 @@ TEST_F(RtfWriterTest, TableAfterAnIndentedParagraphKeepsItsRows)
                                    "--headless", "--convert-to", "pdf", "--outdir", folder.path().string(),
                                    folder.file("doc.rtf").string()});
     ASSERT_EQ(lo.exitCode, 0) << lo.output;
-    const std::string text = runTool({"pdftotext", "-layout", folder.file("doc.pdf").string(), "-"}).output;
-    std::vector<std::string> lines;
-    std::stringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    const auto line_of = [&lines](const char* word) {
-        for (size_t k = 0; k < lines.size(); ++k)
-            if (lines[k].find(word) != std::string::npos)
-                return int(k);
-        return -1;
+    // The words' tops as laid out: a row's words side by side, the rows a line apart. (Text
+    // lines would not show it: the large name at the top of its rows falls between their lines.)
+    const std::string text = runTool({"pdftotext", "-bbox", folder.file("doc.pdf").string(), "-"}).output;
+    const auto top_of = [&text](const std::string& word) {
+        const size_t at = text.find(">" + word + "</word>");
+        if (at == std::string::npos)
+            return -1.0;
+        const size_t y = text.rfind("yMin=\"", at);
+        return y == std::string::npos ? -1.0 : std::strtod(text.c_str() + y + 6, nullptr);
     };
-    const int name = line_of("Name:"), author = line_of("Author:"), slots = line_of("Slots:");
+    const double name = top_of("Name:"), author = top_of("Author:"), slots = top_of("Slots:");
     ASSERT_GE(name, 0) << text;
-    EXPECT_GE(line_of("T2A"), name) << text;
-    EXPECT_LE(line_of("T2A"), slots) << text;
+    for (const auto& [key, value] : {std::pair{"Name:", "Cyrillic"}, {"Author:", "CyrTUG"}, {"Slots:", "all"}})
+        EXPECT_NEAR(top_of(value), top_of(key), 2) << value << "\n" << text;
+    EXPECT_GE(top_of("T2A"), name - 3) << text;
+    EXPECT_LE(top_of("T2A"), slots) << text;
     EXPECT_GT(author, name) << text;
-    EXPECT_LE(author - name, 2) << text;
+    EXPECT_LE(author - name, 30) << text;
     EXPECT_GT(slots, author) << text;
-    EXPECT_LE(slots - author, 2) << text;
+    EXPECT_LE(slots - author, 30) << text;
 }
 
 // Cells keep their widths wherever the table stands: a cell's right edge counts from the margin,

@@ -139,7 +139,7 @@ uint16_t write_rows(const std::vector<int32_t>& widths, const std::vector<int32_
         for (const RTF_TABLE_CELL& cell : rows[i]) {
             for (int32_t k = 0; k < std::max(1, cell.columns); ++k, ++column)
                 right += 20 * widths[std::min(column, widths.size() - 1)];
-            if ((code = start_tablecell(right, cell.merge)) != RTF_STATUS_OK)
+            if ((code = start_tablecell(right, cell.merge, cell.vertical_alignment)) != RTF_STATUS_OK)
                 return code;
         }
         for (const RTF_TABLE_CELL& cell : rows[i]) {
@@ -533,7 +533,7 @@ uint16_t end_tablerow()
     return put("\n\\trgaph115\\row\\pard") ? RTF_STATUS_OK : RTF_STATUS_TABLE_WRITE;
 }
 
-uint16_t start_tablecell(int32_t right, RTF_TABLE_CELL::Merge merge)
+uint16_t start_tablecell(int32_t right, RTF_TABLE_CELL::Merge merge, int32_t vertical_alignment)
 {
     if (!is_open())
         return RTF_STATUS_INVALID;
@@ -541,7 +541,8 @@ uint16_t start_tablecell(int32_t right, RTF_TABLE_CELL::Merge merge)
     static const char* const directions[] = {"\\cltxlrtb", "\\cltxtbrl", "\\cltxbtlr", "\\cltxlrtbv", "\\cltxtbrlv"};
     const RTF_TABLECELL_FORMAT& c = g_document->cell_format;
     static const char* const merges[] = {"", "\\clvmgf", "\\clvmrg"};
-    std::string piece = std::string("\n\\tcelld") + word_of(merges, merge) + word_of(vertical, c.vertical_alignment) +
+    std::string piece = std::string("\n\\tcelld") + word_of(merges, merge) +
+                        word_of(vertical, vertical_alignment >= 0 ? vertical_alignment : c.vertical_alignment) +
                         word_of(directions, c.text_direction);
     const std::pair<const RTF_BORDER*, const char*> borders[] = {{&c.border_bottom, "\\clbrdrb"},
                                                                  {&c.border_left, "\\clbrdrl"},

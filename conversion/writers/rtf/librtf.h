@@ -156,6 +156,7 @@ struct RTF_TABLE_CELL {
     int32_t font_size = 0;  // half-points; 0 keeps the size set before the table
     bool bold = false;
     bool italic = false;
+    int32_t vertical_alignment = -1;  // 0 top, 1 centred, 2 bottom; -1 the cell format's
 };
 
 struct RTF_TABLECELL_FORMAT {
@@ -226,8 +227,10 @@ int32_t Pt2Twip(double points);
 
 uint16_t start_tablerow();
 uint16_t end_tablerow();
-// A cell's definition in the row begun last, its right edge at `right` twips from the margin.
-uint16_t start_tablecell(int32_t right, RTF_TABLE_CELL::Merge merge = RTF_TABLE_CELL::kNone);
+// A cell's definition in the row begun last, its right edge at `right` twips from the margin, set
+// vertically as `vertical_alignment` says (-1: as the cell format).
+uint16_t start_tablecell(int32_t right, RTF_TABLE_CELL::Merge merge = RTF_TABLE_CELL::kNone,
+                         int32_t vertical_alignment = -1);
 uint16_t end_tablecell();
 // Rows of cells, `widths` (points) a grid column and `heights` (points, at least) a row; a column
 // or row beyond the lists takes the last one. Each row defines its cells before their texts, and

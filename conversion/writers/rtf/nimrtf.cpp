@@ -397,6 +397,26 @@ void RTF::AppendTable(const TableObject* table)
     flow_.last_bottom = table->position.y1;
 }
 
+namespace {
+
+// Whether the texts of `held` stand in the middle of `cell`, as far from its top as from its
+// bottom with room at both: a text at the top of a tall cell (a name beside the rows it covers)
+// stays at the top.
+bool CentredInCell(const Rect& cell, const std::vector<std::vector<TextObject>>& texts, const std::vector<size_t>& held)
+{
+    Rect text;
+    for (size_t source : held)
+        for (const TextObject& paragraph : texts[source])
+            text.union_rect(paragraph.position, false);
+    if (!(text.y1 > text.y0))
+        return false;
+    const float above = text.y0 - cell.y0, below = cell.y1 - text.y1;
+    const float room = std::max(3.0f, (text.y1 - text.y0) / 2);
+    return above >= room && below >= room && std::fabs(above - below) <= (above + below) / 4;
+}
+
+}  // namespace
+
 std::vector<std::vector<RTF_TABLE_CELL>> RTF::TableRows(const TableObject& table)
 {
     // Each cell goes to the grid places it covers (counted from 1): one cell as wide as its
@@ -461,6 +481,10 @@ std::vector<std::vector<RTF_TABLE_CELL>> RTF::TableRows(const TableObject& table
             cell.columns = p.end_col - p.start_col + 1;
             if (p.end_row > p.start_row)
                 cell.merge = r == p.start_row ? RTF_TABLE_CELL::kFirst : RTF_TABLE_CELL::kBelow;
+            cell.vertical_alignment = placed && CentredInCell(table.table_cells[size_t(k)].second, table.cell_texts,
+                                                              held[size_t(k)])
+                                          ? 1
+                                          : 0;
             for (size_t source : r == p.start_row ? held[size_t(k)] : std::vector<size_t>{})
                 for (const TextObject& paragraph : table.cell_texts[source]) {
                     if (!cell.text.empty())
