@@ -761,7 +761,8 @@ TEST_F(RtfWriterTest, TableCellsCoverTheirGridPlaces)
 }
 
 // A cell's text stands where its source has it: a name at the top of the rows it covers stays at
-// the top, one in their middle is centred, and a text that fills its row stands at the top.
+// the top, one in their middle is centred, and a text that fills its row (or a mark in the
+// middle of its line) stands at the top.
 TEST_F(RtfWriterTest, TableCellTextStandsWhereItsSourceHasIt)
 {
     struct Case {
@@ -773,6 +774,7 @@ TEST_F(RtfWriterTest, TableCellTextStandsWhereItsSourceHasIt)
         {"a name at the top of the rows it covers", 3, {38, 202, 134, 214}, "\\tcelld\\clvmgf\\clvertalt"},
         {"a name in the middle of the rows it covers", 3, {38, 224, 134, 236}, "\\tcelld\\clvmgf\\clvertalc"},
         {"a text filling its row", 1, {38, 202, 134, 216}, "\\tcelld\\clvertalt"},
+        {"a colon in the middle of its row", 1, {38, 207, 41, 213}, "\\tcelld\\clvertalt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -405,13 +405,22 @@ namespace {
 bool CentredInCell(const Rect& cell, const std::vector<std::vector<TextObject>>& texts, const std::vector<size_t>& held)
 {
     Rect text;
+    float size = 0;
     for (size_t source : held)
-        for (const TextObject& paragraph : texts[source])
+        for (const TextObject& paragraph : texts[source]) {
             text.union_rect(paragraph.position, false);
+            for (const TextLine& line : paragraph.lines)
+                for (const TextSpan& span : line.spans)
+                    size = std::max(size, span.style.font_size);
+        }
     if (!(text.y1 > text.y0))
         return false;
-    const float above = text.y0 - cell.y0, below = cell.y1 - text.y1;
-    const float room = std::max(3.0f, (text.y1 - text.y0) / 2);
+    // The text counts a line high at least, so that a short mark (a colon) in the middle of its
+    // line is not taken for a centred cell.
+    const float middle = (text.y0 + text.y1) / 2;
+    const float above = std::min(text.y0, middle - size / 2) - cell.y0;
+    const float below = cell.y1 - std::max(text.y1, middle + size / 2);
+    const float room = std::max({3.0f, (text.y1 - text.y0) / 2, size / 2});
     return above >= room && below >= room && std::fabs(above - below) <= (above + below) / 4;
 }
 
