@@ -203,9 +203,22 @@ bool is_staircase(const std::vector<Rect>& column, float aligned)
     return false;
 }
 
-// Whether `rows` form a grid: two or more bands, no row with two segments in one band, every
-// band's cells lined up on their starts, ends or middles, and cells short, as a table's are
-// and a column of flowing text's lines are not.
+// Whether more of `rows` have a segment over the whole gap from `left` to `right` than have
+// none in it.
+bool gap_is_crossed(const std::vector<const Line*>& rows, float left, float right)
+{
+    int crossed = 0, open = 0;
+    for (const Line* line : rows) {
+        const auto& s = line->segments;
+        crossed += std::any_of(s.begin(), s.end(), [&](const Segment& g) { return g.rect.x0 < left && g.rect.x1 > right; });
+        open += std::none_of(s.begin(), s.end(), [&](const Segment& g) { return g.rect.x0 < right && g.rect.x1 > left; });
+    }
+    return crossed > open;
+}
+
+// Whether `rows` form a grid: two or more bands, every band's cells lined up on their starts,
+// ends or middles, and cells short, as a table's are and a column of flowing text's lines are
+// not.
 bool is_grid(const std::vector<const Line*>& rows)
 {
     constexpr size_t kRows = 3;
@@ -227,18 +240,25 @@ bool is_grid(const std::vector<const Line*>& rows)
     std::vector<std::vector<int>> cell_words(bands.size());
     std::vector<int> words;
     for (const Line* line : rows) {
-        std::vector<bool> seen(bands.size(), false);
+        // Two segments of a row in one band are one cell whose words stand wide apart when more
+        // of the other rows run a cell over the gap between them than leave it open; else (a
+        // heading over two columns) the rows are no grid.
+        std::vector<Segment> in_band(bands.size());
         for (const Segment& s : line->segments) {
             size_t b = 0;
             while (b + 1 < bands.size() && s.rect.x0 >= bands[b].second)
                 ++b;
-            if (seen[b])
+            if (in_band[b].words > 0 && !gap_is_crossed(rows, in_band[b].rect.x1, s.rect.x0))
                 return false;
-            seen[b] = true;
-            cells[b].push_back(s.rect);
-            cell_words[b].push_back(s.words);
-            words.push_back(s.words);
+            in_band[b].rect.union_rect(s.rect, false);
+            in_band[b].words += s.words;
         }
+        for (size_t b = 0; b < bands.size(); ++b)
+            if (in_band[b].words > 0) {
+                cells[b].push_back(in_band[b].rect);
+                cell_words[b].push_back(in_band[b].words);
+                words.push_back(in_band[b].words);
+            }
     }
     std::sort(words.begin(), words.end());
     if (words[words.size() / 2] > kMostWords)

@@ -185,7 +185,31 @@ std::vector<Rect> NIMAlgorithm::get_stream_table_word_rects(const Rect& area, co
         else
             last.union_rect(r, false);
     }
-    return words;
+    // Two words of a line stand wide apart inside one cell when more of the area's other lines
+    // run a word over the gap between them than leave it open.
+    std::vector<std::vector<Rect>> lines;
+    for (const Rect& w : words) {
+        if (lines.empty() || !one_line(lines.back().front(), w))
+            lines.emplace_back();
+        lines.back().push_back(w);
+    }
+    const auto crossed = [&lines](float left, float right) {
+        int over = 0, open = 0;
+        for (const std::vector<Rect>& line : lines) {
+            over += std::any_of(line.begin(), line.end(), [&](const Rect& w) { return w.x0 < left && w.x1 > right; });
+            open += std::none_of(line.begin(), line.end(), [&](const Rect& w) { return w.x0 < right && w.x1 > left; });
+        }
+        return over > open;
+    };
+    std::vector<Rect> joined;
+    for (const std::vector<Rect>& line : lines)
+        for (size_t k = 0; k < line.size(); ++k) {
+            if (k > 0 && crossed(joined.back().x1, line[k].x0))
+                joined.back().union_rect(line[k], false);
+            else
+                joined.push_back(line[k]);
+        }
+    return joined;
 }
 
 bool NIMAlgorithm::check_table_cell(TableObject& table)

@@ -175,6 +175,14 @@ protected:
                         "Paragraph above the table."});
         list.push_back({"bare-spaced", texTabular(folder, tabular, Rules::kNone, "bare-spaced", 3), tabular,
                         "Paragraph above the table."});
+        // Names and their meanings, one meaning in two pieces a quad apart: the other rows' cells
+        // run over the gap, so it is one cell.
+        std::vector<std::vector<std::string>> meanings = {{"paper", ":", "total body and margins"},
+                                                          {"total body", ":", "body (text area)\\quad (optional head)"},
+                                                          {"margins", ":", "left, right, top and bottom"}};
+        const fs::path pieces = texTabular(folder, meanings, Rules::kNone, "pieces");
+        meanings[1][2] = "body (text area) (optional head)";
+        list.push_back({"pieces", pieces, meanings, "Paragraph above the table."});
         TableFixture grid{"grid", {}, {}, "Paragraph above the table."};
         grid.pdf = drawnGrid(folder, grid.cells);
         list.push_back(grid);
