@@ -707,6 +707,25 @@ std::vector<std::string> tableRows(const std::string& rtf)
     return rows;
 }
 
+// Takes `cells` (highest first) out of the table's grid.
+void dropCells(TableObject& table, const std::vector<size_t>& cells)
+{
+    for (size_t cell : cells) {
+        table.table_cells.erase(table.table_cells.begin() + long(cell));
+        table.cell_texts.erase(table.cell_texts.begin() + long(cell));
+    }
+}
+
+// A document of one page holding `object` alone.
+std::vector<Page> pageWith(PageObject object)
+{
+    std::vector<PageObject> objects;
+    objects.push_back(std::move(object));
+    std::vector<Page> pages;
+    pages.push_back(pageOf(1, std::move(objects)));
+    return pages;
+}
+
 // A cell goes to the grid places it covers: one cell as wide as its columns, one over several
 // rows merged down into the rows below it. A span never runs over another cell's place nor off
 // the grid, and two cells at one place keep both their words.
@@ -748,15 +767,8 @@ TEST_F(RtfWriterTest, TableCellsCoverTheirGridPlaces)
         TableObject* table = object.get_table();
         for (const auto& [cell, place] : c.places)
             table->table_cells[cell].first = place;
-        for (size_t cell : c.dropped) {
-            table->table_cells.erase(table->table_cells.begin() + long(cell));
-            table->cell_texts.erase(table->cell_texts.begin() + long(cell));
-        }
-        std::vector<PageObject> objects;
-        objects.push_back(std::move(object));
-        std::vector<Page> pages;
-        pages.push_back(pageOf(1, std::move(objects)));
-        EXPECT_EQ(tableRows(convert(std::move(pages))), c.rows);
+        dropCells(*table, c.dropped);
+        EXPECT_EQ(tableRows(convert(pageWith(std::move(object)))), c.rows);
     }
 }
 
@@ -783,15 +795,8 @@ TEST_F(RtfWriterTest, TableCellTextStandsWhereItsSourceHasIt)
         TableObject* table = object.get_table();
         table->table_cells[0] = {CellPosition{1, c.last_row, 1, 1}, Rect{36, 200, 136, 200 + 20.0f * c.last_row}};
         table->cell_texts[0].front().position = c.text;
-        for (size_t cell : c.last_row > 1 ? std::vector<size_t>{4, 2} : std::vector<size_t>{}) {
-            table->table_cells.erase(table->table_cells.begin() + long(cell));
-            table->cell_texts.erase(table->cell_texts.begin() + long(cell));
-        }
-        std::vector<PageObject> objects;
-        objects.push_back(std::move(object));
-        std::vector<Page> pages;
-        pages.push_back(pageOf(1, std::move(objects)));
-        const std::string rtf = convert(std::move(pages));
+        dropCells(*table, c.last_row > 1 ? std::vector<size_t>{4, 2} : std::vector<size_t>{});
+        const std::string rtf = convert(pageWith(std::move(object)));
         const size_t row = rtf.find("\\trowd");
         ASSERT_NE(row, std::string::npos);
         EXPECT_EQ(rtf.find("\\tcelld", row), rtf.find(c.definition)) << rtf.substr(row, 300);
@@ -810,10 +815,7 @@ TEST_F(RtfWriterTest, TableAfterAnIndentedParagraphKeepsItsRows)
     TableObject* table = object.get_table();
     table->table_cells[2].first.end_row = 3;
     table->cell_texts[2].front().lines.front().spans.front().style.font_size = 20;
-    for (size_t cell : {8, 5}) {
-        table->table_cells.erase(table->table_cells.begin() + long(cell));
-        table->cell_texts.erase(table->cell_texts.begin() + long(cell));
-    }
+    dropCells(*table, {8, 5});
     std::vector<PageObject> objects;
     objects.push_back(textItem(kParagraph, "indented words", {120, 150, 400, 162}));
     objects.push_back(std::move(object));
