@@ -93,6 +93,12 @@ std::vector<Line> lines_of(const std::vector<TextSpan>& spans, const std::vector
                 k = r;
                 break;
             }
+        // A mark lower than the letters (a comma, whose box hangs under the baseline) starts
+        // inside its line's height.
+        for (size_t r = rows.size(); k == rows.size() && r-- > 0 && row_boxes[r].y1 > p.rect.y0 - 50;)
+            if (2 * (p.rect.y1 - p.rect.y0) < row_boxes[r].y1 - row_boxes[r].y0 && p.rect.y0 > row_boxes[r].y0 &&
+                p.rect.y0 < row_boxes[r].y1)
+                k = r;
         if (k == rows.size()) {
             rows.emplace_back();
             row_boxes.push_back(p.rect);
@@ -319,7 +325,16 @@ std::vector<Rect> find_unruled_tables(const std::vector<TextSpan>& spans, const 
         size_t next = k + 1;
         float pitch = 0;
         bool spaced = false;
-        while (next < lines.size() && lines[next].segments.size() >= 2 && run.size() < kLongestRun) {
+        // A line of one piece right of the first column that starts where the last cell of the
+        // line above starts carries that cell on (a key/value list whose values wrap): it stays
+        // in the run.
+        const auto carries_on = [&run](const Line& line) {
+            const Rect& piece = line.segments[0].rect;
+            return line.segments.size() == 1 && piece.x0 > run.front()->segments[0].rect.x1 &&
+                   std::fabs(piece.x0 - run.back()->segments.back().rect.x0) <= 2.5f;
+        };
+        while (next < lines.size() && run.size() < kLongestRun &&
+               (lines[next].segments.size() >= 2 || carries_on(lines[next]))) {
             const Line& above = *run.back();
             const float height = std::max(above.rect.y1 - above.rect.y0, 1.0f);
             const float step = lines[next].rect.y0 - above.rect.y0;

@@ -42,6 +42,12 @@ std::vector<Block> get_blocks_from_word_rect(const std::vector<nimbra::base::Rec
 // The sub-columns of a piece of a column, then one block of the words left over.
 std::vector<Block> split_sub_columns(Block& piece);
 
+// Cells in reading order: a line whose first cell starts right of the first cell of the line
+// above and where that line's last cell starts, close under it, carries that cell on and joins
+// it, the line above holding two cells or more. A key/value list without rules has a row where
+// a key starts, a value of several lines staying in its row.
+void join_carried_lines(std::vector<nimbra::base::Rect>& cells);
+
 // Cells by start row, then start column.
 void sort_cells(nimbra::base::TableObject& table);
 // Moves the cells from table into page coordinates and gives each the main colour of its area

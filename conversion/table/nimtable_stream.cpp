@@ -225,6 +225,38 @@ std::vector<Block> split_sub_columns(Block& piece)
     return result;
 }
 
+void join_carried_lines(std::vector<Rect>& cells)
+{
+    std::vector<std::vector<size_t>> lines;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        if (lines.empty() || !NIMAlgorithm::is_same_line(cells[lines.back().front()], cells[k], true))
+            lines.emplace_back();
+        lines.back().push_back(k);
+    }
+    std::vector<bool> joined(cells.size(), false);
+    size_t row = 0;  // the line that starts the row being carried on
+    for (size_t l = 1; l < lines.size(); ++l) {
+        const std::vector<size_t>& head = lines[row];
+        Rect& value = cells[head.back()];
+        const Rect& first = cells[lines[l].front()];
+        const bool carried = head.size() >= 2 && first.x0 > cells[head.front()].x1 &&
+                             std::fabs(first.x0 - value.x0) <= 2.5f && first.y0 - value.y1 <= first.y1 - first.y0;
+        if (!carried) {
+            row = l;
+            continue;
+        }
+        for (size_t k : lines[l]) {
+            value.union_rect(cells[k], false);
+            joined[k] = true;
+        }
+    }
+    size_t kept = 0;
+    for (size_t k = 0; k < cells.size(); ++k)
+        if (!joined[k])
+            cells[kept++] = cells[k];
+    cells.resize(kept);
+}
+
 }  // namespace detail
 
 using detail::Block;
@@ -359,6 +391,7 @@ bool NIMTable::predict_stream_table(const cv::Mat& picture, const std::vector<Re
 
     // A word one glyph wide (a colon, an accent, a bar) is a cell of its own here, not noise.
     cleanup_cell_rects(Rect{0, 0, float(picture.cols), float(picture.rows)}, cells, 0.0f);
+    detail::join_carried_lines(cells);
     if (cells.size() < 2)
         return false;
     parse_stream_table_cells(cells, table);

@@ -248,5 +248,44 @@ TEST(WordBlocksTest, RulesCutColumnsOnlyUnderWordsTheySpan)
     }
 }
 
+TEST(WordBlocksTest, AKeysValueOfSeveralLinesStaysInItsRow)
+{
+    // Keys at the left, values from x 80; lines 12 apart. The second key's value runs on over
+    // the lines below it.
+    struct Case {
+        const char* what;
+        std::vector<Rect> words;
+        int rows;
+        float second_value_bottom;
+    } cases[] = {
+        {"a value of three lines",
+         {{0, 0, 40, 10}, {80, 0, 200, 10}, {0, 12, 50, 22}, {80, 12, 220, 22}, {80, 24, 210, 34}, {80, 36, 150, 46},
+          {0, 48, 45, 58}, {80, 48, 190, 58}},
+         3, 46},
+        // A word starting at the keys' place starts a row, though its line holds no value.
+        {"a line at the keys' place", {{0, 0, 40, 10}, {80, 0, 200, 10}, {0, 12, 50, 22}, {80, 12, 220, 22}, {0, 24, 45, 34}},
+         3, 22},
+        // Set a paragraph's gap below, a line at the values' place is a row of its own.
+        {"a line set well apart", {{0, 0, 40, 10}, {80, 0, 200, 10}, {0, 12, 50, 22}, {80, 12, 220, 22}, {80, 40, 150, 50}},
+         3, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cv::Mat picture(60, 240, CV_8UC4, cv::Scalar(255, 255, 255, 255));
+        TableObject table = tableOf({0, 0, 240, 60}, {});
+        ASSERT_TRUE(NIMTable::predict_stream_table(picture, c.words, table));
+        EXPECT_EQ(table.rows, c.rows);
+        EXPECT_EQ(table.cols, 2);
+        // The second row's value cell.
+        const auto value = std::find_if(table.table_cells.begin(), table.table_cells.end(), [](const auto& cell) {
+            return cell.first.start_row == 2 && cell.first.start_col == 2;
+        });
+        ASSERT_NE(value, table.table_cells.end());
+        EXPECT_EQ(value->first.end_row, 2);
+        EXPECT_GE(value->second.y1, c.second_value_bottom);
+        EXPECT_LT(value->second.y1, c.second_value_bottom + 12);
+    }
+}
+
 }  // namespace
 }  // namespace orlo::test

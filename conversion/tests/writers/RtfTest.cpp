@@ -350,7 +350,8 @@ TEST_F(RtfWriterTest, PagesBecomeSectionsOfFlowingParagraphs)
         EXPECT_NE(next, std::string::npos) << word;
         at = next == std::string::npos ? at : next;
     }
-    EXPECT_NE(rtf.find("\\clbrdrb\\brdrs\\brdrw5"), std::string::npos);
+    // The table has no rules: its cells are written without borders.
+    EXPECT_EQ(rtf.find("\\clbrdr"), std::string::npos);
     EXPECT_NE(rtf.find("\\clcbpat3\\cellx"), std::string::npos);
     EXPECT_NE(rtf.find("{\\pict\\pngblip\\picw10\\pich8\\picwgoal2000\\pichgoal1600"), std::string::npos);
     EXPECT_NE(rtf.find("89504E47"), std::string::npos);  // the PNG signature

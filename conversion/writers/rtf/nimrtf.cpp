@@ -383,9 +383,14 @@ void RTF::AppendTable(const TableObject* table)
     EndParagraph();
     librtf::get_tablerowformat()->left =
         nimdocx::Pt2Twip(std::clamp(table->position.x0 - flow_.left, 0.0f, flow_.width / 2));
+    // A table found without rules is written without them, as its source shows it.
+    const bool ruled = std::any_of(table->cell_borders.begin(), table->cell_borders.end(), [](const CellBorderInfo& b) {
+        return b.left.style != kBorderNone || b.right.style != kBorderNone || b.top.style != kBorderNone ||
+               b.bottom.style != kBorderNone;
+    });
     RTF_TABLECELL_FORMAT* cell = librtf::get_tablecellformat();
     for (RTF_BORDER* border : {&cell->border_left, &cell->border_right, &cell->border_top, &cell->border_bottom}) {
-        border->enabled = true;
+        border->enabled = ruled;
         border->style = 0;
         border->width = 5;
     }
