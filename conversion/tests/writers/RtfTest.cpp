@@ -5,6 +5,7 @@
 #include "writers/WriterFixtures.h"
 
 #include "support/ManualTex.h"
+#include "support/NumberText.h"
 
 #include <chrono>
 #include <fstream>
@@ -835,7 +836,7 @@ TEST_F(RtfWriterTest, TableAfterAnIndentedParagraphKeepsItsRows)
         if (at == std::string::npos)
             return -1.0;
         const size_t y = text.rfind("yMin=\"", at);
-        return y == std::string::npos ? -1.0 : std::strtod(text.c_str() + y + 6, nullptr);
+        return y == std::string::npos ? -1.0 : orlo::test::readDecimal(text.c_str() + y + 6);
     };
     const double name = top_of("Name:"), author = top_of("Author:"), slots = top_of("Slots:");
     ASSERT_GE(name, 0) << text;
