@@ -801,14 +801,25 @@ TEST(QuitRecordTest, MergeAllWindowsGathersEveryTabIntoTheChosenWindow)
 
         ZQBrowserWindowController* chosen = intoMovedWindow ? other : first.get();
         HBBrowserWindowController* left = intoMovedWindow ? static_cast<HBBrowserWindowController*>(first.get()) : other;
-        for (const auto& controller : ZQBrowserWindowList::shared().windowControllers())
+        // The window merged from may be freed once it closes: it is watched through the list's own
+        // handle, not the raw pointer.
+        std::weak_ptr<HBBrowserWindowControllerProtocol> leftWatched;
+        for (const auto& controller : ZQBrowserWindowList::shared().windowControllers()) {
             if (controller.get() == chosen)
                 ZQBrowserWindowList::shared().setMain(controller);
+            if (controller.get() == left)
+                leftWatched = controller;
+        }
+        ASSERT_FALSE(leftWatched.expired());
+        const auto leftShown = [&] {
+            const auto held = leftWatched.lock();
+            return held && ZQBrowserWindowList::isVisible(*held);
+        };
         ASSERT_TRUE(delegate.validateMenuItem(merge));
         delegate.performAction(merge);
-        waitUntil([&] { return chosen->browser()->tabCount() == 4 && !ZQBrowserWindowList::isVisible(*left); }, 20000);
+        waitUntil([&] { return chosen->browser()->tabCount() == 4 && !leftShown(); }, 20000);
         ASSERT_EQ(chosen->browser()->tabCount(), 4) << "the home tab and the three files";
-        EXPECT_FALSE(ZQBrowserWindowList::isVisible(*left)) << "the window merged from closed";
+        EXPECT_FALSE(leftShown()) << "the window merged from closed";
         EXPECT_FALSE(delegate.validateMenuItem(merge));
         EXPECT_TRUE(chosen->browser()->tabContentsAtIndex(0)->isHome());
         QStringList merged;
