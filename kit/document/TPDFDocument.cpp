@@ -20,6 +20,7 @@
 #include "core/forms/VTQPDFWidget.h"
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFPageDrawings.h"
+#include "signature/class_new/VTQPDFSignature.h"
 
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
@@ -1398,12 +1399,7 @@ bool TPDFDocument::writeToURL(const QString& path, bool isSaveFontSubset)
         ok = writeUpdatedCopy(path, subset);
         break;
     case SaveWay::Rewrite:
-        dropSignaturesForRewrite(*this);
-        ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
-            bool written = false;
-            onEngine([&] { written = m_document->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
-            return written;
-        });
+        ok = rewriteOver(path, [&](FPDF_FILEWRITE* sink) { return m_document->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
         break;
     }
     if (ok)
@@ -1441,11 +1437,63 @@ bool TPDFDocument::writeCopyToURL(const QString& path, bool isSaveFontSubset)
     const int subset = isSaveFontSubset ? 1 : 0;
     if (signedSignatureCount() > 0 && canWriteUpdate())
         return writeUpdatedCopy(path, subset);
+    return writeCompleteCopy(path, subset);
+}
+
+bool TPDFDocument::rewriteOver(const QString& path, const std::function<bool(FPDF_FILEWRITE*)>& write)
+{
+    dropSignaturesForRewrite(*this);
     return replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
         bool written = false;
-        onEngine([&] { written = m_document->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
+        onEngine([&] { written = write(sink); });
         return written;
     });
+}
+
+bool TPDFDocument::writeCompleteCopy(const QString& path, int subset)
+{
+    if (signedSignatureCount() == 0)
+        return replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
+            bool written = false;
+            onEngine([&] { written = m_document->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
+            return written;
+        });
+    const QString copyPath = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".pdf"));
+    VTQPDFDocument* copy = copyPath.isEmpty() ? nullptr : workingCopy(copyPath, false, 0);
+    const bool ok = copy && writeWorkingCopy(copy, path, subset);
+    if (!copyPath.isEmpty())
+        QFile::remove(copyPath);
+    return ok;
+}
+
+VTQPDFDocument* TPDFDocument::workingCopy(const QString& copyPath, bool withoutSecurity, int subset)
+{
+    const QByteArray copy = nimbraKit_UTF8String(copyPath);
+    const QByteArray secret = m_password ? nimbraKit_UTF8String(*m_password) : QByteArray();
+    // The widgets the copy draws empty are known here, before the copy's complete file leaves
+    // their values out.
+    const bool isSigned = signedSignatureCount() > 0;
+    VTQPDFDocument* working = nullptr;
+    onEngine([&] {
+        const std::vector<int> signedWidgets = isSigned ? VTQPDFSignature::SignedWidgets(m_document) : std::vector<int>{};
+        if (!m_document->SaveAsCopy(copy.constData(), withoutSecurity ? VTQPDFDocumentSaveWithoutSecurity : VTQPDFDocumentSaveFull,
+                                    subset))
+            return;
+        working = new VTQPDFDocument;
+        int code = working->LoadDocument(copy.constData(), m_password ? secret.constData() : nullptr);
+        if (code == TPDFDocumentErrorPassword && m_document->GetCrypt().HasPassword()) {
+            // The copy carries the passwords set for this save, not the one that opened us.
+            delete working;
+            working = new VTQPDFDocument;
+            const std::string& pending = m_document->GetCrypt().userPassword;
+            code = working->LoadDocument(copy.constData(), pending.c_str());
+        }
+        if (code != 0 || !VTQPDFSignature::DrawUnsigned(working, signedWidgets)) {
+            delete working;
+            working = nullptr;
+        }
+    });
+    return working;
 }
 
 namespace {
@@ -1507,15 +1555,10 @@ bool TPDFDocument::writeToURL(const QString& path, const QVariantMap& options, b
         return false;
     const int subset = isSaveFontSubset ? 1 : 0;
     stampModificationDate();
-    dropSignaturesForRewrite(*this);
-    const bool ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
-        bool written = false;
-        onEngine([&] {
-            applyPasswordOptions(m_document, options);
-            m_document->SetPermissionsInfo(engineInfo);
-            written = m_document->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset);
-        });
-        return written;
+    const bool ok = rewriteOver(path, [&](FPDF_FILEWRITE* sink) {
+        applyPasswordOptions(m_document, options);
+        m_document->SetPermissionsInfo(engineInfo);
+        return m_document->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset);
     });
     // The settings stay with the engine document for later saves, as the options asked.
     if (ok) {
@@ -1539,14 +1582,8 @@ bool TPDFDocument::writeDecryptToURL(const QString& path, bool isSaveFontSubset)
         return false;
     const int subset = isSaveFontSubset ? 1 : 0;
     stampModificationDate();
-    dropSignaturesForRewrite(*this);
-    const bool ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
-        bool written = false;
-        onEngine([&] {
-            written = m_document->SaveAsCopy(sink, VTQPDFDocumentSaveWithoutSecurity, subset);
-        });
-        return written;
-    });
+    const bool ok = rewriteOver(
+        path, [&](FPDF_FILEWRITE* sink) { return m_document->SaveAsCopy(sink, VTQPDFDocumentSaveWithoutSecurity, subset); });
     if (ok)
         savedTo(path);
     return ok;
@@ -1572,27 +1609,11 @@ bool TPDFDocument::writeDerivedCopy(const QString& path, bool isSaveFontSubset, 
     if (copyPath.isEmpty())
         return false;
     stampModificationDate();
-    const QByteArray copy = nimbraKit_UTF8String(copyPath);
-    const QByteArray secret = m_password ? nimbraKit_UTF8String(*m_password) : QByteArray();
     const int subset = isSaveFontSubset ? 1 : 0;
-    VTQPDFDocument* derived = nullptr;
+    VTQPDFDocument* derived = workingCopy(copyPath, false, 0);
     onEngine([&] {
-        if (!m_document->SaveAsCopy(copy.constData(), VTQPDFDocumentSaveFull, 0))
+        if (!derived)
             return;
-        derived = new VTQPDFDocument;
-        int code = derived->LoadDocument(copy.constData(), m_password ? secret.constData() : nullptr);
-        if (code == TPDFDocumentErrorPassword && m_document->GetCrypt().HasPassword()) {
-            // The copy carries the passwords set for this save, not the one that opened us.
-            delete derived;
-            derived = new VTQPDFDocument;
-            const std::string& pending = m_document->GetCrypt().userPassword;
-            code = derived->LoadDocument(copy.constData(), pending.c_str());
-        }
-        if (code != 0) {
-            delete derived;
-            derived = nullptr;
-            return;
-        }
         const int count = derived->GetPageCount();
         for (int i = 0; i < count; ++i) {
             VTQPDFPage page(derived, i);

@@ -790,6 +790,18 @@ private:
     // Those bytes as they are: a byte copy to another target, nothing to write on the own file.
     bool writeFileBytes(const QString& path);
     bool writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten);
+    // The complete file the document becomes, written over `path` as replaceByCopy does by
+    // `write` (run on the engine queue): first the signatures that file can no longer carry
+    // leave the document (dropSignaturesForRewrite).
+    bool rewriteOver(const QString& path, const std::function<bool(FPDF_FILEWRITE*)>& write);
+    // A complete copy over `path` that leaves the document as it is; a signed document's is
+    // written from a working copy, so that it claims no signature it does not carry.
+    bool writeCompleteCopy(const QString& path, int subset);
+    // A second engine document over a private complete copy of this one, written to `copyPath`
+    // (without encryption when asked), for a write that makes a new file of it; null when any step fails. Its
+    // complete file left out the signature values, and the signed fields are drawn there as
+    // empty ones: this document keeps its signatures and their look.
+    VTQPDFDocument* workingCopy(const QString& copyPath, bool withoutSecurity, int subset);
     // Writes a second engine document over `path` as a complete copy and deletes it.
     bool writeWorkingCopy(VTQPDFDocument* copy, const QString& path, int subset);
     // `jpeg`, when given, is the image's own JPEG data, handed to the engine as it is.

@@ -97,19 +97,13 @@ bool TPDFDocument::writeStandardPDFToFilePath(const QString& path, const TPDFSta
     const QString copyPath = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".pdf"));
     if (copyPath.isEmpty())
         return false;
-    const QByteArray copy = QFile::encodeName(copyPath);
-    const QByteArray secret = m_password ? nimbraKit_UTF8String(*m_password) : QByteArray();
     const int subset = isSaveFontSubset ? 1 : 0;
+    VTQPDFDocument* document = workingCopy(copyPath, true, m_document->IsEncrypted() ? subset : 0);
     VTQPDFDocument* converted = nullptr;
     std::map<std::string, int> removed;
     onEngine([&] {
-        if (!m_document->SaveAsCopy(copy.constData(), VTQPDFDocumentSaveWithoutSecurity, m_document->IsEncrypted() ? subset : 0))
+        if (!document)
             return;
-        auto* document = new VTQPDFDocument;
-        if (document->LoadDocument(copy.constData(), m_password ? secret.constData() : nullptr) != 0) {
-            delete document;
-            return;
-        }
         VTQPDFToStandardPDF front(document);
         if (type.format == 4)
             front.SetConfig({title.data(), int32_t(title.size()), language});

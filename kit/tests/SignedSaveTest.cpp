@@ -103,6 +103,74 @@ bool startsWith(const std::string& bytes, const std::string& prefix)
 
 const QString kIdPassword = QStringLiteral("pw");
 
+// Burns a redaction into the page's corner at (250, 10), so that the file takes no update.
+bool redactCorner(const std::shared_ptr<TPDFDocument>& document)
+{
+    auto mark = std::make_shared<TPDFRedactAnnotation>();
+    if (!mark->initWithDocument(document))
+        return false;
+    mark->setQuadrilateralPoints({{250, 10}, {290, 10}, {250, 40}, {290, 40}});
+    document->pageAtIndex(0)->addAnnotation(mark);
+    return !document->applyRedactions().empty();
+}
+
+// The text the first page shows, its annotations' faces included, as poppler draws them (MuPDF
+// draws a signature field without a value in a face of its own).
+std::string drawnText(const std::filesystem::path& pdf)
+{
+    return runTool({"pdftotext", "-q", "-f", "1", "-l", "1", pdf.string(), "-"}).output;
+}
+
+// The form of twoWidgetPdf with "Approval" signed under a face that names "Zebedee", at that
+// time.
+std::filesystem::path signedWithFace(const FixtureFolder& dir, const QDateTime& signedAt = QDateTime())
+{
+    const auto form = signtest::twoWidgetPdf(dir, "form.pdf", "Second", {});
+    const std::string id = signtest::digitalId(dir);
+    auto source = TPDFDocument::createWithURL(qpath(form));
+    auto approval = field<TPDFSignatureWidgetAnnotation>(source, "Approval");
+    EXPECT_TRUE(approval);
+    TPDFSignatureConfig look;
+    look.isDrawOnlyContent = true;
+    look.contents = {{"Signed by", "Zebedee"}};
+    approval->signAppearanceConfig(look);
+    const auto file = dir.file("signed.pdf");
+    EXPECT_TRUE(approval && source->writeSignatureToURL(qpath(file), approval, QString::fromStdString(id), kIdPassword,
+                                                        std::nullopt, std::nullopt, 2, signedAt));
+    EXPECT_NE(drawnText(file).find("Zebedee"), std::string::npos) << drawnText(file);
+    return file;
+}
+
+// A signature field "Approval" whose value is held by the field and whose widget is its kid,
+// drawn with a face naming "Zebedee"; the value claims signed bytes. Something to redact at
+// (250, 10).
+std::filesystem::path signedFieldWithKid(const FixtureFolder& dir)
+{
+    const std::string face = "BT /F1 12 Tf 10 20 Td (Signed by Zebedee) Tj ET";
+    const std::string mark = "0 0 1 rg 250 10 40 30 re f";
+    dir.writeFile("kid.raw",
+                  orlo::test::pdfFromObjects({
+                      "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] /SigFlags 3"
+                      " /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> >> >>",
+                      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Contents 4 0 R /Annots [6 0 R] >>",
+                      "<< /Length " + std::to_string(mark.size()) + " >>\nstream\n" + mark + "\nendstream",
+                      "<< /FT /Sig /T (Approval) /V 7 0 R /Kids [6 0 R] >>",
+                      "<< /Type /Annot /Subtype /Widget /Parent 5 0 R /Rect [20 200 220 250] /F 4 /P 3 0 R"
+                      " /AP << /N 9 0 R >> >>",
+                      "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached"
+                      " /ByteRange [0 100 200 300] /Contents <3000> >>",
+                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                      "<< /Type /XObject /Subtype /Form /BBox [0 0 200 50] /Resources << /Font << /F1 8 0 R >> >>"
+                      " /Length " + std::to_string(face.size()) + " >>\nstream\n" + face + "\nendstream",
+                  }));
+    const auto file = dir.file("kid.pdf");
+    const auto made = runTool({"qpdf", dir.file("kid.raw").string(), file.string()});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    EXPECT_NE(drawnText(file).find("Zebedee"), std::string::npos) << drawnText(file);
+    return file;
+}
+
 }  // namespace
 
 // Filling the form, adding a mark or signing again and then saving: the file grows by an update
@@ -304,7 +372,8 @@ TEST(SignedSave, RewritesWaitForTheUsersAgreement)
              return d.writeToURL(p, QVariantMap{{TPDFDocumentUserPasswordOption, "user"}}, false);
          }},
         {"removing security", [](TPDFDocument& d, const QString& p) { return d.writeDecryptToURL(p); }},
-        {"flattening", [](TPDFDocument& d, const QString& p) { return d.writeFlattenToURL(p); }},
+        // Drawn empty, the signed field has a face to flatten into the page.
+        {"flattening", [](TPDFDocument& d, const QString& p) { return d.writeFlattenToURL(p); }, false},
         {"optimising", [](TPDFDocument& d, const QString& p) { return d.writeOptimizeToURL(p, QVariantMap{}); }},
         // PDF/A takes out the widgets that have no appearance, as the signature fields here.
         {"a PDF/A copy", [](TPDFDocument& d, const QString& p) { return d.writePDFAToURL(p, 2); }, false},
@@ -401,39 +470,20 @@ TEST(SignedSave, VerdictsFollowTheFileWritten)
 TEST(SignedSave, AnAgreedRewriteLeavesAnUnsignedFieldInTheDocumentAndTheFile)
 {
     FixtureFolder dir;
-    const auto form = signtest::twoWidgetPdf(dir, "form.pdf", "Second", {});
-    const std::string id = signtest::digitalId(dir);
-    auto source = TPDFDocument::createWithURL(qpath(form));
-    auto approval = field<TPDFSignatureWidgetAnnotation>(source, "Approval");
-    ASSERT_TRUE(approval);
-    TPDFSignatureConfig look;
-    look.isDrawOnlyContent = true;
-    look.contents = {{"Signed by", "Zebedee"}};
-    approval->signAppearanceConfig(look);
     const QDateTime signedAt = QDateTime::fromSecsSinceEpoch(981173106);
-    const auto file = dir.file("signed.pdf");
-    ASSERT_TRUE(source->writeSignatureToURL(qpath(file), approval, QString::fromStdString(id), kIdPassword,
-                                            std::nullopt, std::nullopt, 2, signedAt));
-    const auto drawn = [](const std::filesystem::path& pdf) {
-        return runTool({"mutool", "draw", "-q", "-F", "txt", "-o", "-", pdf.string(), "1"}).output;
-    };
-    ASSERT_NE(drawn(file).find("Zebedee"), std::string::npos) << drawn(file);
+    const auto file = signedWithFace(dir, signedAt);
 
     auto document = TPDFDocument::createWithURL(qpath(file));
     ASSERT_EQ(document->signatures().value().size(), 1u);
     EXPECT_EQ(document->signatures().value().at(0)->date(), std::optional<QDateTime>(signedAt));
-    auto mark = std::make_shared<TPDFRedactAnnotation>();
-    ASSERT_TRUE(mark->initWithDocument(document));
-    mark->setQuadrilateralPoints({{250, 10}, {290, 10}, {250, 40}, {290, 40}});
-    document->pageAtIndex(0)->addAnnotation(mark);
-    ASSERT_FALSE(document->applyRedactions().empty());
+    ASSERT_TRUE(redactCorner(document));
     document->setMayInvalidateSignatures(true);
     ASSERT_TRUE(document->writeToURL(qpath(file)));
 
     std::string said;
     EXPECT_EQ(poppler(file, &said).total, 0) << said;
     EXPECT_NE(said.find("The signature form field is not signed."), std::string::npos) << said;
-    EXPECT_EQ(drawn(file).find("Zebedee"), std::string::npos) << drawn(file);
+    EXPECT_EQ(drawnText(file).find("Zebedee"), std::string::npos) << drawnText(file);
     // The open document: nothing signed to count or verify, and the field drawn empty.
     EXPECT_EQ(document->signedSignatureCount(), 0);
     EXPECT_TRUE(document->signatures().value().empty());
@@ -443,4 +493,51 @@ TEST(SignedSave, AnAgreedRewriteLeavesAnUnsignedFieldInTheDocumentAndTheFile)
     EXPECT_EQ(shown->signature(), nullptr);
     const auto reopened = TPDFDocument::createWithURL(qpath(file));
     EXPECT_TRUE(field<TPDFSignatureWidgetAnnotation>(reopened, "Approval"));
+}
+
+// What is written from a signed document that must be rewritten (here after a redaction) holds
+// no signature, and its page claims none: the signed field is drawn empty there, also one whose
+// widget is a kid of the field. A copy leaves the open document signed, as it was; the
+// document's own rewrite leaves it unsigned, as its file.
+TEST(SignedSave, ARewriteDrawsTheSignedFieldsEmptyInWhatItWrites)
+{
+    struct Write {
+        const char* name;
+        std::function<bool(TPDFDocument&, const QString&)> write;
+        bool isCopy;
+    };
+    const Write writes[] = {
+        {"a save", [](TPDFDocument& d, const QString& p) { return d.writeToURL(p); }, false},
+        {"removing security", [](TPDFDocument& d, const QString& p) { return d.writeDecryptToURL(p); }, false},
+        {"a copy", [](TPDFDocument& d, const QString& p) { return d.writeCopyToURL(p); }, true},
+        {"a flattened copy", [](TPDFDocument& d, const QString& p) { return d.writeFlattenToURL(p); }, true},
+        {"a PDF/A copy", [](TPDFDocument& d, const QString& p) { return d.writePDFAToURL(p, 2); }, true},
+    };
+    const std::pair<const char*, std::filesystem::path (*)(const FixtureFolder&)> fixtures[] = {
+        {"a signed widget", [](const FixtureFolder& dir) { return signedWithFace(dir); }},
+        {"a field with its widget as a kid", signedFieldWithKid},
+    };
+    const auto check = [](std::filesystem::path (*make)(const FixtureFolder&), const Write& w) {
+            FixtureFolder dir;
+            const auto file = make(dir);
+            auto document = TPDFDocument::createWithURL(qpath(file));
+            ASSERT_TRUE(redactCorner(document));
+            document->setMayInvalidateSignatures(true);
+            const auto target = dir.file("written.pdf");
+            ASSERT_TRUE(w.write(*document, qpath(target)));
+
+            EXPECT_TRUE(orlo::test::qpdfCheck(target));
+            std::string said;
+            EXPECT_EQ(poppler(target, &said).total, 0) << said;
+            EXPECT_EQ(drawnText(target).find("Zebedee"), std::string::npos) << drawnText(target);
+            const auto shown = field<TPDFSignatureWidgetAnnotation>(document, "Approval");
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->isSigned(), w.isCopy);
+            EXPECT_EQ(document->signedSignatureCount(), w.isCopy ? 1 : 0);
+    };
+    for (const auto& [shape, make] : fixtures)
+        for (const Write& w : writes) {
+            SCOPED_TRACE(std::string(shape) + ", " + w.name);
+            check(make, w);
+        }
 }

@@ -3,6 +3,7 @@
 // page (tab order); its scripts (/AA); and the entries of signature fields.
 
 #include "core/annots/VTQPDFDictEngineFX.h"
+#include "core/annots/VTQFieldChain.h"
 
 #include "core/appearance/VTQGenerateAP.h"
 #include "core/document/VTQEngineContext.h"
@@ -571,7 +572,8 @@ int VTQPDFDictEngineFX::IsSigned()
 {
     if (!context())
         return 0;
-    pdf_obj* v = entry(m_dict, "V");
+    // A widget of a field with kids has its value in the field above it.
+    pdf_obj* v = inherited(m_dict, "V");
     return isDict(v) && bytesOf(entry(v, "Type")) == "Sig" ? 1 : 0;
 }
 
@@ -579,7 +581,12 @@ int VTQPDFDictEngineFX::ResetSignature()
 {
     if (!context())
         return 0;
-    removeEntry(m_dict, "V");
+    // The value goes from the field that holds it, the widget's own or the one above it.
+    pdf_obj* holder = m_dict;
+    for (int depth = 0; holder && depth < vtq::annots::kMaxFieldDepth && !entry(holder, "V"); ++depth)
+        holder = parentDict(holder);
+    if (holder && entry(holder, "V"))
+        removeEntry(holder, "V");
     removeEntry(m_dict, "AP");
     return 1;
 }

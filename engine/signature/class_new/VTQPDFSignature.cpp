@@ -1,6 +1,7 @@
 #include "signature/class_new/VTQPDFSignature.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/annots/VTQPDFDictEngine.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQFileAccess.h"
 #include "core/document/VTQGuarded.h"
@@ -8,6 +9,7 @@
 #include "core/document/VTQPDFDocument.h"
 #include "core/document/VTQSignatureValues.h"
 #include "core/document/VTQStringUtils.h"
+#include "core/forms/VTQPDFWidgetSignature.h"
 #include "core/page/VTQPDFPage.h"
 #include "signature/class_new/VTQPDFX509.h"
 #include "signature/yopenssl/bf_segments.h"
@@ -27,6 +29,8 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <cstdint>
@@ -396,6 +400,72 @@ bool VTQPDFSignature::DropSignatureValues(VTQPDFDocument* document)
     return ctx && doc && VTQApplyEntryEdits(ctx, doc, VTQSignatureValueEdits(ctx, doc));
 }
 
+std::vector<int> VTQPDFSignature::SignedWidgets(VTQPDFDocument* document)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = document ? document->GetDocument() : nullptr;
+    if (!ctx || !doc)
+        return {};
+    std::vector<int> widgets;
+    std::set<int> seen;
+    for (const VTQEntryEdit& edit : VTQSignatureValueEdits(ctx, doc)) {
+        if (edit.path.size() != 1 || edit.path.front() != PDF_NAME(V))
+            continue;
+        vtq::guarded(ctx, [&] {
+            pdf_obj* field = pdf_load_object(ctx, doc, edit.num);
+            pdf_obj* kids = pdf_dict_get(ctx, field, PDF_NAME(Kids));
+            if (pdf_name_eq(ctx, pdf_dict_get(ctx, field, PDF_NAME(Subtype)), PDF_NAME(Widget)) || !pdf_is_array(ctx, kids)) {
+                if (seen.insert(edit.num).second)
+                    widgets.push_back(edit.num);
+            } else {
+                for (int i = 0, n = pdf_array_len(ctx, kids); i < n; ++i) {
+                    pdf_obj* kid = pdf_array_get(ctx, kids, i);
+                    if (pdf_is_indirect(ctx, kid) &&
+                        pdf_name_eq(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Subtype)), PDF_NAME(Widget)) &&
+                        seen.insert(pdf_to_num(ctx, kid)).second)
+                        widgets.push_back(pdf_to_num(ctx, kid));
+                }
+            }
+            pdf_drop_obj(ctx, field);
+        });
+    }
+    return widgets;
+}
+
+namespace {
+
+// The page index and the place in its /Annots of each widget listed there: a widget names its
+// page, one that does not is looked for in every page's list.
+std::map<int, std::pair<int, int>> placesOfWidgets(fz_context* ctx, pdf_document* doc, const std::vector<int>& widgets)
+{
+    std::map<int, std::pair<int, int>> places;
+    const auto findOn = [&](int page, int widget) {
+        pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, page), PDF_NAME(Annots));
+        for (int a = 0, n = pdf_array_len(ctx, annots); a < n; ++a)
+            if (pdf_to_num(ctx, pdf_array_get(ctx, annots, a)) == widget) {
+                places[widget] = {page, a};
+                return true;
+            }
+        return false;
+    };
+    for (const int widget : widgets) {
+        vtq::guarded(ctx, [&] {
+            pdf_obj* dict = pdf_load_object(ctx, doc, widget);
+            pdf_obj* owner = pdf_dict_get(ctx, dict, PDF_NAME(P));
+            pdf_drop_obj(ctx, dict);  // the page is the document's, kept by its object
+            const int named = owner ? pdf_lookup_page_number(ctx, doc, owner) : -1;
+            if (named >= 0 && findOn(named, widget))
+                return;
+            for (int i = 0, n = pdf_count_pages(ctx, doc); i < n; ++i)
+                if (i != named && findOn(i, widget))
+                    return;
+        });
+    }
+    return places;
+}
+
+}  // namespace
+
 std::vector<int> VTQPDFSignature::PagesOfSignedFields(VTQPDFDocument* document)
 {
     fz_context* ctx = vtq::ctx();
@@ -403,26 +473,32 @@ std::vector<int> VTQPDFSignature::PagesOfSignedFields(VTQPDFDocument* document)
     if (!ctx || !doc)
         return {};
     std::set<int> pages;
-    for (const VTQEntryEdit& edit : VTQSignatureValueEdits(ctx, doc)) {
-        if (edit.path.size() != 1 || edit.path.front() != PDF_NAME(V))
-            continue;
-        vtq::guarded(ctx, [&] {
-            // A widget names its page; one that does not is looked for in the pages' lists.
-            pdf_obj* field = pdf_load_object(ctx, doc, edit.num);
-            pdf_obj* owner = pdf_dict_get(ctx, field, PDF_NAME(P));
-            pdf_drop_obj(ctx, field);  // the page is the document's, kept by its object
-            int page = owner ? pdf_lookup_page_number(ctx, doc, owner) : -1;
-            for (int i = 0, n = pdf_count_pages(ctx, doc); page < 0 && i < n; ++i) {
-                pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, i), PDF_NAME(Annots));
-                for (int a = 0; page < 0 && a < pdf_array_len(ctx, annots); ++a)
-                    if (pdf_to_num(ctx, pdf_array_get(ctx, annots, a)) == edit.num)
-                        page = i;
-            }
-            if (page >= 0)
-                pages.insert(page);
-        });
-    }
+    for (const auto& [widget, place] : placesOfWidgets(ctx, doc, SignedWidgets(document)))
+        pages.insert(place.first);
     return {pages.begin(), pages.end()};
+}
+
+bool VTQPDFSignature::DrawUnsigned(VTQPDFDocument* copy, const std::vector<int>& widgets)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = copy ? copy->GetDocument() : nullptr;
+    if (!ctx || !doc)
+        return false;
+    const auto places = placesOfWidgets(ctx, doc, widgets);
+    bool cleared = true;
+    std::map<int, std::unique_ptr<VTQPDFPage>> pages;
+    for (const auto& [widget, place] : places) {
+        auto& page = pages[place.first];
+        if (!page)
+            page = std::make_unique<VTQPDFPage>(copy, place.first);
+        VTQPDFWidgetSignature field(page.get(), place.second);
+        // The signed face goes with what the copy still holds of the value; then the field is
+        // drawn as an empty one where the form says how, as the open document draws it after
+        // the same drop. Without a face it reads as an empty field all the same.
+        cleared = field.GetDictEngine() && field.GetDictEngine()->ResetSignature() && cleared;
+        field.UpdateAp(0);
+    }
+    return cleared;
 }
 
 pdf_obj* VTQPDFSignature::signatureDict() const

@@ -131,8 +131,16 @@ public:
     // catalogue's signature permissions and the form's append-only flag. The fields stay,
     // unsigned; their appearances are still the signed ones. False when MuPDF failed part way.
     static bool DropSignatureValues(VTQPDFDocument* document);
+    // The widgets of the signed fields as object numbers, each once, in field order: the field
+    // itself where it is its own widget, else its kids.
+    static std::vector<int> SignedWidgets(VTQPDFDocument* document);
     // The indexes of the pages that hold a signed field's widget, each once, in order.
     static std::vector<int> PagesOfSignedFields(VTQPDFDocument* document);
+    // Draws these widgets (SignedWidgets of the document `copy` was written from) as fields that
+    // hold no signature, in a private complete copy about to be written as a new file: the
+    // complete file left their values out and kept the object numbers. False when a signed face
+    // could not be taken out.
+    static bool DrawUnsigned(VTQPDFDocument* copy, const std::vector<int>& widgets);
 
     // 1 when a PKCS#7 is held afterwards. Takes `p7` when given, else parses /Contents of /V.
     int LoadPKCS7(PKCS7* p7);
