@@ -20,8 +20,10 @@ and then PSS with ten files open (OrloPDF and qpdfview in ten tabs, the mupdf vi
 processes): ten different real manuals, and ten copies of the book; and opening a second file
 into the running OrloPDF: the longest time its window took to repaint an area uncovered by a
 small window of ours (the GUI thread's longest stall).
-A page's area is the largest white rectangle of the settled screen; "visible" is the first frame
-with half its final ink, "settled" the first frame from which it no longer changes.
+A page's area is the largest rectangle of the settled screen outlined by straight edges that holds
+ink and no smaller such rectangle of a fifth of its size (the page, not the view round it nor a
+thumbnail beside it); "visible" is the first frame showing half its final ink (what stands off its
+commonest colour) in place, "settled" the first frame from which it no longer changes.
 
 ORLO_BENCH_PARTS names the parts to run, of reading (first page and paging), first (the first
 page alone, for quick rounds while working on the start), tabs and stall (the open into the
@@ -140,7 +142,9 @@ libc.free.argtypes = [ctypes.c_void_p]
 
 
 class Poller(threading.Thread):
-    """Keeps every change of the screen (every second pixel each way) with the time it was seen."""
+    """Keeps every change of the screen, at half size, with the time it was seen. Each pixel kept is
+    the darkest of the four it stands for, so a rule one pixel wide (a page's frame, a scroll bar's
+    border) stays on the frames."""
 
     def __init__(self, t0):
         super().__init__(daemon=True)
@@ -158,7 +162,8 @@ class Poller(threading.Thread):
         screen = Screen()
         tick = time.monotonic()
         while not self.stop.is_set():
-            frame = screen.grab()[::2, ::2]
+            full = screen.grab()
+            frame = full.reshape(SCREEN[1] // 2, 2, SCREEN[0] // 2, 2, 3).min(axis=(1, 3))
             now = time.monotonic() - self.t0
             if not self.frames or not np.array_equal(frame, self.frames[-1][1]):
                 self.frames.append((now, frame))
@@ -170,31 +175,109 @@ class Poller(threading.Thread):
         return self.frames[-1][0] if self.frames else 0.0
 
 
+def runs(mask):
+    """The runs of True along the last axis of `mask`: (line, first, end) arrays."""
+    padded = np.zeros(mask.shape[:-1] + (mask.shape[-1] + 2,), np.int8)
+    padded[..., 1:-1] = mask
+    line, at = np.nonzero(np.diff(padded, axis=-1))
+    return line[::2], at[::2], at[1::2]
+
+
+def closed(mask, axis, gap=12):
+    """`mask` with gaps of up to `gap` pixels along `axis` between two Trues filled: an outline
+    crossed by a picture's pixels of the colour beside it, or by ink as dark as the screen round the
+    window, still runs on."""
+    lines = np.moveaxis(mask, axis, -1)
+    shape = lines.shape
+    flat = lines.reshape(-1, shape[-1])
+    line, first, end = runs(~flat)
+    fill = (end - first <= gap) & (first > 0) & (end < shape[-1])
+    delta = np.zeros((flat.shape[0], shape[-1] + 1), np.int32)
+    np.add.at(delta, (line[fill], first[fill]), 1)
+    np.add.at(delta, (line[fill], end[fill]), -1)
+    filled = flat | (np.cumsum(delta, axis=1)[:, :-1] > 0)
+    return np.moveaxis(filled.reshape(shape), -1, axis)
+
+
 def page_area(frame):
-    """The page: the longest run of columns that are mostly white, then of rows mostly white
-    across them (text leaves a page mostly white; the thumbnails beside it are shorter)."""
-    white = np.all(frame >= 250, axis=2)
+    """The page: the largest rectangle with ink in it, outlined by straight edges (a change of colour
+    along all four sides), that holds no other one of a fifth of its size. A page view, a window or a
+    pane round the page is such an outline too, but it holds the page; thumbnails are smaller. Found
+    by its outline rather than by its paper, as a cover or a picture page has no white to find."""
+    f = frame.astype(np.int16)
+    changes = np.abs(np.diff(f, axis=1)).max(axis=2) > 6  # [y, x]: between columns x and x + 1
+    # Changes in a row up to a column: a row holds none between two columns when both counts match.
+    count = np.cumsum(changes, axis=1)
+    across = closed(changes, 0)
+    down = closed(np.abs(np.diff(f, axis=0)).max(axis=2) > 6, 1)    # [y, x]: between rows y and y + 1
+    shortest = frame.shape[0] // 12
+    x, y0, y1 = runs(across.T)
+    keep = y1 - y0 >= shortest
+    sides = sorted(zip(x[keep] + 1, y0[keep], y1[keep]))
 
-    def longest(mask):
-        edges = np.flatnonzero(np.diff(np.concatenate(([0], mask.astype(np.int8), [0]))))
-        runs = list(zip(edges[::2], edges[1::2]))
-        return max(runs, key=lambda r: r[1] - r[0]) if runs else (0, 0)
+    def edge(y, left, right):
+        """Whether a row boundary near y changes colour across most of left..right."""
+        rows = down[max(0, y - 1):y + 2, left:right]
+        return rows.size and rows.mean(axis=1).max() >= 0.8
 
-    columns = white.sum(axis=0)
-    left, right = longest(columns >= 0.5 * columns.max())
-    rows = white[:, left:right].mean(axis=1) if right > left else np.zeros(frame.shape[0])
-    # Averaged over a few rows: a link's frame or a rule across the text is one dark row.
-    top, bottom = longest(np.convolve(rows, np.ones(9) / 9, mode="same") >= 0.5)
-    return int(left), int(top), int(right), int(bottom)
+    found = []
+    for i, (left, top, bottom) in enumerate(sides):
+        for right, top2, bottom2 in sides[i + 1:]:
+            # The sides of a page cut by its view's edge or a scroll bar may run on past it, and
+            # those of the pages above and below it on from it, over the gap of background between.
+            t, b = max(top, top2), min(bottom, bottom2)
+            if right - left < shortest or b - t < shortest:
+                continue
+            # A row of the background's colour, all across and beside the left side, is a gap.
+            gap = (count[t:b, right - 2] == count[t:b, left - 1]) & ~changes[t:b, left - 1]
+            for _, start, end in zip(*runs(~gap[np.newaxis])):
+                first, last = t + start, t + end
+                if last - first >= shortest and edge(first - 1, left, right) and edge(last - 1, left, right):
+                    found.append((int(left), int(first), int(right), int(last)))
+
+    def area(r):
+        return (r[2] - r[0]) * (r[3] - r[1])
+
+    def holds(outer, inner):
+        """Whether `inner` lies in `outer` with room round it on two sides at least: a page in its
+        view, not a rule across the page that closes a rectangle with the page's own sides."""
+        inside = [inner[0] >= outer[0] - 2, inner[1] >= outer[1] - 2, inner[2] <= outer[2] + 2, inner[3] <= outer[3] + 2]
+        apart = [inner[0] > outer[0] + 2, inner[1] > outer[1] + 2, inner[2] < outer[2] - 2, inner[3] < outer[3] - 2]
+        return all(inside) and sum(apart) >= 2 and 5 * area(inner) >= area(outer)
+
+    inked = {}
+
+    def has_ink(r):
+        if r not in inked:
+            inked[r] = ink(frame, r) > 0
+        return inked[r]
+
+    found.sort(key=area, reverse=True)
+    return next((r for r in found if has_ink(r) and not any(holds(r, o) and has_ink(o) for o in found)),
+                (0, 0, 0, 0))
+
+
+def inks(region):
+    """Which pixels of the region stand far from its commonest colour, the paper its ink is set on."""
+    packed = region.astype(np.int32) @ np.array([65536, 256, 1], np.int32)
+    values, counts = np.unique(packed, return_counts=True)
+    common = values[np.argmax(counts)]
+    paper = np.array([common >> 16, (common >> 8) & 255, common & 255], np.int16)
+    return np.abs(region.astype(np.int16) - paper).max(axis=2) > 24
 
 
 def ink(frame, area):
-    """The dark pixels of the area, once it is a page (mostly white): a black screen has no ink."""
+    """The ink pixels of the area: an empty page view or a black screen has none."""
     left, top, right, bottom = area
     region = frame[top:bottom, left:right]
-    if region.size == 0 or np.all(region >= 250, axis=2).mean() < 0.5:
-        return 0
-    return int(np.count_nonzero(np.any(region < 160, axis=2)))
+    return int(np.count_nonzero(inks(region))) if region.size else 0
+
+
+def inked(frame, final, area):
+    """How many of the final frame's ink pixels in the area the frame shows already."""
+    left, top, right, bottom = area
+    want, have = final[top:bottom, left:right], frame[top:bottom, left:right]
+    return int(np.count_nonzero(inks(want) & (np.abs(have.astype(np.int16) - want).max(axis=2) <= 24)))
 
 
 def pss_kib(pids):
@@ -274,7 +357,7 @@ def first_page(program, files, home, processes=1):
     want = ink(final, area)
     visible = settled = None
     for i, (t, frame) in enumerate(poller.frames):
-        if visible is None and want and ink(frame, area) * 2 >= want:
+        if visible is None and want and inked(frame, final, area) * 2 >= want:
             visible = t
         region = frame[top:bottom, left:right]
         if all(np.array_equal(region, f[top:bottom, left:right]) for _, f in poller.frames[i:]):
