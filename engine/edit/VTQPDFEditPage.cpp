@@ -480,13 +480,33 @@ bool VTQPDFEditPage::MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& befor
 
 namespace {
 
+// Whether a line holds a gap between two glyphs as wide as a tab's: a row of a table, whose
+// columns are set apart by more than a word space.
+bool hasTabGap(const VTQPDFEditTextSection& section, const VTQPDFEditTextLine& line)
+{
+    const float em = line.font_size;
+    const VTQTextChar* previous = nullptr;
+    for (int32_t c = std::max(line.first_char, 0); c <= line.last_char && c < (int32_t)section.chars.size(); ++c) {
+        const VTQTextChar& ch = section.chars[(size_t)c];
+        if (ch.char_code == -1 || ch.unicode == 32)
+            continue;
+        if (previous && ch.origin.x - (previous->origin.x + previous->width) > kVTQEditTabGap * em)
+            return true;
+        previous = &ch;
+    }
+    return false;
+}
+
 // Whether a paragraph was wrapped at a measure: two of its lines before the last end at its right
 // edge. The lines of a listing or of verse end where their text does, which says nothing of the
-// column.
+// column; the rows of a table end together at its last column, which is no measure either.
 bool fillsItsMeasure(const VTQPDFEditTextSection& section)
 {
     if (section.lines.size() < 3)
         return false;
+    for (size_t l = 0; l + 1 < section.lines.size(); ++l)
+        if (hasTabGap(section, section.lines[l]))
+            return false;
     float right = -std::numeric_limits<float>::infinity();
     for (size_t l = 0; l + 1 < section.lines.size(); ++l)
         right = std::max(right, section.lines[l].GetFrame().right);
@@ -522,6 +542,26 @@ float VTQPDFEditPage::GetColumnRight(VTQPDFEditArea* area) const
             if (apart < nearest)
                 nearest = apart, right = f.right;
         }
+    }
+    // Text beside the area on its right, level with it, starts the next column: the lines end an
+    // em short of it. It bounds a measure; without one it is the measure only of a one-line block,
+    // which has no width of its own to keep (a longer block keeps its lines' width).
+    std::optional<float> beside;
+    const float em = block->CountSections() > 0 && !block->GetSeciont(0)->lines.empty()
+                         ? block->GetSeciont(0)->lines.front().font_size
+                         : 0;
+    for (const auto& other : m_areas) {
+        if (other.get() == area || !other->IsTextArea())
+            continue;
+        const _VTQ_RECT f = other->GetFrame();
+        if (f.left >= frame.right && std::min(f.top, frame.top) - std::max(f.bottom, frame.bottom) > 0)
+            beside = std::min(beside.value_or(f.left), f.left);
+    }
+    const bool oneLine = block->CountSections() == 0 ||
+                         (block->CountSections() == 1 && block->GetSeciont(0)->lines.size() < 2);
+    if (beside && (right || oneLine)) {
+        const float margin = m_page ? m_page->GetBounds().right - kPageMargin : *beside;
+        right = std::min(right.value_or(margin), *beside - em);
     }
     return right ? std::max(*right, frame.right) : 0;
 }

@@ -71,9 +71,13 @@ public:
     // An area whose frame grew down from `before` to `after` moves the areas wholly below its
     // old frame in its column down by as much, each move recorded; whether any moved.
     bool MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& before, const _VTQ_RECT& after);
+    // How near the page's edge a laid-out or replaced line may end.
+    static constexpr float kPageMargin = 5.0f;
     // The right edge of the measure of the column a text area stands in: that of the paragraph
     // wrapped at a measure nearest above or below it whose width it shares (its own, when it has
-    // one), never left of the area's own edge; 0 when no such paragraph shares its width.
+    // one), short of the text beside it on its right (the next column), never left of the area's
+    // own edge. 0 when no such paragraph shares its width, unless the area is one line with text
+    // beside it: a one-line paragraph then runs up to the next column, not to the page's margin.
     float GetColumnRight(VTQPDFEditArea* area) const;
 
     bool CanUndo() const;

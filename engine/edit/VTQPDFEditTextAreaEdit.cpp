@@ -23,10 +23,7 @@ namespace {
 
 // How far past the next glyph a replaced word may end and still count as fitting: rounding.
 constexpr float kInLineSlack = 0.01f;
-// A gap between two glyphs of a line this many ems wide is a tab's, not a word space's.
-constexpr float kTabGap = 1.5f;
-// How near the page's edge a laid-out or replaced line may end.
-constexpr float kPageMargin = 5.0f;
+constexpr float kPageMargin = VTQPDFEditPage::kPageMargin;
 
 bool isLineHead(const VTQPDFEditCharPlace& p)
 {
@@ -299,7 +296,7 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
                 const VTQTextChar& ch = before.chars[(size_t)c];
                 if (ch.char_code == -1 || ch.unicode == 32)
                     continue;
-                if (glyphEnd && ch.origin.x - *glyphEnd > std::max(kTabGap * em, push + 0.3f * em))
+                if (glyphEnd && ch.origin.x - *glyphEnd > std::max(kVTQEditTabGap * em, push + 0.3f * em))
                     stop = c;
                 glyphEnd = ch.origin.x + sheet->GetVTQTextCharWidth(ch);
             }

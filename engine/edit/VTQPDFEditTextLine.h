@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+// A gap between two glyphs of a line this many ems wide is a tab's, not a word space's.
+constexpr float kVTQEditTabGap = 1.5f;
+
 // One laid-out row of a section: a range of the section's characters and its runs.
 struct VTQPDFEditTextLine {
     int32_t first_char = 0;  // -1 after an edit the start cannot follow, until layout

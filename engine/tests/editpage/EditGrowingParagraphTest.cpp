@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 using namespace orlo::test;
@@ -453,5 +454,66 @@ TEST(EditGrowingParagraphTest, TheFrameOfAnExampleBelowAGrownParagraphMovesWithI
         const auto back = folder.file("undone.pdf");
         ASSERT_TRUE(page->save(back));
         EXPECT_EQ(differingShare(renderPage(folder, kIntro, 39, 72), renderPage(folder, back, 39, 72)), 0.0);
+    }
+}
+
+// What decides a one-line paragraph's measure, and what does not: a table whose rows end
+// together stands nearer to it than the paragraph above, yet its last column is no measure; with
+// no paragraph in its column, the text of the next column bounds it, not the page's margin.
+TEST(EditGrowingParagraphTest, AOneLineParagraphThatGrowsWrapsShortOfTheNextColumnAndNotAtATable)
+{
+    struct Case {
+        const char* name;
+        const char* content;  // with the one-line paragraph at the left
+        float right;  // where the column ends
+    };
+    // Courier, 10 points: a place is 6 points wide.
+    const Case cases[] = {
+        {"a table between it and the paragraph above",
+         "BT /F3 10 Tf 50 700 Td (Aardvarks wander over the wide dry plain) Tj ET\n"
+         "BT /F3 10 Tf 50 688 Td (and look for termites and ants while the) Tj ET\n"
+         "BT /F3 10 Tf 50 676 Td (evening light slowly fades away.) Tj ET\n"
+         "BT /F3 10 Tf 62 650 Td [(01) -2400 (52.00) -2400 (111) -2400 (no)] TJ ET\n"
+         "BT /F3 10 Tf 62 638 Td [(02) -2400 (54.75) -2400 (128) -2400 (no)] TJ ET\n"
+         "BT /F3 10 Tf 62 626 Td [(03) -2400 (57.50) -2400 (101) -2400 (no)] TJ ET\n"
+         "BT /F3 10 Tf 62 614 Td [(04) -2400 (59.75) -3000 (93) -1800 (yes)] TJ ET\n"
+         "BT /F3 10 Tf 50 586 Td (A short line ends here.) Tj ET\n",
+         290.5f},
+        {"a column beside it and none above",
+         "BT /F3 10 Tf 330 612 Td (Beavers build their lodges of mud) Tj ET\n"
+         "BT /F3 10 Tf 330 600 Td (and wood along the rivers and the) Tj ET\n"
+         "BT /F3 10 Tf 330 588 Td (lakes for many cold months.) Tj ET\n"
+         "BT /F3 10 Tf 50 600 Td (A short line ends here.) Tj ET\n",
+         320.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto source = makeTextPdf(folder, "columns.pdf", c.content);
+        auto page = openForEditing(source);
+        VTQPDFEditCharRange r;
+        VTQPDFEditTextArea* area = page->findWord("here.", r);
+        ASSERT_NE(area, nullptr);
+        VTQPDFEditCharPlace at = r.end_pos;
+        for (char key : std::string(" And then it runs on with many more words."))
+            at = area->InsertText(at, std::string(1, key).c_str(), 1, true).place;
+        const auto saved = folder.file("grown.pdf");
+        ASSERT_TRUE(page->save(saved));
+        SCOPED_TRACE(layoutText(saved));
+        // The paragraph's words: those of the left column from its first line down.
+        const std::vector<PopplerWord> words = popplerWords(saved);
+        const float top = find(words, "short").yMax - 1;
+        std::vector<std::string> past;
+        std::set<int> baselines;
+        for (const PopplerWord& w : words)
+            if (w.xMin < 300 && w.yMax >= top) {
+                baselines.insert((int)std::lround(w.yMax));
+                if (w.xMax > c.right)
+                    past.push_back(w.text);
+            }
+        EXPECT_EQ(past, std::vector<std::string>{});
+        // 65 places, 40 or 45 to a line.
+        EXPECT_EQ(baselines.size(), 2u);
+        EXPECT_EQ(wordsOverWords(saved, 1), std::vector<std::string>{});
     }
 }
