@@ -14,28 +14,45 @@ namespace {
 
 class EditHistory : public EditImagesFixture {};
 
+// The area typed into is selected once, with the frame the undo left it and the caret at its
+// end: not once a key of the run, each with the frame that key gave it.
 TEST_F(EditHistory, UndoOfTypingSelectsTheAreaAnewWithTheCaretAtItsEnd)
 {
-    caretInFirstParagraph();
-    const auto typedInto = view.editingArea();
-    text->insertText(QStringLiteral("Oh "));
-    endAction();
-    ASSERT_EQ(firstParagraphText(), QStringLiteral("Oh Hello world"));
-    const int operations = recorder->operations;
-    text->undo();
-    EXPECT_EQ(firstParagraphText(), QStringLiteral("Hello world"));
-    ASSERT_EQ(view.editingAreas().size(), 1u);
-    const auto again = view.editingArea();
-    EXPECT_NE(again, typedInto);
-    EXPECT_EQ(again->editArea(), typedInto->editArea());
-    ASSERT_TRUE(text->selectCharItem());
-    VTQPDFEditCharItem end;
-    onEngine([&] { end = again->editArea()->AsTextArea()->GetEndCharPlace(); });
-    EXPECT_TRUE(text->selectCharItem()->place == end.place);
-    EXPECT_EQ(recorder->operations, operations + 1);
+    struct Case {
+        const char* name;
+        QStringList keys;  // each an insertion of its own
+    };
+    const Case cases[] = {
+        {"one insertion", {QStringLiteral("Oh ")}},
+        {"a run of keys that widens the paragraph", QStringLiteral("Oh so many more ").split(QString(), Qt::SkipEmptyParts)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        caretInFirstParagraph();
+        const auto typedInto = view.editingArea();
+        for (const QString& key : c.keys) {
+            text->insertText(key);
+            endAction();
+        }
+        ASSERT_EQ(firstParagraphText(), c.keys.join(QString()) + QStringLiteral("Hello world"));
+        const int operations = recorder->operations;
+        text->undo();
+        EXPECT_EQ(firstParagraphText(), QStringLiteral("Hello world"));
+        ASSERT_EQ(view.editingAreas().size(), 1u);
+        const auto again = view.editingArea();
+        EXPECT_NE(again, typedInto);
+        EXPECT_EQ(again->editArea(), typedInto->editArea());
+        EXPECT_EQ(again->bounds(), paragraph()->bounds());
+        ASSERT_TRUE(text->selectCharItem());
+        VTQPDFEditCharItem end;
+        onEngine([&] { end = again->editArea()->AsTextArea()->GetEndCharPlace(); });
+        EXPECT_TRUE(text->selectCharItem()->place == end.place);
+        EXPECT_EQ(recorder->operations, operations + 1);
 
-    text->redo();
-    EXPECT_EQ(firstParagraphText(), QStringLiteral("Oh Hello world"));
+        text->redo();
+        EXPECT_EQ(firstParagraphText(), c.keys.join(QString()) + QStringLiteral("Hello world"));
+    }
 }
 
 TEST_F(EditHistory, OneUndoTakesBackExactlyTheLastAction)

@@ -15,6 +15,8 @@
 #include "edit/VTQPDFEditPage.h"
 #include "edit/VTQPDFEditTextArea.h"
 
+#include <algorithm>
+
 using namespace TPDFEditGeometry;
 
 namespace {
@@ -72,7 +74,9 @@ void TPDFEditPageTextWidget::step(bool back)
     int steps = 0;
     onEngine([&] { steps = back ? TPDFEditHistory::takeUndoSteps(edit) : TPDFEditHistory::takeRedoSteps(edit); });
     TPDFView* view = pdfView();
-    TPDFEditAreaList touched;
+    // The areas the steps touched, each once: a run of typing is many steps on one area.
+    std::vector<VTQPDFEditArea*> touched;
+    bool steppedAny = false;
     for (int i = 0; i < steps; ++i) {
         VTQPDFEditArea* X = nullptr;
         bool stepped = false;
@@ -88,10 +92,8 @@ void TPDFEditPageTextWidget::step(bool back)
             break;
         clearSelectCharRange();
         if (X) {
-            bool onPage = false;
-            onEngine([&] { onPage = edit->GetAreaIndex(X) >= 0; });
-            if (onPage)
-                touched.push_back(wrapEngineArea(shown, X));
+            if (std::find(touched.begin(), touched.end(), X) == touched.end())
+                touched.push_back(X);
             if (isEditable()) {
                 std::optional<VTQPDFEditCharItem> end;
                 onEngine([&] {
@@ -108,10 +110,22 @@ void TPDFEditPageTextWidget::step(bool back)
                 view->updateEditingAreas({});
             setNeedsDisplayPage();
         }
-        changeDocuemnt();
+        steppedAny = true;
     }
-    if (!touched.empty() && view) {
-        view->updateEditingAreas(touched);
+    // The delegate hears of the action once, however many steps it took.
+    if (steppedAny)
+        changeDocuemnt();
+    // Wrapped once all steps are taken, with the frames they left: an area a later step took off
+    // the page is not selected, and none keeps the frame an earlier step gave it.
+    TPDFEditAreaList selected;
+    for (VTQPDFEditArea* area : touched) {
+        bool onPage = false;
+        onEngine([&] { onPage = edit->GetAreaIndex(area) >= 0; });
+        if (onPage)
+            selected.push_back(wrapEngineArea(shown, area));
+    }
+    if (!selected.empty() && view) {
+        view->updateEditingAreas(selected);
         updateGeometry();
         update();
     }
