@@ -244,6 +244,42 @@ TEST(LayoutTest, ColumnsBelowAGapStayOnTheirPage)
     EXPECT_EQ(office_words(folder, w.file()).size(), 2u * 34 * 5);  // five words a line
 }
 
+// Notes in a narrow column beside a wide one are framed at their places. The pictures a page
+// sets at their places go to its first column, wherever they stand, and leave the notes framed;
+// a picture in the flow makes the column one that flows. Flowing, the notes' space before them
+// moved the wide column's text as far down in LibreOffice.
+TEST(LayoutTest, MarginNotesBesidePlacedPicturesStayFramed)
+{
+    struct Case {
+        const char* what;
+        int32_t placement;  // of a picture in the notes' column; -1 for none
+        bool framed;
+    } cases[] = {
+        {"notes alone", -1, true},
+        {"notes and a picture at its place", 0, true},
+        {"notes and a picture in the flow", 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<PageObject>> columns(2);
+        TextObject note = text({"\\curve"}, {90, 280, 142, 290});
+        note.space_before = 200;
+        columns[0].push_back(text_object(note));
+        if (c.placement >= 0)
+            columns[0].push_back(figure({380, 460, 420, 500}, c.placement));
+        columns[1].push_back(text_object(text({"Running text of the page"}, {160, 80, 540, 92})));
+        Page p = page({});
+        p.sections.clear();
+        p.sections.push_back(band({{64, 72, 142, 720}, {160, 72, 540, 720}}, std::move(columns)));
+        std::vector<Page> list;
+        list.push_back(std::move(p));
+        const Written w(std::move(list));
+        ASSERT_TRUE(w.saved());
+        EXPECT_EQ(Count(w.body(), ".//w:txbxContent[contains(., '\\curve')]"), c.framed ? 1u : 0u);
+        EXPECT_EQ(Count(w.body(), ".//pic:pic"), c.placement >= 0 ? 1u : 0u);
+    }
+}
+
 TEST(LayoutTest, NarrowAndOverlappingColumnsKeepTheirMeasures)
 {
     Page p = page({});

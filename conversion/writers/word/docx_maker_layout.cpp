@@ -45,10 +45,17 @@ Rect part_frame(const PageObject& object, const TextObject& text)
     return box;
 }
 
-// Whether `column` of a band holds margin notes: text only, in a column at most a third as
-// wide as the band's widest (the names set in the margin beside two columns of a TeX manual). Flowing as a column of its own, its notes would stand by their
-// spacing alone, and readers balancing the band's columns push the wide column's text down
-// and over the page's end.
+// A picture set at its place on the page, out of the text's flow, whichever column holds it.
+bool placed_picture(const PageObject& object)
+{
+    return object.type == kFigure && object.get_image() && object.get_image()->placement != 3;
+}
+
+// Whether `column` of a band holds margin notes: text only, beside pictures set at their places
+// (which the page's left-over pictures go to the first column as), in a column at most a third
+// as wide as the band's widest (the names set in the margin beside two columns of a TeX
+// manual). Flowing as a column of its own, its notes would stand by their spacing alone, and
+// readers balancing the band's columns push the wide column's text down and over the page's end.
 bool margin_column(const Column& column, const std::vector<Column>& columns)
 {
     float widest = 0;
@@ -56,9 +63,15 @@ bool margin_column(const Column& column, const std::vector<Column>& columns)
         widest = std::max(widest, other.rect.x1 - other.rect.x0);
     if (column.objects.empty() || 3 * (column.rect.x1 - column.rect.x0) > widest)
         return false;
-    return std::all_of(column.objects.begin(), column.objects.end(), [](const PageObject& object) {
-        return is_paragraph_kind(object.type) && object.get_text() && !object.get_text()->lines.empty();
-    });
+    bool notes = false;
+    for (const PageObject& object : column.objects) {
+        if (placed_picture(object))
+            continue;
+        if (!is_paragraph_kind(object.type) || !object.get_text() || object.get_text()->lines.empty())
+            return false;
+        notes = true;
+    }
+    return notes;
 }
 
 }  // namespace
@@ -172,7 +185,9 @@ void DocxMaker::make_multi_column(const std::vector<Column>& columns)
         if (margin_column(columns[h], columns)) {
             // The column stays, empty, to keep the other columns at their places.
             for (const PageObject& note : columns[h].objects)
-                if (&note != number_line_)
+                if (placed_picture(note))
+                    make_image(note.get_image());
+                else if (&note != number_line_)
                     make_placed_text(note);
         } else {
             make_page_objects(columns[h].objects);
