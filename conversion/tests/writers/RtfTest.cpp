@@ -683,6 +683,43 @@ TEST_F(RtfWriterTest, DrawingLabelsStayOnTheDrawing)
               std::string::npos);
 }
 
+// A drawing stands out of the flow, so the text below it keeps the gap the drawing stands in,
+// from the page's top or from the text above it; the text's usual gaps are capped at 24 points,
+// and one was set over the drawing (a figure's box over the paragraph under its caption).
+TEST_F(RtfWriterTest, TextBelowADrawingStartsUnderIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<Rect> texts;  // the last one is looked at
+        Rect drawing;
+        const char* space;
+    } cases[] = {
+        {"first text of the page", {{72, 320, 540, 334}}, {300, 100, 500, 300}, "\\sb5680"},
+        {"after text above the drawing", {{72, 60, 540, 74}, {72, 320, 540, 334}}, {300, 100, 500, 300}, "\\sb4920"},
+        {"beside the drawing", {{72, 200, 280, 214}}, {300, 100, 500, 300}, "\\sb0"},
+        {"a drawing further down", {{72, 60, 540, 74}, {72, 120, 540, 134}}, {300, 400, 500, 500}, "\\sb480"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PageObject> objects;
+        for (size_t k = 0; k < c.texts.size(); ++k)
+            objects.push_back(textItem(kParagraph, k + 1 == c.texts.size() ? "looked at" : "above", c.texts[k]));
+        Page page = pageOf(1, std::move(objects));
+        FatObject drawing;
+        drawing.rect = c.drawing;
+        drawing.objects.push_back(figureItem(drawing.rect, 10, 8, 3, 200));
+        page.fat_objects.push_back(std::move(drawing));
+        std::vector<Page> pages;
+        pages.push_back(std::move(page));
+        std::filesystem::remove(folder.file("doc.rtf"));
+        const std::string rtf = convert(std::move(pages));
+        const size_t text = rtf.find("looked at");
+        ASSERT_NE(text, std::string::npos);
+        const std::string format = rtf.substr(rtf.rfind("\\pard", text), text - rtf.rfind("\\pard", text));
+        EXPECT_NE(format.find(std::string(c.space) + "\\"), std::string::npos) << format;
+    }
+}
+
 // The rows of the RTF's tables, one line a row: its cells' right edges (twips), a cell over
 // several rows marked ^ in its first row and | in those below, then the cells' texts.
 std::vector<std::string> tableRows(const std::string& rtf)

@@ -88,7 +88,10 @@ void RTF::AppendPage(const Page& page)
 {
     if (!opened_ || closed_)
         return;
-    flow_ = {page.margins[0], page.width - page.margins[0] - page.margins[2], -1};
+    flow_ = {page.margins[0], page.width - page.margins[0] - page.margins[2], -1, page.margins[1]};
+    drawings_.clear();
+    for (const FatObject& drawing : page.fat_objects)
+        drawings_.push_back(drawing.rect);
     number_line_ = nimbra::writers::trailing_page_number(page);
     static const std::vector<Section> one(1);
     const std::vector<Section>& sections = page.sections.empty() ? one : page.sections;
@@ -134,9 +137,10 @@ void RTF::AppendPage(const Page& page)
         AppendImage(BuildImage(image), image.width, image.height, image.rect, false);
 }
 
-void RTF::AppendSection(const Page& page, const Section& section, bool)
+void RTF::AppendSection(const Page& page, const Section& section, bool first_on_page)
 {
     const bool columns = text_columns(section, page) > 1;
+    flow_.top = first_on_page ? page.margins[1] : section.rect.y0;
     for (size_t c = 0; c < section.columns.size(); ++c) {
         const Column& column = section.columns[c];
         // Indents are measured from the column's own edge, also when its text flows full width.
@@ -193,6 +197,12 @@ void RTF::AppendObject(const PageObject& object, const Column& column)
 
 float RTF::SpaceBefore(const Rect& rect) const
 {
+    // A drawing set above the object, out of the flow, keeps the whole gap it stands in: the
+    // object would be written over it otherwise.
+    const float above = flow_.last_bottom < 0 ? flow_.top : flow_.last_bottom;
+    for (const Rect& d : drawings_)
+        if (d.y0 < rect.y0 && d.y1 > above && d.y1 <= rect.y0 + 1 && d.x0 < rect.x1 && rect.x0 < d.x1)
+            return std::max(rect.y0 - above, 0.0f);
     if (flow_.last_bottom < 0)
         return 0;
     return std::clamp(rect.y0 - flow_.last_bottom, 0.0f, 24.0f);

@@ -41,6 +41,7 @@ private:
         float left = 0;
         float width = 0;
         float last_bottom = -1;
+        float top = 0;  // the page's top margin, where a column's first object starts
     };
 
     void AppendSection(const nimbra::base::Page& page, const nimbra::base::Section& section, bool first_on_page);
@@ -66,6 +67,9 @@ private:
 
     librtf::Document state_;
     Flow flow_;
+    // The boxes of the page's drawings, which stand out of the flow: the gap the flow keeps for
+    // them.
+    std::vector<nimbra::base::Rect> drawings_;
     const nimbra::base::PageObject* number_line_ = nullptr;  // the page's own number, set in a frame
     bool paragraph_open_ = false;
     bool column_break_ = false;
