@@ -7,7 +7,9 @@
 #include "core/fonts/VTQTextFontFacts.h"
 #include "core/pageobjects/VTQPageObject.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace nimbra::base {
 
@@ -47,6 +49,23 @@ TextObjectStyle text_object_style(const VTQTextObject& object)
     style.bold = facts.bold || nimbra::utils::NIMAlgorithm::isBoldFont(name) || object.textState.render == 2 ||
                  ends_with_no_case(name, ".B");
     return style;
+}
+
+bool is_picture_font(const std::string& base_name)
+{
+    const size_t plus = base_name.find('+');
+    const std::string name = plus == 6 ? base_name.substr(7) : base_name;
+    for (const char* font : {"LINE10", "LINEW10", "LCIRCLE10", "LCIRCLEW10"})
+        if (name.size() == std::strlen(font) &&
+            std::equal(name.begin(), name.end(), font, [](char a, char b) { return std::toupper((unsigned char)a) == b; }))
+            return true;
+    return false;
+}
+
+bool draws_picture_glyphs(const VTQTextObject& object)
+{
+    const VTQTextFontFacts facts = VTQGetTextFontFacts(object, false);
+    return facts.valid && is_picture_font(facts.baseName);
 }
 
 }  // namespace nimbra::base

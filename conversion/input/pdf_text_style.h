@@ -20,4 +20,10 @@ struct TextObjectStyle {
 // endings, and fill-and-stroke text for bold.
 TextObjectStyle text_object_style(const VTQTextObject& object);
 
+// True for the fonts of TeX's picture environment (LINE10, LINEW10, LCIRCLE10, LCIRCLEW10, with
+// or without a subset tag): their glyphs are pieces of lines, quarter circles and dots that a
+// drawing is put together from, not letters.
+bool is_picture_font(const std::string& base_name);
+bool draws_picture_glyphs(const VTQTextObject& object);
+
 }  // namespace nimbra::base

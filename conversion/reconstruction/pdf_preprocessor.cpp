@@ -7,16 +7,20 @@
 #include <algorithm>
 #include <cmath>
 #include <codecvt>
+#include <functional>
 #include <limits>
 #include <locale>
+#include <unordered_map>
 
 #include "conversion/input/pdf_manager.h"
+#include "conversion/input/pdf_text_style.h"
 #include "conversion/model/pagemind_model_c.h"
 #include "conversion/paths/pdf_path.h"
 #include "conversion/reconstruction/unruled_tables.h"
 #include "conversion/utils/nim_algorithm.h"
 #include "conversion/utils/pdf_utils.h"
 #include "core/page/VTQPDFPage.h"
+#include "core/page/VTQPDFTextPage.h"
 
 namespace nimbra::reconstruction {
 
@@ -32,6 +36,46 @@ PDFPreprocessor::impl::impl(VTQPDFPage* page, const PageMatrix& matrix, const Pr
       settings(settings)
 {
 }
+
+namespace {
+
+// Whether a character of the page's text is a glyph of a picture font, by its text object.
+class PictureGlyphs {
+public:
+    bool operator()(const base::Char& c)
+    {
+        const VTQPDFTextPage* text = base::PDFManager::get_text_page();
+        const VTQTextPageChar* ch = text && c.index >= 0 ? text->GetCharInfo(c.index) : nullptr;
+        if (!ch || !ch->textObject)
+            return false;
+        auto [at, added] = objects_.emplace(ch->textObject, false);
+        if (added)
+            at->second = base::draws_picture_glyphs(*ch->textObject);
+        return at->second;
+    }
+
+private:
+    std::unordered_map<const VTQTextObject*, bool> objects_;
+};
+
+// The lines without those glyphs; a line of nothing else goes.
+void drop_picture_glyphs(std::vector<base::TextLine>& lines, PictureGlyphs& glyphs)
+{
+    for (base::TextLine& line : lines) {
+        for (TextSpan& span : line.spans)
+            if (std::erase_if(span.chars, std::ref(glyphs)) > 0) {
+                span.char_count = int32_t(span.chars.size());
+                if (!span.chars.empty()) {
+                    span.rect = base::box_union(span.chars, [](const base::Char& c) -> const Rect& { return c.box; });
+                    utils::PDFUtils::set_span_text(span);
+                }
+            }
+        line.cleanup();
+    }
+    std::erase_if(lines, [](const base::TextLine& line) { return line.spans.empty(); });
+}
+
+}  // namespace
 
 PDFPreprocessor::PDFPreprocessor(VTQPDFPage* page, const PageMatrix& matrix, const PreprocessSettings& settings)
     : impl_(std::make_unique<impl>(page, matrix, settings))
@@ -115,8 +159,20 @@ int PDFPreprocessor::page_preprocess(const std::vector<base::Object>& objects, s
     match_table_cell_style(tables, groups);
     remove_occluded_images(page->images);
 
+    // The glyphs of picture fonts are pieces of the drawings that the pictures show: they leave
+    // the text once its lines are made. Up to then they count as the page's spans, as they always
+    // did, for the spacing the page's lines are joined by.
+    PictureGlyphs glyphs;
+    for (base::TableObject& table : page_tables)
+        for (std::vector<base::TextObject>& cell : table.cell_texts) {
+            for (base::TextObject& text : cell)
+                drop_picture_glyphs(text.lines, glyphs);
+            std::erase_if(cell, [](const base::TextObject& text) { return text.lines.empty(); });
+        }
     text_lines = merge_pdf_spans_to_text_lines();
     column_text_lines = merge_pdf_spans_to_text_lines_column(column_spans);
+    drop_picture_glyphs(text_lines, glyphs);
+    drop_picture_glyphs(column_text_lines, glyphs);
     NIMAlgorithm::match_path_stroke(text_lines, strokes, groups, 2.0f);
     NIMAlgorithm::parse_shapes_to_text_style(text_lines, fills, strokes, links);
     clean_up_textline(text_lines);
@@ -208,11 +264,11 @@ void PDFPreprocessor::impl::get_page_objects(bool images_excluded)
         return;
     page->ParseContent();
     uint64_t counter = 0;
-    collect(page->GetObjects(), counter, Matrix{1, 0, 0, 1, 0, 0}, images_excluded);
+    collect(page->GetObjects(), counter, Matrix{1, 0, 0, 1, 0, 0}, images_excluded, true);
 }
 
 void PDFPreprocessor::impl::collect(const std::vector<std::unique_ptr<VTQPageObject>>& objects, uint64_t& counter,
-                                    const Matrix& form_matrix, bool images_excluded)
+                                    const Matrix& form_matrix, bool images_excluded, bool top_level)
 {
     float page_matrix[6];
     base::PDFManager::get_page_matrix(page_matrix);
@@ -237,6 +293,14 @@ void PDFPreprocessor::impl::collect(const std::vector<std::unique_ptr<VTQPageObj
             image_likes.push_back(ImageLike{&object, form_matrix, r, counter++, image});
         };
         switch (object.type()) {
+        case VTQPageObjectText:
+            // Only the page's own objects can be drawn apart from the rest of its text; those in
+            // forms are left out of the text all the same, and drawn nowhere.
+            if (top_level && base::draws_picture_glyphs(static_cast<const VTQTextObject&>(object))) {
+                record(false);
+                image_likes.back().is_glyphs = true;
+            }
+            break;
         case VTQPageObjectImage:
             if (!images_excluded)
                 record(true);
@@ -246,7 +310,7 @@ void PDFPreprocessor::impl::collect(const std::vector<std::unique_ptr<VTQPageObj
             const auto& form = static_cast<const VTQFormObject&>(object);
             const fz_matrix& m = form.formMatrix;
             collect(form.objects, counter, concat(Matrix{m.a, m.b, m.c, m.d, m.e, m.f}, form_matrix),
-                    images_excluded);
+                    images_excluded, false);
             break;
         }
         case VTQPageObjectPath: {

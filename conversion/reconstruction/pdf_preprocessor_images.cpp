@@ -10,12 +10,14 @@
 #include <limits>
 #include <map>
 #include <tuple>
+#include <unordered_set>
 
 #include "conversion/utils/merge_sort.h"
 #include "conversion/utils/nim_algorithm.h"
 #include "conversion/utils/nim_logger.h"
 #include "conversion/utils/pdf_utils.h"
 #include "core/page/VTQPDFPage.h"
+#include "core/render/VTQSubsetRender.h"
 
 namespace nimbra::reconstruction {
 
@@ -212,9 +214,27 @@ cv::Mat PDFPreprocessor::impl::render_page(int flags) const
     VTQPDFBitmap_FillRect(bitmap, 0, 0, int(w), int(h), 0xFFFFFFFF);
     // Form fields are drawn with the annotations, and only then.
     page->RenderBitmap(bitmap, 0, 0, int(w), int(h), 0, flags, (flags & FPDF_ANNOT) ? 1 : 0, -1);
+    if (text_removed)
+        draw_picture_glyphs(bitmap, int(w), int(h));
     cv::Mat image = cv::Mat(int(h), int(w), CV_8UC4, bitmap->buffer, size_t(bitmap->stride)).clone();
     VTQPDFBitmap_Destroy(bitmap);
     return image;
+}
+
+void PDFPreprocessor::impl::draw_picture_glyphs(VTQBitmap* bitmap, int width, int height) const
+{
+    std::unordered_set<const VTQPageObject*> glyphs;
+    for (const ImageLike& e : image_likes)
+        if (e.is_glyphs)
+            glyphs.insert(e.object);
+    if (glyphs.empty())
+        return;
+    // Everything else of the page is left out of this second pass, which draws over the first.
+    std::vector<VTQPageObject*> others;
+    for (const auto& object : page->GetObjects())
+        if (!glyphs.count(object.get()))
+            others.push_back(object.get());
+    FPDF_RenderPage_GetBitmap(bitmap, page, 0, 0, width, height, 0, 0, std::move(others), true);
 }
 
 cv::Mat PDFPreprocessor::impl::make_page_pixmap() const

@@ -12,6 +12,7 @@
 
 class VTQPageObject;
 class VTQPDFPage;
+struct VTQBitmap;
 
 namespace nimbra::reconstruction {
 
@@ -22,6 +23,7 @@ struct ImageLike {
     base::Rect rect;                        // page coordinates, clipped to the page, never empty
     uint64_t index = 0;                     // collection order
     bool is_image = false;
+    bool is_glyphs = false;  // text of a picture font, drawn as a piece of a drawing
 };
 
 class PDFPreprocessor::impl {
@@ -63,8 +65,10 @@ public:
 
 private:
     cv::Mat render_page(int flags) const;
+    // Draws the page's picture-font text collected as drawing pieces over a render without text.
+    void draw_picture_glyphs(VTQBitmap* bitmap, int width, int height) const;
     void collect(const std::vector<std::unique_ptr<VTQPageObject>>& objects, uint64_t& counter,
-                 const PageMatrix& form_matrix, bool images_excluded);
+                 const PageMatrix& form_matrix, bool images_excluded, bool top_level);
 };
 
 // Cutting of one picture of a group of entries out of a page pixmap.

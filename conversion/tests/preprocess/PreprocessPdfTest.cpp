@@ -8,6 +8,7 @@
 #include "support/PopplerWords.h"
 
 #include "conversion/input/pdf_manager.h"
+#include "conversion/input/pdf_text_style.h"
 #include "conversion/reconstruction/pdf_preprocessor.h"
 #include "conversion/reconstruction/pdf_preprocessor_impl.h"
 
@@ -113,6 +114,21 @@ cv::Rect inkBox(const cv::Mat& picture)
     return cv::boundingRect(mask);
 }
 
+// Checks that `picture` is a drawing cut from `page` (a rendering at one pixel a unit) where it
+// lies; its pixel box there.
+cv::Rect expectDrawingCutFrom(const cv::Mat& page, const ImageSpan& picture)
+{
+    const cv::Rect at(int(std::floor(picture.rect.x0)), int(std::floor(picture.rect.y0)), picture.width,
+                      picture.height);
+    EXPECT_TRUE(picture.is_drawing) << at;
+    EXPECT_EQ(picture.channels, 4) << at;
+    if (picture.channels == 4) {
+        const cv::Mat pixels(picture.height, picture.width, CV_8UC4, const_cast<uint8_t*>(picture.pixels.data()));
+        EXPECT_LT(meanDifference(pixels, page(at)), 3.0) << at;
+    }
+    return at;
+}
+
 TEST_F(PreprocessPdfTest, TextLinesMatchPopplersWords)
 {
     const std::string content = "BT /F1 12 Tf 72 700 Td (Hello world) Tj ET\n"
@@ -162,14 +178,8 @@ TEST_F(PreprocessPdfTest, PicturesAreCropsOfThePageWithoutItsText)
     const Preprocessed out = preprocess(handle);
     ASSERT_EQ(out.code, 0);
     ASSERT_EQ(out.page.images.size(), 2u);
-    for (const ImageSpan& picture : out.page.images) {
-        EXPECT_TRUE(picture.is_drawing);
-        ASSERT_EQ(picture.channels, 4);
-        const cv::Mat pixels(picture.height, picture.width, CV_8UC4, const_cast<uint8_t*>(picture.pixels.data()));
-        const cv::Rect at(int(std::floor(picture.rect.x0)), int(std::floor(picture.rect.y0)), picture.width,
-                          picture.height);
-        EXPECT_LT(meanDifference(pixels, expected(at)), 3.0) << at;
-    }
+    for (const ImageSpan& picture : out.page.images)
+        expectDrawingCutFrom(expected, picture);
     EXPECT_EQ(charsOf(out.lines.at(0)), "Over") << "the text stays text";
 }
 
@@ -564,6 +574,51 @@ TEST_F(PreprocessPdfTest, TeXLinesMatchPopplersLayoutLines)
             EXPECT_EQ(utf8Of(out.columns[0]), "Turnedlabel");
         }
     }
+}
+
+// The picture environment draws its lines and circles with glyphs of TeX's picture fonts: they
+// come out as a drawing, cut from the page as mutool draws it, and not as lines of odd letters.
+TEST_F(PreprocessPdfTest, PictureFontGlyphsAreADrawingAndNoText)
+{
+    const auto pdf = texPdf(folder, "picture",
+                            "\\documentclass{article}\\pdfpagewidth=612bp\\pdfpageheight=792bp\\pagestyle{empty}"
+                            "\\begin{document}\nWords above the drawing.\n\n\\setlength{\\unitlength}{1pt}"
+                            "\\begin{picture}(200,80)\\put(0,0){\\line(2,1){120}}\\put(150,40){\\circle{30}}"
+                            "\\put(170,0){\\vector(1,1){30}}\\end{picture}\n\\end{document}\n");
+    const cv::Mat page = mutoolPicture(folder, pdf, 612, 792);
+    VTQPDFPage* handle = load(pdf);
+    ASSERT_NE(handle, nullptr);
+    const Preprocessed out = preprocess(handle);
+    ASSERT_EQ(out.code, 0);
+    ASSERT_EQ(out.lines.size(), 1u) << "the glyphs make no lines";
+    EXPECT_EQ(charsOf(out.lines[0]), "Wordsabovethedrawing.");
+
+    // The drawing's ink lies below the words; the pictures hold all of it, as mutool draws it.
+    const int below = int(std::ceil(out.lines[0].rect.y1)) + 2;
+    cv::Rect ink = inkBox(page(cv::Rect(0, below, 612, 792 - below)));
+    ink.y += below;
+    ASSERT_FALSE(ink.empty());
+    ASSERT_FALSE(out.page.images.empty());
+    cv::Rect held;
+    for (const ImageSpan& picture : out.page.images) {
+        const cv::Rect at = expectDrawingCutFrom(page, picture);
+        held = held.empty() ? at : (held | at);
+    }
+    EXPECT_EQ(held & ink, ink) << held << " holds " << ink;
+}
+
+TEST(PictureFontTest, TeXsPictureFontsByName)
+{
+    struct Case {
+        const char* name;
+        bool picture;
+    } cases[] = {
+        {"LINE10", true},        {"LINEW10", true},   {"LCIRCLE10", true}, {"CIXOSR+LCIRCLEW10", true},
+        {"lcircle10", true},     {"CMR10", false},    {"LINE10X", false},  {"LINE", false},
+        {"ABC+LINE10", false},   {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nimbra::base::is_picture_font(c.name), c.picture) << c.name;
 }
 
 TEST_F(PreprocessPdfTest, NoPageHandle)

@@ -17,10 +17,12 @@ KeepFn listFilter(const VTQPDFPage* page, const std::vector<VTQPageObject*>& obj
 {
     if (!exclude || objects.empty())
         return nullptr;
+    // A set of the given objects: a caller may leave out nearly all of a page of many thousands.
+    const std::unordered_set<const VTQPageObject*> given(objects.begin(), objects.end());
     auto left = std::make_shared<std::unordered_set<int>>();
     const auto& list = page->GetObjects();
     for (size_t i = 0; i < list.size(); ++i)
-        if (std::find(objects.begin(), objects.end(), list[i].get()) != objects.end())
+        if (given.count(list[i].get()))
             left->insert((int)i);
     if (left->empty())
         return nullptr;
