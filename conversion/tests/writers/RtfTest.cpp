@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "conversion/nimbra_conversion.h"
 #include "conversion/utils/number_text.h"
@@ -222,10 +223,10 @@ TEST_F(LibRtfTest, TablesRowsCellsAndPictures)
     EXPECT_EQ(table, "\n\\trowd\\trgaph115\\trql\\trleft0\\trrh400\\trpaddb0\\trpaddfb3\\trpaddl0\\trpaddfl3\\trpaddr0"
                      "\\trpaddfr3\\trpaddt0\\trpaddft3\n\\tcelld\\clvertalc\\cltxlrtb\\cellx2000"
                      "\n\\tcelld\\clvertalc\\cltxlrtb\\cellx3000\n\\pard\\intbl a\n\\cell \n\\pard\\intbl b\n\\cell "
-                     "\n\\trgaph115\\row\\pard"
+                     "\n\\row\\pard"
                      "\n\\trowd\\trgaph115\\trql\\trleft0\\trrh600\\trpaddb0\\trpaddfb3\\trpaddl0\\trpaddfl3\\trpaddr0"
                      "\\trpaddfr3\\trpaddt0\\trpaddft3\n\\tcelld\\clvertalc\\cltxlrtb\\cellx2000\n\\pard\\intbl c\n\\cell "
-                     "\n\\trgaph115\\row\\pard");
+                     "\n\\row\\pard");
     const std::string wide = written([] { librtf::write_rtf_table({100}, {10}, {{"x{", "\xC3\xA9", "z"}}); });
     for (const char* word : {"\\cellx2000\n", "\\cellx4000\n", "\\cellx6000\n", "\\intbl x\\{", "\\intbl \\u233?"})
         EXPECT_NE(wide.find(word), std::string::npos) << word;
@@ -298,6 +299,7 @@ protected:
         return slurp(output);
     }
     void checkManual(const std::string& layout, bool page_by_page);
+    std::string laidOutBoxes(std::vector<Page>&& pages);
 };
 
 std::vector<Page> samplePages()
@@ -842,6 +844,27 @@ TEST_F(RtfWriterTest, TableCellTextStandsWhereItsSourceHasIt)
     }
 }
 
+// One side (xMin, yMin ...) of `word`'s box in pdftotext's -bbox output, or -1 without the word.
+double wordSide(const std::string& boxes, const std::string& word, const std::string& side)
+{
+    const size_t at = boxes.find(">" + word + "</word>");
+    if (at == std::string::npos)
+        return -1;
+    const size_t value = boxes.rfind(side + "=\"", at);
+    return value == std::string::npos ? -1 : orlo::test::readDecimal(boxes.c_str() + value + side.size() + 2);
+}
+
+// LibreOffice's layout of the RTF of `pages`, as pdftotext's word boxes.
+std::string RtfWriterTest::laidOutBoxes(std::vector<Page>&& pages)
+{
+    convert(std::move(pages));
+    const ToolResult lo = runTool({"timeout", "120", "soffice", "-env:UserInstallation=file://" + folder.file("lo-profile").string(),
+                                   "--headless", "--convert-to", "pdf", "--outdir", folder.path().string(),
+                                   folder.file("doc.rtf").string()});
+    EXPECT_EQ(lo.exitCode, 0) << lo.output;
+    return runTool({"pdftotext", "-bbox", folder.file("doc.pdf").string(), "-"}).output;
+}
+
 // A key/value table after an indented paragraph, a name set large beside all its rows, as on the
 // pages of a manual of encodings: LibreOffice lays out a row a line, none of the text before it
 // going on into the first row's cells (an indent about as wide as a cell sets a letter a line).
@@ -860,21 +883,10 @@ TEST_F(RtfWriterTest, TableAfterAnIndentedParagraphKeepsItsRows)
     objects.push_back(std::move(object));
     std::vector<Page> pages;
     pages.push_back(pageOf(1, std::move(objects)));
-    convert(std::move(pages));
-    const ToolResult lo = runTool({"timeout", "120", "soffice", "-env:UserInstallation=file://" + folder.file("lo-profile").string(),
-                                   "--headless", "--convert-to", "pdf", "--outdir", folder.path().string(),
-                                   folder.file("doc.rtf").string()});
-    ASSERT_EQ(lo.exitCode, 0) << lo.output;
     // The words' tops as laid out: a row's words side by side, the rows a line apart. (Text
     // lines would not show it: the large name at the top of its rows falls between their lines.)
-    const std::string text = runTool({"pdftotext", "-bbox", folder.file("doc.pdf").string(), "-"}).output;
-    const auto top_of = [&text](const std::string& word) {
-        const size_t at = text.find(">" + word + "</word>");
-        if (at == std::string::npos)
-            return -1.0;
-        const size_t y = text.rfind("yMin=\"", at);
-        return y == std::string::npos ? -1.0 : orlo::test::readDecimal(text.c_str() + y + 6);
-    };
+    const std::string text = laidOutBoxes(std::move(pages));
+    const auto top_of = [&text](const std::string& word) { return wordSide(text, word, "yMin"); };
     const double name = top_of("Name:"), author = top_of("Author:"), slots = top_of("Slots:");
     ASSERT_GE(name, 0) << text;
     for (const auto& [key, value] : {std::pair{"Name:", "Cyrillic"}, {"Author:", "CyrTUG"}, {"Slots:", "all"}})
@@ -918,6 +930,30 @@ TEST_F(RtfWriterTest, TableCellsKeepTheirWidthsBesideTheMargin)
             seen += " cellx" + std::to_string(std::atoi(rtf.c_str() + at + 6));
         EXPECT_EQ(seen, c.row);
     }
+}
+
+// LibreOffice sets a table's left edge where its source has it: at the margin under the text
+// beside it, or as far in from it as the source. (Its cells have no side padding, so their
+// first words stand at the edge.)
+TEST_F(RtfWriterTest, TableStandsWhereItsSourceHasItInLibreOffice)
+{
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    std::vector<PageObject> objects;
+    objects.push_back(textItem(kParagraph, "Margin", {36, 100, 300, 112}));
+    for (const auto& [left, top, word] : {std::tuple{36.0f, 150.0f, "AtMargin"}, {136.0f, 250.0f, "SetIn"}}) {
+        const Rect rect{left, top, left + 300, top + 20};
+        objects.push_back(tableItem({{word, "south", "41"}}, rect));
+        objects.back().get_table()->position = rect;
+        objects.push_back(textItem(kParagraph, "between", {36, top + 40, 300, top + 52}));
+    }
+    std::vector<Page> pages;
+    pages.push_back(pageOf(1, std::move(objects)));
+    const std::string boxes = laidOutBoxes(std::move(pages));
+    const double margin = wordSide(boxes, "Margin", "xMin");
+    ASSERT_GT(margin, 0) << boxes;
+    EXPECT_NEAR(wordSide(boxes, "AtMargin", "xMin"), margin, 1) << boxes;
+    EXPECT_NEAR(wordSide(boxes, "SetIn", "xMin"), margin + 100, 1) << boxes;
 }
 
 TEST_F(RtfWriterTest, CancelledConversionLeavesNoFile)

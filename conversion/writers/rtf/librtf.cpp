@@ -530,7 +530,9 @@ uint16_t end_tablerow()
 {
     if (!is_open())
         return RTF_STATUS_INVALID;
-    return put("\n\\trgaph115\\row\\pard") ? RTF_STATUS_OK : RTF_STATUS_TABLE_WRITE;
+    // A gap given again here would stand for the row's side paddings in LibreOffice, which then
+    // sets the table that far left of the margin.
+    return put("\n\\row\\pard") ? RTF_STATUS_OK : RTF_STATUS_TABLE_WRITE;
 }
 
 uint16_t start_tablecell(int32_t right, RTF_TABLE_CELL::Merge merge, int32_t vertical_alignment)
