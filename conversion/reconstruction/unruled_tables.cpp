@@ -333,8 +333,20 @@ std::vector<Rect> find_unruled_tables(const std::vector<TextSpan>& spans, const 
             return line.segments.size() == 1 && piece.x0 > run.front()->segments[0].rect.x1 &&
                    std::fabs(piece.x0 - run.back()->segments.back().rect.x0) <= 2.5f;
         };
+        // A key without a value (one piece where the first column starts, ending short of the
+        // second) stays in the run when the line below it goes on with the table. It follows two
+        // rows at least and is as tall as a row's text: a mark standing above its row's other
+        // glyphs (a quote in a column of glyphs) is a line of its own too.
+        const auto key_alone = [&run, &lines](size_t at) {
+            const std::vector<Segment>& head = run.front()->segments;
+            const Rect& piece = lines[at].segments[0].rect;
+            const Rect& row = run.back()->rect;
+            return lines[at].segments.size() == 1 && run.size() >= 2 && at + 1 < lines.size() &&
+                   lines[at + 1].segments.size() >= 2 && std::fabs(piece.x0 - head[0].rect.x0) <= 2.5f &&
+                   piece.x1 < head[1].rect.x0 && 2 * (piece.y1 - piece.y0) >= row.y1 - row.y0;
+        };
         while (next < lines.size() && run.size() < kLongestRun &&
-               (lines[next].segments.size() >= 2 || carries_on(lines[next]))) {
+               (lines[next].segments.size() >= 2 || carries_on(lines[next]) || key_alone(next))) {
             const Line& above = *run.back();
             const float height = std::max(above.rect.y1 - above.rect.y0, 1.0f);
             const float step = lines[next].rect.y0 - above.rect.y0;

@@ -1,13 +1,16 @@
 // The word groups of the finder for tables without rules, and the finder itself on word
-// rectangles made in the test.
+// rectangles made in the test; the page's search for such tables on spans made in the test.
 
 #include "TableShapes.h"
 
+#include "conversion/reconstruction/unruled_tables.h"
 #include "conversion/table/nimtable.h"
 #include "conversion/table/nimtable_detail.h"
 #include "conversion/utils/nim_algorithm.h"
 
 #include <opencv2/imgproc.hpp>
+
+#include <cctype>
 
 #include <gtest/gtest.h>
 
@@ -284,6 +287,57 @@ TEST(WordBlocksTest, AKeysValueOfSeveralLinesStaysInItsRow)
         EXPECT_EQ(value->first.end_row, 2);
         EXPECT_GE(value->second.y1, c.second_value_bottom);
         EXPECT_LT(value->second.y1, c.second_value_bottom + 12);
+    }
+}
+
+// A span of `text` set in a proportional face from x, 10 high: narrow marks 2.8 wide, capitals
+// 7.3, other letters 5.5 (a typewriter line would be taken for code).
+TextSpan proportionalSpan(const std::string& text, float x, float top)
+{
+    TextSpan span = textSpan(text, x, top);
+    for (nimbra::base::Char& c : span.chars) {
+        const float width = std::string(" il:.-").find(char(c.unicode)) != std::string::npos ? 2.8f
+                            : std::isupper(c.unicode)                                        ? 7.3f
+                                                                                             : 5.5f;
+        c.box = Rect{x, top, x + width, top + 10};
+        c.origin = {x, top + 10};
+        x += width;
+    }
+    span.rect.x1 = x;
+    return span;
+}
+
+// A key/value list as a manual of encodings sets it: keys at 36, values at 150, lines 12 apart.
+// A key whose value is empty is a row of the list, not the end of it; a line at the keys' place
+// after the last row is the text after the list.
+TEST(WordBlocksTest, AKeyWithoutItsValueStaysInTheList)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> lines;  // key, value ("" for none)
+        float bottom;                                            // of the one table found
+    } cases[] = {
+        {"an empty value inside the list",
+         {{"Name:", "T7"}, {"Public name:", "Greek"}, {"Author:", "-"}, {"Font example:", ""}, {"Reference:", "-"}},
+         118},
+        {"a line of text after the list",
+         {{"Name:", "T7"}, {"Public name:", "Greek"}, {"Author:", "-"}, {"Reserved for a future encoding.", ""}},
+         94},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TextSpan> spans;
+        float top = 60;
+        for (const auto& [key, value] : c.lines) {
+            spans.push_back(proportionalSpan(key, 36, top));
+            if (!value.empty())
+                spans.push_back(proportionalSpan(value, 150, top));
+            top += 12;
+        }
+        const std::vector<Rect> tables = nimbra::reconstruction::find_unruled_tables(spans, {});
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_NEAR(tables[0].y0, 59, 1);
+        EXPECT_NEAR(tables[0].y1, c.bottom + 1, 1);
     }
 }
 
