@@ -3,6 +3,7 @@
 
 #include "conversion/paths/pdf_path.h"
 #include "conversion/paths/pdf_path_detail.h"
+#include "conversion/utils/union_find.h"
 
 #include "core/page/VTQPDFPage.h"
 
@@ -18,37 +19,6 @@ namespace {
 
 constexpr float kDirectionEpsilon = 0.001f;
 constexpr float kGroupSlack = 2.0f;
-
-class UnionFind {
-public:
-    explicit UnionFind(size_t n) : parent(n)
-    {
-        for (size_t i = 0; i < n; ++i)
-            parent[i] = (int32_t)i;
-    }
-    int32_t find(int32_t i)
-    {
-        // Iterative, with every index on the way pointed at the root.
-        int32_t root = i;
-        while (parent[root] != root)
-            root = parent[root];
-        while (parent[i] != root) {
-            int32_t next = parent[i];
-            parent[i] = root;
-            i = next;
-        }
-        return root;
-    }
-    void join(int32_t i, int32_t j)
-    {
-        int32_t ri = find(i), rj = find(j);
-        if (ri != rj)
-            parent[rj] = ri;
-    }
-
-private:
-    std::vector<int32_t> parent;
-};
 
 }  // namespace
 
@@ -261,7 +231,7 @@ Point PDFPath::get_intersection_point(const PathObject& a, const PathObject& b, 
 std::vector<PathGroup> PDFPath::merge_path_groups(const std::vector<PathObject>& paths, float area)
 {
     size_t n = paths.size();
-    UnionFind sets(n);
+    utils::UnionFind sets(n);
     float half = area * 0.5f;
     for (size_t i = 0; i + 1 < n; ++i) {
         const Rect& a = paths[i].rect;

@@ -11,6 +11,7 @@
 #include <limits>
 #include <locale>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "conversion/input/pdf_manager.h"
 #include "conversion/input/pdf_text_style.h"
@@ -19,6 +20,7 @@
 #include "conversion/reconstruction/unruled_tables.h"
 #include "conversion/utils/nim_algorithm.h"
 #include "conversion/utils/pdf_utils.h"
+#include "conversion/utils/union_find.h"
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
 
@@ -240,10 +242,106 @@ bool is_white(const VTQColor& color)
 
 bool has_colour(const VTQColor& color) { return color.colorSpace != nullptr || !color.patternName.empty(); }
 
-// The object's box in PDF space with its clip applied; empty when the clip leaves nothing.
-fz_rect clipped_bounds(const VTQPageObject& object)
+// A line stroked along one axis, with its box in PDF space and how far off it still meets
+// another.
+struct AxisLine {
+    const VTQPageObject* object;
+    fz_rect box;
+    float reach;
+};
+
+void gather_axis_lines(const std::vector<std::unique_ptr<VTQPageObject>>& objects, std::vector<AxisLine>& across,
+                       std::vector<AxisLine>& down)
+{
+    for (const auto& holder : objects) {
+        const VTQPageObject& object = *holder;
+        if (object.type() == VTQPageObjectForm) {
+            gather_axis_lines(static_cast<const VTQFormObject&>(object).objects, across, down);
+            continue;
+        }
+        if (object.type() != VTQPageObjectPath || !static_cast<const VTQPathObject&>(object).stroke)
+            continue;
+        const fz_rect& b = object.bounds;
+        const bool flat = b.y0 == b.y1 && b.x0 < b.x1, upright = b.x0 == b.x1 && b.y0 < b.y1;
+        if (flat || upright)
+            (flat ? across : down)
+                .push_back({&object, b, object.graphState.lineWidth * fz_matrix_expansion(object.matrix) + 0.5f});
+    }
+}
+
+// The lines of the page stroked along one axis that belong to a drawing: lines meeting lines
+// stroked the other way (at a corner or crossing them), five or more held together so (pdfTeX
+// draws a picture's frames and marks so). A rule meeting none (under a table's heading) and a
+// table's grid stay out, as the table finder reads them, and so does a lone box around a label
+// (a chart's box) unless it stands inside another box or around one.
+std::unordered_set<const VTQPageObject*> find_frame_sides(const std::vector<std::unique_ptr<VTQPageObject>>& objects)
+{
+    constexpr size_t kFewestInADrawing = 5;
+    std::vector<AxisLine> across, down;
+    gather_axis_lines(objects, across, down);
+    std::sort(down.begin(), down.end(), [](const AxisLine& a, const AxisLine& b) { return a.box.x0 < b.box.x0; });
+    utils::UnionFind drawings(across.size() + down.size());  // the lines across first, then those down
+    for (size_t k = 0; k < across.size(); ++k) {
+        const AxisLine& a = across[k];
+        const float y = a.box.y0;
+        auto d = std::lower_bound(down.begin(), down.end(), a.box.x0 - a.reach,
+                                  [](const AxisLine& line, float x) { return line.box.x0 < x; });
+        for (; d != down.end() && d->box.x0 <= a.box.x1 + a.reach; ++d) {
+            const float reach = std::max(a.reach, d->reach);
+            if (y >= d->box.y0 - reach && y <= d->box.y1 + reach)
+                drawings.join(int32_t(k), int32_t(across.size() + size_t(d - down.begin())));
+        }
+    }
+    const size_t count = across.size() + down.size();
+    const auto line = [&](size_t k) -> const AxisLine& { return k < across.size() ? across[k] : down[k - across.size()]; };
+    std::vector<size_t> members(count, 0);
+    std::vector<fz_rect> boxes(count, fz_empty_rect);
+    for (size_t k = 0; k < count; ++k) {
+        const size_t root = size_t(drawings.find(int32_t(k)));
+        ++members[root];
+        boxes[root] = fz_union_rect(boxes[root], line(k).box);
+    }
+    // A box standing inside another box or drawing, or around one, is a part of a drawing (a
+    // page drawn in its paper), not a label's frame.
+    const auto nested = [&](size_t root) {
+        for (size_t other = 0; other < count; ++other)
+            if (other != root && members[other] >= 4 &&
+                (fz_contains_rect(boxes[root], boxes[other]) || fz_contains_rect(boxes[other], boxes[root])))
+                return true;
+        return false;
+    };
+    // A table's rules: every line across runs its whole width, or every line down its whole
+    // height. The table finder reads them; a drawing's lines are of many lengths.
+    std::vector<bool> short_across(count, false), short_down(count, false);
+    for (size_t k = 0; k < count; ++k) {
+        const size_t root = size_t(drawings.find(int32_t(k)));
+        const AxisLine& l = line(k);
+        const fz_rect& box = boxes[root];
+        if (k < across.size())
+            short_across[root] = short_across[root] || l.box.x0 > box.x0 + l.reach || l.box.x1 < box.x1 - l.reach;
+        else
+            short_down[root] = short_down[root] || l.box.y0 > box.y0 + l.reach || l.box.y1 < box.y1 - l.reach;
+    }
+    std::unordered_set<const VTQPageObject*> sides;
+    std::vector<int> kept(count, -1);  // per root: -1 not yet asked, then 0 or 1
+    for (size_t k = 0; k < count; ++k) {
+        const size_t root = size_t(drawings.find(int32_t(k)));
+        const bool grid = !short_across[root] || !short_down[root];
+        if (kept[root] < 0)
+            kept[root] = (members[root] >= kFewestInADrawing && !grid) || (members[root] >= 4 && nested(root));
+        if (kept[root])
+            sides.insert(line(k).object);
+    }
+    return sides;
+}
+
+// The object's box in PDF space with its clip applied; empty when the clip leaves nothing. A
+// drawing's line along one axis gets the width of its stroke.
+fz_rect clipped_bounds(const VTQPageObject& object, const std::unordered_set<const VTQPageObject*>& frame_sides)
 {
     fz_rect box = object.bounds;
+    if (frame_sides.count(&object))
+        box = fz_expand_rect(box, object.graphState.lineWidth * fz_matrix_expansion(object.matrix) / 2);
     for (const VTQClipNode* node = object.clip.get(); node; node = node->parent.get())
         box = fz_intersect_rect(box, node->box);
     return box;
@@ -263,6 +361,7 @@ void PDFPreprocessor::impl::get_page_objects(bool images_excluded)
     if (!page)
         return;
     page->ParseContent();
+    frame_sides = find_frame_sides(page->GetObjects());
     uint64_t counter = 0;
     collect(page->GetObjects(), counter, Matrix{1, 0, 0, 1, 0, 0}, images_excluded, true);
 }
@@ -279,7 +378,7 @@ void PDFPreprocessor::impl::collect(const std::vector<std::unique_ptr<VTQPageObj
         const VTQPageObject& object = *holder;
         // The engine's bounds hold the matrices of the forms around the object already: only the
         // page matrix is left to apply.
-        const fz_rect box = clipped_bounds(object);
+        const fz_rect box = clipped_bounds(object, frame_sides);
         Rect r;
         if (!fz_is_empty_rect(box)) {
             const Rect pdf = utils::PDFUtils::transform_rect(page_matrix, Rect{box.x0, box.y0, box.x1, box.y1});

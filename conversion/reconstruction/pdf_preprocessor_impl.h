@@ -4,6 +4,7 @@
 // picture cutting, page and annotation pixmaps, and the pictures cut from them.
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -38,6 +39,9 @@ public:
     std::vector<base::TextSpan> spans;
     std::vector<base::Object> unruled_tables;
     std::vector<ImageLike> image_likes;
+    // The drawings' lines stroked along one axis: their stroke gives them the area their path
+    // lacks.
+    std::unordered_set<const VTQPageObject*> frame_sides;
     // Set once the picture passes begin: renders leave the page's text out from then on.
     bool text_removed = false;
 

@@ -241,6 +241,47 @@ TEST_F(PreprocessPdfTest, WhitePageSizeRectanglesAndImagesInsideImages)
     EXPECT_EQ(out.page.images[1].width, 200);
 }
 
+// pdfTeX draws a picture's frames and marks as lines stroked along one axis, each path without
+// an area of its own: the lines of a drawing (a frame with a mark on it, a box in a box) are
+// collected with the width of their stroke, while a rule on its own (under a table's heading), a
+// table's grid and a lone box around a label (one of a chart's) stay out.
+TEST_F(PreprocessPdfTest, ADrawingsLinesAreCollectedAndALoneRuleOrBoxIsNot)
+{
+    const auto box = [](int x0, int y0, int x1, int y1) {
+        const std::string a = std::to_string(x0) + " ", b = std::to_string(y0) + " ", c = std::to_string(x1) + " ",
+                          d = std::to_string(y1) + " ";
+        return a + b + "m " + a + d + "l S " + a + d + "m " + c + d + "l S " + c + d + "m " + c + b + "l S " + a + b +
+               "m " + c + b + "l S\n";
+    };
+    const std::string content = "0.4 w " + box(100, 200, 300, 300) + "200 200 m 200 215 l S 200 215 m 260 215 l S\n" +  // a mark on it
+                                "100 500 m 300 500 l S\n" + box(400, 200, 440, 240) + box(400, 500, 500, 600) +
+                                box(420, 520, 480, 560) +
+                                "400 650 m 500 650 l S 400 700 m 500 700 l S 400 650 m 400 700 l S 450 650 m 450 700 l S "
+                                "500 650 m 500 700 l S 400 675 m 500 675 l S\n";  // a table's rules
+    VTQPDFPage* handle = load(page("frame.pdf", content, "/MediaBox [0 0 612 792]"));
+    ASSERT_NE(handle, nullptr);
+    PDFPreprocessor::impl impl(handle, pageMatrix(), PreprocessSettings{});
+    impl.get_page_objects(false);
+    std::vector<std::vector<float>> frame;
+    size_t nested = 0;
+    for (const auto& e : impl.image_likes) {
+        if (e.rect.x1 < 350)  // the frame and its tick, or the rule
+            frame.push_back({e.rect.x0, e.rect.y0, e.rect.x1, e.rect.y1});
+        else
+            nested += e.rect.y1 < 300;  // PDF y above 492
+        EXPECT_FALSE(e.rect.x0 > 390 && e.rect.y0 > 540) << "the lone box";
+        EXPECT_FALSE(e.rect.x0 > 390 && e.rect.y1 < 145) << "the table";
+    }
+    EXPECT_EQ(nested, 8u) << "the box in a box";
+    const std::vector<std::vector<float>> expected{{99.8f, 491.8f, 100.2f, 592.2f}, {99.8f, 491.8f, 300.2f, 492.2f},
+                                                   {299.8f, 491.8f, 300.2f, 592.2f}, {99.8f, 591.8f, 300.2f, 592.2f},
+                                                   {199.8f, 576.8f, 200.2f, 592.2f}, {199.8f, 576.8f, 260.2f, 577.2f}};
+    ASSERT_EQ(frame.size(), expected.size());
+    for (size_t k = 0; k < frame.size(); ++k)
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(frame[k][i], expected[k][i], 0.01) << k;
+}
+
 TEST_F(PreprocessPdfTest, AFormOnATurnedPageLandsWhereMutoolDrawsIt)
 {
     const std::string form = streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Matrix [1 0 0 1 50 60]",
