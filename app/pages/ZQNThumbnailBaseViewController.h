@@ -5,6 +5,7 @@
 #include "pages/ZQNOrganiserServices.h"
 
 #include "menus/ComponentGroup.h"
+#include "navigation/TPDFBookmark.h"
 #include "widgets/base/ZQNBaseViewController.h"
 #include "widgets/base/ZQNBaseWindowController.h"
 
@@ -132,8 +133,9 @@ public:
     // Pages of this document are copied in; pages of another one are imported from it.
     void insertPages(const Pages& pages, int64_t index);
     void removeInsertedPages(const std::set<int64_t>& items);
-    // One index per page, ascending: each page goes back where it was.
-    void reinsertPages(const Pages& pages, const std::set<int64_t>& indexes);
+    // One index per page, ascending: each page goes back where it was, and the bookmarks that
+    // led to it with it.
+    void reinsertPages(const Pages& pages, const std::set<int64_t>& indexes, const TPDFBookmarkPlaces& bookmarks);
     void deletePages(const std::set<int64_t>& items);
     void insertBlankPage(int64_t index, const QSizeF& size);
     // Adds the angle to each page's rotation (-90 is stored as 270, 450 as 90).
@@ -148,7 +150,8 @@ public:
     // The pages at the items give way to every page of the documents, in list order.
     void replacePages(const std::set<int64_t>& items, const Documents& documents);
     void restoreReplacedPages(const std::set<int64_t>& replaced, const Documents& documents,
-                              const std::set<int64_t>& inserted, const Pages& removed, const std::set<int64_t>& indexes);
+                              const std::set<int64_t>& inserted, const Pages& removed, const std::set<int64_t>& indexes,
+                              const TPDFBookmarkPlaces& bookmarks);
     // The follow-up of a file insertion: the pages it placed are selected and undone as one.
     void didInsertFiles(const std::set<int64_t>& selection);
 

@@ -124,18 +124,23 @@ void ZQNThumbnailBaseViewController::removeInsertedPages(const std::set<int64_t>
 {
     const std::set<uint64_t> indexes = indexSet(items);
     Pages removed;
+    TPDFBookmarkPlaces bookmarks;
     if (currentDocument) {
         removed = pagesAt(*currentDocument, indexes);
+        bookmarks = currentDocument->bookmarkPlacesOfPages(indexes);
         currentDocument->removePageAtIndexSet(indexes);
     }
     view();
     const std::set<int64_t> kept = m_collectionView->selectionIndexPaths();
     refreshAfterEdit(kept, EditScroll::none);
-    registerInverse([removed, items](ZQNThumbnailBaseViewController& grid) { grid.reinsertPages(removed, items); });
+    registerInverse([removed, items, bookmarks](ZQNThumbnailBaseViewController& grid) {
+        grid.reinsertPages(removed, items, bookmarks);
+    });
     tellPagesChanged();
 }
 
-void ZQNThumbnailBaseViewController::reinsertPages(const Pages& pages, const std::set<int64_t>& indexes)
+void ZQNThumbnailBaseViewController::reinsertPages(const Pages& pages, const std::set<int64_t>& indexes,
+                                                   const TPDFBookmarkPlaces& bookmarks)
 {
     std::set<int64_t> placed;
     size_t k = 0;
@@ -148,6 +153,8 @@ void ZQNThumbnailBaseViewController::reinsertPages(const Pages& pages, const std
             placed.insert(g);
         ++k;
     }
+    if (currentDocument)
+        currentDocument->putBackBookmarks(bookmarks);
     refreshAfterEdit(placed, EditScroll::centred);
     registerInverse([placed](ZQNThumbnailBaseViewController& grid) { grid.deletePages(placed); });
     tellPagesChanged();
@@ -157,12 +164,16 @@ void ZQNThumbnailBaseViewController::deletePages(const std::set<int64_t>& items)
 {
     const std::set<uint64_t> indexes = indexSet(items);
     Pages removed;
+    TPDFBookmarkPlaces bookmarks;
     if (currentDocument) {
         removed = pagesAt(*currentDocument, indexes);
+        bookmarks = currentDocument->bookmarkPlacesOfPages(indexes);
         currentDocument->removePageAtIndexSet(indexes);
     }
     refreshAfterEdit({}, EditScroll::none);
-    registerInverse([removed, items](ZQNThumbnailBaseViewController& grid) { grid.reinsertPages(removed, items); });
+    registerInverse([removed, items, bookmarks](ZQNThumbnailBaseViewController& grid) {
+        grid.reinsertPages(removed, items, bookmarks);
+    });
     tellPagesChanged();
 }
 
@@ -290,8 +301,10 @@ void ZQNThumbnailBaseViewController::replacePages(const std::set<int64_t>& items
     int64_t position = *items.begin();
     const std::set<uint64_t> indexes = indexSet(items);
     Pages removed;
+    TPDFBookmarkPlaces bookmarks;
     if (currentDocument) {
         removed = pagesAt(*currentDocument, indexes);
+        bookmarks = currentDocument->bookmarkPlacesOfPages(indexes);
         currentDocument->removePageAtIndexSet(indexes);
     }
     std::set<int64_t> inserted;
@@ -311,15 +324,16 @@ void ZQNThumbnailBaseViewController::replacePages(const std::set<int64_t>& items
             thumbnailBaseViewDelegate->insertPDFThumbnailViewControlleWithPageEditVC(this, document);
     }
     refreshAfterEdit(inserted, EditScroll::none);
-    registerInverse([items, documents, inserted, removed](ZQNThumbnailBaseViewController& grid) {
-        grid.restoreReplacedPages(items, documents, inserted, removed, items);
+    registerInverse([items, documents, inserted, removed, bookmarks](ZQNThumbnailBaseViewController& grid) {
+        grid.restoreReplacedPages(items, documents, inserted, removed, items, bookmarks);
     });
     tellPagesChanged();
 }
 
 void ZQNThumbnailBaseViewController::restoreReplacedPages(const std::set<int64_t>& replaced, const Documents& documents,
                                                           const std::set<int64_t>& inserted, const Pages& removed,
-                                                          const std::set<int64_t>& indexes)
+                                                          const std::set<int64_t>& indexes,
+                                                          const TPDFBookmarkPlaces& bookmarks)
 {
     if (currentDocument)
         currentDocument->removePageAtIndexSet(indexSet(inserted));
@@ -334,6 +348,8 @@ void ZQNThumbnailBaseViewController::restoreReplacedPages(const std::set<int64_t
             placed.insert(g);
         ++k;
     }
+    if (currentDocument)
+        currentDocument->putBackBookmarks(bookmarks);
     refreshAfterEdit(placed, EditScroll::centred);
     registerInverse([replaced, documents](ZQNThumbnailBaseViewController& grid) {
         grid.replacePages(replaced, documents);

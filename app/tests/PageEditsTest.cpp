@@ -5,6 +5,7 @@
 
 #include "pages/ZQNOrganiserServices.h"
 
+#include "navigation/TPDFBookmark.h"
 #include "page/TPDFPage.h"
 #include "support/PdfNavigation.h"
 
@@ -148,6 +149,63 @@ TEST(PageEdits, UndoPutsBackThePageWhatLeadsToItNames)
         // And back once more: the page put back by the redo's undo is the page again.
         ASSERT_TRUE(o.undo.undo());
         EXPECT_EQ(orlo::test::pdfNavigation(o.saved().toStdString()), before);
+    }
+}
+
+// The page bookmarks that led to a removed page go with it and come back with it on undo, in
+// their places among the others; redo drops them again. A bookmark removed by hand after the edit
+// is not brought back.
+TEST(PageEdits, UndoPutsBackTheBookmarksOfTheRemovedPages)
+{
+    struct Case {
+        const char* name;
+        std::function<void(LetteredOrganiser&)> edit;
+        std::function<void(LetteredOrganiser&)> after;  // once edited, not undone
+        std::vector<std::string> left;  // the bookmarks after the edit, in the list's order
+        std::vector<std::string> undone;
+    };
+    const std::vector<std::string> all = {"on A", "second on B", "on C", "on B", "on D"};
+    const std::vector<Case> cases = {
+        {"delete", [](auto& o) { o.grid->deletePages({1}); }, nullptr, {"on A", "on C", "on D"}, all},
+        {"delete two", [](auto& o) { o.grid->deletePages({0, 2}); }, nullptr, {"second on B", "on B", "on D"}, all},
+        {"replace", [](auto& o) { o.grid->replacePages({1}, {o.lettered("X.pdf", "X")}); }, nullptr,
+         {"on A", "on C", "on D"}, all},
+        {"delete, then a bookmark removed by hand", [](auto& o) { o.grid->deletePages({1}); },
+         [](auto& o) { ASSERT_TRUE(o.document->removeBookmarkForPageIndex(1)); }, {"on A", "on D"},
+         {"on A", "second on B", "on B", "on D"}},
+    };
+    const auto titles = [](LetteredOrganiser& o) {
+        std::vector<std::string> shown;
+        for (const auto& bookmark : o.document->bookmarks().value_or(std::vector<std::shared_ptr<TPDFBookmark>>{}))
+            shown.push_back(bookmark->label().value_or(QString()).toStdString());
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LetteredOrganiser o("ABCD");
+        // Each new one goes first; two lead to B, and the list does not follow the pages' order.
+        for (const auto& [title, page] : std::vector<std::pair<QString, uint64_t>>{
+                 {"on D", 3}, {"on B", 1}, {"on C", 2}, {"second on B", 1}, {"on A", 0}})
+            ASSERT_TRUE(o.document->addBookmark(title, page));
+        ASSERT_EQ(titles(o), all);
+        const auto before = orlo::test::pdfNavigation(o.saved().toStdString());
+        ASSERT_FALSE(before.empty());
+
+        c.edit(o);
+        if (c.after)
+            c.after(o);
+        EXPECT_EQ(titles(o), c.left);
+        const auto after = orlo::test::pdfNavigation(o.saved().toStdString());
+        ASSERT_TRUE(o.undo.undo());
+        EXPECT_EQ(titles(o), c.undone);
+        if (c.undone == all) {
+            EXPECT_EQ(orlo::test::pdfNavigation(o.saved().toStdString()), before);
+        }
+        ASSERT_TRUE(o.undo.redo());
+        EXPECT_EQ(titles(o), c.left);
+        EXPECT_EQ(orlo::test::pdfNavigation(o.saved().toStdString()), after);
+        ASSERT_TRUE(o.undo.undo());
+        EXPECT_EQ(titles(o), c.undone);
     }
 }
 

@@ -33,6 +33,7 @@
 
 class TPDFAnnotation;
 class TPDFBookmark;
+struct TPDFBookmarkPlaces;
 class TPDFOptimizeOption;
 class TPDFOutline;
 class TPDFPage;
@@ -342,6 +343,12 @@ public:
     bool addBookmark(const QString& title, uint64_t pageIndex);
     // Removes the newest bookmark of the page.
     bool removeBookmarkForPageIndex(uint64_t pageIndex);
+    // The bookmarks leading to the pages at the indexes, taken before the pages go (the removal
+    // drops them) so that putBackBookmarks links them again in their places once the pages are
+    // back. Nothing is lost when no bookmark leads there.
+    TPDFBookmarkPlaces bookmarkPlacesOfPages(const std::set<uint64_t>& indexes);
+    // A bookmark whose page is not in the document stays out; false when none went back.
+    bool putBackBookmarks(const TPDFBookmarkPlaces& places);
     std::shared_ptr<TPDFBookmark> bookmarkForPageIndex(uint64_t pageIndex);
     void bookmarkForPageIndex(uint64_t pageIndex, std::function<void(const std::shared_ptr<TPDFBookmark>&)> block);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TPDFDocument;
 class VTQPDFBookmark;
@@ -43,4 +44,11 @@ public:
 private:
     std::unique_ptr<VTQPDFBookmark> m_bookmark;
     std::weak_ptr<TPDFDocument> m_document;
+};
+
+// Bookmarks a removal of pages drops (lost) and the list that held them (order), for putting
+// them back where they were: see TPDFDocument::bookmarkPlacesOfPages.
+struct TPDFBookmarkPlaces {
+    std::vector<std::shared_ptr<TPDFBookmark>> order;
+    std::vector<std::shared_ptr<TPDFBookmark>> lost;
 };

@@ -163,6 +163,41 @@ bool TPDFDocument::removeBookmarkForPageIndex(uint64_t pageIndex)
     return true;
 }
 
+TPDFBookmarkPlaces TPDFDocument::bookmarkPlacesOfPages(const std::set<uint64_t>& indexes)
+{
+    TPDFBookmarkPlaces places;
+    if (const auto list = indexes.empty() ? std::nullopt : bookmarks()) {
+        for (const auto& bookmark : *list)
+            if (const int64_t page = bookmark->pageIndex(); page >= 0 && indexes.count(uint64_t(page)))
+                places.lost.push_back(bookmark);
+        if (!places.lost.empty())
+            places.order = *list;
+    }
+    return places;
+}
+
+bool TPDFDocument::putBackBookmarks(const TPDFBookmarkPlaces& places)
+{
+    if (!m_document || places.lost.empty())
+        return false;
+    bool putBack = false;
+    onEngine([&] {
+        auto engine = [](const BookmarkList& list) {
+            std::vector<VTQPDFBookmark> handles;
+            for (const auto& bookmark : list)
+                if (bookmark && bookmark->bookmark())
+                    handles.push_back(*bookmark->bookmark());
+            return handles;
+        };
+        putBack = m_document->PutBackBookmarks(engine(places.order), engine(places.lost));
+    });
+    if (!putBack)
+        return false;
+    setIsNewModified(true);
+    m_bookmarks.reset();
+    return true;
+}
+
 std::shared_ptr<TPDFBookmark> TPDFDocument::bookmarkForPageIndex(uint64_t pageIndex)
 {
     if (!m_document)

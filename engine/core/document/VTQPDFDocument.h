@@ -187,6 +187,11 @@ public:
     std::vector<class VTQPDFBookmark> GetBookmarks();
     class VTQPDFBookmark AddBookmark(int pageIndex);
     bool RemoveBookmark(int pageIndex);
+    // Links again the bookmarks `lost` that the list no longer holds, each after the nearest one
+    // before it in `order` (the list as it was, holding them) that the list holds: they are back
+    // in their places. One whose page is no longer in the document stays out. False when none
+    // went back.
+    bool PutBackBookmarks(const std::vector<class VTQPDFBookmark>& order, const std::vector<class VTQPDFBookmark>& lost);
 
     // --- form fields and calculation ---
     // Whether the form (the catalog's /AcroForm) lists any field.

@@ -171,3 +171,43 @@ bool VTQPDFDocument::RemoveBookmark(int pageIndex)
     }
     return false;
 }
+
+bool VTQPDFDocument::PutBackBookmarks(const std::vector<VTQPDFBookmark>& order, const std::vector<VTQPDFBookmark>& lost)
+{
+    const ObjectRef outlines = tree::dictEntry(catalogOf(m_document).get(), PDF_NAME(Outlines));
+    const ObjectRef container = bookmarkContainer(outlines.get());
+    if (!container)
+        return false;
+    std::set<tree::ItemKey> listed{tree::keyOf(container.get())};
+    for (const VTQPDFBookmark& bookmark : GetBookmarks())
+        listed.insert(tree::keyOf(bookmark.GetDict()));
+    std::set<tree::ItemKey> wanted;
+    for (const VTQPDFBookmark& bookmark : lost)
+        if (bookmark.IsValid())
+            wanted.insert(tree::keyOf(bookmark.GetDict()));
+    bool putBack = false;
+    ObjectRef previous;
+    for (const VTQPDFBookmark& bookmark : order) {
+        pdf_obj* item = bookmark.GetDict();
+        if (!bookmark.IsValid() || !tree::isIndirectDict(item))
+            continue;
+        if (!listed.count(tree::keyOf(item))) {
+            if (!wanted.count(tree::keyOf(item)) || bookmark.GetPageIndex(this) < 0)
+                continue;
+            pdf_obj* holder = previous ? previous.get() : container.get();
+            pdf_obj* link = previous ? PDF_NAME(Next) : PDF_NAME(First);
+            if (const ObjectRef next = tree::dictEntry(holder, link))
+                tree::putEntry(item, PDF_NAME(Next), next.get());
+            else
+                tree::removeEntry(item, PDF_NAME(Next));
+            tree::putEntry(item, PDF_NAME(Parent), container.get());
+            tree::putEntry(holder, link, item);
+            listed.insert(tree::keyOf(item));
+            putBack = true;
+        }
+        previous = ObjectRef(item);
+    }
+    if (putBack)
+        tree::repair(m_document, container.get());
+    return putBack;
+}

@@ -14,6 +14,8 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <cstdlib>
+
 using namespace orlo::test;
 
 namespace orlo::test {
@@ -142,6 +144,53 @@ TEST(PageOperations, RemovingAPageTakesItsBookmarksAlong)
     auto out = folder.file("out.pdf");
     ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
     EXPECT_TRUE(qpdfCheck(out));
+}
+
+// The bookmarks a removal dropped go back in their places once their page is back; one whose
+// page stays out, or one not among the lost, is not linked again.
+TEST(PageOperations, PuttingBackBookmarksLinksTheLostOnesWhereTheyWere)
+{
+    struct Case {
+        const char* name;
+        bool pageBack;
+        bool bothLost;  // else only the page's first bookmark is given as lost
+        std::vector<int> pages;  // of the bookmarks after putting back, in list order
+        bool putBack;
+    };
+    const std::vector<Case> cases = {
+        {"page back", true, true, {0, 1, 2, 1}, true},
+        {"page still out", false, true, {0, 1}, false},
+        {"one of the two given, page back", true, false, {0, 1, 2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        auto doc = open(folder.makePdf("three.pdf", 3));
+        fz_context* ctx = vtq::ctx();
+        // Newest first: pages 0, 1, 2, 1 in the list.
+        for (int page : {1, 2, 1, 0})
+            ASSERT_TRUE(doc->AddBookmark(page).IsValid());
+        const std::vector<VTQPDFBookmark> order = doc->GetBookmarks();
+        pdf_obj* page = pdf_keep_obj(ctx, pdf_lookup_page_obj(ctx, doc->GetDocument(), 1));
+        ASSERT_EQ(doc->RemovePage(1), 1);
+        ASSERT_EQ(doc->GetBookmarks().size(), 2u);
+        if (c.pageBack)
+            pdf_insert_page(ctx, doc->GetDocument(), 1, page);
+        pdf_drop_obj(ctx, page);
+        const std::vector<VTQPDFBookmark> lost =
+            c.bothLost ? std::vector<VTQPDFBookmark>{order[1], order[3]} : std::vector<VTQPDFBookmark>{order[1]};
+        EXPECT_EQ(doc->PutBackBookmarks(order, lost), c.putBack);
+        std::vector<int> pages;
+        for (const VTQPDFBookmark& bookmark : doc->GetBookmarks())
+            pages.push_back(bookmark.GetPageIndex(doc.get()));
+        EXPECT_EQ(pages, c.pages);
+        // The item of bookmarks counts its children again.
+        pdf_obj* container = pdf_dict_getp(ctx, pdf_trailer(ctx, doc->GetDocument()), "Root/Outlines/First");
+        EXPECT_EQ(std::abs(pdf_dict_get_int(ctx, container, PDF_NAME(Count))), (int)c.pages.size());
+        auto out = folder.file("out.pdf");
+        ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(out));
+    }
 }
 
 TEST(PageOperations, ImagePagesArePlacedByMode)
