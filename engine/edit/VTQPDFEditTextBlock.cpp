@@ -98,9 +98,12 @@ std::u16string VTQPDFEditTextBlock::GetTextByRange(const VTQPDFEditCharRange& r)
     VTQPDFEditCharRange range = offLineStarts(r);
     std::u16string text;
     int32_t last = (int32_t)m_sections.size() - 1;
-    for (int32_t s = std::max(range.begin_pos.section_index, 0); s <= range.end_pos.section_index && s <= last; ++s) {
+    // A paragraph break belongs to the text only when the range goes on past it: a range that
+    // ends inside a paragraph, or at its last character, ends there.
+    const int32_t end = std::min(range.end_pos.section_index, last);
+    for (int32_t s = std::max(range.begin_pos.section_index, 0); s <= end; ++s) {
         text += m_sections[(size_t)s].GetTextByRange(range);
-        if (s < last)
+        if (s < end)
             text += u"\r\n";
     }
     return text;

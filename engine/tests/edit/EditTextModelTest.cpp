@@ -118,8 +118,13 @@ TEST_F(CaretTest, TextOfRangesJoinsSectionsWithCrLf)
         std::u16string text;
     } cases[] = {
         {{0, 0, 0, -1}, {2, 1, 0, 10}, u"\r\nabc\r\nhello world"},
-        {{1, 0, 0, -1}, {1, 0, 0, 2}, u"abc\r\n"},
+        // A paragraph's break is read only when the range goes on into the next paragraph.
+        {{1, 0, 0, -1}, {1, 0, 0, 2}, u"abc"},
+        {{1, 0, 0, -1}, {1, 0, 0, 1}, u"ab"},
+        {{1, 0, 0, -1}, {2, 0, 0, -1}, u"abc\r\n"},
         {{1, 0, 0, 0}, {2, 0, 0, 1}, u"bc\r\nhe"},
+        {{2, 0, 0, 2}, {2, 1, 0, 7}, u"lo wo"},
+        {{2, 1, 0, 7}, {3, 0, 0, 0}, u"rld"},  // past the last paragraph
         {{2, 1, 0, -1}, {2, 1, 0, 7}, u"wo"},  // a line head is read as the end of the line before
         {{2, 0, 0, 2}, {2, 1, 0, -1}, u"lo "},
     };

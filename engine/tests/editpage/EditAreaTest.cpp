@@ -93,19 +93,20 @@ TEST(EditAreaTest, SelectionsAtAPointAndLineFramesOfARange)
     const _VTQ_POINT inWord {(float)(box.xMin + 10), (float)(792 - (box.yMin + box.yMax) / 2)};
 
     VTQPDFEditSelection word = area->GetSelectionForWordAtPos(inWord);
-    // Text read inside a paragraph that is not the block's last ends with its paragraph break.
-    EXPECT_EQ(area->GetTextByRange(word.range), "termites\r\n");
+    // Text read inside a paragraph ends at its last character, not with the paragraph's break.
+    EXPECT_EQ(area->GetTextByRange(word.range), "termites");
     EXPECT_NEAR(word.quad[0].x, box.xMin, 0.5);
     EXPECT_NEAR(word.quad[1].x, box.xMax, 0.5);
     // A word ends at its full stop.
     PlacedWord last;
     ASSERT_TRUE(wordBox(wordBoxes(folder, source), "fades.", last));
     const _VTQ_POINT inLast {(float)(last.xMin + 5), (float)(792 - (last.yMin + last.yMax) / 2)};
-    EXPECT_EQ(area->GetTextByRange(area->GetSelectionForWordAtPos(inLast).range), "fades\r\n");
+    EXPECT_EQ(area->GetTextByRange(area->GetSelectionForWordAtPos(inLast).range), "fades");
     VTQPDFEditSelection line = area->GetSelectionForLineAtPos(inWord);
-    EXPECT_EQ(area->GetTextByRange(line.range), "looking for termites and ants while\r\n");
+    EXPECT_EQ(area->GetTextByRange(line.range), "looking for termites and ants while");
     VTQPDFEditSelection paragraph = area->GetSelectionForSectionAtPos(inWord);
-    EXPECT_EQ(area->GetTextByRange(paragraph.range).rfind("fades.\r\n"), area->GetTextByRange(paragraph.range).size() - 8);
+    const std::string paragraphText = area->GetTextByRange(paragraph.range);
+    EXPECT_EQ(paragraphText.rfind("fades."), paragraphText.size() - 6) << paragraphText;
 
     // From inside the first paragraph to inside the third: the partial lines of the first,
     // every line of the second, the partial line of the third.
