@@ -116,7 +116,6 @@ void TPDFDocument::init()
     m_pdfDocumentOpened = true;
     m_pages.clear();
     ++m_pageListVersion;
-    forgetPagesLetGo();
     m_isNewModified = false;
 }
 
@@ -149,8 +148,8 @@ void TPDFDocument::initWithData(const QByteArray& data)
 
 void TPDFDocument::releasePageObjects()
 {
-    for (auto& [index, page] : m_pages)
-        page->releaseEngineObjects();
+    for (auto& [index, made] : m_pages)
+        made.page->releaseEngineObjects();
 }
 
 void TPDFDocument::deleteEngineDocument()
@@ -167,7 +166,6 @@ void TPDFDocument::deleteEngineDocument()
 void TPDFDocument::resetPages(uint64_t count)
 {
     ++m_pageListVersion;
-    forgetPagesLetGo();
     m_preparedPageSizes.reset();
     forgetPageBoundsSizes();
     m_pages.clear();
@@ -401,9 +399,9 @@ std::vector<std::shared_ptr<TPDFPage>> TPDFDocument::pages()
 std::vector<std::shared_ptr<TPDFPage>> TPDFDocument::madePages() const
 {
     std::vector<std::shared_ptr<TPDFPage>> made;
-    for (const auto& [index, page] : m_pages)
-        if (page && index < m_pageCount)
-            made.push_back(page);
+    for (const auto& [index, entry] : m_pages)
+        if (entry.page && index < m_pageCount)
+            made.push_back(entry.page);
     return made;
 }
 
@@ -429,30 +427,41 @@ std::shared_ptr<TPDFPage> TPDFDocument::pageAtIndex(uint64_t index)
 {
     if (!m_document || index >= m_pageCount)
         return nullptr;
-    m_pageAsked[index] = ++m_pageAsks;
-    auto& slot = m_pages[index];
-    if (slot)
-        return slot;
-    slot = TPDFPage::create(shared_from_this(), index);
-    m_pagesLetGo.erase(index);
-    std::shared_ptr<TPDFPage> made = slot;
+    MadePage& made = m_pages[index];
+    made.asked = ++m_pageAsks;
+    if (made.page)
+        return made.page;
+    made.page = TPDFPage::create(shared_from_this(), index);
+    notePageMade(index);
+    std::shared_ptr<TPDFPage> page = made.page;
     letGoOfPagesOverLimit();
-    return made;
+    return page;
+}
+
+void TPDFDocument::notePageLetGo(uint64_t index)
+{
+    if (m_pagesLetGo.listVersion != m_pageListVersion)
+        m_pagesLetGo = {m_pageListVersion, {}};
+    m_pagesLetGo.indexes.insert(index);
+}
+
+void TPDFDocument::notePageMade(uint64_t index)
+{
+    if (m_pagesLetGo.listVersion == m_pageListVersion)
+        m_pagesLetGo.indexes.erase(index);
 }
 
 void TPDFDocument::letGoOfPagesOverLimit()
 {
-    // A few pages over the limit before a look: each look waits once for the engine queue.
+    // A few pages over the limit before a look, which goes over every page made.
     constexpr size_t kSlack = 8;
     const size_t limit = m_keptPageObjectLimit;
     if (m_pages.size() <= std::max(m_nextPageLetGo, limit + kSlack))
         return;
     std::vector<std::pair<uint64_t, uint64_t>> candidates;  // (last asked, index)
-    for (const auto& [index, page] : m_pages)
-        if (page && page->canBeLetGo()) {
-            const auto asked = m_pageAsked.find(index);
-            candidates.emplace_back(asked == m_pageAsked.end() ? 0 : asked->second, index);
-        }
+    for (const auto& [index, made] : m_pages)
+        if (made.page && made.page->canBeLetGo())
+            candidates.emplace_back(made.asked, index);
     const size_t held = m_pages.size() - candidates.size();
     std::sort(candidates.begin(), candidates.end());
     std::vector<std::shared_ptr<TPDFPage>> going;
@@ -460,21 +469,20 @@ void TPDFDocument::letGoOfPagesOverLimit()
         if (m_pages.size() <= limit)
             break;
         const auto found = m_pages.find(index);
-        going.push_back(std::move(found->second));
+        going.push_back(std::move(found->second.page));
         m_pages.erase(found);
-        m_pageAsked.erase(index);
-        m_pagesLetGo.insert(index);
+        notePageLetGo(index);
     }
-    for (auto it = m_pageAsked.begin(); it != m_pageAsked.end();)
-        it = m_pages.count(it->first) ? std::next(it) : m_pageAsked.erase(it);
     m_nextPageLetGo = held + limit;
     if (going.empty())
         return;
-    // One engine task for them all; the page objects themselves go here, with nothing left
-    // for them to give back on the engine queue.
-    onEngine([&] {
+    // Queued behind what the engine does now (a page made anew at the index is made after), and
+    // ahead of the engine document's own end. The page objects go on the main thread, with
+    // nothing left for them to give back on the engine queue.
+    CTaskQueueManager::sharedManager()->submitAsyncTask([going = std::move(going)]() mutable {
         for (const auto& page : going)
             page->letGoOnEngine();
+        orlo::MainQueue::async([going = std::move(going)] {});
     });
 }
 
@@ -517,7 +525,7 @@ std::optional<std::vector<QSizeF>> TPDFDocument::takePreparedPageBoundsSizes()
 std::shared_ptr<TPDFPage> TPDFDocument::loadedPageAtIndex(uint64_t index) const
 {
     const auto found = m_pages.find(index);
-    return found == m_pages.end() ? nullptr : found->second;
+    return found == m_pages.end() ? nullptr : found->second.page;
 }
 
 QSizeF TPDFDocument::pageSizeAtIndex(uint64_t index) const
@@ -550,7 +558,7 @@ uint64_t TPDFDocument::indexForPage(const std::shared_ptr<TPDFPage>& page) const
     if (!page)
         return std::numeric_limits<uint64_t>::max();
     for (const auto& [index, entry] : m_pages)
-        if (entry == page)
+        if (entry.page == page)
             return index;
     return std::numeric_limits<uint64_t>::max();
 }
@@ -566,10 +574,9 @@ bool TPDFDocument::removePageAtIndex(uint64_t index)
 void TPDFDocument::shiftPages(uint64_t from, int64_t delta)
 {
     ++m_pageListVersion;
-    forgetPagesLetGo();
-    std::map<uint64_t, std::shared_ptr<TPDFPage>> shifted;
-    for (auto& [index, page] : m_pages)
-        shifted.emplace(index >= from ? static_cast<uint64_t>(static_cast<int64_t>(index) + delta) : index, std::move(page));
+    std::map<uint64_t, MadePage> shifted;
+    for (auto& [index, made] : m_pages)
+        shifted.emplace(index >= from ? static_cast<uint64_t>(static_cast<int64_t>(index) + delta) : index, std::move(made));
     m_pages = std::move(shifted);
 }
 
@@ -747,7 +754,7 @@ bool TPDFDocument::insertImagePage(const QSizeF& engineSize, const QSizeF& mirro
             platform->insertPage(mirror, static_cast<int64_t>(index));
         ++m_pageCount;
         shiftPages(index, 1);
-        m_pages[index] = TPDFPage::create(shared_from_this(), index);
+        m_pages[index].page = TPDFPage::create(shared_from_this(), index);
         setIsNewModified(true);
     }
     postToMain(TPDFDocumentPageCountChangedNotification);
@@ -887,7 +894,7 @@ bool TPDFDocument::insertPageObject(const std::shared_ptr<TPDFPage>& page, uint6
             platform->insertPage(shown->copy(), static_cast<int64_t>(index));
         ++m_pageCount;
         shiftPages(index, 1);
-        m_pages[index] = TPDFPage::create(shared_from_this(), index);
+        m_pages[index].page = TPDFPage::create(shared_from_this(), index);
         setIsNewModified(true);
     }
     postToMain(TPDFDocumentPageCountChangedNotification);
@@ -908,7 +915,7 @@ bool TPDFDocument::insertPage(const QSizeF& size, uint64_t index)
             platform->insertPage(mirror, static_cast<int64_t>(index));
         ++m_pageCount;
         shiftPages(index, 1);
-        m_pages[index] = TPDFPage::create(shared_from_this(), index);
+        m_pages[index].page = TPDFPage::create(shared_from_this(), index);
         setIsNewModified(true);
     }
     postToMain(TPDFDocumentPageCountChangedNotification);
@@ -918,7 +925,6 @@ bool TPDFDocument::insertPage(const QSizeF& size, uint64_t index)
 bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
 {
     ++m_pageListVersion;
-    forgetPagesLetGo();
     if (!m_document)
         return false;
     auto platform = pdfDocument();
@@ -931,7 +937,7 @@ bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
         // A page object someone may still hold keeps its platform page, so that putting it back
         // with insertPageObject brings both back.
         if (const auto made = m_pages.find(index); made != m_pages.end() && platform)
-            made->second->pdfPage();
+            made->second.page->pdfPage();
         if (!engineRemovePage(index))
             continue;
         if (platform)
@@ -953,7 +959,6 @@ bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
 bool TPDFDocument::movePageAtIndex(uint64_t from, uint64_t to)
 {
     ++m_pageListVersion;
-    forgetPagesLetGo();
     if (!m_document || from >= m_pageCount || to >= m_pageCount)
         return false;
     if (from == to)
@@ -963,7 +968,7 @@ bool TPDFDocument::movePageAtIndex(uint64_t from, uint64_t to)
         return false;
     if (platform)
         platform->movePage(static_cast<int64_t>(from), static_cast<int64_t>(to));
-    std::shared_ptr<TPDFPage> moving;
+    std::optional<MadePage> moving;
     if (auto it = m_pages.find(from); it != m_pages.end()) {
         moving = std::move(it->second);
         m_pages.erase(it);
@@ -971,7 +976,7 @@ bool TPDFDocument::movePageAtIndex(uint64_t from, uint64_t to)
     shiftPages(from + 1, -1);
     shiftPages(to, 1);
     if (moving)
-        m_pages[to] = std::move(moving);
+        m_pages[to] = std::move(*moving);
     setIsNewModified(true);
     return true;
 }
@@ -979,7 +984,6 @@ bool TPDFDocument::movePageAtIndex(uint64_t from, uint64_t to)
 bool TPDFDocument::exchangePageAtIndex(uint64_t first, uint64_t second)
 {
     ++m_pageListVersion;
-    forgetPagesLetGo();
     if (!m_document || first >= m_pageCount || second >= m_pageCount)
         return false;
     if (first == second)
@@ -989,7 +993,7 @@ bool TPDFDocument::exchangePageAtIndex(uint64_t first, uint64_t second)
         return false;
     if (platform)
         platform->exchangePageAtIndex(static_cast<int64_t>(first), static_cast<int64_t>(second));
-    std::shared_ptr<TPDFPage> a, b;
+    std::optional<MadePage> a, b;
     if (auto it = m_pages.find(first); it != m_pages.end()) {
         a = std::move(it->second);
         m_pages.erase(it);
@@ -999,9 +1003,9 @@ bool TPDFDocument::exchangePageAtIndex(uint64_t first, uint64_t second)
         m_pages.erase(it);
     }
     if (a)
-        m_pages[second] = std::move(a);
+        m_pages[second] = std::move(*a);
     if (b)
-        m_pages[first] = std::move(b);
+        m_pages[first] = std::move(*b);
     setIsNewModified(true);
     return true;
 }
@@ -1060,7 +1064,6 @@ void TPDFDocument::refreshPageData()
     // Pages are made anew on their next use; the old objects let go of their engine pages now.
     onEngine([this] { releasePageObjects(); });
     m_pages.clear();
-    m_pageAsked.clear();
     setIsNewModified(true);
 }
 

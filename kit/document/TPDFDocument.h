@@ -400,12 +400,17 @@ public:
     std::shared_ptr<TPDFPage> loadedPageAtIndex(uint64_t index) const;
     // Page objects nobody else holds (TPDFPage::canBeLetGo) are kept up to this many, the least
     // recently asked for going first, so that paging through a long file keeps no more of them
-    // than a few screens' worth. A page let go is made again from the file when asked for.
+    // than a few screens' worth. A page let go is made again from the file when asked for. Its
+    // engine page is given back by a task queued on the engine queue, so that asking for a page
+    // never waits behind drawing for it; the page object goes on the main thread after.
     static constexpr size_t kKeptPageObjects = 32;
     void setKeptPageObjectLimit(size_t limit) { m_keptPageObjectLimit = limit; }
     // True when the page at the index was let go under that limit and not made since: it held
     // links only, and nothing changed the document meanwhile.
-    bool wasPageLetGo(uint64_t index) const { return m_pagesLetGo.count(index) > 0; }
+    bool wasPageLetGo(uint64_t index) const
+    {
+        return m_pagesLetGo.listVersion == m_pageListVersion && m_pagesLetGo.indexes.count(index) > 0;
+    }
     // Makes the page objects not made yet, with their annotation lists, on the engine queue a
     // few milliseconds at a time, and installs each slice on the main thread, so that a long
     // document's lists are ready without holding the window. Ends with
@@ -854,19 +859,31 @@ private:
     mutable std::mutex m_pageSizesMutex;
     mutable std::optional<std::pair<uint64_t, std::vector<QSizeF>>> m_pageSizes;
     std::atomic<uint64_t> m_pageSizesGeneration{0};
+    // A page object made, and when it was last asked for, by the count of asks: the limit lets
+    // the least recently asked go first.
+    struct MadePage {
+        std::shared_ptr<TPDFPage> page;
+        uint64_t asked = 0;
+    };
     // The page objects made so far, by index. Sparse: the count comes from the file and is not
     // trusted to size anything.
-    std::map<uint64_t, std::shared_ptr<TPDFPage>> m_pages;
-    // When each made page was last asked for, by the count of asks; what the limit lets go.
-    std::map<uint64_t, uint64_t> m_pageAsked;
+    std::map<uint64_t, MadePage> m_pages;
     uint64_t m_pageAsks = 0;
     size_t m_keptPageObjectLimit = kKeptPageObjects;
     // The made-page count at which the pages are looked over again: a look that finds every page
     // held waits for this many more instead of looking again at each ask.
     size_t m_nextPageLetGo = 0;
-    std::set<uint64_t> m_pagesLetGo;
+    // The pages let go under the limit, for the page list of that change count: a change of the
+    // list makes them other pages, so they count as let go no longer.
+    struct PagesLetGo {
+        uint64_t listVersion = 0;
+        std::set<uint64_t> indexes;
+    };
+    PagesLetGo m_pagesLetGo;
+    void notePageLetGo(uint64_t index);
+    void notePageMade(uint64_t index);
+    void forgetPagesLetGo() { m_pagesLetGo.indexes.clear(); }
     void letGoOfPagesOverLimit();
-    void forgetPagesLetGo() { m_pagesLetGo.clear(); }
     // Counts the changes of the page list, so that pages made for an older list are dropped.
     uint64_t m_pageListVersion = 0;
     bool m_loadingPageAnnotations = false;

@@ -52,7 +52,7 @@ void TPDFDocument::loadPageAnnotationSlice(uint64_t from, uint64_t version)
     uint64_t index = from;
     for (; index < m_pageCount && offered.size() < kSliceOffer; ++index)
         // A page let go held links only, which the lists do not show.
-        if (!m_pages.count(index) && !m_pagesLetGo.count(index))
+        if (!m_pages.count(index) && !wasPageLetGo(index))
             offered.push_back(index);
     if (offered.empty()) {
         finish();
@@ -89,11 +89,11 @@ void TPDFDocument::loadPageAnnotationSlice(uint64_t from, uint64_t version)
 
 std::shared_ptr<TPDFPage> TPDFDocument::installPageMadeInBackground(uint64_t index, std::shared_ptr<TPDFPage> page)
 {
-    auto& slot = m_pages[index];
+    auto& slot = m_pages[index].page;
     if (slot || !page)
         return slot;
     slot = std::move(page);
-    m_pagesLetGo.erase(index);
+    notePageMade(index);
     std::shared_ptr<TPDFPage> installed = slot;
     // What a load on the main thread tells, told here.
     if (const auto& list = installed->annotations())

@@ -254,9 +254,9 @@ bool TPDFDocument::importExchangeFile(const QString& path, const std::function<b
 
 void TPDFDocument::reloadLoadedAnnotationLists()
 {
-    for (const auto& [index, page] : m_pages)
-        if (page && page->annotations())
-            page->reloadAnnotations();
+    for (const auto& [index, made] : m_pages)
+        if (made.page && made.page->annotations())
+            made.page->reloadAnnotations();
 }
 
 void TPDFDocument::resetForm()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "queues/CTaskQueueManager.h"
 #include "support/FixtureFolder.h"
 #include "support/NumberText.h"
 
@@ -35,6 +36,13 @@ inline void drainMainQueue()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Waits for what the engine queue holds now, then drains what it queued for the main queue.
+inline void drainEngineQueue()
+{
+    CTaskQueueManager::sharedManager()->submitSyncTask([] {});
+    drainMainQueue();
 }
 
 // Counts one notification from one sender.

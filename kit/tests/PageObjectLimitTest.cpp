@@ -39,7 +39,7 @@ std::shared_ptr<TPDFDocument> linkedDocument(const FixtureFolder& folder)
 
 void readEveryPage(TPDFDocument& document)
 {
-    for (uint64_t i = 0; i < kPages; ++i)
+    for (uint64_t i = 0; i < document.pageCount(); ++i)
         ASSERT_TRUE(document.pageAtIndex(i)) << i;
 }
 
@@ -122,6 +122,7 @@ TEST(PageObjectLimit, AReferenceReachesItsAnnotationOnAPageLetGo)
     }
     readEveryPage(*document);
     ASSERT_TRUE(document->wasPageLetGo(2));
+    kittest::drainEngineQueue();
     EXPECT_TRUE(first.expired());
 
     {
@@ -137,4 +138,32 @@ TEST(PageObjectLimit, AReferenceReachesItsAnnotationOnAPageLetGo)
     readEveryPage(*document);
     ASSERT_TRUE(document->wasPageLetGo(2));
     EXPECT_TRUE(document->pageAtIndex(2)->annotations()->empty()) << "the removal is in the document";
+}
+
+// A change of the page list makes the indexes let go other pages: none counts as let go after it.
+TEST(PageObjectLimit, AChangeOfThePageListForgetsThePagesLetGo)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(TPDFDocument&)> change;
+    };
+    const Case cases[] = {
+        {"a page moved", [](TPDFDocument& d) { return d.movePageAtIndex(kPages - 1, kPages - 2); }},
+        {"two pages exchanged", [](TPDFDocument& d) { return d.exchangePageAtIndex(kPages - 1, kPages - 2); }},
+        {"a page removed", [](TPDFDocument& d) { return d.removePageAtIndex(kPages - 1); }},
+        {"a page inserted", [](TPDFDocument& d) { return d.insertPage(QSizeF(200, 200), kPages); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        auto document = linkedDocument(folder);
+        readEveryPage(*document);
+        ASSERT_TRUE(document->wasPageLetGo(0));
+        ASSERT_TRUE(c.change(*document));
+        EXPECT_FALSE(document->wasPageLetGo(0));
+        EXPECT_FALSE(document->wasPageLetGo(1));
+        // Let go again under the new list, a page counts as let go once more.
+        readEveryPage(*document);
+        EXPECT_TRUE(document->wasPageLetGo(0));
+    }
 }
