@@ -1194,11 +1194,19 @@ void TPDFView::handBackPagedMemoryOnceRested()
         if (generation != m_handBackGeneration || m_pagesDrawnSinceHandBack < kPagesBeforeHandBack)
             return;
         m_pagesDrawnSinceHandBack = 0;
+        // The pages shown are drawn and their tiles kept; what the store keeps beyond what a
+        // drawing of them anew would load (at a new zoom or scroll) is what the pages read before
+        // loaded. A picture is decoded at up to twice the size it is shown at each way, and the
+        // fonts of the pages shown fit beside that.
+        constexpr int64_t kLoadedPerShownPixel = 4 * 4;
+        const qreal ratio = devicePixelRatioF();
+        const int64_t kept = int64_t(width() * ratio) * int64_t(height() * ratio) * kLoadedPerShownPixel;
         // Off the GUI thread: the release waits for a drawing of the file under way, and the trim
         // walks the allocator's arenas under their locks.
-        QThreadPool::globalInstance()->start([document = m_pdfDocument]() mutable {
+        QThreadPool::globalInstance()->start([document = m_pdfDocument, kept]() mutable {
             if (document)
                 document->releaseParsedObjects();
+            orlo::PDFDocument::trimLoadedResources(kept);
             orlo::handBackFreedHeap();
             // Let go of on the main queue, where the view holds it.
             orlo::MainQueue::async([document = std::move(document)] {});

@@ -15,6 +15,10 @@ namespace orlo::pdf {
 void noteDocumentOpen();
 uint64_t documentOpenCount();
 
+// The bytes MuPDF holds allocated for the platform (its store, parsed objects, fonts); -1 where
+// the allocator cannot tell a block's size.
+int64_t heapBytes();
+
 // A clone of the platform's main context for the life of the object; get() is null when MuPDF
 // could not be started.
 class ScopedContext {

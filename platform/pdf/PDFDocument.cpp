@@ -838,6 +838,31 @@ bool PDFDocument::releaseParsedObjects()
     return true;
 }
 
+int64_t PDFDocument::loadedBytes() { return pdf::heapBytes(); }
+
+void PDFDocument::trimLoadedResources(int64_t bytes)
+{
+    pdf::ScopedContext c;
+    if (!c)
+        return;
+    fz_context* ctx = c.get();
+    if (pdf::heapBytes() < 0) {
+        fz_empty_store(ctx);
+        return;
+    }
+    // A quarter of what the store holds at each step, the least recently used first, until the
+    // total is under the bytes or a step frees nothing (what is left is in use or not the store's).
+    constexpr int kSteps = 32;
+    for (int step = 0; step < kSteps; ++step) {
+        const int64_t before = pdf::heapBytes();
+        if (before <= bytes)
+            return;
+        fz_shrink_store(ctx, 75);
+        if (pdf::heapBytes() >= before)
+            return;
+    }
+}
+
 std::shared_ptr<PDFDocument> PDFDocument::openData(const QByteArray& data)
 {
     return fromSource(pdf::Source::openData(data), QString());

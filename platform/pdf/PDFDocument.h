@@ -40,6 +40,13 @@ public:
     // read from the file again when asked for. Waits for a drawing of the file that is under way.
     // False when nothing was let go of: a file made in memory or changed, or a failure (logged).
     bool releaseParsedObjects();
+    // What MuPDF holds for every document the platform has open: the fonts and pictures the
+    // drawings loaded (its store), parsed objects and caches. -1 where it cannot be told.
+    static int64_t loadedBytes();
+    // The store lets go of its least recently used fonts and pictures until loadedBytes() is at
+    // most `bytes` or nothing it holds is unused; what went is read from the file again when a
+    // page that needs it is drawn. Waits for the store, not for drawings. Any thread.
+    static void trimLoadedResources(int64_t bytes);
 
     ~PDFDocument();
     PDFDocument(const PDFDocument&) = delete;

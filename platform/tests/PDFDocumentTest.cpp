@@ -1,6 +1,7 @@
 #include "platform/pdf/PDFDocument.h"
 
 #include "support/FixtureFolder.h"
+#include "support/PdfFromObjects.h"
 
 #include <QFile>
 #include <QImage>
@@ -966,4 +967,53 @@ TEST(PDFDocumentWrite, MergedFormsKeepTheirFieldsAndValues)
     const auto bare = folder.file("bare.pdf");
     ASSERT_TRUE(alone->writeToFile(qs(bare)));
     EXPECT_EQ(runTool({"mutool", "show", bare.string(), "trailer/Root"}).output.find("AcroForm"), std::string::npos);
+}
+
+// Six pages, each showing a picture of its own: drawn one after the other, they leave the store
+// holding six pictures, of which a trim keeps what fits; a page drawn after it reads its picture
+// from the file again and looks as before.
+TEST(PDFDocumentMemory, TrimmingTheStoreLetsGoOfPicturesAndPagesDrawTheSameAfter)
+{
+    constexpr int kPages = 6;
+    constexpr int kSide = 512;  // a raw RGB picture of 768 KiB
+    FixtureFolder folder;
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+    std::string kids;
+    for (int p = 0; p < kPages; ++p) {
+        const int page = int(objects.size()) + 1;
+        kids += std::to_string(page) + " 0 R ";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject << /Im " +
+                          std::to_string(page + 2) + " 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>");
+        const std::string content = "q 200 0 0 200 0 0 cm /Im Do Q";
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+        std::string pixels(size_t(kSide) * kSide * 3, '\0');
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = char((i * 7 + p * 40) & 0xFF);
+        objects.push_back("<< /Type /XObject /Subtype /Image /Width " + std::to_string(kSide) + " /Height " +
+                          std::to_string(kSide) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
+                          std::to_string(pixels.size()) + " >>\nstream\n" + pixels + "\nendstream");
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>";
+    folder.writeFile("pictures.pdf", orlo::test::pdfFromObjects(objects));
+    auto document = orlo::PDFDocument::open(qs(folder.file("pictures.pdf")));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->pageCount(), kPages);
+    if (orlo::PDFDocument::loadedBytes() < 0)
+        GTEST_SKIP() << "the allocator cannot tell what MuPDF holds";
+
+    const int64_t before = orlo::PDFDocument::loadedBytes();
+    std::vector<QImage> drawn;
+    for (int p = 0; p < kPages; ++p)
+        drawn.push_back(document->pageAtIndex(p)->imageForBox(orlo::PDFDisplayBox::MediaBox, 1.0));
+    const int64_t picture = int64_t(kSide) * kSide * 3;
+    const int64_t loaded = orlo::PDFDocument::loadedBytes();
+    ASSERT_GE(loaded - before, (kPages - 1) * picture) << "the store keeps the pictures drawn";
+
+    orlo::PDFDocument::trimLoadedResources(loaded + picture);
+    EXPECT_EQ(orlo::PDFDocument::loadedBytes(), loaded) << "under the bytes already: nothing goes";
+
+    orlo::PDFDocument::trimLoadedResources(before + 2 * picture);
+    EXPECT_LE(orlo::PDFDocument::loadedBytes(), before + 2 * picture);
+    for (int p : {0, kPages - 1})
+        EXPECT_EQ(document->pageAtIndex(p)->imageForBox(orlo::PDFDisplayBox::MediaBox, 1.0), drawn[p]) << p;
 }
