@@ -3,6 +3,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "platform/pdf/PDFDocument.h"
+#include "support/PdfFromObjects.h"
 #include "view/CTileImageCache.h"
 #include "view/TPDFPageLayer.h"
 #include "view/TPDFPageView.h"
@@ -388,6 +389,33 @@ TEST_F(ViewTest, PagesAtRestLetGoOfWhatPagingParsed)
     // Drawn again after the release, a page shows its text as before.
     view.goToPageIndex(0, false);
     ASSERT_TRUE(drawn());
+}
+
+// Paging through pictures fills MuPDF's store with them; once the pages rest, the store keeps no
+// more than the view's pixels call for, and the page shown still draws.
+TEST_F(ViewTest, PagesAtRestTrimWhatTheStoreLoadedToTheView)
+{
+    constexpr int kPages = 24;
+    constexpr int kSide = 640;  // 1.2 MB of raw RGB a page
+    folder.writeFile("pictures.pdf", orlo::test::pdfWithPicturePages(kPages, kSide, 600, 800));
+    auto document = TPDFDocument::createWithURL(kittest::qpath(folder.file("pictures.pdf")));
+    if (orlo::PDFDocument::loadedBytes() < 0)
+        GTEST_SKIP() << "the allocator cannot tell what MuPDF holds";
+    TPDFView view;
+    bind(view, document);
+    ASSERT_TRUE(currentPageDrawn(view));
+    int64_t loaded = 0;
+    for (uint64_t page = 1; page < kPages; ++page) {
+        view.goToPageIndex(page, false);
+        ASSERT_TRUE(currentPageDrawn(view)) << page;
+        loaded = std::max(loaded, orlo::PDFDocument::loadedBytes());
+    }
+    const qreal ratio = view.devicePixelRatioF();
+    const int64_t shown = int64_t(view.width() * ratio) * int64_t(view.height() * ratio) * 4;
+    ASSERT_GT(loaded, 4 * shown) << "the pictures paged through fill the store beyond what the view needs";
+    EXPECT_TRUE(kittest::spinUntil([&] { return orlo::PDFDocument::loadedBytes() <= 4 * shown; }));
+    view.goToPageIndex(0, false);
+    EXPECT_TRUE(currentPageDrawn(view));
 }
 
 TEST_F(ViewTest, SlotSizesFollowTheDisplayBoxAndRotation)

@@ -977,24 +977,7 @@ TEST(PDFDocumentMemory, TrimmingTheStoreLetsGoOfPicturesAndPagesDrawTheSameAfter
     constexpr int kPages = 6;
     constexpr int kSide = 512;  // a raw RGB picture of 768 KiB
     FixtureFolder folder;
-    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
-    std::string kids;
-    for (int p = 0; p < kPages; ++p) {
-        const int page = int(objects.size()) + 1;
-        kids += std::to_string(page) + " 0 R ";
-        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject << /Im " +
-                          std::to_string(page + 2) + " 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>");
-        const std::string content = "q 200 0 0 200 0 0 cm /Im Do Q";
-        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
-        std::string pixels(size_t(kSide) * kSide * 3, '\0');
-        for (size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = char((i * 7 + p * 40) & 0xFF);
-        objects.push_back("<< /Type /XObject /Subtype /Image /Width " + std::to_string(kSide) + " /Height " +
-                          std::to_string(kSide) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
-                          std::to_string(pixels.size()) + " >>\nstream\n" + pixels + "\nendstream");
-    }
-    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>";
-    folder.writeFile("pictures.pdf", orlo::test::pdfFromObjects(objects));
+    folder.writeFile("pictures.pdf", orlo::test::pdfWithPicturePages(kPages, kSide));
     auto document = orlo::PDFDocument::open(qs(folder.file("pictures.pdf")));
     ASSERT_TRUE(document);
     ASSERT_EQ(document->pageCount(), kPages);

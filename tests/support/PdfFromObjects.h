@@ -49,4 +49,31 @@ inline std::string pdfWithContentStreams(const std::vector<std::string>& streams
     return pdfFromObjects(objects);
 }
 
+// A PDF of `pages` pages of `width` x `height` points, each filled with a picture of its own:
+// `side` x `side` pixels of raw RGB (no filter), so that each takes side * side * 3 bytes in
+// a reader's memory once loaded, whatever the reader decodes.
+inline std::string pdfWithPicturePages(int pages, int side, int width = 200, int height = 200)
+{
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+    std::string kids;
+    const std::string box = std::to_string(width) + " 0 0 " + std::to_string(height);
+    for (int p = 0; p < pages; ++p) {
+        const int page = int(objects.size()) + 1;
+        kids += std::to_string(page) + " 0 R ";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + " " +
+                          std::to_string(height) + "] /Resources << /XObject << /Im " + std::to_string(page + 2) +
+                          " 0 R >> >> /Contents " + std::to_string(page + 1) + " 0 R >>");
+        const std::string content = "q " + box + " 0 0 cm /Im Do Q";
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+        std::string pixels(size_t(side) * size_t(side) * 3, '\0');
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = char((i * 7 + size_t(p) * 40) & 0xFF);
+        objects.push_back("<< /Type /XObject /Subtype /Image /Width " + std::to_string(side) + " /Height " +
+                          std::to_string(side) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
+                          std::to_string(pixels.size()) + " >>\nstream\n" + pixels + "\nendstream");
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
+    return pdfFromObjects(objects);
+}
+
 }  // namespace orlo::test
