@@ -453,7 +453,7 @@ void TPDFDocument::notePageMade(uint64_t index)
 
 void TPDFDocument::letGoOfPagesOverLimit()
 {
-    // A few pages over the limit before a look, which goes over every page made.
+    // A few pages over the limit before a look: each look waits once for the engine queue.
     constexpr size_t kSlack = 8;
     const size_t limit = m_keptPageObjectLimit;
     if (m_pages.size() <= std::max(m_nextPageLetGo, limit + kSlack))
@@ -476,13 +476,12 @@ void TPDFDocument::letGoOfPagesOverLimit()
     m_nextPageLetGo = held + limit;
     if (going.empty())
         return;
-    // Queued behind what the engine does now (a page made anew at the index is made after), and
-    // ahead of the engine document's own end. The page objects go on the main thread, with
-    // nothing left for them to give back on the engine queue.
-    CTaskQueueManager::sharedManager()->submitAsyncTask([going = std::move(going)]() mutable {
+    // One engine task for them all, waited for: a page still reachable from the main thread
+    // (a weak handle of a view) must not be let go of on the engine queue while it is used
+    // here. The page objects themselves go here, with nothing left for them to give back.
+    onEngine([&] {
         for (const auto& page : going)
             page->letGoOnEngine();
-        orlo::MainQueue::async([going = std::move(going)] {});
     });
 }
 
