@@ -934,26 +934,46 @@ TEST_F(RtfWriterTest, TableCellsKeepTheirWidthsBesideTheMargin)
 
 // LibreOffice sets a table's left edge where its source has it: at the margin under the text
 // beside it, or as far in from it as the source. (Its cells have no side padding, so their
-// first words stand at the edge.)
+// first words stand at the edge.) Two tables with nothing between them stay two, each at its own
+// edge, in LibreOffice and in pandoc.
 TEST_F(RtfWriterTest, TableStandsWhereItsSourceHasItInLibreOffice)
 {
     if (!std::filesystem::exists("/usr/bin/soffice"))
         GTEST_SKIP() << "no LibreOffice";
-    std::vector<PageObject> objects;
-    objects.push_back(textItem(kParagraph, "Margin", {36, 100, 300, 112}));
-    for (const auto& [left, top, word] : {std::tuple{36.0f, 150.0f, "AtMargin"}, {136.0f, 250.0f, "SetIn"}}) {
-        const Rect rect{left, top, left + 300, top + 20};
-        objects.push_back(tableItem({{word, "south", "41"}}, rect));
-        objects.back().get_table()->position = rect;
-        objects.push_back(textItem(kParagraph, "between", {36, top + 40, 300, top + 52}));
+    for (const bool between : {true, false}) {
+        SCOPED_TRACE(between ? "a paragraph after each table" : "one table right after the other");
+        std::filesystem::remove(folder.file("doc.rtf"));
+        std::vector<PageObject> objects;
+        objects.push_back(textItem(kParagraph, "Margin", {36, 100, 300, 112}));
+        for (const auto& [left, top, word] : {std::tuple{36.0f, 150.0f, "AtMargin"}, {136.0f, 250.0f, "SetIn"}}) {
+            const float placed = between || left == 36 ? top : 170;  // or right under the first
+            const Rect rect{left, placed, left + 300, placed + 20};
+            objects.push_back(tableItem({{word, "south", "41"}}, rect));
+            objects.back().get_table()->position = rect;
+            if (between)
+                objects.push_back(textItem(kParagraph, "between", {36, top + 40, 300, top + 52}));
+        }
+        std::vector<Page> pages;
+        pages.push_back(pageOf(1, std::move(objects)));
+        const std::string boxes = laidOutBoxes(std::move(pages));
+        const double margin = wordSide(boxes, "Margin", "xMin");
+        ASSERT_GT(margin, 0) << boxes;
+        EXPECT_NEAR(wordSide(boxes, "AtMargin", "xMin"), margin, 1) << boxes;
+        EXPECT_NEAR(wordSide(boxes, "SetIn", "xMin"), margin + 100, 1) << boxes;
+        if (std::filesystem::exists("/usr/bin/pandoc")) {
+            const std::string html = runTool({"pandoc", "-f", "rtf", "-t", "html", folder.file("doc.rtf").string()}).output;
+            // pandoc reads each cell as a table of its own: only the outermost tables count.
+            size_t tables = 0;
+            int depth = 0;
+            for (size_t at = html.find("table"); at != std::string::npos; at = html.find("table", at + 1)) {
+                if (at >= 1 && html[at - 1] == '<' && depth++ == 0)
+                    ++tables;
+                else if (at >= 2 && html.compare(at - 2, 2, "</") == 0)
+                    --depth;
+            }
+            EXPECT_EQ(tables, 2u) << html;
+        }
     }
-    std::vector<Page> pages;
-    pages.push_back(pageOf(1, std::move(objects)));
-    const std::string boxes = laidOutBoxes(std::move(pages));
-    const double margin = wordSide(boxes, "Margin", "xMin");
-    ASSERT_GT(margin, 0) << boxes;
-    EXPECT_NEAR(wordSide(boxes, "AtMargin", "xMin"), margin, 1) << boxes;
-    EXPECT_NEAR(wordSide(boxes, "SetIn", "xMin"), margin + 100, 1) << boxes;
 }
 
 TEST_F(RtfWriterTest, CancelledConversionLeavesNoFile)

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdarg>
+#include <cstdio>
 
 #include "conversion/utils/nim_directory.h"
 #include "conversion/writers/common/output_file.h"
@@ -127,6 +128,12 @@ std::string cell_text(const RTF_TABLE_CELL& cell)
 uint16_t write_rows(const std::vector<int32_t>& widths, const std::vector<int32_t>& heights,
                     const std::vector<std::vector<RTF_TABLE_CELL>>& rows)
 {
+    // Rows right after another table's rows join that table in LibreOffice, all of them at the
+    // last row's indent; pandoc joins them unless a paragraph with some text stands between. A
+    // point-high paragraph of one no-break space keeps the tables apart.
+    if (g_document->table_end >= 0 && std::ftell(g_document->file) == g_document->table_end &&
+        !put("\n\\pard\\plain\\fs2\\~\\par"))
+        return RTF_STATUS_TABLE_WRITE;
     for (size_t i = 0; i < rows.size(); ++i) {
         g_document->row_format.height = 20 * heights[std::min(i, heights.size() - 1)];
         uint16_t code = start_tablerow();
@@ -151,6 +158,7 @@ uint16_t write_rows(const std::vector<int32_t>& widths, const std::vector<int32_
         if ((code = end_tablerow()) != RTF_STATUS_OK)
             return code;
     }
+    g_document->table_end = std::ftell(g_document->file);
     return RTF_STATUS_OK;
 }
 

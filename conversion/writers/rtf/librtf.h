@@ -183,6 +183,7 @@ public:
     std::string path;         // where close puts the file
     std::string staged_path;  // where it is written until then
     bool write_failed = false;
+    long table_end = -1;  // where the file stood after the last table's last row
     std::string font_table;
     std::string color_table;
     RTF_DOCUMENT_FORMAT doc_format;
