@@ -53,6 +53,20 @@ std::string Entry(const std::filesystem::path& docx, const std::string& name)
     return runTool({"unzip", "-p", docx.string(), pattern}).output;
 }
 
+::testing::AssertionResult SameEntries(const std::filesystem::path& one, const std::filesystem::path& other)
+{
+    const std::vector<std::string> names = EntryNames(one);
+    if (names != EntryNames(other))
+        return ::testing::AssertionFailure() << "the packages hold other entries";
+    std::string differing;
+    for (const std::string& name : names)
+        if (Entry(one, name) != Entry(other, name))
+            differing += " " + name;
+    if (!differing.empty())
+        return ::testing::AssertionFailure() << "entries differ:" << differing;
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult WellFormedPackage(const std::filesystem::path& docx)
 {
     const ToolResult test = runTool({"unzip", "-t", docx.string()});

@@ -28,6 +28,9 @@ std::vector<std::string> AttributeNames(const pugi::xml_node& node);
 std::vector<std::string> EntryNames(const std::filesystem::path& docx);
 // One entry's bytes, read by unzip.
 std::string Entry(const std::filesystem::path& docx, const std::string& name);
+// The two packages hold the same entries in the same order, each with the same bytes; a failure
+// names the entries that differ.
+::testing::AssertionResult SameEntries(const std::filesystem::path& one, const std::filesystem::path& other);
 
 // What python-docx reads: the paragraph texts of the body, the texts of every table cell (row by
 // row, a tab between cells) and the number of sections.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "DocxChecks.h"
 #include "conversion/common/nimzip.h"
@@ -246,9 +247,46 @@ TEST(DocxPackage, SavingAgainWritesTheSameParts)
     const fs::path second = folder.file("second.docx");
     ASSERT_TRUE(doc.Save(first.string()));
     ASSERT_TRUE(doc.Save(second.string()));
-    ASSERT_EQ(EntryNames(first), EntryNames(second));
-    for (const std::string& name : EntryNames(first))
-        EXPECT_EQ(Entry(first, name), Entry(second, name)) << name;
+    EXPECT_TRUE(SameEntries(first, second));
+}
+
+// Drawing ids count per document, over all its parts: a document built after another, the first
+// still there, is saved with the same bytes, and no two drawings of a package share an id.
+TEST(DocxPackage, DrawingIdsStartAfreshInEveryDocumentAndStayUniqueInIt)
+{
+    FixtureFolder folder;
+    const std::string picture = Picture(folder, "a.png");
+    auto build = [&](nimdocx::Document& doc) {
+        doc.AppendParagraph().AppendImage(picture, Box(), &doc, "embedded", true, nullptr, nullptr);
+        doc.AppendParagraph().AppendImage_In_Box(picture, Box(), &doc, nullptr, nullptr);
+        doc.AppendParagraph().AppendTextFrame(Box(), false, "", "", false).AppendParagraph("body frame");
+        doc.LastParagraph().AppendShape("ellipse", Box(), "FF0000", "00FF00", nimdocx::ShapeStyle());
+        nimdocx::Header* header = doc.GetHeader();
+        for (int k = 0; k < 4; ++k)  // header pictures take the header's own relationship ids
+            header->AppendParagraph().AppendImage_In_Box(picture, Box(), nullptr, nullptr, header);
+        header->AppendParagraph().AppendTextFrame(Box(), true, "", "", false).AppendParagraph("header frame");
+    };
+    nimdocx::Document first;
+    build(first);
+    nimdocx::Document second;
+    build(second);
+    const fs::path one = folder.file("one.docx");
+    const fs::path two = folder.file("two.docx");
+    ASSERT_TRUE(first.Save(one.string()));
+    ASSERT_TRUE(second.Save(two.string()));
+    EXPECT_TRUE(SameEntries(one, two));
+
+    std::vector<std::string> drawings, shapes;
+    for (const char* part : {"word/document.xml", "word/header1.xml", "word/footer1.xml"}) {
+        const pugi::xml_document tree = Parse(Entry(one, part));
+        for (const pugi::xpath_node& id : tree.select_nodes("//wp:docPr/@id"))
+            drawings.push_back(id.attribute().value());
+        for (const pugi::xpath_node& id : tree.select_nodes("//v:shape/@id"))
+            shapes.push_back(id.attribute().value());
+    }
+    EXPECT_EQ(drawings.size(), 9u);
+    EXPECT_EQ(std::set<std::string>(drawings.begin(), drawings.end()).size(), drawings.size());
+    EXPECT_EQ(shapes, (std::vector<std::string>{"_x0000_s1026", "_x0000_s1027"}));
 }
 
 TEST(DocxPackage, OpenReadsBackTheMainDocumentAndItsBookmarks)

@@ -6,6 +6,7 @@
 #include "AnalysedPages.h"
 #include "WordFixtures.h"
 
+#include <set>
 
 #include "conversion/nimbra_conversion.h"
 #include "input/InputFixtures.h"
@@ -112,16 +113,21 @@ TEST_F(EndToEndTest, HeadingOverTwoColumns)
     render_beside(docx, "two-columns");
 }
 
-// Margin notes beside a column that fills the page, as in TeX manuals: laid out as a narrow column
-// of their own they push the wide column's text over the page's end in LibreOffice.
-TEST_F(EndToEndTest, MarginNotesKeepAFullPageOnOnePage)
+// A column of code and text filling the page, with three notes in the margin beside it.
+std::string margin_notes_page()
 {
     std::string content;
     for (int k = 0; k < 48; ++k)
         content += text_at(160, 60 + 14 * float(k), "Body line " + std::to_string(k) +
                            " of a page of code and text that runs on across the whole column");
-    content += text_at(80, 130, "alpha") + text_at(80, 480, "beta") + text_at(80, 700, "gamma");
-    const auto docx = convert({content});
+    return content + text_at(80, 130, "alpha") + text_at(80, 480, "beta") + text_at(80, 700, "gamma");
+}
+
+// Margin notes beside a column that fills the page, as in TeX manuals: laid out as a narrow column
+// of their own they push the wide column's text over the page's end in LibreOffice.
+TEST_F(EndToEndTest, MarginNotesKeepAFullPageOnOnePage)
+{
+    const auto docx = convert({margin_notes_page()});
     const pugi::xml_document document = part_of(docx, "word/document.xml");
     const std::string pdf = office_convert(folder, docx, "pdf", ".pdf");
     EXPECT_EQ(orlo::test::pdfinfoValue(pdf, "Pages"), "1");
@@ -129,6 +135,29 @@ TEST_F(EndToEndTest, MarginNotesKeepAFullPageOnOnePage)
     for (const char* note : {"alpha", "beta", "gamma"})
         EXPECT_EQ(Count(document, ("//w:txbxContent[contains(., '" + std::string(note) + "')]").c_str()), 1u) << note;
     render_beside(docx, "margin-notes");
+}
+
+// A document converted again in the same process comes out byte for byte the same: its drawing
+// ids and its frames' fallback shapes are numbered afresh, each once.
+TEST_F(EndToEndTest, ConvertingAgainGivesTheSameBytes)
+{
+    const std::string content = margin_notes_page();
+    const auto first = folder.file("first.docx");
+    std::filesystem::rename(convert({content}), first);
+    const auto again = convert({content});
+    EXPECT_TRUE(orlo::test::docx::SameEntries(first, again));
+    const pugi::xml_document document = part_of(again, "word/document.xml");
+    for (const char* ids : {"//wp:docPr/@id", "//v:shape/@id"}) {
+        std::set<std::string> seen;
+        size_t found = 0;
+        for (const pugi::xpath_node& id : document.select_nodes(ids)) {
+            seen.insert(id.attribute().value());
+            ++found;
+        }
+        EXPECT_GE(found, 3u) << ids;  // one frame for each note
+        EXPECT_EQ(seen.size(), found) << ids;
+    }
+    EXPECT_EQ(Value(document, "string((//v:shape)[1]/@id)"), "_x0000_s1026");
 }
 
 // The names a TeX manual sets in the margin beside two columns, a third as wide as they are: each

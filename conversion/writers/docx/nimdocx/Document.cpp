@@ -1,6 +1,5 @@
 #include "conversion/writers/docx/nimdocx/Document.h"
 
-#include <atomic>
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
@@ -17,7 +16,8 @@ using detail::Set;
 namespace {
 
 constexpr int32_t kRelativeHeightStart = 251659264;
-std::atomic<int32_t> relativeHeight{kRelativeHeightStart};
+// Each thread's own, so that documents built at once on two threads do not stack each other's.
+thread_local int32_t relativeHeight = kRelativeHeightStart;
 
 void InsertBefore(std::string& text, const char* closing, const std::string& element)
 {
@@ -28,7 +28,7 @@ void InsertBefore(std::string& text, const char* closing, const std::string& ele
 
 }  // namespace
 
-int32_t TakeRelativeHeight() { return relativeHeight.fetch_sub(1); }
+int32_t TakeRelativeHeight() { return relativeHeight--; }
 
 Document::Document() { Build(); presetRows = {3, 6, 0, 5, 11, 9, 7, 12, 10, 8, 2, 1, 4, 13, 14, 15, 16, 17}; }
 

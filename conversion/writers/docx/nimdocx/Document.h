@@ -32,7 +32,8 @@ namespace nimdocx {
 
 enum class PageOrientation { Portrait = 0, Landscape = 1 };
 
-// Stacking value of anchored drawings: each one takes it and lowers it by one.
+// Stacking value of anchored drawings: each one takes it and lowers it by one; a document built
+// on the thread starts it again.
 int32_t TakeRelativeHeight();
 
 class Document {

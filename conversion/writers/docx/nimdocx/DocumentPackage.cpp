@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "conversion/common/nimzip.h"
 #include "conversion/utils/nim_directory.h"
@@ -66,6 +68,30 @@ void RemoveRelationship(std::string& rels, const std::string& id)
     const size_t end = rels.find("/>", start);
     if (end != std::string::npos)
         rels.erase(start, end + 2 - start);
+}
+
+// Gives the drawings of the parts under `roots` their ids in tree order: every wp:docPr one of
+// its own from 1000 (Word refuses a package where two share one), every VML fallback shape
+// _x0000_s1026 on. Ids given while the document was built count for nothing, so a document's
+// ids start afresh whatever was built before it or beside it, and the same document gives the
+// same bytes.
+void NumberDrawings(const std::vector<pugi::xml_node>& roots)
+{
+    int32_t drawing = 1000;
+    int32_t shape = 1026;
+    for (pugi::xml_node root : roots) {
+        for (const pugi::xpath_node& found : root.select_nodes(".//wp:docPr"))
+            found.node().attribute("id").set_value(drawing++);
+        for (const pugi::xpath_node& found : root.select_nodes(".//mc:Fallback/w:pict/v:shape")) {
+            pugi::xml_node fallback = found.node();
+            if (std::string_view(fallback.attribute("id").value()).rfind("_x0000_s", 0) != 0)
+                continue;
+            const std::string id = "_x0000_s" + std::to_string(shape++);
+            fallback.attribute("id").set_value(id.c_str());
+            if (pugi::xml_attribute spid = fallback.attribute("o:spid"))
+                spid.set_value(id.c_str());
+        }
+    }
 }
 
 // A temporary file beside the target, renamed over it when the package is complete.
@@ -160,6 +186,12 @@ bool Document::WritePackage(nimbra::nimzip::Writer& zip)
         impl_->lastSectionRegistered = true;
     }
     DropUnreadablePictures();
+    std::vector<pugi::xml_node> parts{impl_->body};
+    for (size_t i = 0; i < sections.size(); ++i) {
+        parts.push_back(footers[i]->Root());
+        parts.push_back(headers[i]->Root());
+    }
+    NumberDrawings(parts);
 
     for (size_t i = 0; i < sections.size(); ++i) {
         const std::string n = std::to_string(i + 1);

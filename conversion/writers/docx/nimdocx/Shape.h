@@ -92,7 +92,8 @@ public:
 
     const Impl* frameImpl() const { return static_cast<const Impl*>(m_impl.get()); }
 
-    // Numbers the fallback shapes of the process: _x0000_s1026 first.
+    // Numbers the fallback shapes of the process while documents are built (_x0000_s1026 first);
+    // saving numbers them again per document.
     static int32_t NextFallbackId();
 };
 

@@ -47,7 +47,8 @@ void SetBorders(pugi::xml_node& container, const char* name, Box::BorderStyle st
 // The last child element of `node` named `name`, or an empty node.
 pugi::xml_node GetLastChild(pugi::xml_node node, const char* name);
 
-// Process-wide drawing ids for wp:docPr: 1000 first, never reset, so ids stay unique in a file.
+// Drawing ids for wp:docPr while the document is built, unique in the process; saving numbers
+// them again per document.
 int GetDocPrId();
 
 class xml_string_writer : public pugi::xml_writer {
