@@ -36,7 +36,7 @@ public:
     void runAlert(const Document*, const AlertRequest& alert, std::function<void(int)> answer) override
     {
         qWarning().noquote() << "alert:" << alert.message;
-        answer(0);
+        answer(alert.cancelButton.value_or(0));
     }
     void presentError(const Document*, const DocumentError& error) override
     {

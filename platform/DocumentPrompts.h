@@ -81,6 +81,9 @@ struct AlertRequest {
     // goes to suppressionAnswer when the alert closes, before the answer.
     QString suppressionTitle;
     std::function<void(bool)> suppressionAnswer;
+    // The button a dismissal answers (Escape, the alert's close, its window or the app going);
+    // none: the first. A question whose first button acts names the one that does not here.
+    std::optional<int> cancelButton;
 };
 
 // Everything the document layer asks the user. Each question is answered through its
@@ -95,7 +98,8 @@ public:
     // No value when the user cancelled.
     virtual void runSavePanel(const Document& document, const SavePanelRequest& request,
                               std::function<void(std::optional<SavePanelResult>)> answer) = 0;
-    // The index of the button chosen (0 the first or default button).
+    // The index of the button chosen (0 the first or default button); the cancel button's when the
+    // alert is dismissed.
     virtual void runAlert(const Document* document, const AlertRequest& alert, std::function<void(int)> answer) = 0;
     virtual void presentError(const Document* document, const DocumentError& error) = 0;
     // The chosen files in the panel's order; none when cancelled. Without a panel of its own an

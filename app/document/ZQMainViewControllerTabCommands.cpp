@@ -91,6 +91,8 @@ void ZQMainViewController::documentDidUnlockNotification(const orlo::Notificatio
     alert.message = appLocalizedString(QStringLiteral("Remember Password?"));
     alert.informativeText = appLocalizedString(QStringLiteral("Do you want to save this password in your keyring?"));
     alert.buttons = {appLocalizedString(QStringLiteral("Yes")), appLocalizedString(QStringLiteral("No"))};
+    // Only a Yes stores the password: a question closed unanswered (the app quitting) is a No.
+    alert.cancelButton = 1;
     prompts().runAlert(document.get(), alert, [store](int button) {
         if (button == 0)
             store();

@@ -417,7 +417,7 @@ void TPDFListView::extractSelectedImages(const QString& fileType)
                 prompts().runAlert(nullptr,
                                    {orlo::AlertRequest::Style::Warning,
                                     appLocalizedString(QStringLiteral("The picture could not be saved.")),
-                                    QDir::toNativeSeparators(*path), {}, nullptr, {}, {}},
+                                    QDir::toNativeSeparators(*path), {}, nullptr, {}, {}, {}},
                                    [](int) {});
         });
         return;

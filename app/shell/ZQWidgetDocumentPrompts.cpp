@@ -233,11 +233,15 @@ void ZQWidgetDocumentPrompts::runAlert(const orlo::Document* document, const orl
         buttons.append(box->addButton(title, QMessageBox::AcceptRole));
     if (!alert.suppressionTitle.isEmpty())
         box->setCheckBox(new QCheckBox(alert.suppressionTitle, box));
-    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, answer, suppressed = alert.suppressionAnswer](int) {
+    const int cancel = alert.cancelButton.value_or(0);
+    if (alert.cancelButton && cancel >= 0 && cancel < buttons.size())
+        box->setEscapeButton(buttons[cancel]);
+    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, answer, cancel, suppressed = alert.suppressionAnswer](int) {
         if (suppressed)
             suppressed(box->checkBox() && box->checkBox()->isChecked());
+        // An alert closed with no button chosen (its window or the app went) was not answered.
         const qsizetype index = buttons.indexOf(box->clickedButton());
-        answer(index >= 0 ? int(index) : 0);
+        answer(index >= 0 ? int(index) : cancel);
     });
     box->open();
 }

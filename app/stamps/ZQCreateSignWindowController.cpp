@@ -256,7 +256,7 @@ bool ZQCreateSignWindowController::create()
         orlo::DocumentController::shared().prompts().runAlert(
             nullptr,
             {orlo::AlertRequest::Style::Critical, text("Unable to add new signatures. Please try again."), QString(),
-             {text("OK")}, nullptr, {}, {}},
+             {text("OK")}, nullptr, {}, {}, {}},
             [](int) {});
         return false;
     }

@@ -154,7 +154,7 @@ void ZQPDFSignatureImageView::selectPhoto()
 void ZQPDFSignatureImageView::showRefusal(const QString& message, const QString& informative)
 {
     orlo::DocumentController::shared().prompts().runAlert(
-        nullptr, {orlo::AlertRequest::Style::Critical, message, informative, {text("Cancel")}, nullptr, {}, {}},
+        nullptr, {orlo::AlertRequest::Style::Critical, message, informative, {text("Cancel")}, nullptr, {}, {}, {}},
         [](int) {});
 }
 

@@ -85,6 +85,8 @@ public:
     bool tickSuppression = false;
     // The buttons alerts are answered with, in order; the first button once they run out.
     std::deque<int> alertAnswers;
+    // An answer that dismisses the alert: it hears the alert's cancel button.
+    static constexpr int kDismiss = -1;
 
     void runAlert(const orlo::Document*, const orlo::AlertRequest& alert, std::function<void(int)> answer) override
     {
@@ -96,7 +98,7 @@ public:
             button = alertAnswers.front();
             alertAnswers.pop_front();
         }
-        answer(button);
+        answer(button == kDismiss ? alert.cancelButton.value_or(0) : button);
     }
     void presentError(const orlo::Document*, const orlo::DocumentError& error) override { errors.append(error); }
     void beep() override { ++beeps; }

@@ -241,7 +241,8 @@ namespace {
 
 // Inside the private keyring runner only (app_saving_private_keyring). A file that needs its
 // password is unlocked by the stored one when it opens; a restricted file, which opens without
-// one, finds its stored owner password when the user unlocks it again.
+// one, finds its stored owner password when the user unlocks it again. Only a Yes stores it: a
+// question closed unanswered (the app quitting under it) stores nothing and is asked again.
 TEST_F(TabCommandsTest, KeyringPasswordsAreStoredOnYesAndNeverOfferedAgain)
 {
     if (!qEnvironmentVariableIsSet("ORLO_TEST_PRIVATE_KEYRING"))
@@ -250,10 +251,13 @@ TEST_F(TabCommandsTest, KeyringPasswordsAreStoredOnYesAndNeverOfferedAgain)
         const char* name;
         const char* user;
         const char* typed;
+        int answer;
+        bool stored;
         bool unlockedOnOpen;  // by the stored password; else the user unlocks it again
     };
-    for (const Case& c :
-         {Case{"kept.pdf", "user-pw", "user-pw", true}, Case{"restricted.pdf", "", "owner-pw", false}}) {
+    for (const Case& c : {Case{"kept.pdf", "user-pw", "user-pw", 0, true, true},
+                          Case{"restricted.pdf", "", "owner-pw", 0, true, false},
+                          Case{"dismissed.pdf", "user-pw", "user-pw", doctest::ScriptedPrompts::kDismiss, false, false}}) {
         SCOPED_TRACE(c.name);
         const QString file = QString::fromStdString(
             fixtures.encrypt(fixtures.makePdf("plain.pdf", 1), c.name, c.user, "owner-pw", 256).string());
@@ -261,7 +265,7 @@ TEST_F(TabCommandsTest, KeyringPasswordsAreStoredOnYesAndNeverOfferedAgain)
         prompts->alerts.clear();
         const auto first = open(file);
         ASSERT_TRUE(first);
-        prompts->alertAnswers = {0};  // Yes
+        prompts->alertAnswers = {c.answer};
         ASSERT_TRUE(first->mainViewControllerObject()->document()->unlockWithPassword(c.typed));
         waitFor(50);
         ASSERT_EQ(prompts->alerts.size(), 1);
@@ -274,11 +278,12 @@ TEST_F(TabCommandsTest, KeyringPasswordsAreStoredOnYesAndNeverOfferedAgain)
         waitFor(50);
         EXPECT_EQ(second->isUnlockFromKeychain(), c.unlockedOnOpen);
         if (!c.unlockedOnOpen) {
+            prompts->alertAnswers = {1};  // No, when asked again
             ASSERT_TRUE(second->mainViewControllerObject()->document()->unlockWithPassword(c.typed));
             waitFor(50);
         }
-        EXPECT_TRUE(second->isUnlockFromKeychain()) << "the password was stored";
-        EXPECT_TRUE(prompts->alerts.isEmpty()) << "a keyring password is not offered again";
+        EXPECT_EQ(second->isUnlockFromKeychain(), c.stored);
+        EXPECT_EQ(prompts->alerts.isEmpty(), c.stored) << "a keyring password is not offered again, another is";
         second->close();
         controller().removeDocument(second.get());
     }

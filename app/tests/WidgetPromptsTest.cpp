@@ -22,6 +22,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+#include <optional>
+
 using namespace doctest;
 
 namespace {
@@ -98,6 +101,41 @@ TEST_F(WidgetPromptsTest, AlertsAnswerTheIndexOfTheButtonAndPanelsTheirPath)
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->has_value()) << "a cancelled panel answers none";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A question dismissed with no button chosen answers its cancel button, whichever road closed
+// it: Escape, its close, or the reject a quit gives every open dialog. Without one it answers
+// the first button, as an alert that only tells does.
+TEST_F(WidgetPromptsTest, ADismissedAlertAnswersItsCancelButton)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> cancelButton;
+        std::function<void(QMessageBox&)> dismiss;
+        int answer;
+    };
+    const Case cases[] = {
+        {"quit", 1, [](QMessageBox& box) { box.reject(); }, 1},
+        {"escape", 1, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, 1},
+        {"close", 1, [](QMessageBox& box) { box.close(); }, 1},
+        {"quit, no cancel button", std::nullopt, [](QMessageBox& box) { box.reject(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orlo::AlertRequest alert;
+        alert.message = QStringLiteral("Remember Password?");
+        alert.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
+        alert.cancelButton = c.cancelButton;
+        std::optional<int> chosen;
+        widgets.runAlert(nullptr, alert, [&](int index) { chosen = index; });
+        QPointer<QMessageBox> box = openDialog<QMessageBox>();
+        ASSERT_TRUE(box);
+        c.dismiss(*box);
+        EXPECT_EQ(chosen, std::optional<int>(c.answer));
+        if (box)
+            box->done(QDialog::Rejected);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(WidgetPromptsTest, ASavePanelCarriesItsCheckBoxAndTellsWhetherItWasTicked)

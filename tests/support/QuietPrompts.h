@@ -5,7 +5,7 @@
 namespace orlo::test {
 
 // Answers every question the document layer asks as a user who dismisses it: Cancel to saving,
-// no panel result, the default button of an alert, errors and beeps unheard. Tests derive from it
+// no panel result, an alert's cancel button (else its default one), errors and beeps unheard. Tests derive from it
 // and script only the questions they are about.
 class QuietPrompts : public orlo::DocumentPrompts {
 public:
@@ -18,9 +18,9 @@ public:
     {
         answer(std::nullopt);
     }
-    void runAlert(const orlo::Document*, const orlo::AlertRequest&, std::function<void(int)> answer) override
+    void runAlert(const orlo::Document*, const orlo::AlertRequest& alert, std::function<void(int)> answer) override
     {
-        answer(0);
+        answer(alert.cancelButton.value_or(0));
     }
     void presentError(const orlo::Document*, const orlo::DocumentError&) override {}
     void beep() override {}
