@@ -1011,6 +1011,7 @@ void ZQBatchProcessingView::fileDeleteAction()
                                            ? QStringLiteral("Are you sure you want to delete all the files?")
                                            : QStringLiteral("Are you sure you want to delete the selected files?"));
     alert.buttons = {appLocalizedString(QStringLiteral("Delete")), appLocalizedString(QStringLiteral("Cancel"))};
+    alert.cancelButton = 1;
     alert.suppressionTitle = appLocalizedString(QStringLiteral("Do not show this message again"));
     alert.suppressionAnswer = [](bool ticked) {
         if (!ticked)

@@ -454,6 +454,7 @@ void ZQHomeRightView::confirmRemoval(bool folders)
     orlo::AlertRequest request;
     request.style = orlo::AlertRequest::Style::Informational;
     request.buttons = {appLocalizedString(QStringLiteral("Delete")), appLocalizedString(QStringLiteral("Cancel"))};
+    request.cancelButton = 1;
     const bool clearAll = n == 0 || (n == all && n > 1);
     if (clearAll) {
         request.message = appLocalizedString(QStringLiteral("Clear All Recents"));

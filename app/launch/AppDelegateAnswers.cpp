@@ -91,6 +91,7 @@ void AppDelegate::checkForUpdates()
                 appLocalizedString(QStringLiteral("%1 %2 is now available—you have %3. Would you like to download it now?"))
                     .arg(name, version, running);
             alert.buttons = {appLocalizedString(QStringLiteral("Download")), appLocalizedString(QStringLiteral("Later"))};
+            alert.cancelButton = 1;
             const QUrl page = result.item.downloadPage;
             orlo::DocumentController::shared().prompts().runAlert(nullptr, alert, [page](int button) {
                 if (button == 0)

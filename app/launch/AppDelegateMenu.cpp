@@ -521,6 +521,7 @@ void AppDelegate::openRecentDocument(const QString& path)
     gone.informativeText = appLocalizedString(
         QStringLiteral("It may have been moved, renamed or deleted. Do you want to remove it from the Open Recent list?"));
     gone.buttons = {appLocalizedString(QStringLiteral("Remove from List")), appLocalizedString(QStringLiteral("Cancel"))};
+    gone.cancelButton = 1;
     orlo::DocumentController::shared().prompts().runAlert(nullptr, gone, [path](int answer) {
         if (answer == 0)
             orlo::DocumentController::shared().removeRecentDocumentURL(path);

@@ -754,6 +754,7 @@ void ZQMergeView::clearButtonAction()
     alert.message = appLocalizedString(selectModels.empty() ? "Are you sure you want to delete all the files?"
                                                             : "Are you sure you want to delete the selected files?");
     alert.buttons = {appLocalizedString("Delete"), appLocalizedString("Cancel")};
+    alert.cancelButton = 1;
     alert.window = window();
     alert.suppressionTitle = appLocalizedString("Do not show this message again");
     alert.suppressionAnswer = [](bool suppressed) {

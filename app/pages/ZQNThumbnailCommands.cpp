@@ -188,6 +188,7 @@ void ZQNThumbnailBaseViewController::deleteSelectedPages(std::function<void(ZQNT
                                                                : QStringLiteral("Delete the selected pages?"));
     question.informativeText = appLocalizedString(QStringLiteral("You can take it back with Undo."));
     question.buttons = {appLocalizedString(QStringLiteral("Delete")), appLocalizedString(QStringLiteral("Cancel"))};
+    question.cancelButton = 1;
     QPointer<ZQNThumbnailBaseViewController> grid = this;
     orlo::DocumentController::shared().prompts().runAlert(nullptr, question, [grid, selected](int button) {
         if (grid && button == 0)

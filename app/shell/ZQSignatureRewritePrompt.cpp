@@ -42,6 +42,8 @@ void ask(const orlo::Document& owner, const QString& command, int64_t invalidate
                        "Do you want to go on?"));
     alert.buttons = {appLocalizedString(QStringLiteral("Invalidate Signatures")),
                      appLocalizedString(QStringLiteral("Cancel"))};
+    // Closed unanswered, the signatures stay.
+    alert.cancelButton = 1;
     owner.prompts().runAlert(&owner, alert, [answer = std::move(answer)](int button) { answer(button == 0); });
 }
 

@@ -52,6 +52,7 @@ TEST(PageCommands, SelectionRulesRefuseWithAToast)
         {"rotate nothing", {}, [](Grid& g) { g.rotatePageLeftAction(); }, Grid::kNoPagesSelected, "ABCD"},
         {"split nothing", {}, [](Grid& g) { g.splitPages(); }, Grid::kNoPagesSelected, "ABCD"},
     };
+    const AgreeingToQuestions agreeing;
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.name);
         LetteredOrganiser o("ABCD");
@@ -94,6 +95,7 @@ struct RestrictedOrganiser : LetteredOrganiser {
 
 TEST(PageCommands, ARestrictedDocumentAsksOnceAndTheCommandRunsAgain)
 {
+    const AgreeingToQuestions agreeing;
     RestrictedOrganiser o;
     ASSERT_FALSE(o.document->allowsDocumentAssembly());
     o.view()->selectItems({1});

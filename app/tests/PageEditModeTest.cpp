@@ -487,18 +487,22 @@ TEST_F(PageEditModeTest, TheDeleteKeyDeletesTheSelectedPagesAfterTheQuestion)
     }
 }
 
-// Deleting pages asks first: Cancel keeps them, Delete takes them.
+// Deleting pages asks first: Cancel, or the question closed unanswered (Escape, the app
+// quitting), keeps them; Delete takes them.
 TEST_F(PageEditModeTest, DeletingPagesAsksFirst)
 {
     openPages(3);
     clickPageEditButton();
     grid()->collectionView()->setSelectionIndexPaths({1});
     const qsizetype before = prompts->alerts.size();
-    prompts->alertAnswers = {1};
+    prompts->alertAnswers = {1, doctest::ScriptedPrompts::kDismiss};
     click(id("PageEdit_Delete"));
     ASSERT_EQ(prompts->alerts.size(), before + 1);
     EXPECT_EQ(prompts->alerts.back().message, "Delete the selected page?");
     EXPECT_EQ(document().pageCount(), 3u) << "Cancel deleted the page";
+    click(id("PageEdit_Delete"));
+    ASSERT_EQ(prompts->alerts.size(), before + 2);
+    EXPECT_EQ(document().pageCount(), 3u) << "the question closed unanswered deleted the page";
     click(id("PageEdit_Delete"));
     EXPECT_EQ(document().pageCount(), 2u);
 }

@@ -4,7 +4,9 @@
 
 #include "page/TPDFPage.h"
 #include "pages/ZQNOrganiserServices.h"
+#include "platform/DocumentController.h"
 #include "platform/UndoManager.h"
+#include "support/QuietPrompts.h"
 #include "shell/ZQDataManager.h"
 
 #include <QStringList>
@@ -71,6 +73,19 @@ struct FakeConversion : ZQNOrganiserServices {
         calls.emplace_back(source, target);
         done(make ? make(target) : std::nullopt);
     }
+};
+
+// While alive, every alert is answered with its first button: the user agrees to what the
+// command asks (Delete the selected pages?).
+struct AgreeingToQuestions {
+    struct Prompts : orlo::test::QuietPrompts {
+        void runAlert(const orlo::Document*, const orlo::AlertRequest&, std::function<void(int)> answer) override
+        {
+            answer(0);
+        }
+    };
+    AgreeingToQuestions() { orlo::DocumentController::shared().setPrompts(std::make_shared<Prompts>()); }
+    ~AgreeingToQuestions() { orlo::DocumentController::shared().setPrompts(nullptr); }
 };
 
 // An organiser over lettered pages, with an undo manager, shown in a window.

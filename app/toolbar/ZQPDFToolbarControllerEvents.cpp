@@ -554,6 +554,7 @@ void ZQPDFToolbarController::showExitRedactionAlert()
     alert.message = appLocalizedString(QStringLiteral(
         "There are unapplied redactions in this file. Any content associated with them will not be redacted until applied."));
     alert.buttons = {appLocalizedString(QStringLiteral("Exit")), appLocalizedString(QStringLiteral("Cancel"))};
+    alert.cancelButton = 1;
     alert.suppressionTitle = appLocalizedString(QStringLiteral("Do not show this message again"));
     alert.suppressionAnswer = [](bool suppressed) {
         if (!suppressed)
@@ -578,6 +579,8 @@ void ZQPDFToolbarController::showApplyRedactionAlert()
         QStringLiteral("After you save this document, you will not be able to retrieve the redacted information."));
     alert.buttons = {appLocalizedString(QStringLiteral("Apply")), appLocalizedString(QStringLiteral("Save as new file")),
                      appLocalizedString(QStringLiteral("Cancel"))};
+    // Closed unanswered, nothing is redacted.
+    alert.cancelButton = 2;
     QPointer<ZQPDFToolbarController> self = this;
     orlo::DocumentController::shared().prompts().runAlert(nullptr, alert, [self](int button) {
         if (!self)
