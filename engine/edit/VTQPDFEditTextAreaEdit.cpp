@@ -540,6 +540,10 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
         m_deletedAt = {inLine, inserted};
     rebuild(normalized(cur, next), position, lineBlock, false, !inPlace);
     m_block->UpdateCharPlace(next);
+    // Both ends of the recorded range name their lines as the text now lies: a space typed at
+    // the end of a word that had wrapped brings the word back up, and a start still on the line
+    // below would order the range backwards and leave the command without its text.
+    m_block->UpdateCharPlace(start);
     if (record(recordIt) && next != cur) {
         auto command = std::make_unique<VTQPDFEC_InsertText>(this, cur, normalized(start, next), utf8 ? utf8 : "", frame, before);
         command->SetChars(collectChars(normalized(start, next)));

@@ -21,21 +21,25 @@ TEST_F(EditHistory, UndoOfTypingSelectsTheAreaAnewWithTheCaretAtItsEnd)
     struct Case {
         const char* name;
         QStringList keys;  // each an insertion of its own
+        bool wraps;
     };
     const Case cases[] = {
-        {"one insertion", {QStringLiteral("Oh ")}},
-        {"a run of keys that widens the paragraph", QStringLiteral("Oh so many more ").split(QString(), Qt::SkipEmptyParts)},
+        {"one insertion", {QStringLiteral("Oh ")}, false},
+        {"a run of keys that wraps the paragraph, its last space where the line breaks",
+         QStringLiteral("Oh so many more words are typed here now ").split(QString(), Qt::SkipEmptyParts), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open();
         caretInFirstParagraph();
         const auto typedInto = view.editingArea();
+        const qreal lineHeight = paragraph()->bounds().height();
         for (const QString& key : c.keys) {
             text->insertText(key);
             endAction();
         }
         ASSERT_EQ(firstParagraphText(), c.keys.join(QString()) + QStringLiteral("Hello world"));
+        ASSERT_EQ(paragraph()->bounds().height() > 1.5 * lineHeight, c.wraps);
         const int operations = recorder->operations;
         text->undo();
         EXPECT_EQ(firstParagraphText(), QStringLiteral("Hello world"));

@@ -1,0 +1,125 @@
+// Undo and redo at the point where a paragraph wraps give back the text and the places of its
+// glyphs that the edit and the text before it had, for typing a key at a time, text put in at
+// once and deletions.
+#include "EditPageFixtures.h"
+
+#include "PageFixtures.h"
+
+#include "edit/VTQPDFEditTextBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+using namespace orlo::test;
+
+namespace {
+
+// Wrapped at the page's margin, the typed text ends its first line with "now " and "Hello world"
+// opens the second.
+const std::string kTyped = "Oh so many more words are typed here now ";
+
+std::filesystem::path makeHelloPage(const FixtureFolder& folder)
+{
+    return makeContentPdf(folder, "hello.pdf", "%%MediaBox 0 0 400 360\n%%Font F1 Helvetica",
+                          "BT /F1 16 Tf 40 320 Td (Hello world) Tj ET\nBT /F1 16 Tf 40 240 Td (Second line) Tj ET\n");
+}
+
+// The place after character `c` of the first paragraph, on the line that holds it.
+VTQPDFEditCharPlace after(VTQPDFEditTextArea& area, int32_t c)
+{
+    VTQPDFEditCharPlace p(0, 0, 0, c);
+    area.GetTextBlock()->GetSeciont(0)->UpdateCharPlace(p);
+    return p;
+}
+
+// The text of the area and, line by line, each character with where its glyph stands.
+std::string layout(VTQPDFEditTextArea& area)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.setf(std::ios::fixed);
+    out.precision(2);
+    out << area.GetTextByRange({area.GetBeginCharPlace().place, area.GetEndCharPlace().place}) << '\n';
+    VTQPDFEditTextBlock& block = *area.GetTextBlock();
+    for (int32_t s = 0; s < block.CountSections(); ++s) {
+        const VTQPDFEditTextSection& section = *block.GetSeciont(s);
+        for (const VTQPDFEditTextLine& line : section.lines) {
+            out << '[' << line.first_char << ',' << line.last_char << ']';
+            for (int32_t c = std::max(line.first_char, 0); c <= line.last_char && c < (int32_t)section.chars.size(); ++c) {
+                const VTQTextChar& ch = section.chars[(size_t)c];
+                out << ' ' << (char)ch.unicode << '@' << ch.origin.x << ',' << ch.origin.y;
+            }
+            out << '\n';
+        }
+    }
+    return out.str();
+}
+
+void typeKeys(VTQPDFEditTextArea& area, VTQPDFEditCharPlace at, const std::string& keys, bool record)
+{
+    for (char c : keys)
+        at = area.InsertText(at, std::string(1, c).c_str(), 1, record).place;
+}
+
+}  // namespace
+
+TEST(EditRedoTest, UndoAndRedoAtAWrapGiveBackTheTextAndItsPlaces)
+{
+    using Edit = std::function<void(VTQPDFEditTextArea&, bool record)>;
+    const Edit typeAtOnce = [](VTQPDFEditTextArea& a, bool record) {
+        a.InsertText(a.GetBeginCharPlace().place, kTyped.c_str(), 1, record);
+    };
+    const int32_t space = (int32_t)kTyped.size() - 1;  // the space that ends the first line
+    struct Case {
+        const char* name;
+        Edit before;  // not recorded
+        Edit edit;
+        const char* text;  // the first paragraph once edited
+    };
+    const Case cases[] = {
+        {"keys that end with a space at the wrap", nullptr,
+         [](VTQPDFEditTextArea& a, bool record) { typeKeys(a, a.GetBeginCharPlace().place, kTyped, record); },
+         "Oh so many more words are typed here now Hello world"},
+        {"the same text put in at once", nullptr, typeAtOnce, "Oh so many more words are typed here now Hello world"},
+        {"backspace of the space at the wrap", typeAtOnce,
+         [&](VTQPDFEditTextArea& a, bool record) { a.BackSpaceChar(after(a, space), record); },
+         "Oh so many more words are typed here nowHello world"},
+        {"forward delete of the space at the wrap", typeAtOnce,
+         [&](VTQPDFEditTextArea& a, bool record) { a.DeleteChar(after(a, space - 1), record); },
+         "Oh so many more words are typed here nowHello world"},
+        {"a range over the wrap deleted", typeAtOnce,
+         [&](VTQPDFEditTextArea& a, bool record) { a.DeleteChars({after(a, space - 4), after(a, space + 2)}, record); },
+         "Oh so many more words are typed here llo world"},
+        {"a space typed at the wrap again",
+         [&](VTQPDFEditTextArea& a, bool record) {
+             typeAtOnce(a, record);
+             a.BackSpaceChar(after(a, space), record);
+         },
+         [&](VTQPDFEditTextArea& a, bool record) { typeKeys(a, after(a, space - 1), " ", record); },
+         "Oh so many more words are typed here now Hello world"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        auto page = openForEditing(makeHelloPage(folder));
+        VTQPDFEditCharRange hello;
+        VTQPDFEditTextArea* area = page->findWord("Hello", hello);
+        ASSERT_NE(area, nullptr);
+        if (c.before)
+            c.before(*area, false);
+        const std::string before = layout(*area);
+        c.edit(*area, true);
+        const std::string edited = layout(*area);
+        ASSERT_EQ(edited.substr(0, edited.find('\n')), c.text);
+        ASSERT_GE(area->GetTextBlock()->GetSeciont(0)->lines.size(), 2u) << edited;
+
+        while (page->edit->CanUndo())
+            page->edit->Undo();
+        EXPECT_EQ(layout(*area), before);
+        while (page->edit->CanRedo())
+            page->edit->Redo();
+        EXPECT_EQ(layout(*area), edited);
+    }
+}
