@@ -522,14 +522,15 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
     VTQPDFEditCharPlace cur = UpdateCharPlace(place);
     const bool lineBlock = m_block->IsLineBlock();
     const std::u16string text = VTQEditUtf::fromUtf8(utf8);
+    // Undo puts the paragraphs back as they were laid out: an insertion the paragraph was laid
+    // out anew for (one at the head of a wrapped line) is not taken back by a deletion that
+    // leaves the rest of the line where the insertion moved it.
     std::shared_ptr<VTQPDFEditTextSnapshot> snapshot;
-    if (record(recordIt) && text.find_first_of(u"\r\n") != std::u16string::npos)
+    if (record(recordIt))
         snapshot = TakeSnapshot(cur.section_index);
     int position = takeOff({cur, cur});
     int32_t inserted = 0;
     const InLineEdit inLine = insertionEdit(cur, text, inserted);
-    if (record(recordIt) && !snapshot && inLine.section >= 0)
-        snapshot = TakeSnapshot(cur.section_index);
     VTQPDFEditCharPlace start = isLineHead(cur) ? m_block->GetPrevCharPlace(cur) : cur;
     VTQPDFEditCharPlace next = m_block->InsertText(
         cur, text, (uint8_t)charset, [this](const char* a, const char* b) { DoFontReplaceCallBack(a, b); });

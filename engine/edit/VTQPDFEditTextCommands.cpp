@@ -23,6 +23,14 @@ void restoreFrame(VTQPDFEditTextArea* area, _VTQ_RECT frame)
     area->SetFrame(frame, 0);
 }
 
+// A place a command kept, after the same character but on the line that holds it now: the edit
+// it was taken from may have moved that character across a wrap since (a word carried down to
+// the next line, or brought back up).
+VTQPDFEditCharPlace onLinesNow(VTQPDFEditTextArea* area, const VTQPDFEditCharPlace& place)
+{
+    return area->RefreshRange({place, place}).begin_pos;
+}
+
 }  // namespace
 
 bool VTQPDFEC_TextCommand::undoFromSnapshot(VTQPDFEditTextArea* area, const VTQPDFEditMarkup& markup,
@@ -54,10 +62,11 @@ VTQPDFEditUndoResult VTQPDFEC_DeleteOne::Undo()
         return restored;
     // A deleted paragraph break comes back as a break, a character as that character.
     const bool joined = m_at.section_index != m_after.section_index || m_joined;
-    VTQPDFEditCharItem item = joined ? m_area->InsertSection(m_after, m_markup, false)
-                                     : m_area->InsertChar(m_after, m_char, m_markup, false, true);
+    const VTQPDFEditCharPlace after = onLinesNow(m_area, m_after);
+    VTQPDFEditCharItem item = joined ? m_area->InsertSection(after, m_markup, false)
+                                     : m_area->InsertChar(after, m_char, m_markup, false, true);
     restoreFrame(m_area, m_frame);
-    return resultAt(m_area, m_backspace ? item.place : m_after);
+    return resultAt(m_area, m_backspace ? item.place : after);
 }
 
 VTQPDFEditUndoResult VTQPDFEC_DeleteOne::Redo()
@@ -111,7 +120,8 @@ VTQPDFEditUndoResult VTQPDFEC_InsertText::Undo()
 
 VTQPDFEditUndoResult VTQPDFEC_InsertText::Redo()
 {
-    return resultAt(m_area, m_area->InsertText(m_range.begin_pos, m_chars, VTQPDFEditMarkup {}, false, false));
+    const VTQPDFEditCharPlace at = onLinesNow(m_area, m_range.begin_pos);
+    return resultAt(m_area, m_area->InsertText(at, m_chars, VTQPDFEditMarkup {}, false, false));
 }
 
 VTQPDFEditUndoResult VTQPDFEC_ReplaceText::Undo()

@@ -47,7 +47,8 @@ std::string layout(VTQPDFEditTextArea& area)
         const VTQPDFEditTextSection& section = *block.GetSeciont(s);
         for (const VTQPDFEditTextLine& line : section.lines) {
             out << '[' << line.first_char << ',' << line.last_char << ']';
-            for (int32_t c = std::max(line.first_char, 0); c <= line.last_char && c < (int32_t)section.chars.size(); ++c) {
+            for (int32_t c = std::max(line.first_char, 0); c <= std::min(line.last_char, (int32_t)section.chars.size() - 1);
+                 ++c) {
                 const VTQTextChar& ch = section.chars[(size_t)c];
                 out << ' ' << (char)ch.unicode << '@' << ch.origin.x << ',' << ch.origin.y;
             }
@@ -99,6 +100,33 @@ TEST(EditRedoTest, UndoAndRedoAtAWrapGiveBackTheTextAndItsPlaces)
          },
          [&](VTQPDFEditTextArea& a, bool record) { typeKeys(a, after(a, space - 1), " ", record); },
          "Oh so many more words are typed here now Hello world"},
+        {"a key that carries its word down", typeAtOnce,
+         [&](VTQPDFEditTextArea& a, bool record) { typeKeys(a, after(a, space - 1), "adays", record); },
+         "Oh so many more words are typed here nowadays Hello world"},
+        {"keys at the head of the second line", typeAtOnce,
+         [&](VTQPDFEditTextArea& a, bool record) { typeKeys(a, VTQPDFEditCharPlace(0, 1, 0, -1), "Say ", record); },
+         "Oh so many more words are typed here now Say Hello world"},
+        {"a break put in at the wrap", typeAtOnce,
+         [&](VTQPDFEditTextArea& a, bool record) { a.InsertText(after(a, space), "x\ny ", 1, record); },
+         "Oh so many more words are typed here now x"},
+        {"a word replaced at the wrap", typeAtOnce,
+         [&](VTQPDFEditTextArea& a, bool record) {
+             a.ReplaceText({after(a, space - 4), after(a, space - 1)}, "tonight", 1, record);
+         },
+         "Oh so many more words are typed here tonight Hello world"},
+        {"backspace keys over the wrap", typeAtOnce,
+         [&](VTQPDFEditTextArea& a, bool record) {
+             VTQPDFEditCharPlace at = after(a, space + 2);
+             for (int i = 0; i < 5; ++i)
+                 at = a.BackSpaceChar(at, record).place;
+         },
+         "Oh so many more words are typed here nllo world"},
+        {"forward delete keys over the wrap", typeAtOnce,
+         [&](VTQPDFEditTextArea& a, bool record) {
+             for (int i = 0; i < 5; ++i)
+                 a.DeleteChar(after(a, space - 3), record);
+         },
+         "Oh so many more words are typed here nllo world"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +140,7 @@ TEST(EditRedoTest, UndoAndRedoAtAWrapGiveBackTheTextAndItsPlaces)
         const std::string before = layout(*area);
         c.edit(*area, true);
         const std::string edited = layout(*area);
-        ASSERT_EQ(edited.substr(0, edited.find('\n')), c.text);
+        ASSERT_EQ(edited.substr(0, edited.find_first_of("\r\n")), c.text);
         ASSERT_GE(area->GetTextBlock()->GetSeciont(0)->lines.size(), 2u) << edited;
 
         while (page->edit->CanUndo())
