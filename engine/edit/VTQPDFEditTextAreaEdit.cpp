@@ -628,8 +628,10 @@ VTQPDFEditCharItem VTQPDFEditTextArea::BackSpaceChar(const VTQPDFEditCharPlace& 
         prev.run_index == place.run_index && prev.char_index == -1 && place.char_index == -1)
         return CharItemFromBlock(prev);
     VTQPDFEditCharPlace cur = UpdateCharPlace(place);
+    // Undo puts the paragraphs back as they were laid out: the deletion lays its paragraph out
+    // anew, and the character put back into it would leave the editor's lines, not the page's.
     std::shared_ptr<VTQPDFEditTextSnapshot> snapshot;
-    if (record(recordIt) && prev.section_index != cur.section_index)
+    if (record(recordIt))
         snapshot = TakeSnapshot(prev.section_index);
     int position = takeOff({cur, cur});
     VTQPDFEditCharPlace at = isLineHead(cur) ? prev : cur;
@@ -678,7 +680,7 @@ VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChar(const VTQPDFEditCharPlace& pla
     VTQPDFEditCharPlace cur = UpdateCharPlace(place);
     VTQPDFEditCharPlace next = m_block->GetNextCharPlace(cur);
     std::shared_ptr<VTQPDFEditTextSnapshot> snapshot;
-    if (record(recordIt) && next.section_index != cur.section_index)
+    if (record(recordIt))
         snapshot = TakeSnapshot(cur.section_index);
     int position = takeOff(normalized(place, next));
     VTQPDFEditCharPlace at = isLineHead(next) ? next : cur;

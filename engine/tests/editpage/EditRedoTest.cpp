@@ -26,11 +26,11 @@ std::filesystem::path makeHelloPage(const FixtureFolder& folder)
                           "BT /F1 16 Tf 40 320 Td (Hello world) Tj ET\nBT /F1 16 Tf 40 240 Td (Second line) Tj ET\n");
 }
 
-// The place after character `c` of the first paragraph, on the line that holds it.
-VTQPDFEditCharPlace after(VTQPDFEditTextArea& area, int32_t c)
+// The place after character `c` of a paragraph, on the line that holds it.
+VTQPDFEditCharPlace after(VTQPDFEditTextArea& area, int32_t c, int32_t paragraph = 0)
 {
-    VTQPDFEditCharPlace p(0, 0, 0, c);
-    area.GetTextBlock()->GetSeciont(0)->UpdateCharPlace(p);
+    VTQPDFEditCharPlace p(paragraph, 0, 0, c);
+    area.GetTextBlock()->GetSeciont(paragraph)->UpdateCharPlace(p);
     return p;
 }
 
@@ -47,8 +47,8 @@ std::string layout(VTQPDFEditTextArea& area)
         const VTQPDFEditTextSection& section = *block.GetSeciont(s);
         for (const VTQPDFEditTextLine& line : section.lines) {
             out << '[' << line.first_char << ',' << line.last_char << ']';
-            for (int32_t c = std::max(line.first_char, 0); c <= std::min(line.last_char, (int32_t)section.chars.size() - 1);
-                 ++c) {
+            const int32_t last = std::min(line.last_char, (int32_t)section.chars.size() - 1);
+            for (int32_t c = std::max(line.first_char, 0); c <= last; ++c) {
                 const VTQTextChar& ch = section.chars[(size_t)c];
                 out << ' ' << (char)ch.unicode << '@' << ch.origin.x << ',' << ch.origin.y;
             }
@@ -62,6 +62,18 @@ void typeKeys(VTQPDFEditTextArea& area, VTQPDFEditCharPlace at, const std::strin
 {
     for (char c : keys)
         at = area.InsertText(at, std::string(1, c).c_str(), 1, record).place;
+}
+
+// Undoing every step gives back the layout before them, and redoing them the layout after.
+void expectUndoAndRedoGiveBack(EditedPage& page, VTQPDFEditTextArea& area, const std::string& before,
+                               const std::string& edited)
+{
+    while (page.edit->CanUndo())
+        page.edit->Undo();
+    EXPECT_EQ(layout(area), before);
+    while (page.edit->CanRedo())
+        page.edit->Redo();
+    EXPECT_EQ(layout(area), edited);
 }
 
 }  // namespace
@@ -142,12 +154,52 @@ TEST(EditRedoTest, UndoAndRedoAtAWrapGiveBackTheTextAndItsPlaces)
         const std::string edited = layout(*area);
         ASSERT_EQ(edited.substr(0, edited.find_first_of("\r\n")), c.text);
         ASSERT_GE(area->GetTextBlock()->GetSeciont(0)->lines.size(), 2u) << edited;
+        expectUndoAndRedoGiveBack(*page, *area, before, edited);
+    }
+}
 
-        while (page->edit->CanUndo())
-            page->edit->Undo();
-        EXPECT_EQ(layout(*area), before);
-        while (page->edit->CanRedo())
-            page->edit->Redo();
-        EXPECT_EQ(layout(*area), edited);
+// A paragraph as the page set it (TeX's spacing), not as the editor would: an edit at its wrap
+// lays it out anew, and undo brings back the page's own lines, not the editor's.
+TEST(EditRedoTest, UndoAtAWrapGivesBackTheLinesThePageSet)
+{
+    const std::filesystem::path intro = "/usr/share/R/doc/manual/R-intro.pdf";
+    if (!std::filesystem::exists(intro))
+        GTEST_SKIP() << intro << " is not installed";
+    using Edit = std::function<void(VTQPDFEditTextArea&, int32_t paragraph, int32_t wrap)>;
+    struct Case {
+        const char* name;
+        Edit edit;  // `wrap` is the last character of the paragraph's first line
+    };
+    const Case cases[] = {
+        {"backspace keys over the wrap",
+         [](VTQPDFEditTextArea& a, int32_t s, int32_t wrap) {
+             VTQPDFEditCharPlace at = after(a, wrap + 2, s);
+             for (int i = 0; i < 5; ++i)
+                 at = a.BackSpaceChar(at, true).place;
+         }},
+        {"forward delete keys over the wrap",
+         [](VTQPDFEditTextArea& a, int32_t s, int32_t wrap) {
+             for (int i = 0; i < 5; ++i)
+                 a.DeleteChar(after(a, wrap - 3, s), true);
+         }},
+        {"keys typed at the head of the second line",
+         [](VTQPDFEditTextArea& a, int32_t s, int32_t) {
+             typeKeys(a, VTQPDFEditCharPlace(s, 1, 0, -1), "Tiny ", true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = openForEditing(intro, 37);
+        VTQPDFEditCharRange word;
+        VTQPDFEditTextArea* area = page->findWord("generic", word);
+        ASSERT_NE(area, nullptr);
+        const int32_t s = word.begin_pos.section_index;
+        const VTQPDFEditTextSection& paragraph = *area->GetTextBlock()->GetSeciont(s);
+        ASSERT_GE(paragraph.lines.size(), 2u);
+        const std::string before = layout(*area);
+        c.edit(*area, s, paragraph.lines[0].last_char);
+        const std::string edited = layout(*area);
+        ASSERT_NE(edited, before);
+        expectUndoAndRedoGiveBack(*page, *area, before, edited);
     }
 }
