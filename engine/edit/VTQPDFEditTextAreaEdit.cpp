@@ -24,6 +24,11 @@ namespace {
 // How far past the next glyph a replaced word may end and still count as fitting: rounding.
 constexpr float kInLineSlack = 0.01f;
 constexpr float kPageMargin = VTQPDFEditPage::kPageMargin;
+// How narrow a word space of a justified line may become when it takes up a longer word, in ems
+// (TeX's own faces shrink theirs to about this).
+constexpr float kNarrowestSpace = 0.2f;
+// How near the column's edge a line must end to fill its measure.
+constexpr float kMeasureSlack = 1.0f;
 
 bool isLineHead(const VTQPDFEditCharPlace& p)
 {
@@ -256,19 +261,19 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     // wider one (a justified line's) takes up the longer word down to a narrow space. A shorter
     // replacement draws the rest of its line back by the width it gave up, its room kept whole,
     // so that no gap opens before the next word or its full stop.
-    float push = 0;
+    float push = 0, narrow = 0, newRight = 0;
     if (removed > 0 && inserted > 0 && next <= oldLine.last_char) {
         const VTQTextChar& oldHead = before.chars[(size_t)first];
         const VTQTextChar& oldEnd = before.chars[(size_t)tail - 1];
         const VTQTextChar& newEnd = section.chars[(size_t)(first + inserted - 1)];
         const float oldRight = oldEnd.origin.x + sheet->GetVTQTextCharWidth(oldEnd);
-        const float newRight = newEnd.origin.x + sheet->GetVTQTextCharWidth(newEnd);
+        newRight = newEnd.origin.x + sheet->GetVTQTextCharWidth(newEnd);
         const float room = std::max(limit - oldRight, 0.0f);
         const float character = (oldRight - oldHead.origin.x) / (float)removed;
         const float em = run->style_index >= 0 && run->style_index < sheet->GetTextStyleCount()
                              ? sheet->GetTextStyle(run->style_index).font_size
                              : 0;
-        const float narrow = em > 0 ? 0.3f * em : 0.5f * character;
+        narrow = em > 0 ? 0.3f * em : 0.5f * character;
         const float kept = room <= 1.1f * character ? room : std::min(room, narrow);
         if (newRight + kept > limit + kInLineSlack)
             push = std::max(newRight + kept, x) - limit;
@@ -279,8 +284,16 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
         return false;
     // A push that would carry the line's end past the column's edge lays the paragraph out again,
     // unless a tab's wide gap further on takes it (the leaders of a contents line before its page
-    // number): what stands after the gap stays at its place.
+    // number): what stands after the gap stays at its place. A line that fills its measure (a
+    // justified one) may instead take the push up in its word spaces after the edit, each
+    // narrowed by one amount down to a narrow space, so that it still ends at the column's edge.
     int32_t stop = oldLine.last_char + 1;  // the first character the push leaves, in the old text
+    float squeeze = 0;                     // by how much each word space after the edit narrows
+    auto spaceAt = [&](int32_t c) {
+        return before.chars[(size_t)c].char_code == -1 || before.chars[(size_t)c].unicode == 32;
+    };
+    // Whether a word begins at c, after a space.
+    auto wordAt = [&](int32_t c) { return c > next && !spaceAt(c) && spaceAt(c - 1); };
     if (push > 0) {
         int32_t last = oldLine.last_char;
         while (last > next && (before.chars[(size_t)last].char_code == -1 || before.chars[(size_t)last].unicode == 32))
@@ -300,17 +313,51 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
                     stop = c;
                 glyphEnd = ch.origin.x + sheet->GetVTQTextCharWidth(ch);
             }
-            if (stop > oldLine.last_char)
-                return false;
+            if (stop > oldLine.last_char) {
+                // The room after the new word and every word space after it up to the line's end.
+                std::vector<float> spaces = {limit + push - newRight};
+                glyphEnd.reset();
+                for (int32_t c = next; c <= last; ++c) {
+                    const VTQTextChar& ch = before.chars[(size_t)c];
+                    if (spaceAt(c))
+                        continue;
+                    if (glyphEnd && wordAt(c))
+                        spaces.push_back(ch.origin.x - *glyphEnd);
+                    glyphEnd = ch.origin.x + sheet->GetVTQTextCharWidth(ch);
+                }
+                // The line fills its measure when it ends at the column's edge or where another
+                // line of its paragraph before the last ends: it keeps its end.
+                const float edge = columnRight();
+                const float measure = oldLine.GetFrame().right;
+                bool fills = measure >= edge - kMeasureSlack;
+                for (size_t i = 0; !fills && i + 1 < before.lines.size(); ++i)
+                    fills = i != l && std::fabs(before.lines[i].GetFrame().right - measure) < kMeasureSlack;
+                const float least = em > 0 ? kNarrowestSpace * em : 0.5f * narrow;
+                const float by = push / (float)spaces.size();
+                if (!fills || std::any_of(spaces.begin(), spaces.end(), [&](float w) { return w - by < least; }))
+                    return false;
+                squeeze = by;
+            }
         }
     }
+    // How far the character at c of the old text moves: past each word space that narrows, by
+    // less.
+    std::vector<float> squeezed;  // from next on, while squeezing
+    for (int32_t c = next, passed = 0; squeeze > 0 && c < stop; ++c) {
+        passed += wordAt(c);
+        squeezed.push_back(push - squeeze * (float)(1 + passed));
+    }
+    auto shiftAt = [&](int32_t c) {
+        return c >= next && c - next < (int32_t)squeezed.size() ? squeezed[(size_t)(c - next)] : push;
+    };
     // Drawn back, the spaces between the word and the next glyph go with the rest of the line.
     const int32_t from = push < 0 ? first + inserted : next + delta;
     for (int32_t c = from; push != 0 && c < stop + delta; ++c) {
         VTQTextChar& ch = section.chars[(size_t)c];
-        ch.origin.x += push;
-        ch.char_box.left += push;
-        ch.char_box.right += push;
+        const float dx = shiftAt(c - delta);
+        ch.origin.x += dx;
+        ch.char_box.left += dx;
+        ch.char_box.right += dx;
     }
     // The lines stand as they were, their character ranges moved past the edit.
     std::vector<VTQPDFEditTextLine> lines = before.lines;
@@ -336,7 +383,7 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
                 continue;
             }
             if (push != 0 && r.first_char >= (push < 0 ? tail : next) && r.first_char < stop)
-                r.origin.x += push;
+                r.origin.x += shiftAt(r.first_char);
             if (r.first_char == run->first_char && r.last_char == run->last_char) {
                 r.last_char += delta;
                 if (emptied)

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -1712,5 +1713,69 @@ TEST(EditWordInPlaceTest, TypingOverAFoundWordGivesThePageReplacingItGives)
             EXPECT_EQ(wordsNotIn(popplerWords(edited), wanted), std::vector<std::string>()) << layoutText(edited);
             EXPECT_EQ(wordsNotIn(popplerWords(undone), wantedUndone), std::vector<std::string>()) << layoutText(undone);
         }
+    }
+}
+
+// A longer word in a justified line that its room cannot take: the word spaces after it narrow,
+// each by as much, so that the line still ends at the measure; the words before it and every
+// other line stay, and the words after it move on by less the farther along they stand.
+TEST(EditWordInPlaceTest, ALongerWordInAJustifiedLineNarrowsTheSpacesAfterIt)
+{
+    struct Case {
+        const char* name;
+        std::string word, replacement;
+        Over how;
+    };
+    const Case cases[] = {
+        {"line set with Tw, replaced", "quick", "quickest", Over::Replaced},
+        {"line set with Tw, typed over", "quick", "quickest", Over::Typed},
+        {"line set with Tw, keyed over", "quick", "quickest", Over::Keyed},
+        {"line set with TJ, replaced", "wise", "wisest", Over::Replaced},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto source = makeJustifiedParagraph(folder);
+        auto page = openForEditing(source);
+        ASSERT_TRUE(putOverFoundWord(*page, c.word, c.replacement, c.how));
+        const auto edited = folder.file("edited.pdf");
+        ASSERT_TRUE(page->save(edited));
+        const std::vector<PopplerWord> before = popplerWords(source), after = popplerWords(edited);
+        ASSERT_EQ(after.size(), before.size()) << layoutText(edited);
+        const auto at = std::find_if(before.begin(), before.end(), [&](const PopplerWord& w) { return w.text == c.word; });
+        ASSERT_NE(at, before.end());
+        const size_t edited0 = (size_t)(at - before.begin());
+        float shift = 0, previous = std::numeric_limits<float>::infinity();
+        size_t lineEnd = edited0;
+        for (size_t i = 0; i < before.size(); ++i) {
+            SCOPED_TRACE(before[i].text);
+            const bool sameLine = std::fabs(before[i].yMin - at->yMin) < 0.05;
+            EXPECT_NEAR(after[i].yMin, before[i].yMin, 0.05);
+            if (i == edited0) {
+                EXPECT_EQ(after[i].text, c.replacement);
+                EXPECT_NEAR(after[i].xMin, before[i].xMin, 0.05);
+                shift = after[i].xMax - before[i].xMax;
+                continue;
+            }
+            EXPECT_EQ(after[i].text, before[i].text);
+            if (!sameLine || i < edited0) {
+                EXPECT_NEAR(after[i].xMin, before[i].xMin, 0.05);
+                continue;
+            }
+            const float moved = after[i].xMin - before[i].xMin;
+            EXPECT_GT(moved, -0.05f);
+            EXPECT_LT(moved, std::min(shift, previous) + 0.05f);
+            previous = moved;
+            lineEnd = i;
+        }
+        ASSERT_GT(lineEnd, edited0);
+        EXPECT_NEAR(after[lineEnd].xMax, before[lineEnd].xMax, 0.05) << layoutText(edited);
+        EXPECT_GT(shift, 5.0f);
+
+        while (page->edit->CanUndo())
+            page->edit->Undo();
+        const auto undone = folder.file("undone.pdf");
+        ASSERT_TRUE(page->save(undone));
+        EXPECT_EQ(misplacedWords(before, popplerWords(undone)), std::vector<std::string>()) << layoutText(undone);
     }
 }
