@@ -9,9 +9,9 @@ replaces each in turn with a word of another length through SWEEP_PROGRAM
 (engine_replace_sweep) and compares the words
 pdftotext -bbox reads before and after: every word on another line must stay within TOLERANCE
 points, every word before the replaced one on its line too, and the words after it on its line
-may only all shift by one same amount: the width difference, or less where a justified line's
-room takes up a longer word; past a tab's wide gap (a contents line's page number) they may
-stay too.
+may only shift by the width difference, or less where a justified line's room or its word
+spaces take up a longer word (by no more the farther along the line a word stands); past a tab's
+wide gap (a contents line's page number) they may stay too.
 Prints one line per replace and
 the counts at the end. With --all it replaces every occurrence of a word shown more than once;
 with --typed each replace goes as typing over the selected word does (deleted, then typed).
@@ -137,12 +137,16 @@ def judge(program, folder, pdf, page, word, replacement, all_of_them, typed):
     replaced = [w for w in before if whole.search(w[4]) and meets(w, down)]
     if not replaced:
         return "match box misses the word"
-    # How far the replacement's end moved tells what the words after it may shift by.
+    # How far the replacement's end moved past its start tells what the words after it may shift
+    # by. A replacement after another on its line starts where that one's shift took it.
     shifts = []
     for r in replaced:
         becomes = whole.sub(replacement, r[4])
-        grown = [v for v in after if v[4] == becomes and abs(v[0] - r[0]) < TOLERANCE * 4 and same_line(v, r)]
-        shifts.append((r, grown[0][2] - r[2] if grown else None))
+        ahead = sum(s for q, s in shifts if s is not None and same_line(q, r) and q[2] - 0.1 <= r[0])
+        low, high = min(0.0, ahead), max(0.0, ahead)
+        grown = [v for v in after if v[4] == becomes and low - TOLERANCE * 4 < v[0] - r[0] < high + TOLERANCE * 4 and
+                 same_line(v, r)]
+        shifts.append((r, (grown[0][2] - r[2]) - (grown[0][0] - r[0]) if grown else None))
     if any(s is None for _, s in shifts):
         problems = ["replacement not at the word's place"]
     else:
@@ -174,12 +178,14 @@ def judge(program, folder, pdf, page, word, replacement, all_of_them, typed):
             if k is not None and (far is None or also < far):
                 j, far = k, also
         if behind is not None and j is not None and far > TOLERANCE:
-            # A justified line's wide room may take up a longer word: the rest of the line then
-            # moves less, but all of it by one amount, between none and the width difference.
+            # A justified line's wide room may take up a longer word, or its word spaces narrow to
+            # keep its end: the rest of the line then moves less, by between none and the width
+            # difference, each word no farther than the one before it.
             k, near = nearest(w, pool, 0.0)
             by = pool[k][0] - w[0] if k is not None else None
             if (by is not None and near <= 20 and min(0, dx) - TOLERANCE <= by <= max(0, dx) + TOLERANCE and
-                    abs(line_shift.setdefault(id(behind), by) - by) <= TOLERANCE):
+                    abs(by) <= abs(line_shift.get(id(behind), by)) + TOLERANCE):
+                line_shift[id(behind)] = by
                 j, far = k, abs(pool[k][1] - w[1])
         if j is None or far > 20:
             lost.append(w[4])
