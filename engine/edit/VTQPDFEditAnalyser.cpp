@@ -285,6 +285,7 @@ void VTQPDFEditAnalyser::GatherHolderRuns(VTQPageObjectList& holder, Buckets& bu
         run.origin = {at.x, at.y};
         run.place = VTQPDFEditCharPlace::none();
         run.text_object = &text;
+        run.drawn = m_drawnRuns++;
         run.positions.reserve(100);
         CalRun(run);
         buckets[(size_t)std::clamp<int>(run.rotation, 0, 359)].push_back(std::move(run));

@@ -116,6 +116,7 @@ private:
     // Where each object's characters stand on the text page, found when a first word is measured.
     std::optional<VTQPDFEditTypeset::ObjectStretches> m_objectStretches;
     int32_t m_firstBlock = 0;  // the first block this analysis made; those before are the caller's
+    int32_t m_drawnRuns = 0;   // the text objects read so far, in the order the page draws them
     // The list that holds each object of the page, made when the first space object is.
     std::unordered_map<const VTQPageObject*, VTQPageObjectList*> m_holders;
 };

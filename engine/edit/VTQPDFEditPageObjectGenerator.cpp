@@ -230,8 +230,15 @@ void VTQPDFEditPageObjectGenerator::CreateAllTextObject(VTQPDFEditTextBlock& blo
 
 void VTQPDFEditPageObjectGenerator::CreateNewLineText(VTQPDFEditTextSection& section, VTQPDFEditTextLine& line, int& index)
 {
+    // The runs go back in the order the page drew them, not the order they stand in along the
+    // line: a glyph set back over another (TeX's slash through a sign) is drawn, and read, where
+    // it was. New text follows the run before it.
+    std::vector<std::pair<int32_t, VTQPDFEditTextRun*>> drawn;
     for (VTQPDFEditTextRun& run : line.runs)
-        CreateNewRunText(section, run, index);
+        drawn.emplace_back(run.drawn >= 0 || drawn.empty() ? run.drawn : drawn.back().first, &run);
+    std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, run] : drawn)
+        CreateNewRunText(section, *run, index);
 }
 
 std::unique_ptr<VTQTextObject> VTQPDFEditPageObjectGenerator::MakeTextObject(const VTQPDFEditTextStyle& style,

@@ -18,6 +18,7 @@ struct VTQPDFEditTextRun {
     _VTQ_POINT origin;
     VTQPDFEditCharPlace place;
     VTQTextObject* text_object = nullptr;  // the page object it stands for, not owned
+    int32_t drawn = -1;                    // where the page drew it among its text; -1 for new text
     std::vector<float> positions;
     int16_t rotation = 0;
     VTQEditMatrix matrix;

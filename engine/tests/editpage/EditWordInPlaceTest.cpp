@@ -1068,6 +1068,17 @@ std::filesystem::path makeKernedTitle(const FixtureFolder& folder)
     return subsetFontPage(folder, "title.pdf", "TITLES+LiberationSerif", subset, content);
 }
 
+// A line with a sign struck through as TeX sets one: the slash drawn first, the sign set back
+// under it, then the rest of the line.
+std::filesystem::path makeStruckSignLine(const FixtureFolder& folder)
+{
+    return makeContentPdf(folder, "struck.pdf", "%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\n%%Font F3 Courier",
+                          "BT /F1 11 Tf 1 0 0 1 72 700 Tm (Add an entry for \\() Tj\n"
+                          "/F3 11 Tf 1 0 0 1 158.2 700 Tm (/) Tj\n"
+                          "/F1 11 Tf 1 0 0 1 157.4 700 Tm (=) Tj\n"
+                          "1 0 0 1 164 700 Tm (\\). First noted by Rosemary Bailey.) Tj ET\n");
+}
+
 // A listing whose punctuation runs after the words are strings of their own, with a closing
 // brace on the line after the edited one.
 std::filesystem::path makePunctuationListing(const FixtureFolder& folder)
@@ -1302,6 +1313,7 @@ TEST(EditWordInPlaceTest, AOneWordEditChangesThatWordAlone)
         {"word in a line under a scaling text matrix", makeTeXParagraphScaled, "watch", "swift"},
         {"longer word under a scaling text matrix", makeTeXParagraphScaled, "owls", "swift"},
         {"longer word ending a kerned title", makeKernedTitle, "Extensions", "Extensionss"},
+        {"word after a struck-through sign", makeStruckSignLine, "noted", "found"},
     };
     for (const WordEdit& c : cases) {
         SCOPED_TRACE(c.name);
