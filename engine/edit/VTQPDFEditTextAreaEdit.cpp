@@ -282,11 +282,12 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     }
     if (push == 0 && inserted > 0 && x > limit + kInLineSlack)
         return false;
-    // A push that would carry the line's end past the column's edge lays the paragraph out again,
-    // unless a tab's wide gap further on takes it (the leaders of a contents line before its page
-    // number): what stands after the gap stays at its place. A line that fills its measure (a
-    // justified one) may instead take the push up in its word spaces after the edit, each
-    // narrowed by one amount down to a narrow space, so that it still ends at the column's edge.
+    // A tab's wide gap further on takes a push (the leaders of a contents line before its page
+    // number): what stands after the gap stays at its place, in line with the numbers of the
+    // lines around it. Without one, a push that would carry the line's end past the column's edge
+    // lays the paragraph out again, unless the line fills its measure (a justified one): its word
+    // spaces after the edit then take the push up, each narrowed by one amount down to a narrow
+    // space, so that it still ends where it did.
     int32_t stop = oldLine.last_char + 1;  // the first character the push leaves, in the old text
     float squeeze = 0;                     // by how much each word space after the edit narrows
     auto spaceAt = [&](int32_t c) {
@@ -296,48 +297,46 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     auto wordAt = [&](int32_t c) { return c > next && !spaceAt(c) && spaceAt(c - 1); };
     if (push > 0) {
         int32_t last = oldLine.last_char;
-        while (last > next && (before.chars[(size_t)last].char_code == -1 || before.chars[(size_t)last].unicode == 32))
+        while (last > next && spaceAt(last))
             --last;
         const VTQTextChar& end = before.chars[(size_t)last];
         const float right = end.origin.x + sheet->GetVTQTextCharWidth(end);
-        if (right + push > std::max(right, columnRight())) {
-            const float em = run->style_index >= 0 && run->style_index < sheet->GetTextStyleCount()
-                                 ? sheet->GetTextStyle(run->style_index).font_size
-                                 : 0;
-            std::optional<float> glyphEnd;
-            for (int32_t c = next; c <= last && stop > oldLine.last_char; ++c) {
+        const float em = run->style_index >= 0 && run->style_index < sheet->GetTextStyleCount()
+                             ? sheet->GetTextStyle(run->style_index).font_size
+                             : 0;
+        std::optional<float> glyphEnd;
+        for (int32_t c = next; c <= last && stop > oldLine.last_char; ++c) {
+            const VTQTextChar& ch = before.chars[(size_t)c];
+            if (spaceAt(c))
+                continue;
+            if (glyphEnd && ch.origin.x - *glyphEnd > std::max(kVTQEditTabGap * em, push + 0.3f * em))
+                stop = c;
+            glyphEnd = ch.origin.x + sheet->GetVTQTextCharWidth(ch);
+        }
+        if (stop > oldLine.last_char && right + push > std::max(right, columnRight())) {
+            // The room after the new word and every word space after it up to the line's end.
+            std::vector<float> spaces = {limit + push - newRight};
+            glyphEnd.reset();
+            for (int32_t c = next; c <= last; ++c) {
                 const VTQTextChar& ch = before.chars[(size_t)c];
-                if (ch.char_code == -1 || ch.unicode == 32)
+                if (spaceAt(c))
                     continue;
-                if (glyphEnd && ch.origin.x - *glyphEnd > std::max(kVTQEditTabGap * em, push + 0.3f * em))
-                    stop = c;
+                if (glyphEnd && wordAt(c))
+                    spaces.push_back(ch.origin.x - *glyphEnd);
                 glyphEnd = ch.origin.x + sheet->GetVTQTextCharWidth(ch);
             }
-            if (stop > oldLine.last_char) {
-                // The room after the new word and every word space after it up to the line's end.
-                std::vector<float> spaces = {limit + push - newRight};
-                glyphEnd.reset();
-                for (int32_t c = next; c <= last; ++c) {
-                    const VTQTextChar& ch = before.chars[(size_t)c];
-                    if (spaceAt(c))
-                        continue;
-                    if (glyphEnd && wordAt(c))
-                        spaces.push_back(ch.origin.x - *glyphEnd);
-                    glyphEnd = ch.origin.x + sheet->GetVTQTextCharWidth(ch);
-                }
-                // The line fills its measure when it ends at the column's edge or where another
-                // line of its paragraph before the last ends: it keeps its end.
-                const float edge = columnRight();
-                const float measure = oldLine.GetFrame().right;
-                bool fills = measure >= edge - kMeasureSlack;
-                for (size_t i = 0; !fills && i + 1 < before.lines.size(); ++i)
-                    fills = i != l && std::fabs(before.lines[i].GetFrame().right - measure) < kMeasureSlack;
-                const float least = em > 0 ? kNarrowestSpace * em : 0.5f * narrow;
-                const float by = push / (float)spaces.size();
-                if (!fills || std::any_of(spaces.begin(), spaces.end(), [&](float w) { return w - by < least; }))
-                    return false;
-                squeeze = by;
-            }
+            // The line fills its measure when it ends at the column's edge or where another
+            // line of its paragraph before the last ends: it keeps its end.
+            const float edge = columnRight();
+            const float measure = oldLine.GetFrame().right;
+            bool fills = measure >= edge - kMeasureSlack;
+            for (size_t i = 0; !fills && i + 1 < before.lines.size(); ++i)
+                fills = i != l && std::fabs(before.lines[i].GetFrame().right - measure) < kMeasureSlack;
+            const float least = em > 0 ? kNarrowestSpace * em : 0.5f * narrow;
+            const float by = push / (float)spaces.size();
+            if (!fills || std::any_of(spaces.begin(), spaces.end(), [&](float w) { return w - by < least; }))
+                return false;
+            squeeze = by;
         }
     }
     // How far the character at c of the old text moves: past each word space that narrows, by

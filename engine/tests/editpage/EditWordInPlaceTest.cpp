@@ -437,11 +437,12 @@ TEST(EditWordInPlaceTest, ReplacingAWordLeavesEveryOtherWordWhereItWasAndUndoGiv
 }
 
 // A contents line in Courier above a paragraph that fills the measure: its leaders, then a tab's
-// wide gap, then the page number at the measure's right edge.
-std::filesystem::path makeContentsLine(const FixtureFolder& folder)
+// wide gap, then the page number, at the measure's right edge with 11 leaders, short of it with
+// fewer.
+std::filesystem::path makeContentsLine(const FixtureFolder& folder, int dots = 11)
 {
     std::string leaders;
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < dots; ++i)
         leaders += ". ";
     const std::vector<std::string> lines = {
         "1.1 Foxes and owls " + leaders + "        7",
@@ -455,14 +456,25 @@ std::filesystem::path makeContentsLine(const FixtureFolder& folder)
     return makeTextPdf(folder, "contents.pdf", s.str());
 }
 
-// A longer word that would carry its line past the measure is taken by the tab's gap: the
-// leaders move along, the page number and every other line stay.
+// A longer word in a contents line is taken by the tab's gap, whether or not the line would pass
+// the measure: the leaders move along, the page number and every other line stay.
 TEST(EditWordInPlaceTest, AContentsLineGrowsIntoTheGapBeforeItsPageNumber)
 {
-    for (const bool typed : {false, true}) {
-        SCOPED_TRACE(typed ? "typed" : "replaced");
+    struct Case {
+        const char* name;
+        int dots;
+        bool typed;
+    };
+    const Case cases[] = {
+        {"at the measure, replaced", 11, false},
+        {"at the measure, typed", 11, true},
+        {"short of the measure, replaced", 8, false},
+        {"short of the measure, typed", 8, true},
+    };
+    for (const auto& [name, dots, typed] : cases) {
+        SCOPED_TRACE(name);
         FixtureFolder folder;
-        const auto source = makeContentsLine(folder);
+        const auto source = makeContentsLine(folder, dots);
         auto page = openForEditing(source);
         VTQPDFEditCharRange range;
         VTQPDFEditTextArea* area = page->findWord("owls", range);
