@@ -27,8 +27,11 @@ constexpr float kPageMargin = VTQPDFEditPage::kPageMargin;
 // How narrow a word space of a justified line may become when it takes up a longer word, in ems
 // (TeX's own faces shrink theirs to about this).
 constexpr float kNarrowestSpace = 0.2f;
-// How near the column's edge a line must end to fill its measure.
+// How near the end of another line of its paragraph a line must end to fill its measure.
 constexpr float kMeasureSlack = 1.0f;
+// How far short of its column's edge a line may end and still fill its measure: the room a
+// paragraph's frame leaves after its last glyph, and a point.
+constexpr float kFillSlack = 6.0f;
 
 bool isLineHead(const VTQPDFEditCharPlace& p)
 {
@@ -285,9 +288,9 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     // A tab's wide gap further on takes a push (the leaders of a contents line before its page
     // number): what stands after the gap stays at its place, in line with the numbers of the
     // lines around it. Without one, a push that would carry the line's end past the column's edge
-    // lays the paragraph out again, unless the line fills its measure (a justified one): its word
-    // spaces after the edit then take the push up, each narrowed by one amount down to a narrow
-    // space, so that it still ends where it did.
+    // lays the paragraph out again, unless its word spaces after the edit can take up what passes
+    // the edge, each narrowed by one amount down to a narrow space: a line that fills its measure
+    // (a justified one) then still ends where it did.
     int32_t stop = oldLine.last_char + 1;  // the first character the push leaves, in the old text
     float squeeze = 0;                     // by how much each word space after the edit narrows
     auto spaceAt = [&](int32_t c) {
@@ -326,15 +329,16 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
                 glyphEnd = ch.origin.x + sheet->GetVTQTextCharWidth(ch);
             }
             // The line fills its measure when it ends at the column's edge or where another
-            // line of its paragraph before the last ends: it keeps its end.
+            // line of its paragraph before the last ends: it keeps its end. One that ends short
+            // of the edge runs on to it.
             const float edge = columnRight();
             const float measure = oldLine.GetFrame().right;
-            bool fills = measure >= edge - kMeasureSlack;
+            bool fills = edge - right <= kFillSlack;
             for (size_t i = 0; !fills && i + 1 < before.lines.size(); ++i)
                 fills = i != l && std::fabs(before.lines[i].GetFrame().right - measure) < kMeasureSlack;
             const float least = em > 0 ? kNarrowestSpace * em : 0.5f * narrow;
-            const float by = push / (float)spaces.size();
-            if (!fills || std::any_of(spaces.begin(), spaces.end(), [&](float w) { return w - by < least; }))
+            const float by = (fills ? push : right + push - edge) / (float)spaces.size();
+            if (std::any_of(spaces.begin(), spaces.end(), [&](float w) { return w - by < least; }))
                 return false;
             squeeze = by;
         }

@@ -1740,6 +1740,23 @@ TEST(EditWordInPlaceTest, TypingOverAFoundWordGivesThePageReplacingItGives)
     }
 }
 
+namespace {
+
+// A paragraph of Courier lines that fill a measure of 290, and below it a line of its own set a
+// little tighter, so that it ends two points short of the measure.
+std::filesystem::path makeTightLineBelowAColumn(const FixtureFolder& folder)
+{
+    std::ostringstream s;
+    const char* wrapped[3] = {"Aardvarks wander over the wide dry plain", "and look for termites and ants while the",
+                              "evening light slowly fades away."};
+    for (int i = 0; i < 3; ++i)
+        s << "BT /F3 10 Tf 50 " << 700 - 12 * i << " Td (" << wrapped[i] << ") Tj ET\n";
+    s << "BT /F3 10 Tf -0.25 Tw 50 664 Td (A short line of words ends at its edges.) Tj ET\n";
+    return makeTextPdf(folder, "tight.pdf", s.str());
+}
+
+}  // namespace
+
 // A longer word in a justified line that its room cannot take: the word spaces after it narrow,
 // each by as much, so that the line still ends at the measure; the words before it and every
 // other line stay, and the words after it move on by less the farther along they stand.
@@ -1747,19 +1764,22 @@ TEST(EditWordInPlaceTest, ALongerWordInAJustifiedLineNarrowsTheSpacesAfterIt)
 {
     struct Case {
         const char* name;
+        std::filesystem::path (*make)(const FixtureFolder&);
         std::string word, replacement;
         Over how;
     };
     const Case cases[] = {
-        {"line set with Tw, replaced", "quick", "quickest", Over::Replaced},
-        {"line set with Tw, typed over", "quick", "quickest", Over::Typed},
-        {"line set with Tw, keyed over", "quick", "quickest", Over::Keyed},
-        {"line set with TJ, replaced", "wise", "wisest", Over::Replaced},
+        {"line set with Tw, replaced", makeJustifiedParagraph, "quick", "quickest", Over::Replaced},
+        {"line set with Tw, typed over", makeJustifiedParagraph, "quick", "quickest", Over::Typed},
+        {"line set with Tw, keyed over", makeJustifiedParagraph, "quick", "quickest", Over::Keyed},
+        {"line set with TJ, replaced", makeJustifiedParagraph, "wise", "wisest", Over::Replaced},
+        {"line of its own a little short of the column's edge", makeTightLineBelowAColumn, "short", "shorter",
+         Over::Replaced},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FixtureFolder folder;
-        const auto source = makeJustifiedParagraph(folder);
+        const auto source = c.make(folder);
         auto page = openForEditing(source);
         ASSERT_TRUE(putOverFoundWord(*page, c.word, c.replacement, c.how));
         const auto edited = folder.file("edited.pdf");
