@@ -169,14 +169,26 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     const VTQPDFEditTextLine& oldLine = before.lines[l];
     const VTQPDFEditTextRun* run = nullptr;
     for (const VTQPDFEditTextRun& r : oldLine.runs)
-        if (!run && r.first_char <= held && std::max(tail - 1, held) <= r.last_char)
+        if (!run && r.first_char <= held && held <= r.last_char)
             run = &r;
     if (!run)
         return false;
+    // An edit that runs on into the next runs of its style (a word the page wrote in two pieces,
+    // as Ghostscript ends its strings in mid-word) joins them to the first: runLast is the last
+    // character of the joined run, in the old text.
+    int32_t runLast = run->last_char;
+    while (runLast < std::max(tail - 1, held)) {
+        const auto joined = std::find_if(oldLine.runs.begin(), oldLine.runs.end(), [&](const VTQPDFEditTextRun& r) {
+            return r.first_char == runLast + 1 && r.style_index == run->style_index;
+        });
+        if (joined == oldLine.runs.end())
+            return false;
+        runLast = joined->last_char;
+    }
     // A deletion may empty its run (a word set apart by the typesetter's offsets): the run goes,
     // the rest of its line stays, and text typed into the gap brings the run back. A line the
     // deletion would empty goes with a new layout.
-    const bool emptied = run->last_char - run->first_char + 1 + delta <= 0;
+    const bool emptied = runLast - run->first_char + 1 + delta <= 0;
     if (emptied && oldLine.last_char - oldLine.first_char + 1 + delta <= 0)
         return false;
     // Only a line set left to right stands as it is (not right-to-left or vertical text), its
@@ -191,7 +203,7 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
         const VTQTextChar& ch = before.chars[(size_t)c];
         if (ch.char_code == -1)
             continue;
-        const bool inRun = run->first_char <= c && c <= run->last_char;
+        const bool inRun = run->first_char <= c && c <= runLast;
         if ((previous && ch.origin.x < previous->x - kInLineSlack) ||
             std::fabs(ch.origin.y - baseline) > (inRun ? kInLineSlack : lift))
             return false;
@@ -388,7 +400,7 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
             if (push != 0 && r.first_char >= (push < 0 ? tail : next) && r.first_char < stop)
                 r.origin.x += shiftAt(r.first_char);
             if (r.first_char == run->first_char && r.last_char == run->last_char) {
-                r.last_char += delta;
+                r.last_char = runLast + delta;
                 if (emptied)
                     continue;
                 // A run whose head the edit took away or filled again starts at its first
@@ -397,13 +409,15 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
                     r.origin.x = section.chars[(size_t)r.first_char].origin.x;
                 const VTQTextChar& end = section.chars[(size_t)r.last_char];
                 r.width = end.origin.x + end.width - section.chars[(size_t)r.first_char].origin.x;
+            } else if (r.first_char > run->last_char && r.last_char <= runLast) {
+                r.last_char = r.first_char - 1;  // joined to the edited run
             } else {
                 moved(r.first_char);
                 moved(r.last_char);
             }
         }
     }
-    if (emptied) {
+    if (emptied || runLast != run->last_char) {
         std::vector<VTQPDFEditTextRun>& runs = lines[l].runs;
         runs.erase(std::remove_if(runs.begin(), runs.end(),
                                   [](const VTQPDFEditTextRun& r) { return r.last_char < r.first_char; }),

@@ -1080,6 +1080,17 @@ std::filesystem::path makeKernedTitle(const FixtureFolder& folder)
     return subsetFontPage(folder, "title.pdf", "TITLES+LiberationSerif", subset, content);
 }
 
+// A Courier paragraph filling a measure of 290, its second line written in two pieces that
+// part in mid-word, as Ghostscript ends its strings.
+std::filesystem::path makeWordInTwoPieces(const FixtureFolder& folder)
+{
+    return makeContentPdf(folder, "pieces.pdf", "%%MediaBox 0 0 612 792\n%%Font F3 Courier",
+                          "BT /F3 10 Tf 50 700 Td (Aardvarks wander over the wide dry plain) Tj ET\n"
+                          "BT /F3 10 Tf 50 688 Td (and look for ter) Tj ET\n"
+                          "BT /F3 10 Tf 146 688 Td (mites and ants while the) Tj ET\n"
+                          "BT /F3 10 Tf 50 676 Td (evening light slowly fades away.) Tj ET\n");
+}
+
 // A line with a sign struck through as TeX sets one: the slash drawn first, the sign set back
 // under it, then the rest of the line.
 std::filesystem::path makeStruckSignLine(const FixtureFolder& folder)
@@ -1326,6 +1337,8 @@ TEST(EditWordInPlaceTest, AOneWordEditChangesThatWordAlone)
         {"longer word under a scaling text matrix", makeTeXParagraphScaled, "owls", "swift"},
         {"longer word ending a kerned title", makeKernedTitle, "Extensions", "Extensionss"},
         {"word after a struck-through sign", makeStruckSignLine, "noted", "found"},
+        {"word the page wrote in two pieces", makeWordInTwoPieces, "termites", "mites"},
+        {"word the page wrote in two pieces, longer word", makeWordInTwoPieces, "termites", "termitess"},
     };
     for (const WordEdit& c : cases) {
         SCOPED_TRACE(c.name);
