@@ -70,13 +70,11 @@ std::shared_ptr<TPDFWidgetAnnotation> TPDFListView::addFormAnnotationWithType(in
         choice->setFieldName(ChoiceWidgetTools::getValidNameInPage(*choice, page));
     } else if (dynamic_cast<TPDFTextWidgetAnnotation*>(field.get())) {
         field->setFieldName(TextWidgetTools::getValidNameInPage(page));
-    } else if (type == 106) {
+    } else if (type == 106 || type == 209) {
         field->setFieldName(SignatureWidgetTools::getValidNameInPage(page));
-    } else if (type == 209) {
-        // Named after the author, as its signer; marked, so that signing into another file can
-        // take it off this document again.
-        field->setFieldName(SignatureWidgetTools::nameForSigning(authorName(), page));
-        TPDFSignatureWidgetAnnotationExtension::setIsSignSignatureAdd(field, true);
+        // Marked, so that signing into another file can take it off this document again.
+        if (type == 209)
+            TPDFSignatureWidgetAnnotationExtension::setIsSignSignatureAdd(field, true);
     }
     undoManager().setActionName(appLocalizedString(kAddNoteActionName, QStringLiteral("Undo action name")));
     updateActiveAnnotations({field});

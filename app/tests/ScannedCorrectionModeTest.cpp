@@ -209,7 +209,7 @@ std::shared_ptr<TPDFDocument> signedOnPagesOneAndThree(const orlo::test::Fixture
         const auto field = sigapp::fieldNamed(document, QString::fromLatin1(name));
         EXPECT_TRUE(field) << name;
         file = qpath(dir.file(std::string(name) + ".pdf"));
-        EXPECT_TRUE(document->writeSignatureToURL(file, field, id, "pw", std::nullopt, std::nullopt, 2)) << name;
+        EXPECT_TRUE(document->writeSignatureToURL(file, field, id, "pw", std::nullopt, std::nullopt, 0)) << name;
     }
     return TPDFDocument::createWithURL(file);
 }

@@ -776,8 +776,9 @@ TEST(SignatureTab, TheBannerTellsASignedDocumentsVerdictOnOpening)
     orlo::DocumentController::shared().setPrompts(nullptr);
 }
 
-// A field placed with the digital-signature tool takes the author's name, made free in the
-// document; signed into a new file, it is taken off the tab again, which is then as it was.
+// A field placed with the digital-signature tool takes the next free "SignatureN", never the
+// author's name (that is the signer's); signed into a new file as an approval, it is taken off
+// the tab again, which is then as it was.
 TEST(SignatureTab, AFieldPlacedToSignHasAFreeNameAndSigningItIntoANewFileLeavesTheTabAsItWas)
 {
     FixtureFolder dir;
@@ -802,12 +803,10 @@ TEST(SignatureTab, AFieldPlacedToSignHasAFreeNameAndSigningItIntoANewFileLeavesT
     // Two terminal fields of one name would be one field: each new one has its own.
     const auto first = place(20);
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->fieldName(), "root");
+    EXPECT_EQ(first->fieldName(), "Signature1");
     const auto second = place(60);
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->fieldName(), "root_2");
-    EXPECT_EQ(SignatureWidgetTools::nameForSigning("a.b", page), "a_b");
-    EXPECT_EQ(SignatureWidgetTools::nameForSigning("Approval", page), "Approval_2");
+    EXPECT_EQ(second->fieldName(), "Signature2");
     ASSERT_TRUE(view.undoManager().undo());
     ASSERT_TRUE(view.undoManager().undo());
     EXPECT_FALSE(tab.needSaveDocument());
@@ -821,7 +820,7 @@ TEST(SignatureTab, AFieldPlacedToSignHasAFreeNameAndSigningItIntoANewFileLeavesT
     ASSERT_TRUE(std::filesystem::exists(dir.file("signed.pdf")));
     const auto left = page->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
     EXPECT_EQ(std::find(left.begin(), left.end(), placed), left.end()) << "the field is off the tab's page";
-    EXPECT_FALSE(sigapp::fieldNamed(view.document(), "root"));
+    EXPECT_FALSE(sigapp::fieldNamed(view.document(), "Signature1"));
     EXPECT_FALSE(view.undoManager().canUndo());
     EXPECT_FALSE(tab.needSaveDocument());
     EXPECT_FALSE(view.document()->isModified());
@@ -831,11 +830,15 @@ TEST(SignatureTab, AFieldPlacedToSignHasAFreeNameAndSigningItIntoANewFileLeavesT
     for (const auto& signature : copy->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
         if (!signature->signers().empty()) {
             ++signedOnes;
-            EXPECT_EQ(signature->fieldName(), "root");
+            EXPECT_EQ(signature->fieldName(), "Signature1");
+            EXPECT_FALSE(signature->isCertification());
         }
     EXPECT_EQ(signedOnes, 1);
     const auto verdicts = sigapp::pdfsigVerdicts(dir.file("signed.pdf"));
     EXPECT_EQ(std::count_if(verdicts.begin(), verdicts.end(), [](const auto& v) { return v.valid && v.whole; }), 1);
+    // An approval carries no DocMDP reference, which only a certification named by the catalog may.
+    EXPECT_EQ(sigapp::readBytes(dir.file("signed.pdf")).find("DocMDP"), std::string::npos);
+    EXPECT_TRUE(orlo::test::qpdfCheck(dir.file("signed.pdf")));
 
     settings.setValue(QStringLiteral("settingsAuthorKey"), author);
     orlo::DocumentController::shared().setPrompts(nullptr);

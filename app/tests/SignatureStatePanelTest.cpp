@@ -20,7 +20,7 @@ struct Signed {
     std::shared_ptr<TPDFSignature> signature;
 };
 
-Signed signedWith(const FixtureFolder& dir, const std::string& name, int64_t permissions = 2)
+Signed signedWith(const FixtureFolder& dir, const std::string& name, int64_t permissions = 0)
 {
     Signed made;
     made.document = TPDFDocument::createWithURL(qpath(sigapp::signedPdf(dir, name, permissions)));
@@ -101,28 +101,39 @@ TEST(SignatureStatePanel, ModifiedDocumentIsSaidOnlyWhenTheSignatureVerified)
 
 TEST(SignatureStatePanel, PermissionLinesFollowACertification)
 {
+    // What a later update does to the signed file: nothing, take /P out of the reference's
+    // transform parameters, or take /Perms out of the catalog.
+    enum Change { kAsSigned, kWithoutP, kNotNamed };
     const struct {
         int64_t permissions;
-        bool certified;
+        Change change;
         const char* line;
     } cases[] = {
-        {0, true, "- Allow form filling and signing (the signature remains valid)"},
-        {1, true, "- Any changes will invalidate the signature"},
-        {2, true, "- Allow form filling and signing (the signature remains valid)"},
-        {3, true, "- Allow form filling, signing, and annotation creation and editing (the signature remains valid)"},
+        {0, kAsSigned, "- Approval signature: any change after signing is shown as a change"},
+        {1, kAsSigned, "- Any changes will invalidate the signature"},
+        {2, kAsSigned, "- Allow form filling and signing (the signature remains valid)"},
+        {3, kAsSigned, "- Allow form filling, signing, and annotation creation and editing (the signature remains valid)"},
+        {3, kWithoutP, "- Allow form filling and signing (the signature remains valid)"},
         // The same reference without the catalog naming the signature is an approval's.
-        {1, false, "- Approval signature: any change after signing is shown as a change"},
-        {2, false, "- Approval signature: any change after signing is shown as a change"},
+        {1, kNotNamed, "- Approval signature: any change after signing is shown as a change"},
+        {2, kNotNamed, "- Approval signature: any change after signing is shown as a change"},
     };
     sigapp::trustOnly({"good.pem"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.permissions);
+        SCOPED_TRACE(int(c.change));
         FixtureFolder dir;
         const auto file = sigapp::signedPdf(dir, "p.pdf", c.permissions);
-        if (c.certified) {
-            const std::string value = sigapp::entryAfter(sigapp::qpdfObject(file, "5"), "/V ", "R") + "R";
+        if (c.change == kWithoutP) {
+            const std::string value = sigapp::entryAfter(sigapp::qpdfObject(file, "5"), "/V ", " ");
+            const std::string params = sigapp::entryAfter(sigapp::qpdfObject(file, value), "/TransformParams ", " ");
+            ASSERT_FALSE(params.empty());
+            sigapp::appendUpdate(file, {{std::stoi(params), "<< /Type /TransformParams >>"}});
+        } else if (c.change == kNotNamed) {
             std::string catalog = sigapp::qpdfObject(file, "1");
-            catalog.insert(catalog.find("<<") + 2, " /Perms << /DocMDP " + value + " >>");
+            const auto perms = catalog.find("/Perms");
+            ASSERT_NE(perms, std::string::npos) << catalog;
+            catalog.erase(perms, catalog.find(">>", perms) + 2 - perms);
             sigapp::appendUpdate(file, {{1, catalog}});
         }
         auto document = TPDFDocument::createWithURL(qpath(file));
@@ -221,7 +232,7 @@ TEST(SignatureStatePanel, ChangesAfterSigningAreToldApartFromTheSignature)
     {
         auto document = TPDFDocument::createWithURL(qpath(original));
         ASSERT_TRUE(document->writeSignatureToURL(qpath(dir.file("counter.pdf")), sigapp::fieldNamed(document, "Second"),
-                                                  sigapp::digitalId(dir), "pw", QString("Berlin"), QString("Also"), 2));
+                                                  sigapp::digitalId(dir), "pw", QString("Berlin"), QString("Also"), 0));
     }
     ASSERT_TRUE(bytes == sigapp::readBytes(dir.file("counter.pdf")).substr(0, bytes.size()));
 

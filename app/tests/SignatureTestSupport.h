@@ -89,9 +89,10 @@ inline std::shared_ptr<TPDFSignatureWidgetAnnotation> fieldNamed(const std::shar
     return nullptr;
 }
 
-// The form with "Approval" signed (DocMDP `permissions`) into `name`.
+// The form with "Approval" signed into `name`: an approval, or a certification of DocMDP level
+// `permissions`.
 inline std::filesystem::path signedPdf(const orlo::test::FixtureFolder& dir, const std::string& name,
-                                       int64_t permissions = 2)
+                                       int64_t permissions = 0)
 {
     const auto form = formPdf(dir, name + ".form.pdf");
     const QString id = digitalId(dir);

@@ -716,7 +716,9 @@ public:
     // Signs the widget's field with the PKCS#12 digital ID into the target: the document's own
     // file plus an update holding the signature, written beside the target and renamed over it,
     // so that a failure at any step leaves the target as it was. On success the signer's
-    // certificate becomes trusted and the widget is reset. `permissions` is the DocMDP level.
+    // certificate becomes trusted and the widget is reset. `permissions` 0 makes an approval
+    // signature; 1 to 3 certify the document with that DocMDP level (1 no changes, 2 form filling
+    // and signing, 3 also annotations), which only its first signature can do.
     // `signingTime`, when valid, is the signature's time (to the second): the one that the
     // widget's appearance shows; else the time of the signing.
     bool writeSignatureToURL(const QString& path, const std::shared_ptr<TPDFSignatureWidgetAnnotation>& widget,

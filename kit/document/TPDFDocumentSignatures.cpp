@@ -123,7 +123,8 @@ bool TPDFDocument::writeSignatureToURL(const QString& path, const std::shared_pt
                                        bool isSetSignAp, int64_t permissions, const QDateTime& signingTime)
 {
     VTQPDFAnnotation* annotation = widget ? widget->annotation() : nullptr;
-    if (path.isEmpty() || !annotation || !m_document || !QFileInfo(pkcs12Path).isFile())
+    if (path.isEmpty() || !annotation || !m_document || !QFileInfo(pkcs12Path).isFile() || permissions < 0
+        || permissions > 3)
         return false;
 
     // Through a link, the file it names is the one replaced; the link stays.
@@ -158,12 +159,19 @@ bool TPDFDocument::writeSignatureToURL(const QString& path, const std::shared_pt
         if (signature.AddToAcroForm(m_document) == VTQPDFSignature::kFormRefused)
             return;
         VTQPDFSignPKCS12 sign(id.constData(), secret.constData(), nullptr);
-        VTQ_SigRef ref;
-        ref.type = VTQ_SigRef::kDocMDP;
-        ref.permission = int32_t(permissions);
-        ref.action = VTQ_SigRef::kAll;
-        if (!signature.SetReference(&ref, m_document))
+        if (!signature.CreateSignatureValue(m_document))
             return;
+        // A DocMDP reference only with the catalog naming it: without, the file would be malformed.
+        if (permissions != 0) {
+            VTQ_SigRef ref;
+            ref.type = VTQ_SigRef::kDocMDP;
+            ref.permission = int32_t(permissions);
+            ref.action = VTQ_SigRef::kAll;
+            if (!signature.SetReference(&ref, m_document) || !signature.SetCertification(m_document)) {
+                signature.RestoreDocument();
+                return;
+            }
+        }
         if (reason)
             signature.SetReason(reasonText.constData());
         if (location)

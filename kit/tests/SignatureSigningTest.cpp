@@ -78,7 +78,7 @@ TEST(SignatureSigning, TheSignedFileIsTheOldFileAndAValidSignature)
     ASSERT_TRUE(widget);
     const auto target = dir.file("signed.pdf");
     ASSERT_TRUE(document->writeSignatureToURL(qpath(target), widget, QString::fromStdString(id), "pw", QString("Berlin"),
-                                              QString("Approved"), 2));
+                                              QString("Approved"), 0));
     EXPECT_EQ(fileBytes(form), before) << "the source stays";
     // So does the open source document: nothing to save, and a copy saved from it is unsigned.
     EXPECT_FALSE(document->isModified());
@@ -105,7 +105,7 @@ TEST(SignatureSigning, TheSignedFileIsTheOldFileAndAValidSignature)
     EXPECT_EQ(signature->fieldName(), QString("Approval"));
     EXPECT_EQ(signature->reason(), QString("Approved"));
     EXPECT_EQ(signature->location(), QString("Berlin"));
-    // An approval signature: its reference restricts nothing.
+    // An approval signature restricts nothing.
     EXPECT_EQ(signature->permissions(), TPDFSignaturePermissionsFormFillingAndAnnotations);
     EXPECT_TRUE(signature->signers().at(0)->isCertTrusted());
     signature->verifySignatureWithDocument(reopened);
@@ -117,7 +117,7 @@ TEST(SignatureSigning, TheSignedFileIsTheOldFileAndAValidSignature)
     const std::string once = fileBytes(target);
     // This one marks its appearance as a signature appearance.
     ASSERT_TRUE(reopened->writeSignatureToURL(qpath(target), second, QString::fromStdString(id), "pw", std::nullopt,
-                                              std::nullopt, true, 3));
+                                              std::nullopt, true, 0));
     const std::string verdict = popplerVerdict(target);
     EXPECT_EQ(fileBytes(target).compare(0, once.size(), once), 0);
     size_t valid = 0;
@@ -186,4 +186,80 @@ TEST(SignatureSigning, AFailedSigningLeavesTheTargetAsItWas)
     // Nothing was lost on the way: the same signing works where it can be written.
     EXPECT_TRUE(sign(target, "pw"));
     EXPECT_NE(popplerVerdict(target).find("Signature is Valid"), std::string::npos);
+}
+
+// Level 0 signs for approval: no DocMDP reference and no /Perms in the catalog. Levels 1 to 3
+// certify: the catalog's /Perms /DocMDP names the signature dictionary that carries the
+// reference, so that other readers take it for a well-formed certification.
+TEST(SignatureSigning, AnApprovalHasNoDocMdpAndACertificationIsNamedByTheCatalog)
+{
+    sigtest::trustOnly({});
+    const struct {
+        int64_t permissions;
+        bool certified;
+        TPDFSignaturePermissions read;
+    } cases[] = {
+        {0, false, TPDFSignaturePermissionsFormFillingAndAnnotations},
+        {1, true, TPDFSignaturePermissionsNoChanges},
+        {2, true, TPDFSignaturePermissionsFormFilling},
+        {3, true, TPDFSignaturePermissionsFormFillingAndAnnotations},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.permissions);
+        FixtureFolder dir;
+        const auto form = signtest::twoWidgetPdf(dir, "form.pdf", "Second", {});
+        const std::string id = signtest::digitalId(dir);
+        auto document = TPDFDocument::createWithURL(qpath(form));
+        const auto target = dir.file("signed.pdf");
+        ASSERT_TRUE(document->writeSignatureToURL(qpath(target), fieldNamed(document, "Approval"),
+                                                  QString::fromStdString(id), "pw", std::nullopt, std::nullopt,
+                                                  c.permissions));
+        EXPECT_TRUE(orlo::test::qpdfCheck(target));
+        EXPECT_NE(popplerVerdict(target).find("Signature is Valid"), std::string::npos) << popplerVerdict(target);
+        const auto perms = runTool({"mutool", "show", target.string(), "trailer/Root/Perms/DocMDP"});
+        // mutool counts array entries from 1.
+        const auto value = runTool({"mutool", "show", target.string(), "trailer/Root/AcroForm/Fields/1/V"});
+        EXPECT_EQ(fileBytes(target).find("/DocMDP") != std::string::npos, c.certified);
+        if (c.certified) {
+            EXPECT_EQ(perms.exitCode, 0) << perms.output;
+            // The same object as the field's value.
+            EXPECT_EQ(perms.output.substr(0, perms.output.find(" obj")), value.output.substr(0, value.output.find(" obj")));
+        }
+        auto reopened = TPDFDocument::createWithURL(qpath(target));
+        auto signature = reopened->signatures().value().at(0);
+        EXPECT_EQ(signature->isCertification(), c.certified);
+        EXPECT_EQ(signature->permissions(), c.read);
+        // Signed into another file: the open document has no certification of its own either.
+        ASSERT_TRUE(document->writeToURL(qpath(dir.file("copy.pdf"))));
+        EXPECT_EQ(fileBytes(dir.file("copy.pdf")).find("/Perms"), std::string::npos);
+    }
+}
+
+// A certification is a document's first signature: once a field is signed, certifying another
+// fails and leaves the target as it was, while an approval of it still signs.
+TEST(SignatureSigning, OnlyTheFirstSignatureCertifies)
+{
+    FixtureFolder dir;
+    sigtest::trustOnly({});
+    const auto form = signtest::twoWidgetPdf(dir, "form.pdf", "Second", {});
+    const QString id = QString::fromStdString(signtest::digitalId(dir));
+    const auto once = dir.file("once.pdf");
+    {
+        auto document = TPDFDocument::createWithURL(qpath(form));
+        ASSERT_TRUE(document->writeSignatureToURL(qpath(once), fieldNamed(document, "Approval"), id, "pw",
+                                                  std::nullopt, std::nullopt, 0));
+    }
+    auto document = TPDFDocument::createWithURL(qpath(once));
+    const auto second = fieldNamed(document, "Second");
+    const auto target = dir.file("twice.pdf");
+    for (const int64_t refused : {2, 4, -1}) {
+        SCOPED_TRACE(refused);
+        EXPECT_FALSE(document->writeSignatureToURL(qpath(target), second, id, "pw", std::nullopt, std::nullopt, refused));
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    ASSERT_TRUE(document->writeSignatureToURL(qpath(target), second, id, "pw", std::nullopt, std::nullopt, 0));
+    EXPECT_TRUE(orlo::test::qpdfCheck(target));
+    EXPECT_EQ(fileBytes(target).find("/Perms"), std::string::npos);
+    const std::string verdict = popplerVerdict(target);
+    EXPECT_NE(verdict.find("Signature is Valid"), verdict.rfind("Signature is Valid")) << verdict;
 }

@@ -136,7 +136,7 @@ std::filesystem::path signedWithFace(const FixtureFolder& dir, const QDateTime& 
     approval->signAppearanceConfig(look);
     const auto file = dir.file("signed.pdf");
     EXPECT_TRUE(approval && source->writeSignatureToURL(qpath(file), approval, QString::fromStdString(id), kIdPassword,
-                                                        std::nullopt, std::nullopt, 2, signedAt));
+                                                        std::nullopt, std::nullopt, 0, signedAt));
     EXPECT_NE(drawnText(file).find("Zebedee"), std::string::npos) << drawnText(file);
     return file;
 }
@@ -211,7 +211,7 @@ TEST(SignedSave, ASaveAppendsAnUpdateAndKeepsEverySignatureValid)
              const QString own = document->documentURL().value();
              EXPECT_TRUE(second && document->writeSignatureToURL(own, second,
                                                                  QString::fromStdString(signtest::digitalId(dir)),
-                                                                 kIdPassword, std::nullopt, std::nullopt, 2));
+                                                                 kIdPassword, std::nullopt, std::nullopt, 0));
              auto reopened = TPDFDocument::createWithURL(own);
              auto name = field<TPDFTextWidgetAnnotation>(reopened, "Name");
              EXPECT_TRUE(name);

@@ -31,19 +31,6 @@ QString getValidNameInPage(const std::shared_ptr<TPDFPage>& page)
     return WidgetTools::firstFreeNumberedName(base, takenFieldNames(WidgetTools::documentFieldNames(page->document())));
 }
 
-QString nameForSigning(const QString& stem, const std::shared_ptr<TPDFPage>& page)
-{
-    QString base = stem.trimmed();
-    base.replace(QLatin1Char('.'), QLatin1Char('_'));
-    if (base.isEmpty())
-        return getValidNameInPage(page);
-    const QStringList taken = page ? takenFieldNames(WidgetTools::documentFieldNames(page->document())) : QStringList();
-    QString candidate = base;
-    for (int64_t n = 2; taken.contains(candidate); ++n)
-        candidate = base + QLatin1Char('_') + QString::number(n);
-    return candidate;
-}
-
 }  // namespace SignatureWidgetTools
 
 namespace {

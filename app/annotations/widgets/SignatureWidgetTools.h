@@ -23,10 +23,6 @@ QStringList takenFieldNames(const QStringList& fullNames);
 // every field of the page's document, so that two fields never share a fully qualified name
 // (other readers would take them for one field, and signing one would break the other).
 QString getValidNameInPage(const std::shared_ptr<TPDFPage>& page);
-// The name of a field placed to be signed at once: `stem` (periods, which would make it a child of
-// another field, become "_") when no field of the page's document takes it, else "stem_2",
-// "stem_3" ...; an empty stem gives getValidNameInPage.
-QString nameForSigning(const QString& stem, const std::shared_ptr<TPDFPage>& page);
 
 }  // namespace SignatureWidgetTools
 

@@ -77,8 +77,9 @@ bool signWidgetToFile(const std::shared_ptr<TPDFDocument>& document,
     // The tab's document is signed into the new file only: it stays as edited as it was.
     const bool wasModified = document->isModified();
     widget->signAppearanceConfig(config);
+    // An approval signature: the wizard offers no certifying (its lock box stays hidden).
     const bool signedOk = document->writeSignatureToURL(target, widget, pkcs12Path, password, taken.location,
-                                                        taken.reason, 2, signedAt);
+                                                        taken.reason, 0, signedAt);
     widget->reset();
     document->setIsNewModified(wasModified);
     return signedOk;

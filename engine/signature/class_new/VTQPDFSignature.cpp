@@ -334,6 +334,7 @@ struct VTQPDFSignature::Saved {
     pdf_obj* f = nullptr;
     pdf_obj* p = nullptr;
     pdf_obj* lock = nullptr;
+    pdf_obj* perms = nullptr;  // the catalog's
     bool hadForm = false;
     pdf_obj* formRef = nullptr;
     pdf_obj* sigFlags = nullptr;
@@ -343,7 +344,7 @@ struct VTQPDFSignature::Saved {
 
     ~Saved()
     {
-        for (pdf_obj* o : {v, f, p, lock, formRef, sigFlags, fieldsValue})
+        for (pdf_obj* o : {v, f, p, lock, perms, formRef, sigFlags, fieldsValue})
             pdf_drop_obj(ctx, o);
         for (pdf_obj* o : fieldItems)
             pdf_drop_obj(ctx, o);
@@ -735,6 +736,54 @@ bool VTQPDFSignature::SetReason(const char* utf8)
     return vtq::guarded(ctx, [&] { pdf_dict_put_text_string(ctx, sig, PDF_NAME(Reason), utf8 ? utf8 : ""); });
 }
 
+bool VTQPDFSignature::CreateSignatureValue(VTQPDFDocument* document)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = document ? document->GetDocument() : nullptr;
+    if (!m_field || !ctx || !doc)
+        return false;
+    rememberState();
+    return vtq::guarded(ctx, [&] {
+        pdf_obj* field = pdf_resolve_indirect(ctx, m_field);
+        pdf_obj* v = pdf_dict_get(ctx, field, PDF_NAME(V));
+        if (pdf_is_indirect(ctx, v) && pdf_is_dict(ctx, v))
+            return;
+        pdf_obj* made = pdf_add_new_dict(ctx, doc, 8);
+        pdf_dict_put_drop(ctx, field, PDF_NAME(V), made);
+        pdf_dict_put(ctx, pdf_resolve_indirect(ctx, made), PDF_NAME(Type), PDF_NAME(Sig));
+    });
+}
+
+bool VTQPDFSignature::SetCertification(VTQPDFDocument* document)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = document ? document->GetDocument() : nullptr;
+    VTQ_SigRef ref;
+    ref.type = VTQ_SigRef::kNone;
+    if (!m_field || !ctx || !doc || !GetReference(&ref) || ref.type != VTQ_SigRef::kDocMDP)
+        return false;
+    pdf_obj* value = pdf_dict_get(ctx, sigResolve(ctx, m_field), PDF_NAME(V));
+    if (!pdf_is_indirect(ctx, value))
+        return false;
+    const int own = pdf_to_num(ctx, m_field);
+    for (pdf_obj* other : GetDocumentSignatures(document))
+        if (pdf_to_num(ctx, other) != own && pdf_is_array(ctx, sigGet(ctx, sigGet(ctx, other, PDF_NAME(V)), PDF_NAME(ByteRange))))
+            return false;
+    pdf_obj* catalog = catalogOf(ctx, doc);
+    pdf_obj* named = sigGet(ctx, sigGet(ctx, catalog, PDF_NAME(Perms)), PDF_NAME(DocMDP));
+    if (named && pdf_to_num(ctx, named) != pdf_to_num(ctx, value))
+        return false;
+    rememberState();
+    return vtq::guarded(ctx, [&] {
+        // A copy of the catalog's /Perms, which may hold usage rights: the one kept for
+        // RestoreDocument stays as it was.
+        pdf_obj* old = sigResolve(ctx, pdf_dict_get(ctx, catalog, PDF_NAME(Perms)));
+        pdf_obj* perms = pdf_is_dict(ctx, old) ? pdf_copy_dict(ctx, old) : pdf_new_dict(ctx, doc, 1);
+        pdf_dict_put_drop(ctx, catalog, PDF_NAME(Perms), perms);
+        pdf_dict_put(ctx, perms, PDF_NAME(DocMDP), value);
+    });
+}
+
 bool VTQPDFSignature::SetReference(const VTQ_SigRef* ref, VTQPDFDocument* document)
 {
     fz_context* ctx = vtq::ctx();
@@ -743,19 +792,11 @@ bool VTQPDFSignature::SetReference(const VTQ_SigRef* ref, VTQPDFDocument* docume
         return false;
     if (ref->type != VTQ_SigRef::kDocMDP && ref->type != VTQ_SigRef::kUR3 && ref->type != VTQ_SigRef::kFieldMDP)
         return false;
-    rememberState();
+    if (!CreateSignatureValue(document))
+        return false;
     return vtq::guarded(ctx, [&] {
         pdf_obj* field = pdf_resolve_indirect(ctx, m_field);
-        pdf_obj* v = pdf_dict_get(ctx, field, PDF_NAME(V));
-        pdf_obj* sig = nullptr;
-        if (pdf_is_indirect(ctx, v) && pdf_is_dict(ctx, v)) {
-            sig = pdf_resolve_indirect(ctx, v);
-        } else {
-            pdf_obj* made = pdf_add_new_dict(ctx, doc, 8);
-            pdf_dict_put_drop(ctx, field, PDF_NAME(V), made);
-            sig = pdf_resolve_indirect(ctx, made);
-            pdf_dict_put(ctx, sig, PDF_NAME(Type), PDF_NAME(Sig));
-        }
+        pdf_obj* sig = pdf_resolve_indirect(ctx, pdf_dict_get(ctx, field, PDF_NAME(V)));
         pdf_obj* list = pdf_dict_get(ctx, sig, PDF_NAME(Reference));
         if (!pdf_is_array(ctx, list))
             list = pdf_dict_put_array(ctx, sig, PDF_NAME(Reference), 1);
@@ -986,6 +1027,7 @@ void VTQPDFSignature::rememberState()
     saved->p = keep(field, PDF_NAME(P));
     saved->lock = keep(field, PDF_NAME(Lock));
     pdf_obj* catalog = catalogOf(ctx, doc);
+    saved->perms = keep(catalog, PDF_NAME(Perms));
     pdf_obj* form = catalog ? pdf_dict_get(ctx, catalog, PDF_NAME(AcroForm)) : nullptr;
     saved->hadForm = pdf_is_dict(ctx, form);
     if (saved->hadForm) {
@@ -1021,6 +1063,7 @@ void VTQPDFSignature::restoreState()
         put(field, PDF_NAME(P), s.p);
         put(field, PDF_NAME(Lock), s.lock);
         pdf_obj* catalog = catalogOf(ctx, doc);
+        put(catalog, PDF_NAME(Perms), s.perms);
         if (!s.hadForm) {
             pdf_dict_del(ctx, catalog, PDF_NAME(AcroForm));
             return;

@@ -182,7 +182,16 @@ public:
     // The moment the signing writes as the signature's time (/M), in seconds since the epoch,
     // so that it is the one the signature's appearance shows; unset, the signing takes its own.
     void SetSigningTime(int64_t secondsSinceEpoch) { m_signingTime = secondsSinceEpoch; }
+    // Makes the field's /V a signature dictionary of its own (an indirect /Type /Sig) when it has
+    // none, so that the reason and location have a place before the signing; SetReference does
+    // this too.
+    bool CreateSignatureValue(VTQPDFDocument* document);
     bool SetReference(const VTQ_SigRef* ref, VTQPDFDocument* document);
+    // Makes this signature the document's certification: the catalog's /Perms /DocMDP names its
+    // signature dictionary, which SetReference has given its DocMDP reference. A certification is
+    // the first signature of a document and its only one: refused when another field is signed,
+    // another certification is named or the reference is not DocMDP.
+    bool SetCertification(VTQPDFDocument* document);
     int AddToAcroForm(VTQPDFDocument* document);
     int RemoveFromAcroForm(VTQPDFDocument* document);
     int RemoveSignature(bool removeAppearance);
