@@ -26,9 +26,12 @@
 #include "edit/VTQPDFEditPage.h"
 #include "edit/VTQPDFEditTextBlock.h"
 
+#include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -552,12 +555,22 @@ std::vector<std::shared_ptr<TPDFAnnotation>> TPDFPage::readAnnotationsOnEngine(c
 std::vector<std::shared_ptr<TPDFAnnotation>> TPDFPage::reportLoaded(const std::vector<std::shared_ptr<TPDFAnnotation>>& read)
 {
     std::vector<std::shared_ptr<TPDFAnnotation>> list;
-    for (const auto& annotation : read) {
+    for (const auto& annotation : read)
         if (annotation)
             list.push_back(annotation);
-        if (!SilentAnnotationLoad::active())
-            post(TPDFPageDidLoadAnnotationNotification, annotation.get());
+    if (SilentAnnotationLoad::active())
+        return list;
+    // Observers are GUI objects: a load on another thread (a search making the page it shows a
+    // hit on) tells them on the main queue, the annotations held until then.
+    if (QCoreApplication::instance() && !orlo::MainQueue::isMainThread()) {
+        orlo::MainQueue::async([read] {
+            for (const auto& annotation : read)
+                post(TPDFPageDidLoadAnnotationNotification, annotation.get());
+        });
+        return list;
     }
+    for (const auto& annotation : read)
+        post(TPDFPageDidLoadAnnotationNotification, annotation.get());
     return list;
 }
 

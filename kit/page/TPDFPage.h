@@ -195,7 +195,8 @@ public:
 
     // --- annotations ---
     // While one lives on a thread, the pages made there read their lists without telling each
-    // annotation: a load off the main thread tells them when it installs the pages.
+    // annotation: a load off the main thread tells them when it installs the pages. Without
+    // one, a load on another thread tells each annotation on the main queue.
     class SilentAnnotationLoad {
     public:
         SilentAnnotationLoad();

@@ -1,5 +1,6 @@
 #include "KitTestHelpers.h"
 #include "document/TPDFDocument.h"
+#include "annotations/TPDFAnnotation.h"
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 #include "support/FixtureFolder.h"
@@ -9,6 +10,7 @@
 #include "view/CMetalShared.h"
 
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
 
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
@@ -548,6 +550,84 @@ TEST(SearchTest, TokenSearchKeepsItsOwnCancelAndHandsOutPageText)
     older.join();
     EXPECT_EQ(full.size(), 30u);
     EXPECT_LE(partial.size(), 1u);
+}
+
+namespace {
+
+// Two pages of text, each with a link and a square: what a search sees of a page's annotations.
+std::filesystem::path annotatedTextPages(const FixtureFolder& folder)
+{
+    const std::string text = "BT /F1 20 Tf 50 250 Td (Word here) Tj ET";
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [4 0 R 5 0 R] /Count 2 >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    for (int page = 0; page < 2; ++page)
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Resources << /Font << /F1 3 0 R >> >> "
+                          "/Contents 6 0 R /Annots [" + std::to_string(7 + 2 * page) + " 0 R " +
+                          std::to_string(8 + 2 * page) + " 0 R] >>");
+    objects.push_back("<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream");
+    for (int page = 0; page < 2; ++page) {
+        objects.push_back("<< /Type /Annot /Subtype /Link /Rect [50 240 150 270] /Border [0 0 0] "
+                          "/A << /S /URI /URI (https://example.org/) >> >>");
+        objects.push_back("<< /Type /Annot /Subtype /Square /Rect [200 100 300 150] /C [1 0 0] >>");
+    }
+    folder.writeFile("annotated.pdf", orlo::test::pdfFromObjects(objects));
+    return folder.file("annotated.pdf");
+}
+
+}  // namespace
+
+// A search runs off the main thread; the annotation lists it reads are told to observers (GUI
+// objects) on the main thread only: those of the document's pages it makes, once each, and none
+// of the page objects it searches with.
+TEST(SearchTest, AnnotationLoadsOfASearchAreToldOnTheMainThread)
+{
+    FixtureFolder folder;
+    const auto file = annotatedTextPages(folder);
+    const struct {
+        const char* name;
+        bool pagesMadeBefore;
+        int told;
+    } cases[] = {
+        {"pages made by the search", false, 4},
+        {"pages made before", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = TPDFDocument::createWithURL(qpath(file));
+        if (c.pagesMadeBefore) {
+            for (uint64_t i = 0; i < document->pageCount(); ++i)
+                ASSERT_TRUE(document->pageAtIndex(i));
+        }
+        kittest::drainMainQueue();
+        std::vector<std::weak_ptr<TPDFPage>> told;
+        bool offMain = false;
+        orlo::ObserverToken token = orlo::NotificationCenter::defaultCenter().addObserver(
+            QString::fromLatin1(TPDFPageDidLoadAnnotationNotification), nullptr, [&](const orlo::Notification& n) {
+                offMain = offMain || !orlo::MainQueue::isMainThread();
+                const auto* annotation = static_cast<const TPDFAnnotation*>(n.object);
+                told.push_back(annotation ? annotation->page() : nullptr);
+            });
+        std::vector<TPDFDocument::PageFindResult> found;
+        std::atomic<bool> done{false};
+        std::thread searcher([&] {
+            found = document->findString(QStringLiteral("Word"), 0, std::make_shared<TPDFDocument::FindCancelToken>());
+            done = true;
+        });
+        ASSERT_TRUE(kittest::spinUntil([&] { return done.load(); }));
+        searcher.join();
+        kittest::drainMainQueue();
+        EXPECT_EQ(found.size(), 2u);
+        EXPECT_FALSE(offMain);
+        EXPECT_EQ(int(told.size()), c.told);
+        for (const auto& weak : told) {
+            const auto page = weak.lock();
+            ASSERT_TRUE(page) << "an annotation of a page the search dropped";
+            EXPECT_EQ(page, document->loadedPageAtIndex(page->pageIndex()));
+        }
+    }
 }
 
 // Pages keep a bounded number of text pages: past the limit the least recently used one not in

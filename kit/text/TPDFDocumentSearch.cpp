@@ -24,12 +24,15 @@ void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedMana
 constexpr std::chrono::milliseconds kSlice{8};
 
 // A page object of the document's class for one page's search, dropped with its text page after
-// that page, so the document's own pages gain no text pages from a search.
+// that page, so the document's own pages gain no text pages from a search. Its annotations are
+// none of the document's, so their load is told to nobody.
 std::shared_ptr<TPDFPage> transientPage(const std::shared_ptr<TPDFDocument>& document, uint64_t index)
 {
     auto page = document->pageClass();
-    if (page)
+    if (page) {
+        const TPDFPage::SilentAnnotationLoad silent;
         page->initWithDocument(document, index);
+    }
     return page;
 }
 
