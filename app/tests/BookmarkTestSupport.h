@@ -4,6 +4,7 @@
 #include "bookmarks/ZQBookmark.h"
 #include "bookmarks/ZQBookmarkManager.h"
 #include "bookmarks/ZQPersistentDomain.h"
+#include "support/WarningCapture.h"
 
 #include <QFile>
 #include <QString>
@@ -14,27 +15,7 @@
 
 namespace bookmarktest {
 
-// Collects the warnings logged while it lives.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        lines().clear();
-        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtWarningMsg)
-                lines().append(text);
-        });
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList& lines()
-    {
-        static QStringList collected;
-        return collected;
-    }
-
-private:
-    QtMessageHandler m_previous = nullptr;
-};
+using LogCapture = orlo::test::WarningCapture;
 
 // Records what opening bookmarks asks for, in order, while it lives.
 class OpenRecorder {

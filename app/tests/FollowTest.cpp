@@ -4,6 +4,7 @@
 // and the page menu's clipboard, order and alignment rows on a restricted file.
 #include "AnnotationPaneTestSupport.h"
 #include "SavingTestSupport.h"
+#include "SearchTestSupport.h"
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
@@ -23,6 +24,8 @@
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "pages/ZQSplitPDFViewController.h"
 #include "toolbar/ZQRightSideController.h"
+#include "search/ZQNSearchHanddler.h"
+#include "support/WarningCapture.h"
 #include "panels/ZQRightSidePanel.h"
 
 #include <QApplication>
@@ -52,6 +55,7 @@ const std::string kRedact = "<< /Type /Annot /Subtype /Redact /Rect [100 300 200
 const std::string kRedact2 = "<< /Type /Annot /Subtype /Redact /Rect [100 360 200 400] >>";
 const std::string kStamp = "<< /Type /Annot /Subtype /Stamp /Name /Approved /Rect [350 400 500 450] >>";
 const std::string kFreeText = "<< /Type /Annot /Subtype /FreeText /Rect [300 660 450 700] /DA (/Helv 12 Tf 0 g) /Contents (words) >>";
+const std::string kLink = "<< /Type /Annot /Subtype /Link /Rect [72 690 300 720] /Border [0 0 0] /A << /S /URI /URI (https://example.org/) >> >>";
 const std::string kField = "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (typed) /DV (default) /Rect [100 420 250 450] >>";
 
 // A two-page PDF whose first page holds the annotation dictionaries (form fields listed too).
@@ -549,6 +553,32 @@ TEST_F(FollowTest, AChangedAnnotationOpensItsGroupInTheAnnotationList)
     postChange(annotations().at(0), "bounds", false);
     EXPECT_TRUE(group->isExpand);
     EXPECT_EQ(tab->thumbnailRedrawCount(0), 0);
+}
+
+// The search runs off the main thread; the annotations of the pages it reads reach the tab's
+// annotation list on the main thread only, where its timers live.
+TEST_F(FollowTest, ASearchBesideTheAnnotationListLeavesItsTimersToTheMainThread)
+{
+    openWith("search", {kLink, kLink, kLink, kSquare});
+    tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::annotation));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* list = tab->botaViewController() ? tab->botaViewController()->findChild<ZQAnnotationListController*>() : nullptr;
+        return list && !list->annotManager.allPageModes.empty();
+    }));
+    const orlo::test::WarningCapture warnings;
+    const auto clock = std::make_shared<searchtest::ManualClock>();
+    const auto engine = ZQNSearchHanddler::create(clock);
+    engine->pdfView = &view();
+    bool done = false;
+    engine->search(QStringLiteral("follow"), false, false, nullptr, [&](const ZQSearchSections&) { done = true; });
+    clock->advance(std::chrono::milliseconds(500));
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    waitFor(30);
+    EXPECT_EQ(engine->resultCount, 1);
+    // Qt's complaints: a timer started or stopped from another thread, a child made for a parent
+    // of a different thread, a timer on a thread without an event loop.
+    const QStringList offThread = warnings.lines().filter(QStringLiteral("thread"), Qt::CaseInsensitive);
+    EXPECT_TRUE(offThread.isEmpty()) << offThread.size() << " warnings, the first: " << offThread.value(0).toStdString();
 }
 
 // --- the kit view's reports ------------------------------------------------------------------------------
