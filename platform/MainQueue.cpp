@@ -34,14 +34,14 @@ void MainQueue::async(std::function<void()> task)
     QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
 }
 
-void MainQueue::sync(const std::function<void()>& task)
+bool MainQueue::sync(const std::function<void()>& task, const std::function<bool()>& wanted)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!task || !app)
-        return;
+        return false;
     if (isMainThread()) {
         task();
-        return;
+        return true;
     }
     // Not a blocking queued call: at quit the GUI thread waits in the application's destructor
     // for the thread pool's tasks, and a task waiting here for the GUI thread would hold the quit
@@ -72,12 +72,14 @@ void MainQueue::sync(const std::function<void()>& task)
     const PoolPlaceGivenUp waiting;
     std::unique_lock lock(state->mutex);
     while (!state->done) {
-        if (!state->started && (QCoreApplication::closingDown() || s_closedDown.load() == app)) {
+        if (!state->started &&
+            (QCoreApplication::closingDown() || s_closedDown.load() == app || (wanted && !wanted()))) {
             state->abandoned = true;
-            return;
+            return false;
         }
         state->changed.wait_for(lock, std::chrono::milliseconds(20));
     }
+    return true;
 }
 
 void MainQueue::closeDown() { s_closedDown = QCoreApplication::instance(); }

@@ -15,8 +15,9 @@ bool isMainThread();
 // Queues the task to run on the GUI thread in a later pass of its event loop.
 void async(std::function<void()> task);
 // Runs the task on the GUI thread and waits for it; inline when already there. Once the
-// application is closing down, a task the GUI thread has not begun is not run.
-void sync(const std::function<void()>& task);
+// application is closing down, or once `wanted` (read while waiting) says false, a task the GUI
+// thread has not begun is not run. True when the task ran.
+bool sync(const std::function<void()>& task, const std::function<bool()>& wanted = nullptr);
 // Says that the application is closing down before Qt does: the quit's own clean-up, run on the
 // GUI thread while it waits for other threads' work, gives up their syncs not yet begun.
 void closeDown();

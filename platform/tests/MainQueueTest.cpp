@@ -51,6 +51,21 @@ TEST(MainQueueTest, SyncFromAWorkerWaitsForTheGuiThread)
     EXPECT_TRUE(inlineRan);
 }
 
+// A worker whose wait is no longer wanted gives up a task the GUI thread has not begun, even
+// while the GUI thread waits for that worker.
+TEST(MainQueueTest, SyncGivesUpATaskNoLongerWanted)
+{
+    std::atomic<bool> wanted{true}, ran{false};
+    bool answered = true;
+    std::thread worker([&] { answered = MainQueue::sync([&] { ran = true; }, [&] { return wanted.load(); }); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    wanted = false;
+    worker.join();
+    spinUntil([] { return false; }, 30);
+    EXPECT_FALSE(answered);
+    EXPECT_FALSE(ran);
+}
+
 TEST(MainQueueTest, GlobalQueueRunsOffTheGuiThread)
 {
     std::atomic<bool> offMain{false}, done{false};
