@@ -247,9 +247,11 @@ void ZQNSearchHanddler::runOnQueue(const std::shared_ptr<Request>& request)
         std::vector<TPDFDocument::PageFindResult> pages;
         if (request->editing) {
             for (auto& list : editing->findEditAllPageString(*document, key, request->options, pageHandler)) {
-                if (list.empty() || !list.front()->page())
+                auto page = list.empty() ? nullptr : list.front()->page();
+                if (!page)
                     continue;
-                pages.push_back({document->indexForPage(list.front()->page()), std::move(list), QString()});
+                const uint64_t index = document->indexForPage(page);
+                pages.push_back({index, std::move(list), QString(), std::move(page)});
             }
         } else {
             pages = document->findString(key, request->options, request->token, pageHandler);

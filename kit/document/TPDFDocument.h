@@ -203,11 +203,13 @@ public:
                                                          std::function<void(uint64_t)> pageHandler = nullptr);
     // The same search stopped by its own token instead of the document's finding flag, which it
     // neither reads nor raises, so that two searches of one document never cancel each other.
-    // Each page with matches comes with its text as the search read it (no second extraction).
+    // Each page with matches comes with its text as the search read it (no second extraction),
+    // and with the document's page object the matches lie on, held as long as the result is.
     struct PageFindResult {
         uint64_t pageIndex = 0;
         SelectionList matches;
         QString pageText;
+        std::shared_ptr<TPDFPage> page;
     };
     class FindCancelToken {
     public:
@@ -834,7 +836,9 @@ private:
     // Set and cleared from any thread while a search runs on another.
     std::atomic<bool> m_isFinding{false};
     // The page-by-page search both findString forms share; `keepGoing` is read before each page
-    // and after every match.
+    // and after every match. The pages are searched through page objects of the search's own; on
+    // the main thread, those with matches become the document's pages where it has made none.
+    // Cancelled before that is done, or with the page list changed meanwhile, it finds nothing.
     std::vector<PageFindResult> searchPages(const QString& string, uint64_t options, const std::function<bool()>& keepGoing,
                                          const std::function<void(uint64_t)>& pageHandler, bool withText);
     // The page loops of the finds in content editing.
@@ -886,13 +890,18 @@ private:
     void notePageMade(uint64_t index);
     void forgetPagesLetGo() { m_pagesLetGo.indexes.clear(); }
     void letGoOfPagesOverLimit();
-    // Counts the changes of the page list, so that pages made for an older list are dropped.
-    uint64_t m_pageListVersion = 0;
+    // Counts the changes of the page list, so that pages made for an older list are dropped. Read
+    // by a search on its own thread.
+    std::atomic<uint64_t> m_pageListVersion{0};
     bool m_loadingPageAnnotations = false;
     void loadPageAnnotationSlice(uint64_t from, uint64_t version);
     // Installs a page made on the engine queue unless one was made meanwhile, and tells its
     // annotations' loads; answers the page installed at the index.
     std::shared_ptr<TPDFPage> installPageMadeInBackground(uint64_t index, std::shared_ptr<TPDFPage> page);
+    // Main thread: the search's page objects of its pages with matches made the document's, or
+    // the matches moved onto the pages the document has; false when the page list has changed
+    // since `version`.
+    bool adoptFoundPages(std::vector<PageFindResult>& pages, uint64_t version);
 
     std::shared_ptr<TPDFOutline> m_outlineRoot;
     std::vector<std::shared_ptr<TPDFSignature>> m_signatures;

@@ -630,6 +630,41 @@ TEST(SearchTest, AnnotationLoadsOfASearchAreToldOnTheMainThread)
     }
 }
 
+// A search off the main thread leaves the document's page list to the main thread, and every hit
+// it hands out lies on the document's page object, kept for as long as the result is: pages
+// beyond the kept-page limit are not let go under the hits, and a page the document had made
+// before keeps its object.
+TEST(SearchTest, HitsOfASearchLieOnTheDocumentsPages)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(
+        qpath(folder.makePdfFromPages("doc.pdf", std::vector<std::string>(12, kTextPage))));
+    document->setKeptPageObjectLimit(2);
+    const auto madeBefore = document->pageAtIndex(3);
+    std::vector<TPDFDocument::PageFindResult> found;
+    std::atomic<bool> done{false};
+    std::thread searcher([&] {
+        found = document->findString(QStringLiteral("Word"), 0, std::make_shared<TPDFDocument::FindCancelToken>());
+        done = true;
+    });
+    ASSERT_TRUE(kittest::spinUntil([&] { return done.load(); }));
+    searcher.join();
+    kittest::drainMainQueue();
+    ASSERT_EQ(found.size(), 12u);
+    for (const auto& page : found) {
+        SCOPED_TRACE(page.pageIndex);
+        ASSERT_TRUE(page.page);
+        EXPECT_EQ(page.page, document->loadedPageAtIndex(page.pageIndex));
+        EXPECT_EQ(locations(page.matches), engineMatches(*document, int(page.pageIndex), QStringLiteral("Word"), 0));
+        for (const auto& match : page.matches) {
+            EXPECT_EQ(match->page(), page.page);
+            for (const auto& line : match->selectionsByLine())
+                EXPECT_EQ(line->page(), page.page);
+        }
+    }
+    EXPECT_EQ(found[3].page, madeBefore);
+}
+
 // Pages keep a bounded number of text pages: past the limit the least recently used one not in
 // use gives its text page back, and reads it again when asked.
 class TextPageLimitTest : public ::testing::Test {
@@ -730,3 +765,4 @@ TEST_F(TextPageLimitTest, PagesKeepingObjectsShareTheLimitAndLeaveItWhenGone)
     EXPECT_EQ(objectCount(p0), objects);
     EXPECT_EQ(p0->string(), m_document->pageAtIndex(1)->string());
 }
+

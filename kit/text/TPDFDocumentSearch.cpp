@@ -115,6 +115,7 @@ std::vector<TPDFDocument::PageFindResult> TPDFDocument::searchPages(const QStrin
 {
     std::vector<PageFindResult> result;
     auto self = shared_from_this();
+    const uint64_t version = m_pageListVersion;
     CTaskQueueManager::sharedManager()->submitSearchAsyncTask([&] {
         uint64_t i = 0;
         while (i < pageCount() && keepGoing()) {
@@ -125,13 +126,12 @@ std::vector<TPDFDocument::PageFindResult> TPDFDocument::searchPages(const QStrin
             onEngine([&] {
                 const auto sliceEnd = std::chrono::steady_clock::now() + kSlice;
                 do {
-                    PageFindResult page{i, {}, {}};
-                    auto shown = pageAtIndex(i);
+                    PageFindResult page{i, {}, {}, transientPage(self, i)};
                     if (pageStarted)
                         pageStarted(i);
-                    auto searcher = transientPage(self, i);
+                    const auto& searcher = page.page;
                     VTQPDFTextPageFind* find = searcher ? searcher->beginFindString(string, 0, options) : nullptr;
-                    while (auto match = searcher ? searcher->nextFindString(find, shown) : nullptr) {
+                    while (auto match = searcher ? searcher->nextFindString(find, searcher) : nullptr) {
                         if (!keepGoing())
                             break;
                         page.matches.push_back(std::move(match));
@@ -140,9 +140,10 @@ std::vector<TPDFDocument::PageFindResult> TPDFDocument::searchPages(const QStrin
                         searcher->cancelFindString(find);
                     if (!page.matches.empty()) {
                         // The searcher's text page is still loaded: reading it now costs no
-                        // second extraction.
+                        // second extraction. It may become the document's page, without it.
                         if (withText)
                             page.pageText = searcher->string().value_or(QString());
+                        searcher->releaseKeptContent();
                         result.push_back(std::move(page));
                     }
                     ++i;
@@ -150,7 +151,35 @@ std::vector<TPDFDocument::PageFindResult> TPDFDocument::searchPages(const QStrin
             });
         }
     });
-    return result;
+    // The document's page list is the main thread's: the hits get their pages there. A search
+    // cancelled while the main thread is busy does not wait for it.
+    if (result.empty())
+        return result;
+    bool adopted = false;
+    if (orlo::MainQueue::sync([&] { adopted = adoptFoundPages(result, version); }, keepGoing) && adopted)
+        return result;
+    // Page objects that never became the document's go on the engine queue, as other searchers do.
+    onEngine([&] { result.clear(); });
+    return {};
+}
+
+bool TPDFDocument::adoptFoundPages(std::vector<PageFindResult>& pages, uint64_t version)
+{
+    if (version != m_pageListVersion)
+        return false;
+    for (auto& page : pages) {
+        auto installed = installPageMadeInBackground(page.pageIndex, page.page);
+        if (installed == page.page)
+            continue;
+        // The document had made the page already: the matches are on its object.
+        for (const auto& match : page.matches) {
+            match->setPage(installed);
+            for (const auto& line : match->selectionsByLine())
+                line->setPage(installed);
+        }
+        page.page = std::move(installed);
+    }
+    return true;
 }
 
 std::optional<std::vector<TPDFDocument::SelectionList>> TPDFDocument::findString(const std::optional<QString>& string,
