@@ -2,6 +2,7 @@
 
 #include "compare/ZQCompareContentView.h"
 #include "compare/ZQCompareFilesConfig.h"
+#include "controls/ComponentMarkView.h"
 #include "document/TPDFDocument.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAlertTool.h"

@@ -13,6 +13,7 @@
 #include "menus/ComponentMenuitemProperty.h"
 #include "selects/ComponentSelectProperties.h"
 #include "theme/ComponentLibrary.h"
+#include "widgets/ZQShortcutText.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -186,11 +187,11 @@ void ZQNPopContentEditViewController::updateUILanguage()
     if (!isViewLoaded())
         return;
     const std::pair<QWidget*, std::pair<const char*, const char*>> tips[] = {
-        {paneSelectorItem, {"Properties Panel", "(F4)"}},
-        {fontBoldSelectorItem, {"Bold", "(⌘B)"}},
-        {fontItalicSelectorItem, {"Italic", "(⌘I)"}},
-        {fontSizeZoomOutButton, {"Reduce font size", "(⌥⌘-)"}},
-        {fontSizeZoomInButton, {"Larger font size", "(⌥⌘+)"}},
+        {paneSelectorItem, {"Properties Panel", "F4"}},
+        {fontBoldSelectorItem, {"Bold", "⌘B"}},
+        {fontItalicSelectorItem, {"Italic", "⌘I"}},
+        {fontSizeZoomOutButton, {"Reduce font size", "⌥⌘-"}},
+        {fontSizeZoomInButton, {"Larger font size", "⌥⌘+"}},
         {fontColorItem, {"Font Color", ""}},
         {alightButton, {"Alignment", ""}},
         {fontAlightButton, {"Text Alignment", ""}},
@@ -203,7 +204,8 @@ void ZQNPopContentEditViewController::updateUILanguage()
         {cropSureButton, {"Confirm", ""}},
     };
     for (const auto& [control, tip] : tips)
-        control->setToolTip(appLocalizedString(QString::fromUtf8(tip.first)) + QString::fromUtf8(tip.second));
+        control->setToolTip(appLocalizedString(QString::fromUtf8(tip.first)) +
+                            (*tip.second ? ZQShortcutText::bracketed(QString::fromUtf8(tip.second)) : QString()));
     if (editType == EditContentPopType::multiText)
         fontAlightButton->setToolTip(appLocalizedString(QStringLiteral("Alignment")));
     if (editType == EditContentPopType::image) {

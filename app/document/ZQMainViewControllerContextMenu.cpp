@@ -27,7 +27,7 @@
 #include "text/TPDFSelection.h"
 #include "toolbar/ZQPDFMenuConfig.h"
 #include "widgets/ZQToolbarImages.h"
-#include "toolbar/ZQShortcutText.h"
+#include "widgets/ZQShortcutText.h"
 #include "shell/ZQAppStringsAndEvents.h"
 
 #include <QMouseEvent>
@@ -188,8 +188,8 @@ std::pair<MenuItems, double> ZQMainViewController::presentationMenuItems() const
     static const Row rows[] = {
         {"Next Page", "PageNext", u"▶"},
         {"Previous Page", "PagePrevious", u"◀"},
-        {"First", "PageFirst", u"⌘ ◀"},
-        {"Last", "PageLast", u"⌘ ▶"},
+        {"First", "PageFirst", u"⌘◀"},
+        {"Last", "PageLast", u"⌘▶"},
         {nullptr, nullptr, nullptr},
         {"Laser Pointer", "Presentation_LaserPoint", nullptr},
         {"Pen", "Presentation_Brush", nullptr},

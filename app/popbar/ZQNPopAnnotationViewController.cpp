@@ -44,6 +44,7 @@
 #include "menus/ComponentMenuitemProperty.h"
 #include "selects/ComponentSelectProperties.h"
 #include "theme/ComponentLibrary.h"
+#include "widgets/ZQShortcutText.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -287,11 +288,11 @@ void ZQNPopAnnotationViewController::updateUILanguage()
     const std::pair<QWidget*, std::pair<const char*, const char*>> tips[] = {
         {backUrlLinkButton, {"Previous Step", ""}},
         {backPageLinkButton, {"Previous Step", ""}},
-        {paneSelectorItem, {"Properties Panel", "(F4)"}},
-        {fontSizeZoomOutButton, {"Reduce font size", "(⌥⌘-)"}},
-        {fontSizeZoomInButton, {"Larger font size", "(⌥⌘+)"}},
-        {widthZoomInButton, {"Increase Line Width", "(+)"}},
-        {widthZoomOutButton, {"Decrease Line Width", "(-)"}},
+        {paneSelectorItem, {"Properties Panel", "F4"}},
+        {fontSizeZoomOutButton, {"Reduce font size", "⌥⌘-"}},
+        {fontSizeZoomInButton, {"Larger font size", "⌥⌘+"}},
+        {widthZoomInButton, {"Increase Line Width", "+"}},
+        {widthZoomOutButton, {"Decrease Line Width", "-"}},
         {fontAlightButton, {"Text Alignment", ""}},
         {alightButton, {"Alignment", ""}},
         {goUrlLinkButton, {"Go", ""}},
@@ -299,7 +300,8 @@ void ZQNPopAnnotationViewController::updateUILanguage()
         {fontColorItem, {"Font Color", ""}},
     };
     for (const auto& [control, tip] : tips)
-        control->setToolTip(appLocalizedString(QString::fromUtf8(tip.first)) + QString::fromUtf8(tip.second));
+        control->setToolTip(appLocalizedString(QString::fromUtf8(tip.first)) +
+                            (*tip.second ? ZQShortcutText::bracketed(QString::fromUtf8(tip.second)) : QString()));
     fildNameInput->properties()->placeholder = appLocalizedString(QStringLiteral("Field Name"));
     gropNameInput->properties()->placeholder = appLocalizedString(QStringLiteral("Radio Button Choice"));
     urlInput->properties()->placeholder = urlPlaceholder(linkType == linkDetailType::email);

@@ -6,6 +6,7 @@
 
 #include "cards/ComponentCSelector.h"
 #include "controls/ComponentButton.h"
+#include "widgets/ZQShortcutText.h"
 
 #include <QHBoxLayout>
 
@@ -59,9 +60,9 @@ std::vector<ComponentButton*> ZQNPopDetailsViewController::objectChoices() const
 void ZQNPopDetailsViewController::initContentView()
 {
     const std::pair<const char*, QString> texts[] = {
-        {"ZQNImageNameListViewPopAlightLeft", appLocalizedString(QStringLiteral("Left Alignment")) + QStringLiteral("(⌘{)")},
-        {"ZQNImageNameListViewPopAlightRight", appLocalizedString(QStringLiteral("Right Alignment")) + QStringLiteral("(⌘})")},
-        {"ZQNImageNameListViewPopAlightCenter", appLocalizedString(QStringLiteral("Center")) + QStringLiteral("(⌘|)")},
+        {"ZQNImageNameListViewPopAlightLeft", appLocalizedString(QStringLiteral("Left Alignment")) + ZQShortcutText::bracketed(QStringLiteral("⌘{"))},
+        {"ZQNImageNameListViewPopAlightRight", appLocalizedString(QStringLiteral("Right Alignment")) + ZQShortcutText::bracketed(QStringLiteral("⌘}"))},
+        {"ZQNImageNameListViewPopAlightCenter", appLocalizedString(QStringLiteral("Center")) + ZQShortcutText::bracketed(QStringLiteral("⌘|"))},
         {"ZQNImageNameListViewPopAlightJus", appLocalizedString(QStringLiteral("Align Both Ends"))},
     };
     const std::vector<ComponentCSelector*> selectors = textChoices();

@@ -26,6 +26,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
+#include "widgets/ZQShortcutText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -361,8 +362,8 @@ void ZQBotaSearchViewController::setButtonDisabled(ComponentButton* button, bool
 void ZQBotaSearchViewController::updateButtonStates()
 {
     ZQNBotaSearchTopView& top = *topContentView_;
-    top.previousButton_->setToolTip(localized("Previous") + QStringLiteral(" (\u21e7\u2318G)"));
-    top.nextButton_->setToolTip(localized("Next") + QStringLiteral("(\u2318G)"));
+    top.previousButton_->setToolTip(localized("Previous") + QLatin1Char(' ') + ZQShortcutText::bracketed(QStringLiteral("\u21e7\u2318G")));
+    top.nextButton_->setToolTip(localized("Next") + ZQShortcutText::bracketed(QStringLiteral("\u2318G")));
     const int64_t count = searchText().isEmpty() ? 0 : m_handdler->resultCount;
     if (count > 0) {
         if (auto properties = top.centerView_->replaceButton_->properties())

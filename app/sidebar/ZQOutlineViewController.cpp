@@ -15,6 +15,7 @@
 #include "shell/ZQAppStringsAndEvents.h"
 #include "text/TPDFSelection.h"
 #include "theme/ComponentLibrary.h"
+#include "widgets/ZQShortcutText.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -237,8 +238,8 @@ MenuItems ZQOutlineViewController::rowMenuItems(int selectItemCount, const RowMe
 MenuItems ZQOutlineViewController::paneMenuItems(bool anySelected, int numberOfRows)
 {
     return {entry(QStringLiteral("Add Outline Item")),
-            entry(QStringLiteral("Select All"), numberOfRows < 1, QStringLiteral("\u2318 A")), entry(QString()),
-            entry(QStringLiteral("Delete"), !anySelected, QStringLiteral("\u232B"))};
+            entry(QStringLiteral("Select All"), numberOfRows < 1, ZQShortcutText::nativeText(QStringLiteral("\u2318A"))), entry(QString()),
+            entry(QStringLiteral("Delete"), !anySelected, ZQShortcutText::nativeText(QStringLiteral("\u232B")))};
 }
 
 MenuItems ZQOutlineViewController::moreMenuItems(bool anyCollapsed, bool anyExpanded, bool hasRows)

@@ -11,6 +11,8 @@
 #include "annotations/TPDFInkAnnotation.h"
 #include "annotations/TPDFSquareAnnotation.h"
 
+#include <QKeySequence>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -360,6 +362,15 @@ TEST(AnnotationPane, ContextMenuEntriesAndHeightsFollowTheKind)
         EXPECT_EQ(ZQAnnotationListController::menuHeight(items), c.height) << c.author;
         EXPECT_EQ(bool(itemWithId(items, "BOTAMenuIdentifier_Annotation_EditNote")), c.edit) << c.author;
         EXPECT_EQ(bool(itemWithId(items, "PDFViewMenuIdentifier_Normal_Copy")), c.copy) << c.author;
+        // Shortcuts read in this desktop's notation, not the other desktop's signs.
+        if (c.copy) {
+            EXPECT_EQ(itemWithId(items, "PDFViewMenuIdentifier_Normal_Copy")->keyEquivalent,
+                      QKeySequence(Qt::CTRL | Qt::Key_C).toString(QKeySequence::NativeText))
+                << c.author;
+        }
+        EXPECT_EQ(itemWithId(items, "PDFViewMenuIdentifier_Normal_Delete")->keyEquivalent,
+                  QKeySequence(Qt::Key_Backspace).toString(QKeySequence::NativeText))
+            << c.author;
     }
     const MenuItems several = pane.list.contextMenuItems({zqIndexPath(0, 0), zqIndexPath(0, 1)});
     EXPECT_EQ(ZQAnnotationListController::menuHeight(several), 44);

@@ -44,8 +44,9 @@
 #include "widgets/ZQButtons.h"
 #include "ai/ZQNAIToolInputView.h"
 #include "document/ZQNAlertTipViewController.h"
-#include "toolbar/ZQShortcutText.h"
+#include "widgets/ZQShortcutText.h"
 
+#include <QKeySequence>
 #include <QAction>
 #include <QClipboard>
 #include <QLabel>
@@ -363,7 +364,7 @@ TEST_F(ContextMenuTest, SelectionsBesideThePagesAndTheSlideShowHaveTheirLists)
     EXPECT_TRUE(items[5]->righticon.has_value());
     EXPECT_FALSE(items[6]->righticon.has_value());
     EXPECT_EQ(items[8]->keyEquivalent.value_or(""), ZQShortcutText::nativeText("ESC"));
-    EXPECT_EQ(items[2]->keyEquivalent.value_or(""), ZQShortcutText::nativeText(QString::fromUtf16(u"⌘ ◀")));
+    EXPECT_EQ(items[2]->keyEquivalent.value_or(""), QKeySequence(Qt::CTRL | Qt::Key_Left).toString(QKeySequence::NativeText));
     EXPECT_EQ(tab->presentationMenuItems().second, 276);
     choose("Presentation_Brush");
     ASSERT_TRUE(presentationDrawView(view()));

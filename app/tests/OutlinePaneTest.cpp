@@ -8,6 +8,7 @@
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "sidebar/ZQOutlineViewController.h"
 
+#include <QKeySequence>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -338,7 +339,7 @@ TEST(OutlineMenus, MenusFromTheTree)
     auto pane = p.pane.currentPaneMenuItems();
     EXPECT_TRUE(disabled(pane, "Delete"));
     EXPECT_FALSE(disabled(pane, "Select All"));
-    EXPECT_EQ(pane[3]->keyEquivalent, QStringLiteral("\u232B"));
+    EXPECT_EQ(pane[3]->keyEquivalent, QKeySequence(Qt::Key_Backspace).toString(QKeySequence::NativeText));
 }
 
 TEST(OutlineMenus, EmptyOutline)

@@ -11,7 +11,7 @@
 #include "pdfview/TPDFListView.h"
 #include "text/TPDFSelection.h"
 #include "toolbar/ZQPDFMenuConfig.h"
-#include "toolbar/ZQShortcutText.h"
+#include "widgets/ZQShortcutText.h"
 #include "widgets/ZQToolbarImages.h"
 
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 #include "theme/ComponentLibrary.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "preferences/ZQPDFViewManager.h"
-#include "toolbar/ZQShortcutText.h"
+#include "widgets/ZQShortcutText.h"
 #include "widgets/ZQToolbarImages.h"
 #include "toolbar/ZQToolbarItem.h"
 #include "support/DefaultLocale.h"

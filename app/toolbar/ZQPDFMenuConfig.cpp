@@ -10,7 +10,7 @@
 #include "presentation/TPDFViewAutoFlow.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "text/TPDFSelection.h"
-#include "toolbar/ZQShortcutText.h"
+#include "widgets/ZQShortcutText.h"
 #include "widgets/ZQToolbarImages.h"
 
 #include <functional>

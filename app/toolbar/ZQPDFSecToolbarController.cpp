@@ -8,7 +8,7 @@
 #include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
 #include "widgets/ZQToolbarImages.h"
-#include "toolbar/ZQShortcutText.h"
+#include "widgets/ZQShortcutText.h"
 #include "toolbar/ZQToolbarItem.h"
 
 #include <QEvent>
@@ -482,9 +482,7 @@ std::optional<QString> ZQPDFSecToolbarController::itemTooltip(const ZQToolbarIte
     for (const ItemTooltip& entry : kItemTooltips) {
         if (middle != QLatin1String(entry.middle))
             continue;
-        const QString shortcut = entry.shortcut
-                                     ? QLatin1Char('(') + ZQShortcutText::nativeText(QString::fromUtf16(entry.shortcut)) + QLatin1Char(')')
-                                     : QString();
+        const QString shortcut = entry.shortcut ? ZQShortcutText::bracketed(QString::fromUtf16(entry.shortcut)) : QString();
         const QString name = entry.text ? appLocalizedString(QString::fromUtf8(entry.text)) : QString();
         switch (entry.form) {
         case TipForm::format:

@@ -8,7 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
 #include "theme/ComponentLibrary.h"
-#include "toolbar/ZQShortcutText.h"
+#include "widgets/ZQShortcutText.h"
 #include "widgets/ZQToolbarImages.h"
 #include "tools/ZQLocalNumbers.h"
 

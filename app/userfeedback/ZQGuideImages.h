@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLabel;
+class QWidget;
 
 // The pictures of the function guide and the guide cards, by name
 // ("name@2x.png" at two pixels a point, else "name.png"); a null image for a name the app's
@@ -20,4 +21,6 @@ namespace ZQGuideLook {
 // device-independent pixels.
 QFont namedFont(const QString& family, int size);
 void setTextColor(QLabel* label, const QColor& color);
+// A label of plain text that wraps, set at its top left.
+QLabel* wrappedLabel(QWidget* parent);
 }

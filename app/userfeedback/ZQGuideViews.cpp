@@ -74,13 +74,7 @@ QWidget* named(QWidget* parent, const char* name)
     return view;
 }
 
-QLabel* wrappedLabel(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
+using ZQGuideLook::wrappedLabel;
 
 int heightFor(QLabel* label, int width) { return label->heightForWidth(width) > 0 ? label->heightForWidth(width) : 20; }
 

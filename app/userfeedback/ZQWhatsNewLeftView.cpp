@@ -46,14 +46,7 @@ QFont headerFont()
     return font;
 }
 
-QLabel* wrappedLabel(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
+using ZQGuideLook::wrappedLabel;
 
 void setTextColor(QLabel* label, const QColor& color)
 {

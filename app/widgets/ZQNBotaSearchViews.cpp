@@ -13,6 +13,7 @@
 #include "widgets/ZQGradientViews.h"
 
 #include "platform/SettingsStore.h"
+#include "widgets/ZQShortcutText.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -180,7 +181,7 @@ ZQNBotaSearchTopView::ZQNBotaSearchTopView(QWidget* parent) : QWidget(parent)
                                true, [this] { searchAction(); });
     searchInput_ = new InputMonitorTextField(topBox);
     searchInput_->setFrame(false);
-    searchInput_->setPlaceholderText(localized("Search") + QStringLiteral(" (\u2325\u2318F)"));
+    searchInput_->setPlaceholderText(localized("Search") + QLatin1Char(' ') + ZQShortcutText::bracketed(QStringLiteral("\u2325\u2318F")));
     QPalette palette = searchInput_->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     searchInput_->setPalette(palette);
@@ -189,11 +190,11 @@ ZQNBotaSearchTopView::ZQNBotaSearchTopView(QWidget* parent) : QWidget(parent)
     const QImage replaceImage = ZQSearchImages::named(QStringLiteral("ZQImageNameBotaSearchReplace"));
     replaceReplaceItem->setProperties(std::make_shared<ComponentCSelectorProperty>(
         ComponentSize::s, ComponentState::normal, true, std::nullopt, replaceImage, replaceImage, QString()));
-    replaceReplaceItem->setToolTip(localized("Replace") + QStringLiteral("(\u21e7\u2318F)"));
+    replaceReplaceItem->setToolTip(localized("Replace") + ZQShortcutText::bracketed(QStringLiteral("\u21e7\u2318F")));
     replaceReplaceItem->setTarget(this, [this](ComponentCSelector*) { replaceAction(); });
     switchButton_ = iconButton(topBox, componentButtonType::textGrayLow, ComponentSize::xxs,
                                "ZQImageNameBotaSearchSwitch", false, [this] { switchAction(); });
-    switchButton_->setToolTip(localized("Mini Window") + QStringLiteral("(\u2318F)"));
+    switchButton_->setToolTip(localized("Mini Window") + ZQShortcutText::bracketed(QStringLiteral("\u2318F")));
     bottomLine_ = new QWidget(topBox);
     setLineColor(bottomLine_, QStringLiteral("colorPrimary/border1"));
 

@@ -20,6 +20,7 @@
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/TPDFMarkupAnnotation.h"
 #include "queues/CTaskQueueManager.h"
+#include "widgets/ZQShortcutText.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -688,8 +689,8 @@ MenuItems ZQAnnotationListItem::replyMenuItems(const std::shared_ptr<ZQAnnotatio
     return {item("Edit Reply", "BOTAMenuIdentifier_Annotation_EditNote", std::nullopt),
             item("Collapse", "PDFViewMenuIdentifier_Normal_ShowPopUI", std::nullopt),
             ComponentMenuitemProperty::divider(),
-            item("Copy Text", "PDFViewMenuIdentifier_Normal_CopyText", QStringLiteral("\u2318 C")),
-            item("Delete Reply", "BOTAMenuIdentifier_Annotation_DeleteSignRep", QStringLiteral("\u232B"))};
+            item("Copy Text", "PDFViewMenuIdentifier_Normal_CopyText", ZQShortcutText::nativeText(QStringLiteral("\u2318C"))),
+            item("Delete Reply", "BOTAMenuIdentifier_Annotation_DeleteSignRep", ZQShortcutText::nativeText(QStringLiteral("\u232B")))};
 }
 
 void ZQAnnotationListItem::listReplyViewDidRightMouseUp(ZQAnnotationListReplyView* view, QMouseEvent* event)

@@ -17,6 +17,7 @@
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/TPDFMarkupAnnotation.h"
 #include "annotations/TPDFTextAnnotation.h"
+#include "widgets/ZQShortcutText.h"
 
 #include <QMenu>
 #include <QWidgetAction>
@@ -160,7 +161,7 @@ MenuItems ZQAnnotationListController::contextMenuItems(const ZQIndexPathSet& ind
     if (indexPaths.empty())
         return {};
     if (indexPaths.size() >= 2)
-        return {entry("Delete", "BOTAMenuIdentifier_Annotation_DeleteMuteRep", represented, QStringLiteral("\u232B"))};
+        return {entry("Delete", "BOTAMenuIdentifier_Annotation_DeleteMuteRep", represented, ZQShortcutText::nativeText(QStringLiteral("\u232B")))};
     const auto model = infoModelAt(*indexPaths.begin());
     if (!model || !model->annotation)
         return {};
@@ -186,8 +187,8 @@ MenuItems ZQAnnotationListController::contextMenuItems(const ZQIndexPathSet& ind
     items.append(entry(model->isExpand ? "Collapse" : "Expand", "PDFViewMenuIdentifier_Normal_ShowPopUI", represented));
     items.append(ComponentMenuitemProperty::divider());
     if (isNoteOrFreeText(annotation) || dynamic_cast<const TPDFMarkupAnnotation*>(annotation))
-        items.append(entry("Copy Text", "PDFViewMenuIdentifier_Normal_Copy", represented, QStringLiteral("\u2318 C")));
-    items.append(entry("Delete", "PDFViewMenuIdentifier_Normal_Delete", represented, QStringLiteral("\u232B")));
+        items.append(entry("Copy Text", "PDFViewMenuIdentifier_Normal_Copy", represented, ZQShortcutText::nativeText(QStringLiteral("\u2318C"))));
+    items.append(entry("Delete", "PDFViewMenuIdentifier_Normal_Delete", represented, ZQShortcutText::nativeText(QStringLiteral("\u232B"))));
     return items;
 }
 

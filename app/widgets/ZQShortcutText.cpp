@@ -1,4 +1,4 @@
-#include "toolbar/ZQShortcutText.h"
+#include "widgets/ZQShortcutText.h"
 
 #include <algorithm>
 #include <array>
@@ -58,6 +58,11 @@ QString nativeText(const QString& signs)
 {
     const QKeySequence sequence = keySequence(signs);
     return sequence.isEmpty() ? signs : sequence.toString(QKeySequence::NativeText);
+}
+
+QString bracketed(const QString& signs)
+{
+    return QLatin1Char('(') + nativeText(signs) + QLatin1Char(')');
 }
 
 }  // namespace ZQShortcutText

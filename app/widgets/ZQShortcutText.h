@@ -12,5 +12,7 @@ namespace ZQShortcutText {
 QKeySequence keySequence(const QString& signs);
 // The native text of the sequence; the text unchanged when it names no key.
 QString nativeText(const QString& signs);
+// The native text in brackets, as tooltips end with it: "(Ctrl+B)".
+QString bracketed(const QString& signs);
 
 }  // namespace ZQShortcutText
