@@ -1333,6 +1333,15 @@ bool TPDFDocument::replaceByCopy(const QString& target, const std::function<bool
     return true;
 }
 
+bool TPDFDocument::replaceByCopyOnEngine(const QString& target, const std::function<bool(FPDF_FILEWRITE*)>& write)
+{
+    return replaceByCopy(target, [&](FPDF_FILEWRITE* sink) {
+        bool written = false;
+        onEngine([&] { written = write(sink); });
+        return written;
+    });
+}
+
 bool TPDFDocument::canWriteUpdate() const
 {
     bool possible = false;
@@ -1369,11 +1378,7 @@ QString TPDFDocument::savedFilePath() const
 
 bool TPDFDocument::writeUpdatedCopy(const QString& path, int subset)
 {
-    return replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
-        bool written = false;
-        onEngine([&] { written = m_document->SaveUpdatedCopy(sink, subset); });
-        return written;
-    });
+    return replaceByCopyOnEngine(path, [&](FPDF_FILEWRITE* sink) { return m_document->SaveUpdatedCopy(sink, subset); });
 }
 
 bool TPDFDocument::writeToURL(const QString& path, bool isSaveFontSubset)
@@ -1411,11 +1416,8 @@ bool TPDFDocument::writeToURL(const QString& path, bool isSaveFontSubset)
 
 bool TPDFDocument::writeFileBytes(const QString& path)
 {
-    const bool ok = isDocumentFile(path) || replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
-        bool written = false;
-        onEngine([&] { written = m_document->SaveSourceCopy(sink); });
-        return written;
-    });
+    const bool ok = isDocumentFile(path)
+                    || replaceByCopyOnEngine(path, [&](FPDF_FILEWRITE* sink) { return m_document->SaveSourceCopy(sink); });
     if (ok)
         savedTo(path, true);
     return ok;
@@ -1445,24 +1447,25 @@ bool TPDFDocument::writeCopyToURL(const QString& path, bool isSaveFontSubset)
 bool TPDFDocument::rewriteOver(const QString& path, const std::function<bool(FPDF_FILEWRITE*)>& write)
 {
     dropSignaturesForRewrite(*this);
-    return replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
-        bool written = false;
-        onEngine([&] { written = write(sink); });
-        return written;
-    });
+    return replaceByCopyOnEngine(path, write);
 }
 
 bool TPDFDocument::writeCompleteCopy(const QString& path, int subset)
 {
+    return writeCopyFrom(path, [&](VTQPDFDocument& source, FPDF_FILEWRITE* sink) {
+        return source.SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset);
+    });
+}
+
+bool TPDFDocument::writeCopyFrom(const QString& path, const std::function<bool(VTQPDFDocument&, FPDF_FILEWRITE*)>& write)
+{
     if (signedSignatureCount() == 0)
-        return replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
-            bool written = false;
-            onEngine([&] { written = m_document->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
-            return written;
-        });
+        return replaceByCopyOnEngine(path, [&](FPDF_FILEWRITE* sink) { return write(*m_document, sink); });
     const QString copyPath = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".pdf"));
     VTQPDFDocument* copy = copyPath.isEmpty() ? nullptr : workingCopy(copyPath, false, 0);
-    const bool ok = copy && writeWorkingCopy(copy, path, subset);
+    const bool ok = copy && replaceByCopyOnEngine(path, [&](FPDF_FILEWRITE* sink) { return write(*copy, sink); });
+    // The copy reads from its file until it is gone.
+    onEngine([&] { delete copy; });
     if (!copyPath.isEmpty())
         QFile::remove(copyPath);
     return ok;
@@ -1638,11 +1641,8 @@ bool TPDFDocument::writeDerivedCopy(const QString& path, bool isSaveFontSubset, 
 
 bool TPDFDocument::writeWorkingCopy(VTQPDFDocument* copy, const QString& path, int subset)
 {
-    const bool ok = replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
-        bool written = false;
-        onEngine([&] { written = copy->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
-        return written;
-    });
+    const bool ok = replaceByCopyOnEngine(
+        path, [&](FPDF_FILEWRITE* sink) { return copy->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
     onEngine([&] { delete copy; });
     return ok;
 }

@@ -793,6 +793,8 @@ private:
     // Writes a complete copy through `write` into a new file in the target's folder, held locked
     // until it is renamed over the target. False, with the target untouched, when any step fails.
     bool replaceByCopy(const QString& target, const std::function<bool(FPDF_FILEWRITE*)>& write);
+    // The same with `write` run on the engine queue.
+    bool replaceByCopyOnEngine(const QString& target, const std::function<bool(FPDF_FILEWRITE*)>& write);
     // The dates a save writes (ModDate, the XMP's xmp:ModifyDate), stamped before it writes;
     // the change flag is cleared only once the save succeeded.
     void stampModificationDate();
@@ -813,6 +815,10 @@ private:
     // A complete copy over `path` that leaves the document as it is; a signed document's is
     // written from a working copy, so that it claims no signature it does not carry.
     bool writeCompleteCopy(const QString& path, int subset);
+    // A new file over `path` made by `write` (run on the engine queue) from the engine document,
+    // or for a signed one from its working copy (workingCopy), so that the file claims no
+    // signature it does not carry and draws the signed fields empty. The document stays as it is.
+    bool writeCopyFrom(const QString& path, const std::function<bool(VTQPDFDocument&, FPDF_FILEWRITE*)>& write);
     // A second engine document over a private complete copy of this one, written to `copyPath`
     // (without encryption when asked), for a write that makes a new file of it; null when any step fails. Its
     // complete file left out the signature values, and the signed fields are drawn there as
@@ -829,6 +835,8 @@ private:
     // One optimised save with the handlers set; `quality` is given to the options first.
     bool runOptimizedSave(const QString& path, std::optional<float> quality);
     void finishOptimize(bool written);
+    // Stops the optimised save under way, also one that runs on a working copy.
+    void cancelOptimize();
 
     VTQPDFDocument* m_document = nullptr;
     PermissionsInfo m_permissionsInfo;
@@ -913,6 +921,8 @@ private:
     OptimizeCompletionHandler m_completionHandler;
     // This document's optimised save is running: the progress notification is its own.
     std::atomic<bool> m_isOptimizing{false};
+    // The engine document an optimised save runs on while it runs: this one's or a working copy.
+    VTQPDFDocument* m_optimizing = nullptr;
     orlo::ObserverToken m_optimizeProgressObserver;
 
     bool m_signaturesMayBreak = false;

@@ -29,7 +29,7 @@ void TPDFDocument::updateProgress(const orlo::Notification& notification)
         return;
     const int index = notification.userInfo.value(QString::fromLatin1(TPDFOptimizeProgressPageIndexKey)).toInt();
     if (m_cancelHandler && m_cancelHandler()) {
-        m_compressOpt->setIsCanceled(true);
+        cancelOptimize();
         return;
     }
     if (m_progressHandler)
@@ -43,31 +43,37 @@ void TPDFDocument::cleanupOptimizeHandlers()
     m_completionHandler = nullptr;
 }
 
+void TPDFDocument::cancelOptimize()
+{
+    m_compressOpt->setIsCanceled(true);
+    if (m_optimizing && m_optimizing != m_document)
+        onEngine([&] { m_optimizing->CancelOptimize(); });
+}
+
 bool TPDFDocument::runOptimizedSave(const QString& path, std::optional<float> quality)
 {
     const auto stopRequested = [this] {
         if (!m_cancelHandler || !m_cancelHandler())
             return false;
-        m_compressOpt->setIsCanceled(true);
+        cancelOptimize();
         return true;
     };
     if (path.isEmpty() || !m_document || !mayRewrite() || stopRequested())
         return false;
     // The optimised file goes to a temporary file beside the target, which replaces it only once
     // the run has ended without a cancel: a cancel at any point leaves the target as it was.
-    return replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
-        bool written = false;
-        onEngine([&] {
-            if (stopRequested())
-                return;
-            m_compressOpt->setIsCanceled(false);
-            if (quality)
-                m_compressOpt->setImageQuality(*quality);
-            m_compressOpt->startProgressMonitor();
-            m_isOptimizing = true;
-            written = m_compressOpt->saveAsCopy(sink);
-            m_isOptimizing = false;
-        });
+    return writeCopyFrom(path, [&](VTQPDFDocument& source, FPDF_FILEWRITE* sink) {
+        if (stopRequested())
+            return false;
+        m_compressOpt->setIsCanceled(false);
+        if (quality)
+            m_compressOpt->setImageQuality(*quality);
+        m_compressOpt->startProgressMonitor();
+        m_optimizing = &source;
+        m_isOptimizing = true;
+        const bool written = TPDFOptimizeOption::writeOptimizedCopy(source, m_compressOpt->compressOpt(), sink);
+        m_isOptimizing = false;
+        m_optimizing = nullptr;
         return written && !m_compressOpt->isCanceled() && !stopRequested();
     });
 }
@@ -111,11 +117,7 @@ bool TPDFDocument::writeOptimizeToURL(const QString& path, const QVariantMap&)
 {
     if (path.isEmpty() || !m_document || !mayRewrite())
         return false;
-    return replaceByCopy(path, [&](FPDF_FILEWRITE* sink) {
-        bool written = false;
-        onEngine([&] {
-            written = TPDFOptimizeOption::writeOptimizedCopy(*m_document, OPT_OPTIMIZE(), sink);
-        });
-        return written;
+    return writeCopyFrom(path, [](VTQPDFDocument& source, FPDF_FILEWRITE* sink) {
+        return TPDFOptimizeOption::writeOptimizedCopy(source, OPT_OPTIMIZE(), sink);
     });
 }

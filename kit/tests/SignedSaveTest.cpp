@@ -13,6 +13,7 @@
 #include "support/PdfFromObjects.h"
 
 #include <functional>
+#include <set>
 
 using orlo::test::FixtureFolder;
 using orlo::test::runTool;
@@ -512,6 +513,17 @@ TEST(SignedSave, ARewriteDrawsTheSignedFieldsEmptyInWhatItWrites)
         {"a copy", [](TPDFDocument& d, const QString& p) { return d.writeCopyToURL(p); }, true},
         {"a flattened copy", [](TPDFDocument& d, const QString& p) { return d.writeFlattenToURL(p); }, true},
         {"a PDF/A copy", [](TPDFDocument& d, const QString& p) { return d.writePDFAToURL(p, 2); }, true},
+        {"an optimised copy", [](TPDFDocument& d, const QString& p) { return d.writeOptimizeToURL(p, QVariantMap{}); },
+         true},
+        // As Reduce File Size runs it: the user's settings, progress and a cancel never asked for.
+        {"a compressed copy",
+         [](TPDFDocument& d, const QString& p) {
+             bool written = false;
+             d.writeOptimizeToURLWithOptimizeOptions(
+                 p, {}, [](float, float) {}, [] { return false; }, [&](bool ok) { written = ok; });
+             return written;
+         },
+         true},
     };
     const std::pair<const char*, std::filesystem::path (*)(const FixtureFolder&)> fixtures[] = {
         {"a signed widget", [](const FixtureFolder& dir) { return signedWithFace(dir); }},
@@ -540,4 +552,48 @@ TEST(SignedSave, ARewriteDrawsTheSignedFieldsEmptyInWhatItWrites)
             SCOPED_TRACE(std::string(shape) + ", " + w.name);
             check(make, w);
         }
+}
+
+// The optimised copy of a signed document is made from a working copy: a cancel reaches the run
+// there too, which stops at the page it was asked at, writes nothing and leaves the document
+// signed.
+TEST(SignedSave, ACancelStopsTheOptimisedCopyOfASignedDocument)
+{
+    FixtureFolder dir;
+    const auto form = signtest::twoWidgetPdf(dir, "form.pdf", "Second", {});
+    const std::string id = signtest::digitalId(dir);
+    VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
+    const auto file = dir.file("signed.pdf");
+    int result = 0;
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        result = signtest::signWidget(form, file, 0, sign, nullptr, nullptr, nullptr, 2, [](VTQPDFDocument& doc) {
+            for (int i = 1; i < 6; ++i)
+                doc.InsertPage(i, {300, 300});
+        });
+    });
+    ASSERT_EQ(result, 1);
+    auto document = TPDFDocument::createWithURL(qpath(file));
+    ASSERT_EQ(document->pageCount(), 6u);
+    ASSERT_EQ(document->signedSignatureCount(), 1);
+    document->setMayInvalidateSignatures(true);
+
+    const auto target = dir.file("smaller.pdf");
+    std::vector<float> heard;
+    int asksAfterTheCancel = -1;
+    std::optional<bool> written;
+    document->writeOptimizeToURLWithOptimizeOptions(
+        qpath(target), {}, [&](float index, float) { heard.push_back(index); },
+        [&] {
+            if (heard.empty() || heard.back() < 2)
+                return false;
+            ++asksAfterTheCancel;
+            return true;
+        },
+        [&](bool ok) { written = ok; });
+    EXPECT_EQ(written, std::optional<bool>(false));
+    // A page may be heard of more than once; none after the cancel, and the run asks no more.
+    EXPECT_EQ(std::set<float>(heard.begin(), heard.end()), (std::set<float>{0, 1, 2}));
+    EXPECT_EQ(asksAfterTheCancel, 0);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(document->signedSignatureCount(), 1);
 }
