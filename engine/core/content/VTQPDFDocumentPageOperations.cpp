@@ -10,6 +10,7 @@
 #include "core/content/VTQPDFPageContentGenerator.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/navigation/VTQPDFOutlineTree.h"
 #include "core/page/VTQPDFPage.h"
 
 #include <mupdf/fitz.h>
@@ -411,6 +412,7 @@ int VTQPDFDocument::RemovePage(int index)
     pdf_obj* title = pdf_dict_get(ctx, container, PDF_NAME(Title));
     if (!pdf_is_string(ctx, title) || std::strcmp(pdf_to_text_string(ctx, title), "Bookmarks") != 0)
         return 1;
+    bool dropped = false;
     guarded(ctx, [&] {
         pdf_obj* previous = nullptr;
         pdf_obj* item = pdf_dict_get(ctx, container, PDF_NAME(First));
@@ -441,14 +443,16 @@ int VTQPDFDocument::RemovePage(int index)
                 } else {
                     pdf_dict_del(ctx, container, PDF_NAME(Last));
                 }
-                pdf_dict_put_int(ctx, container, PDF_NAME(Count), pdf_dict_get_int(ctx, container, PDF_NAME(Count)) - 1);
-                pdf_dict_put_int(ctx, outlines, PDF_NAME(Count), pdf_dict_get_int(ctx, outlines, PDF_NAME(Count)) - 1);
+                dropped = true;
             } else {
                 previous = item;
             }
             item = next;
         }
     });
+    // The counts follow from what shows: a closed item's children do not.
+    if (dropped)
+        vtq::outline::repair(m_document, container);
     return 1;
 }
 

@@ -146,3 +146,59 @@ TEST(BookmarkTest, LoopingBookmarkListEnds)
     EXPECT_EQ(pages(t), (std::vector<int>{0}));
     EXPECT_FALSE(t.doc().RemoveBookmark(1));
 }
+
+// Removing a page takes the bookmarks that lead to it out of the hidden item, and the counts
+// are those of what shows: a closed item (a negative /Count) shows none of its children, so
+// its own count shrinks in size and the outline's stays. An outline item leading to the page
+// stays where it is.
+TEST(BookmarkTest, RemovingAPageKeepsTheCountsOfOpenAndClosedItems)
+{
+    struct Case {
+        const char* name;
+        bool bookmarksOpen;
+        bool chapterOpen;
+    };
+    for (const Case c : {Case{"all open", true, true}, Case{"bookmarks closed", false, true},
+                         Case{"chapter closed", true, false}, Case{"all closed", false, false}}) {
+        SCOPED_TRACE(c.name);
+        TestDocument t(3);
+        pdf_obj* outlines = t.add("<< >>");
+        pdf_obj* container = t.add("<< >>");
+        pdf_obj* onSecond = t.add("<< >>");
+        pdf_obj* onFirst = t.add("<< >>");
+        pdf_obj* chapter = t.add("<< >>");
+        pdf_obj* section = t.add("<< >>");
+        pdf_obj* last = t.add("<< >>");
+        const auto ref = [&](pdf_obj* item) { return " " + std::to_string(t.num(item)) + " 0 R"; };
+        const auto dest = [&](int page) { return " /Dest [" + ref(t.page(page)) + " /Fit]"; };
+        const int shownSections = c.chapterOpen ? 2 : 0;
+        t.update(outlines, "<< /Type /Outlines /First" + ref(container) + " /Last" + ref(chapter) + " /Count " +
+                               std::to_string(2 + (c.bookmarksOpen ? 2 : 0) + shownSections) + " >>");
+        t.update(container, "<< /Title (Bookmarks) /Parent" + ref(outlines) + " /Next" + ref(chapter) + " /First" +
+                                ref(onSecond) + " /Last" + ref(onFirst) + (c.bookmarksOpen ? " /Count 2" : " /Count -2") +
+                                " >>");
+        t.update(onSecond, "<< /Title (2) /Parent" + ref(container) + " /Next" + ref(onFirst) + dest(1) + " >>");
+        t.update(onFirst, "<< /Title (1) /Parent" + ref(container) + " /Prev" + ref(onSecond) + dest(0) + " >>");
+        t.update(chapter, "<< /Title (Chapter) /Parent" + ref(outlines) + " /Prev" + ref(container) + " /First" +
+                              ref(section) + " /Last" + ref(last) + (c.chapterOpen ? " /Count 2" : " /Count -2") +
+                              dest(0) + " >>");
+        t.update(section, "<< /Title (Section) /Parent" + ref(chapter) + " /Next" + ref(last) + dest(1) + " >>");
+        t.update(last, "<< /Title (Last) /Parent" + ref(chapter) + " /Prev" + ref(section) + dest(2) + " >>");
+        t.setCatalog("Outlines", outlines);
+        const auto count = [&](pdf_obj* item) { return pdf_dict_get_int(t.ctx(), item, PDF_NAME(Count)); };
+
+        ASSERT_EQ(t.doc().RemovePage(1), 1);
+        EXPECT_EQ(pages(t), (std::vector<int>{0}));
+        EXPECT_EQ(t.num(t.at(container, "First")), t.num(onFirst));
+        EXPECT_EQ(t.at(onFirst, "Prev"), nullptr);
+        EXPECT_EQ(count(container), c.bookmarksOpen ? 1 : -1);
+        EXPECT_EQ(count(chapter), c.chapterOpen ? 2 : -2);
+        EXPECT_EQ(count(outlines), 2 + (c.bookmarksOpen ? 1 : 0) + shownSections);
+
+        // The last bookmark goes: the hidden item has nothing left to show or hide.
+        ASSERT_EQ(t.doc().RemovePage(0), 1);
+        EXPECT_TRUE(t.doc().GetBookmarks().empty());
+        EXPECT_EQ(count(container), 0);
+        EXPECT_EQ(count(outlines), 2 + shownSections);
+    }
+}
