@@ -36,6 +36,47 @@ ZQNThumbnailBaseViewController::Pages pagesAt(TPDFDocument& document, const std:
     return pages;
 }
 
+// What a removal took out of the document, for its undo to put back.
+struct TakenPages {
+    ZQNThumbnailBaseViewController::Pages pages;
+    TPDFBookmarkPlaces bookmarks;
+};
+
+// Removes the pages at the items' indexes, keeping the pages and the places of the outline
+// items that lead to them.
+TakenPages takePages(TPDFDocument* document, const std::set<int64_t>& items)
+{
+    TakenPages taken;
+    if (!document)
+        return taken;
+    const std::set<uint64_t> indexes = indexSet(items);
+    taken.pages = pagesAt(*document, indexes);
+    taken.bookmarks = document->bookmarkPlacesOfPages(indexes);
+    document->removePageAtIndexSet(indexes);
+    return taken;
+}
+
+// Puts the pages back at the indexes, in their order, and the outline items where they were;
+// answers the indexes a page went to.
+std::set<int64_t> putBackPages(TPDFDocument* document, const ZQNThumbnailBaseViewController::Pages& pages,
+                               const std::set<int64_t>& indexes, const TPDFBookmarkPlaces& bookmarks)
+{
+    std::set<int64_t> placed;
+    size_t k = 0;
+    for (const int64_t g : indexes) {
+        if (!document || g < 0 || (g > 0 && int64_t(document->pageCount()) < g) || k >= pages.size()) {
+            qInfo().noquote() << "index invalid. index: " << g;
+            break;
+        }
+        if (document->insertPageObject(pages[k], uint64_t(g)))
+            placed.insert(g);
+        ++k;
+    }
+    if (document)
+        document->putBackBookmarks(bookmarks);
+    return placed;
+}
+
 int64_t storedRotation(int64_t sum)
 {
     if (sum == -90)
@@ -122,19 +163,12 @@ void ZQNThumbnailBaseViewController::insertPages(const Pages& pages, int64_t ind
 
 void ZQNThumbnailBaseViewController::removeInsertedPages(const std::set<int64_t>& items)
 {
-    const std::set<uint64_t> indexes = indexSet(items);
-    Pages removed;
-    TPDFBookmarkPlaces bookmarks;
-    if (currentDocument) {
-        removed = pagesAt(*currentDocument, indexes);
-        bookmarks = currentDocument->bookmarkPlacesOfPages(indexes);
-        currentDocument->removePageAtIndexSet(indexes);
-    }
+    const TakenPages taken = takePages(currentDocument.get(), items);
     view();
     const std::set<int64_t> kept = m_collectionView->selectionIndexPaths();
     refreshAfterEdit(kept, EditScroll::none);
-    registerInverse([removed, items, bookmarks](ZQNThumbnailBaseViewController& grid) {
-        grid.reinsertPages(removed, items, bookmarks);
+    registerInverse([taken, items](ZQNThumbnailBaseViewController& grid) {
+        grid.reinsertPages(taken.pages, items, taken.bookmarks);
     });
     tellPagesChanged();
 }
@@ -142,19 +176,7 @@ void ZQNThumbnailBaseViewController::removeInsertedPages(const std::set<int64_t>
 void ZQNThumbnailBaseViewController::reinsertPages(const Pages& pages, const std::set<int64_t>& indexes,
                                                    const TPDFBookmarkPlaces& bookmarks)
 {
-    std::set<int64_t> placed;
-    size_t k = 0;
-    for (const int64_t g : indexes) {
-        if (!currentDocument || g < 0 || (g > 0 && int64_t(currentDocument->pageCount()) < g) || k >= pages.size()) {
-            qInfo().noquote() << "index invalid. index: " << g;
-            break;
-        }
-        if (currentDocument->insertPageObject(pages[k], uint64_t(g)))
-            placed.insert(g);
-        ++k;
-    }
-    if (currentDocument)
-        currentDocument->putBackBookmarks(bookmarks);
+    const std::set<int64_t> placed = putBackPages(currentDocument.get(), pages, indexes, bookmarks);
     refreshAfterEdit(placed, EditScroll::centred);
     registerInverse([placed](ZQNThumbnailBaseViewController& grid) { grid.deletePages(placed); });
     tellPagesChanged();
@@ -162,17 +184,10 @@ void ZQNThumbnailBaseViewController::reinsertPages(const Pages& pages, const std
 
 void ZQNThumbnailBaseViewController::deletePages(const std::set<int64_t>& items)
 {
-    const std::set<uint64_t> indexes = indexSet(items);
-    Pages removed;
-    TPDFBookmarkPlaces bookmarks;
-    if (currentDocument) {
-        removed = pagesAt(*currentDocument, indexes);
-        bookmarks = currentDocument->bookmarkPlacesOfPages(indexes);
-        currentDocument->removePageAtIndexSet(indexes);
-    }
+    const TakenPages taken = takePages(currentDocument.get(), items);
     refreshAfterEdit({}, EditScroll::none);
-    registerInverse([removed, items, bookmarks](ZQNThumbnailBaseViewController& grid) {
-        grid.reinsertPages(removed, items, bookmarks);
+    registerInverse([taken, items](ZQNThumbnailBaseViewController& grid) {
+        grid.reinsertPages(taken.pages, items, taken.bookmarks);
     });
     tellPagesChanged();
 }
@@ -299,14 +314,7 @@ void ZQNThumbnailBaseViewController::replacePages(const std::set<int64_t>& items
         return;
     }
     int64_t position = *items.begin();
-    const std::set<uint64_t> indexes = indexSet(items);
-    Pages removed;
-    TPDFBookmarkPlaces bookmarks;
-    if (currentDocument) {
-        removed = pagesAt(*currentDocument, indexes);
-        bookmarks = currentDocument->bookmarkPlacesOfPages(indexes);
-        currentDocument->removePageAtIndexSet(indexes);
-    }
+    const TakenPages taken = takePages(currentDocument.get(), items);
     std::set<int64_t> inserted;
     for (const auto& document : documents) {
         if (!document)
@@ -324,8 +332,8 @@ void ZQNThumbnailBaseViewController::replacePages(const std::set<int64_t>& items
             thumbnailBaseViewDelegate->insertPDFThumbnailViewControlleWithPageEditVC(this, document);
     }
     refreshAfterEdit(inserted, EditScroll::none);
-    registerInverse([items, documents, inserted, removed, bookmarks](ZQNThumbnailBaseViewController& grid) {
-        grid.restoreReplacedPages(items, documents, inserted, removed, items, bookmarks);
+    registerInverse([items, documents, inserted, taken](ZQNThumbnailBaseViewController& grid) {
+        grid.restoreReplacedPages(items, documents, inserted, taken.pages, items, taken.bookmarks);
     });
     tellPagesChanged();
 }
@@ -337,19 +345,7 @@ void ZQNThumbnailBaseViewController::restoreReplacedPages(const std::set<int64_t
 {
     if (currentDocument)
         currentDocument->removePageAtIndexSet(indexSet(inserted));
-    std::set<int64_t> placed;
-    size_t k = 0;
-    for (const int64_t g : indexes) {
-        if (!currentDocument || g < 0 || (g > 0 && int64_t(currentDocument->pageCount()) < g) || k >= removed.size()) {
-            qInfo().noquote() << "index invalid. index: " << g;
-            break;
-        }
-        if (currentDocument->insertPageObject(removed[k], uint64_t(g)))
-            placed.insert(g);
-        ++k;
-    }
-    if (currentDocument)
-        currentDocument->putBackBookmarks(bookmarks);
+    const std::set<int64_t> placed = putBackPages(currentDocument.get(), removed, indexes, bookmarks);
     refreshAfterEdit(placed, EditScroll::centred);
     registerInverse([replaced, documents](ZQNThumbnailBaseViewController& grid) {
         grid.replacePages(replaced, documents);
