@@ -843,12 +843,26 @@ private:
     int64_t m_originalFileSize = 0;
     // Set and cleared from any thread while a search runs on another.
     std::atomic<bool> m_isFinding{false};
-    // The page-by-page search both findString forms share; `keepGoing` is read before each page
-    // and after every match. The pages are searched through page objects of the search's own; on
-    // the main thread, those with matches become the document's pages where it has made none.
-    // Cancelled before that is done, or with the page list changed meanwhile, it finds nothing.
-    std::vector<PageFindResult> searchPages(const QString& string, uint64_t options, const std::function<bool()>& keepGoing,
-                                         const std::function<void(uint64_t)>& pageHandler, bool withText);
+    // One page's matches, read through the page object given; on the engine queue.
+    using PageMatcher = std::function<SelectionList(const std::shared_ptr<TPDFPage>&)>;
+    enum class PageSearch {
+        Text,
+        // Each page with matches keeps its text as the search read it.
+        TextWithPageText,
+        // The pages the document has made are searched through its own objects, so that edits
+        // not yet committed are what is found.
+        Editing,
+    };
+    // The page-by-page search the finds share, on the search queue; `keepGoing` is read before
+    // each page. Pages are searched through page objects of the search's own (but for those of
+    // an editing search); on the main thread, those with matches become the document's pages
+    // where it has made none. Cancelled before that is done, or with the page list changed
+    // meanwhile, it finds nothing.
+    std::vector<PageFindResult> searchPages(const PageMatcher& matcher, const std::function<bool()>& keepGoing,
+                                         const std::function<void(uint64_t)>& pageStarted, PageSearch kind);
+    // The delegate's search of beginFindString(s), on the calling thread: each page's matches
+    // are told once they lie on the document's page, the page held until they have been.
+    void tellFindsOfStrings(const QStringList& strings, uint64_t options, uint64_t version);
     // The page loops of the finds in content editing.
     EditFindList findEditInEveryPage(const QString& string, uint64_t options, const std::function<void(uint64_t)>& pageHandler);
     EditFindList findEditAroundPage(const std::shared_ptr<TPDFPage>& start, const QString& string, uint64_t options,
@@ -906,10 +920,13 @@ private:
     // Installs a page made on the engine queue unless one was made meanwhile, and tells its
     // annotations' loads; answers the page installed at the index.
     std::shared_ptr<TPDFPage> installPageMadeInBackground(uint64_t index, std::shared_ptr<TPDFPage> page);
-    // Main thread: the search's page objects of its pages with matches made the document's, or
-    // the matches moved onto the pages the document has; false when the page list has changed
-    // since `version`.
-    bool adoptFoundPages(std::vector<PageFindResult>& pages, uint64_t version);
+    // On the main thread, waited for unless `keepGoing` says no first: the search's page objects
+    // of its pages with matches made the document's. Where the document has made a page
+    // meanwhile, the matches are found again on its object by `findAgain`, or without one moved
+    // onto it. False, with the pages dropped, when the page list has changed since `version` or
+    // the search was given up first.
+    bool adoptFoundPages(std::vector<PageFindResult>& pages, uint64_t version, const std::function<bool()>& keepGoing,
+                         const PageMatcher& findAgain);
 
     std::shared_ptr<TPDFOutline> m_outlineRoot;
     std::vector<std::shared_ptr<TPDFSignature>> m_signatures;

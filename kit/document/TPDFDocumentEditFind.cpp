@@ -156,19 +156,16 @@ TPDFDocument::EditFindList TPDFDocument::findEditInEveryPage(const QString& stri
 {
     m_searchOptions = options;
     m_isFinding = true;
+    auto pages = searchPages([&](const std::shared_ptr<TPDFPage>& page) { return page->findEditString(string, options); },
+                             [this] { return m_isFinding.load(); },
+                             [&pageHandler](uint64_t i) {
+                                 if (pageHandler)
+                                     orlo::MainQueue::async([pageHandler, i] { pageHandler(i); });
+                             },
+                             PageSearch::Editing);
     EditFindList list;
-    for (uint64_t i = 0; i < pageCount(); ++i) {
-        if (!m_isFinding)
-            break;
-        const auto page = pageAtIndex(i);
-        if (pageHandler)
-            orlo::MainQueue::async([pageHandler, i] { pageHandler(i); });
-        if (!page)
-            continue;
-        auto matches = page->findEditString(string, options);
-        if (!matches.empty())
-            list.push_back(std::move(matches));
-    }
+    for (auto& page : pages)
+        list.push_back(std::move(page.matches));
     m_findEditPDFSelections = list;
     return list;
 }
@@ -179,10 +176,7 @@ TPDFDocument::EditFindList TPDFDocument::findEditAllPageString(const std::option
     m_findEditPDFSelections.reset();
     if (!string || !m_document)
         return {};
-    EditFindList list;
-    CTaskQueueManager::sharedManager()->submitSearchAsyncTask(
-        [&] { list = findEditInEveryPage(*string, options, pageHandler); });
-    return list;
+    return findEditInEveryPage(*string, options, pageHandler);
 }
 
 void TPDFDocument::findEditString(const std::optional<QString>& string, uint64_t options)

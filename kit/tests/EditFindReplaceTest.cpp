@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace editingtest;
 
 namespace {
@@ -203,6 +206,57 @@ TEST_F(EditFindReplace, ThePageHandlerHearsEachPageOnTheMainQueue)
     document->findEditAllPageString(std::nullopt, 0, [&](uint64_t index) { heard.push_back(index); });
     kittest::drainMainQueue();
     EXPECT_TRUE(heard.empty());
+}
+
+// An edit find run off the main thread, as the app's search pane runs it, over more pages than the
+// document keeps: a page the document has made is searched through its own object, with its text
+// replaced and not yet committed; the others through objects of the search's own, and only
+// those with matches become the document's pages, each match on the page it names.
+TEST(EditFindPages, MatchesLieOnTheDocumentsPagesAndPagesWithoutAreNotMade)
+{
+    orlo::test::FixtureFolder folder;
+    const std::string head = "%%MediaBox 0 0 300 400\n%%Font F1 Helvetica\n";
+    std::vector<std::string> pages;
+    for (int i = 0; i < 12; ++i)
+        pages.push_back(head + "BT /F1 20 Tf 40 300 Td (" + (i % 2 ? "a dog here" : "one cat here") + ") Tj ET\n");
+    const auto document = TPDFDocument::createWithURL(kittest::qpath(folder.makePdfFromPages("pages.pdf", pages)));
+    ASSERT_TRUE(document);
+    document->setKeptPageObjectLimit(2);
+    const auto first = document->findEditFindPages({4}, QStringLiteral("cat"), 0);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_TRUE(document->replaceWithSelection(first[0][0], QStringLiteral("cat"), QStringLiteral("lion")));
+    const auto edited = document->loadedPageAtIndex(4);
+
+    const auto findOffMain = [&](const char* key) {
+        TPDFDocument::EditFindList found;
+        std::atomic<bool> done{false};
+        std::thread searcher([&] {
+            found = document->findEditAllPageString(QString::fromLatin1(key), 0);
+            done = true;
+        });
+        EXPECT_TRUE(kittest::spinUntil([&] { return done.load(); }));
+        searcher.join();
+        return found;
+    };
+    const auto lion = findOffMain("lion");
+    ASSERT_EQ(lion.size(), 1u);
+    ASSERT_EQ(lion[0].size(), 1u);
+    EXPECT_EQ(lion[0][0]->page(), edited);
+
+    const auto cats = findOffMain("cat");
+    kittest::drainMainQueue();
+    std::vector<uint64_t> found;
+    for (const auto& list : cats) {
+        ASSERT_EQ(list.size(), 1u);
+        const auto page = list[0]->page();
+        ASSERT_TRUE(page);
+        found.push_back(document->indexForPage(page));
+        EXPECT_EQ(page, document->loadedPageAtIndex(found.back()));
+        EXPECT_TRUE(list[0]->isNewEditPage());
+    }
+    EXPECT_EQ(found, (std::vector<uint64_t>{0, 2, 6, 8, 10}));
+    for (uint64_t i = 1; i < pages.size(); i += 2)
+        EXPECT_FALSE(document->loadedPageAtIndex(i)) << "page " << i;
 }
 
 // Replace All on a paragraph of three lines, its font declared or only named by the content:

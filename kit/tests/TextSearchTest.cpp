@@ -22,8 +22,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <thread>
 
 using kittest::qpath;
@@ -663,6 +666,67 @@ TEST(SearchTest, HitsOfASearchLieOnTheDocumentsPages)
         }
     }
     EXPECT_EQ(found[3].page, madeBefore);
+}
+
+// Each match the delegate is told of lies on the document's page object for the page being
+// searched, however few pages the document keeps: the search makes none of the document's pages
+// on its own thread, and a page with matches is not let go before they have been told. The
+// delegate is slow, so that a search running ahead of it would have let the first pages go.
+namespace {
+
+class PageCheckingRecorder : public TPDFDocumentDelegate {
+public:
+    explicit PageCheckingRecorder(TPDFDocument& document) : m_document(document) {}
+    void documentDidBeginPageFind(TPDFDocument&, uint64_t i) override
+    {
+        m_index = i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void documentDidFindMatch(TPDFDocument&, const TPDFSelection& match) override
+    {
+        const auto page = match.page();
+        misplaced += !page || page != m_document.loadedPageAtIndex(m_index);
+        matchesByPage[m_index] += 1;
+    }
+    void documentDidEndDocumentFind(TPDFDocument&) override { done = true; }
+
+    std::map<uint64_t, int> matchesByPage;
+    int misplaced = 0;
+    bool done = false;
+
+private:
+    TPDFDocument& m_document;
+    uint64_t m_index = 0;
+};
+
+}  // namespace
+
+TEST(SearchTest, MatchesToldToTheDelegateLieOnTheDocumentsPages)
+{
+    FixtureFolder folder;
+    std::vector<std::string> pages;
+    for (int i = 0; i < 24; ++i)
+        pages.push_back(i % 2 ? kBlankPage : kTextPage);
+    const auto file = folder.makePdfFromPages("doc.pdf", pages);
+    const std::pair<const char*, std::function<void(TPDFDocument&)>> forms[] = {
+        {"beginFindString", [](TPDFDocument& d) { d.beginFindString(QStringLiteral("Word"), 0); }},
+        {"beginFindStrings", [](TPDFDocument& d) { d.beginFindStrings(QStringList{QStringLiteral("Word")}, 0); }},
+    };
+    for (const auto& [name, begin] : forms) {
+        SCOPED_TRACE(name);
+        auto document = TPDFDocument::createWithURL(qpath(file));
+        document->setKeptPageObjectLimit(2);
+        auto recorder = std::make_shared<PageCheckingRecorder>(*document);
+        document->setDelegate(recorder);
+        begin(*document);
+        ASSERT_TRUE(kittest::spinUntil([&] { return recorder->done; }));
+        const int perPage = int(engineMatches(*document, 0, QStringLiteral("Word"), 0).size());
+        std::map<uint64_t, int> expected;
+        for (uint64_t i = 0; i < pages.size(); i += 2)
+            expected[i] = perPage;
+        EXPECT_EQ(recorder->matchesByPage, expected);
+        EXPECT_EQ(recorder->misplaced, 0);
+    }
 }
 
 // Pages keep a bounded number of text pages: past the limit the least recently used one not in

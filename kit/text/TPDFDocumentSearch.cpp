@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -33,6 +35,49 @@ std::shared_ptr<TPDFPage> transientPage(const std::shared_ptr<TPDFDocument>& doc
         const TPDFPage::SilentAnnotationLoad silent;
         page->initWithDocument(document, index);
     }
+    return page;
+}
+
+// The matches of each string in turn on the page, read through `page` itself; `keepGoing` is read
+// before each string and after every match. Engine queue.
+TPDFDocument::SelectionList textMatches(const std::shared_ptr<TPDFPage>& page, const QStringList& strings,
+                                        uint64_t options, const std::function<bool()>& keepGoing)
+{
+    TPDFDocument::SelectionList matches;
+    for (const QString& string : strings) {
+        if (!keepGoing())
+            break;
+        VTQPDFTextPageFind* find = page->beginFindString(string, 0, options);
+        while (auto match = page->nextFindString(find, page)) {
+            if (!keepGoing())
+                break;
+            matches.push_back(std::move(match));
+        }
+        page->cancelFindString(find);
+    }
+    return matches;
+}
+
+// One page searched through the document's object `own`, or else through a page object of the
+// search's own, kept only when it has matches and then without its text page. Engine queue.
+TPDFDocument::PageFindResult searchPage(const std::shared_ptr<TPDFDocument>& document, uint64_t index,
+                                        const std::shared_ptr<TPDFPage>& own,
+                                        const std::function<TPDFDocument::SelectionList(const std::shared_ptr<TPDFPage>&)>& matcher,
+                                        bool withText)
+{
+    TPDFDocument::PageFindResult page{index, {}, {}, own ? own : transientPage(document, index)};
+    if (page.page)
+        page.matches = matcher(page.page);
+    if (page.matches.empty()) {
+        page.page.reset();
+        return page;
+    }
+    // The searcher's text page is still loaded: reading it now costs no second extraction.
+    if (withText)
+        page.pageText = page.page->string().value_or(QString());
+    // It may become the document's page, without it.
+    if (!own)
+        page.page->releaseKeptContent();
     return page;
 }
 
@@ -108,77 +153,101 @@ private:
 
 }  // namespace
 
-std::vector<TPDFDocument::PageFindResult> TPDFDocument::searchPages(const QString& string, uint64_t options,
+std::vector<TPDFDocument::PageFindResult> TPDFDocument::searchPages(const PageMatcher& matcher,
                                                                  const std::function<bool()>& keepGoing,
                                                                  const std::function<void(uint64_t)>& pageStarted,
-                                                                 bool withText)
+                                                                 PageSearch kind)
 {
     std::vector<PageFindResult> result;
     auto self = shared_from_this();
-    const uint64_t version = m_pageListVersion;
+    uint64_t version = m_pageListVersion;
+    std::map<uint64_t, std::shared_ptr<TPDFPage>> made;
+    if (kind == PageSearch::Editing) {
+        const bool read = orlo::MainQueue::sync(
+            [&] {
+                version = m_pageListVersion;
+                for (const auto& [index, entry] : m_pages)
+                    if (entry.page)
+                        made.emplace(index, entry.page);
+            },
+            keepGoing);
+        if (!read)
+            return result;
+    }
     CTaskQueueManager::sharedManager()->submitSearchAsyncTask([&] {
         uint64_t i = 0;
         while (i < pageCount() && keepGoing()) {
             // Pages go to the engine queue in slices of a few milliseconds: one task per page
             // would spend much of the search waking threads, one task for all would keep every
             // other engine call waiting. Inside a slice the steps run inline, and the cancel
-            // flag is read before each page and after every match.
+            // flag is read before each page.
             onEngine([&] {
                 const auto sliceEnd = std::chrono::steady_clock::now() + kSlice;
                 do {
-                    PageFindResult page{i, {}, {}, transientPage(self, i)};
                     if (pageStarted)
                         pageStarted(i);
-                    const auto& searcher = page.page;
-                    VTQPDFTextPageFind* find = searcher ? searcher->beginFindString(string, 0, options) : nullptr;
-                    while (auto match = searcher ? searcher->nextFindString(find, searcher) : nullptr) {
-                        if (!keepGoing())
-                            break;
-                        page.matches.push_back(std::move(match));
-                    }
-                    if (searcher)
-                        searcher->cancelFindString(find);
-                    if (!page.matches.empty()) {
-                        // The searcher's text page is still loaded: reading it now costs no
-                        // second extraction. It may become the document's page, without it.
-                        if (withText)
-                            page.pageText = searcher->string().value_or(QString());
-                        searcher->releaseKeptContent();
+                    const auto own = made.find(i);
+                    auto page = searchPage(self, i, own == made.end() ? nullptr : own->second, matcher,
+                                           kind == PageSearch::TextWithPageText);
+                    if (!page.matches.empty())
                         result.push_back(std::move(page));
-                    }
                     ++i;
                 } while (i < pageCount() && keepGoing() && std::chrono::steady_clock::now() < sliceEnd);
             });
         }
     });
-    // The document's page list is the main thread's: the hits get their pages there. A search
-    // cancelled while the main thread is busy does not wait for it.
-    if (result.empty())
-        return result;
-    bool adopted = false;
-    if (orlo::MainQueue::sync([&] { adopted = adoptFoundPages(result, version); }, keepGoing) && adopted)
-        return result;
-    // Page objects that never became the document's go on the engine queue, as other searchers do.
-    onEngine([&] { result.clear(); });
-    return {};
+    // Page objects held here go on the engine queue, as the search's own do.
+    onEngine([&] { made.clear(); });
+    // The document's page list is the main thread's: the hits get their pages there.
+    if (!result.empty())
+        adoptFoundPages(result, version, keepGoing, kind == PageSearch::Editing ? matcher : nullptr);
+    return result;
 }
 
-bool TPDFDocument::adoptFoundPages(std::vector<PageFindResult>& pages, uint64_t version)
+bool TPDFDocument::adoptFoundPages(std::vector<PageFindResult>& pages, uint64_t version,
+                                   const std::function<bool()>& keepGoing, const PageMatcher& findAgain)
 {
-    if (version != m_pageListVersion)
+    std::vector<size_t> madeMeanwhile;
+    // The search's objects of those pages, let go here rather than on the main thread.
+    std::vector<std::shared_ptr<TPDFPage>> searchers;
+    bool adopted = false;
+    // A search given up while the main thread is busy does not wait for it.
+    orlo::MainQueue::sync(
+        [&] {
+            if (version != m_pageListVersion)
+                return;
+            adopted = true;
+            for (size_t k = 0; k < pages.size(); ++k) {
+                auto installed = installPageMadeInBackground(pages[k].pageIndex, pages[k].page);
+                if (installed == pages[k].page)
+                    continue;
+                madeMeanwhile.push_back(k);
+                searchers.push_back(std::exchange(pages[k].page, std::move(installed)));
+            }
+        },
+        keepGoing);
+    if (!adopted) {
+        // Page objects that never became the document's go on the engine queue, as other
+        // searchers do.
+        onEngine([&] { pages.clear(); });
         return false;
-    for (auto& page : pages) {
-        auto installed = installPageMadeInBackground(page.pageIndex, page.page);
-        if (installed == page.page)
-            continue;
-        // The document had made the page already: the matches are on its object.
-        for (const auto& match : page.matches) {
-            match->setPage(installed);
-            for (const auto& line : match->selectionsByLine())
-                line->setPage(installed);
-        }
-        page.page = std::move(installed);
     }
+    for (const size_t k : madeMeanwhile) {
+        PageFindResult& page = pages[k];
+        if (findAgain) {
+            page.matches = findAgain(page.page);
+            continue;
+        }
+        for (const auto& match : page.matches) {
+            match->setPage(page.page);
+            for (const auto& line : match->selectionsByLine())
+                line->setPage(page.page);
+        }
+    }
+    if (findAgain)
+        pages.erase(std::remove_if(pages.begin(), pages.end(), [](const PageFindResult& page) { return page.matches.empty(); }),
+                    pages.end());
+    onEngine([&] { searchers.clear(); });
     return true;
 }
 
@@ -189,8 +258,9 @@ std::optional<std::vector<TPDFDocument::SelectionList>> TPDFDocument::findString
     if (!string || !m_document)
         return std::nullopt;
     m_isFinding = true;
-    auto pages = searchPages(*string, options, [this] { return m_isFinding.load(); },
-                             everyPageOnMain(std::move(pageHandler)), false);
+    const auto keepGoing = [this] { return m_isFinding.load(); };
+    auto pages = searchPages([&](const std::shared_ptr<TPDFPage>& page) { return textMatches(page, {*string}, options, keepGoing); },
+                             keepGoing, everyPageOnMain(std::move(pageHandler)), PageSearch::Text);
     if (pages.empty())
         return std::nullopt;
     std::vector<SelectionList> result;
@@ -209,8 +279,9 @@ std::vector<TPDFDocument::PageFindResult> TPDFDocument::findString(const std::op
     if (!string || !m_document || (cancel && cancel->isCancelled()))
         return {};
     LatestPageOnMain progress(std::move(pageHandler));
-    auto pages = searchPages(*string, options, [cancel] { return !cancel || !cancel->isCancelled(); },
-                             [&progress](uint64_t index) { progress(index); }, true);
+    const auto keepGoing = [cancel] { return !cancel || !cancel->isCancelled(); };
+    auto pages = searchPages([&](const std::shared_ptr<TPDFPage>& page) { return textMatches(page, {*string}, options, keepGoing); },
+                             keepGoing, [&progress](uint64_t index) { progress(index); }, PageSearch::TextWithPageText);
     progress.flush();
     return pages;
 }
@@ -220,25 +291,7 @@ void TPDFDocument::beginFindString(const std::optional<QString>& string, uint64_
     if (!string || !m_document)
         return;
     m_isFinding = true;
-    auto self = shared_from_this();
-    post(self, [](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidBeginDocumentFind(doc); });
-    for (uint64_t i = 0; i < pageCount() && m_isFinding; ++i) {
-        post(self, [i](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidBeginPageFind(doc, i); });
-        auto page = pageAtIndex(i);
-        onEngine([&] {
-            auto searcher = transientPage(self, i);
-            VTQPDFTextPageFind* find = searcher ? searcher->beginFindString(string, 0, options) : nullptr;
-            while (auto match = searcher ? searcher->nextFindString(find, page) : nullptr) {
-                if (!m_isFinding)
-                    break;
-                post(self, [match](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidFindMatch(doc, *match); });
-            }
-            if (searcher)
-                searcher->cancelFindString(find);
-        });
-        post(self, [i](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidEndPageFind(doc, i); });
-    }
-    post(self, [](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidEndDocumentFind(doc); });
+    tellFindsOfStrings({*string}, options, m_pageListVersion);
 }
 
 void TPDFDocument::beginFindStrings(const std::optional<QStringList>& strings, uint64_t options)
@@ -252,26 +305,34 @@ void TPDFDocument::beginFindStrings(const std::optional<QStringList>& strings, u
     // Set before the search is queued, so that a cancel made right after this call is not undone
     // when the search starts.
     m_isFinding = true;
-    queue->async([self, strings = *strings, options] {
-        post(self, [](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidBeginDocumentFind(doc); });
-        for (uint64_t i = 0; i < self->pageCount() && self->m_isFinding; ++i) {
-            post(self, [i](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidBeginPageFind(doc, i); });
-            auto page = self->pageAtIndex(i);
-            for (const QString& string : strings) {
-                if (!self->m_isFinding || !page)
-                    break;
-                VTQPDFTextPageFind* find = page->beginFindString(string, 0, options);
-                while (auto match = page->nextFindString(find, page)) {
-                    if (!self->m_isFinding)
-                        break;
-                    post(self, [match](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidFindMatch(doc, *match); });
-                }
-                page->cancelFindString(find);
-            }
-            post(self, [i](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidEndPageFind(doc, i); });
-        }
-        post(self, [](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidEndDocumentFind(doc); });
+    queue->async([self, strings = *strings, options, version = m_pageListVersion.load()] {
+        self->tellFindsOfStrings(strings, options, version);
     });
+}
+
+void TPDFDocument::tellFindsOfStrings(const QStringList& strings, uint64_t options, uint64_t version)
+{
+    auto self = shared_from_this();
+    const auto keepGoing = [this] { return m_isFinding.load(); };
+    const PageMatcher matcher = [&](const std::shared_ptr<TPDFPage>& page) {
+        return textMatches(page, strings, options, keepGoing);
+    };
+    post(self, [](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidBeginDocumentFind(doc); });
+    for (uint64_t i = 0; i < pageCount() && keepGoing(); ++i) {
+        post(self, [i](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidBeginPageFind(doc, i); });
+        std::vector<PageFindResult> found;
+        onEngine([&] {
+            if (auto page = searchPage(self, i, nullptr, matcher, false); !page.matches.empty())
+                found.push_back(std::move(page));
+        });
+        if (!found.empty() && adoptFoundPages(found, version, keepGoing, nullptr))
+            for (const auto& match : found.front().matches)
+                post(self, [match, page = found.front().page](TPDFDocumentDelegate& d, TPDFDocument& doc) {
+                    d.documentDidFindMatch(doc, *match);
+                });
+        post(self, [i](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidEndPageFind(doc, i); });
+    }
+    post(self, [](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidEndDocumentFind(doc); });
 }
 
 std::shared_ptr<TPDFSelection> TPDFDocument::findString(const std::optional<QString>& string,
