@@ -246,13 +246,19 @@ void ZQNSearchHanddler::runOnQueue(const std::shared_ptr<Request>& request)
         };
         std::vector<TPDFDocument::PageFindResult> pages;
         if (request->editing) {
-            for (auto& list : editing->findEditAllPageString(*document, key, request->options, pageHandler)) {
-                auto page = list.empty() ? nullptr : list.front()->page();
-                if (!page)
-                    continue;
-                const uint64_t index = document->indexForPage(page);
-                pages.push_back({index, std::move(list), QString(), std::move(page)});
-            }
+            auto lists = editing->findEditAllPageString(*document, key, request->options, pageHandler);
+            // The page list the hits' indices are read from is the main thread's.
+            orlo::MainQueue::sync(
+                [&] {
+                    for (auto& list : lists) {
+                        auto page = list.empty() ? nullptr : list.front()->page();
+                        if (!page)
+                            continue;
+                        const uint64_t index = document->indexForPage(page);
+                        pages.push_back({index, std::move(list), QString(), std::move(page)});
+                    }
+                },
+                [token = request->token] { return !token || !token->isCancelled(); });
         } else {
             pages = document->findString(key, request->options, request->token, pageHandler);
         }
