@@ -2,7 +2,8 @@
 // every save (the one that writes, Save As and the Save of an unchanged document that writes
 // nothing) and after a guide or a pop-up over the page put away with a click, the keys the X server hands on (Page Down,
 // Space) reach the page at once, without a click. A window brought forward keeps its own windows
-// above it: its guide lowest, its sheets on top.
+// above it: its guide lowest, its sheets on top. A click on a window with a sheet up leaves the
+// keys with the sheet, or with the chooser the sheet opened.
 
 #include "MenuTestSupport.h"
 
@@ -14,10 +15,14 @@
 #include "userfeedback/ZQGuideInfo.h"
 #include "userfeedback/ZQGuideViews.h"
 #include "view/TPDFScrollView.h"
+#include "widgets/base/ZQSheet.h"
+#include "widgets/base/ZQTextFieldSheetController.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -35,7 +40,8 @@ protected:
     static bool type(const QString& keys)
     {
         QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+        xdotool.start(QStringLiteral("xdotool"),
+                      QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys.split(QLatin1Char(' ')));
         return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
     }
     // The document shown in the test's window, which is active, with the keyboard on its pages;
@@ -82,6 +88,60 @@ protected:
     }
     QProcess manager;
 };
+
+TEST_F(SaveFocusTest, AClickOnTheDocumentLeavesTheKeysWithItsSheet)
+{
+    const auto document = openInWindow(makePdf("sheet.pdf", 12));
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(pagesWithKeyboard(document));
+    const std::shared_ptr<ZQMainViewController> tab = document->mainViewControllerObject();
+    QWidget* host = window->window();
+    const int tabs = window->browser()->tabCount();
+    // The folder chooser the convert window opens: a window-modal dialog of the sheet.
+    const auto chooserOver = [](QWidget* sheet) {
+        auto* chooser = new QFileDialog(sheet);
+        chooser->setAttribute(Qt::WA_DeleteOnClose);
+        chooser->setFileMode(QFileDialog::Directory);
+        chooser->setOption(QFileDialog::DontUseNativeDialog);
+        chooser->setWindowModality(Qt::WindowModal);
+        chooser->open();
+        return chooser;
+    };
+    for (const bool withChooser : {false, true}) {
+        SCOPED_TRACE(withChooser ? "a folder chooser over the go-to-page sheet" : "the go-to-page sheet");
+        tab->gotoPage();
+        ZQTextFieldSheetController* pageSheet = ZQTextFieldSheetController::current();
+        ASSERT_TRUE(pageSheet);
+        QWidget* sheet = pageSheet->window();
+        ASSERT_EQ(ZQSheet::attachedSheet(host), sheet);
+        QWidget* front = withChooser ? chooserOver(sheet) : sheet;
+        QLineEdit* field = withChooser ? front->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : pageSheet->textField.data();
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == front && front->windowHandle()->isExposed(); }, 5000));
+        field->setFocus();
+        field->clear();
+
+        // Beside the sheet, on the document's side bar.
+        const QPoint at = host->mapToGlobal(QPoint(40, host->height() - 60));
+        QProcess click;
+        click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                                QStringLiteral("click"), QStringLiteral("1")});
+        ASSERT_TRUE(click.waitForFinished(10000));
+        ASSERT_TRUE(type("4 2"));
+        EXPECT_TRUE(waitUntil([&] { return field->text() == "42"; }, 5000)) << field->text().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == front && field->hasFocus(); }, 5000))
+            << QApplication::activeWindow();
+        EXPECT_EQ(window->browser()->tabCount(), tabs);
+        EXPECT_FALSE(document->isDocumentEdited());
+
+        if (withChooser) {
+            front->close();
+            ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == sheet; }, 5000));
+        }
+        ZQSheet::endSheet(host, sheet);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host; }, 5000));
+    }
+}
 
 // A bare X server, as a session without a window manager has it: nobody hands the focus on when
 // a window that had it goes.

@@ -2,6 +2,7 @@
 
 #include "platform/Document.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
@@ -9,11 +10,57 @@
 namespace ZQSheet {
 namespace {
 
+// The window of `sheet` that has the keyboard while it is up: the sheet of a sheet, or a modal
+// window of its own, as its folder chooser.
+QWidget* frontWindowOf(QWidget* sheet)
+{
+    QWidget* front = sheet;
+    while (QWidget* inner = attachedSheet(front))
+        front = inner;
+    QWidget* modal = QApplication::activeModalWidget();
+    for (QWidget* owner = modal ? modal->parentWidget() : nullptr; owner; owner = owner->parentWidget())
+        if (owner == front)
+            return modal;
+    return front;
+}
+
+// A click on the parent (or on the sheet under its own chooser) makes a window manager give that
+// window the keyboard, whose widgets Qt then keeps from it: the window in front takes it back,
+// with its own focus.
+class ParentWatcher : public QObject {
+public:
+    ParentWatcher(QWidget* parent, QWidget* sheet) : QObject(parent), m_sheet(sheet)
+    {
+        parent->installEventFilter(this);
+        sheet->installEventFilter(this);
+    }
+    ~ParentWatcher() override
+    {
+        if (m_sheet)
+            m_sheet->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowActivate || !m_sheet || !m_sheet->isVisible())
+            return false;
+        QWidget* front = frontWindowOf(m_sheet);
+        if (front != watched) {
+            front->raise();
+            front->activateWindow();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_sheet;
+};
+
 struct Record {
     QPointer<QWidget> parent;
     Ended ended;
     QMetaObject::Connection sheetGone;
     QMetaObject::Connection parentGone;
+    QPointer<ParentWatcher> parentWatcher;
 };
 
 QHash<const QWidget*, Record>& records()
@@ -32,6 +79,7 @@ void finish(const QWidget* sheet, int response)
     records().erase(found);
     QObject::disconnect(record.sheetGone);
     QObject::disconnect(record.parentGone);
+    delete record.parentWatcher.data();
     if (record.parent)
         orlo::Sheets::end(record.parent.data());
     if (record.ended)
@@ -68,6 +116,7 @@ bool beginSheet(QWidget* parent, QWidget* sheet, Ended ended)
     record.ended = std::move(ended);
     record.sheetGone = QObject::connect(sheet, &QObject::destroyed, [sheet] { finish(sheet, kModalResponseStop); });
     record.parentGone = QObject::connect(window, &QObject::destroyed, [sheet] { finish(sheet, kModalResponseStop); });
+    record.parentWatcher = new ParentWatcher(window, sheet);
     records().insert(sheet, std::move(record));
     orlo::Sheets::begin(window);
 
