@@ -4,6 +4,7 @@
 #include "browser/ZQBrowserWindowController.h"
 #include "document/ZQMainDocument.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/Document.h"
 #include "platform/DocumentController.h"
 #include "platform/ResponderChain.h"
 #include "shell/ZQAppStringsAndEvents.h"
@@ -167,6 +168,13 @@ public:
     }
 };
 
+// While a sheet is up on a window, its bar's items act on nothing: the window and its document
+// are the sheet's until it ends.
+bool sheetHolds(const QWidget* window)
+{
+    return window && orlo::Sheets::hasSheet(window);
+}
+
 // The chain of a focus widget of the window (none: the window's document and the application).
 Chain chainWithFocus(QWidget* window, QWidget* focus)
 {
@@ -279,6 +287,8 @@ void validateMenu(QMenu& menu, const QList<orlo::Responder*>& chain)
 
 bool dispatch(QAction& action, QWidget* window)
 {
+    if (sheetHolds(window))
+        return false;
     const Chain chain = chainFor(window);
     return orlo::ResponderChain::perform(chain.links, action);
 }

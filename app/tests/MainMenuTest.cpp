@@ -28,6 +28,7 @@
 #include "tools/ZQTools.h"
 #include "userfeedback/ZQWhatsNewLeftView.h"
 #include "userfeedback/ZQWhatsNewWindowController.h"
+#include "widgets/base/ZQSheet.h"
 #include "widgets/base/ZQTextFieldSheetController.h"
 #include "print/ZQPrintLayoutWindow.h"
 #include "widgets/ZQPasswordInputWindow.h"
@@ -706,6 +707,40 @@ TEST_F(MainMenuTest, MenuKeysReachTheWindowOfANotesPopUp)
     const auto saved = reread->pageAtIndex(0)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved.front()->contents(), "saved");
+}
+
+// While a sheet is up on the window, its bar's items act on nothing, those that need no document
+// (New Tab) as those of the document.
+TEST_F(MainMenuTest, WhileASheetIsUpTheWindowsItemsDoNothing)
+{
+    const auto document = showDocument(makePdf("sheet.pdf", 3));
+    ASSERT_TRUE(document);
+    ZQMainViewController* tab = document->mainViewControllerObject().get();
+    TPDFListView* view = tab->listView();
+    ASSERT_TRUE(view);
+    QWidget* host = window->window();
+    QWidget sheet;
+    sheet.resize(200, 80);
+    ASSERT_TRUE(ZQSheet::beginSheet(host, &sheet, {}));
+    const int tabs = window->browser()->tabCount();
+    struct Case {
+        const char* action;
+        int tag;
+    };
+    const Case cases[] = {{"menuItemAction_NewTab:", 0}, {"menuItemAction_Zoom:", 3}, {"menuItemAction_Presentation:", 0},
+                          {"addBookmark:", 0},           {"saveDocumentAs:", 0},     {"menuItemAction_GotoPage:", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        targets->calls.clear();
+        EXPECT_FALSE(click(c.action, c.tag));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(targets->calls.isEmpty());
+        EXPECT_EQ(window->browser()->tabCount(), tabs);
+        EXPECT_EQ(ZQSheet::attachedSheet(host), &sheet);
+    }
+
+    ZQSheet::endSheet(host, &sheet);
+    EXPECT_TRUE(click("menuItemAction_NewTab:")) << "the items act again once it ends";
 }
 
 // Redo answers both keys a Linux desktop uses for it, Ctrl+Y among them (content editing too
