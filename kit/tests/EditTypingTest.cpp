@@ -223,22 +223,28 @@ TEST_F(EditTyping, UpAndDownCodesAcrossParagraphs)
     EXPECT_EQ(firstText(), "ab\r\ncdHello world#");
 }
 
-TEST_F(EditTyping, HomeAndEndGoToTheEndsOfTheCaretsLine)
+TEST_F(EditTyping, HomeAndEndGoToTheEndsOfTheCaretsLineAndWithCtrlOfTheText)
 {
     // In "ab" / "cdHello world", from a caret in either paragraph: End stops after the line's
-    // last character, not in the paragraph after it; Shift selects up to there.
+    // last character, not in the paragraph after it; Shift selects up to there. With Ctrl the
+    // keys go to the ends of the whole text.
     struct Case {
         const char* name;
         int moves;  // Right presses from the start of the text
         int key;
+        Qt::KeyboardModifiers modifiers;
         const char* typedAt;
         const char* extended;  // the selection of Shift with the key; none to leave out
     };
     const Case cases[] = {
-        {"end of a paragraph with one after it", 1, Qt::Key_End, "ab#\r\ncdHello world", nullptr},
-        {"end of the last paragraph", 5, Qt::Key_End, "ab\r\ncdHello world#", "Hello world"},
-        {"begin of the last paragraph", 5, Qt::Key_Home, "ab\r\n#cdHello world", "cd"},
-        {"begin of the first paragraph", 1, Qt::Key_Home, "#ab\r\ncdHello world", nullptr},
+        {"end of a paragraph with one after it", 1, Qt::Key_End, {}, "ab#\r\ncdHello world", nullptr},
+        {"end of the last paragraph", 5, Qt::Key_End, {}, "ab\r\ncdHello world#", "Hello world"},
+        {"begin of the last paragraph", 5, Qt::Key_Home, {}, "ab\r\n#cdHello world", "cd"},
+        {"begin of the first paragraph", 1, Qt::Key_Home, {}, "#ab\r\ncdHello world", nullptr},
+        {"end of the text from the first paragraph", 1, Qt::Key_End, Qt::ControlModifier, "ab\r\ncdHello world#",
+         "b\r\ncdHello world"},
+        {"begin of the text from the last paragraph", 5, Qt::Key_Home, Qt::ControlModifier, "#ab\r\ncdHello world",
+         "ab\r\ncd"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,7 +256,7 @@ TEST_F(EditTyping, HomeAndEndGoToTheEndsOfTheCaretsLine)
             caretAtStart();
             for (int i = 0; i < c.moves; ++i)
                 key(Qt::Key_Right);
-            key(c.key, extend ? Qt::ShiftModifier : Qt::NoModifier);
+            key(c.key, c.modifiers | (extend ? Qt::ShiftModifier : Qt::NoModifier));
             if (extend) {
                 EXPECT_EQ(selected(), c.extended);
             } else {

@@ -1,7 +1,7 @@
 // Keys and typed text in the page editing view: the owning view sees every key first, Ctrl+A
-// selects all, arrows, Home and End move the caret (Shift extends the selection), Backspace
-// and Delete delete, and printable and committed input-method text is typed into the engine's
-// text.
+// selects all, arrows, Home and End move the caret (to the line's ends, with Ctrl to the text's;
+// Shift extends the selection), Backspace and Delete delete, and printable and committed
+// input-method text is typed into the engine's text.
 #include "editing/model/TPDFEditArea.h"
 #include "editing/view/TPDFEditAreaRecords.h"
 #include "editing/view/TPDFEditBeep.h"
@@ -107,10 +107,12 @@ void TPDFEditPageTextWidget::keyPressEvent(QKeyEvent* event)
         }
     switch (event->key()) {
     case Qt::Key_Home:
-        jumpLoction(0, extend);
-        return;
     case Qt::Key_End:
-        jumpLoction(1, extend);
+        // Home and End keep to the caret's line; with Ctrl they go to the ends of the text.
+        if (event->modifiers() & Qt::ControlModifier)
+            jumpToTextEnd(event->key() == Qt::Key_End, extend);
+        else
+            jumpLoction(event->key() == Qt::Key_Home ? 0 : 1, extend);
         return;
     case Qt::Key_Backspace:
         deleteBackward();

@@ -287,7 +287,9 @@ struct Location {
 };
 
 #define VTQ_STEP(call) [](const VTQPDFEditTextArea* a, const VTQPDFEditCharPlace& p) { return a->call(p); }
-// Codes 0 to 9; any other code is 0.
+// Codes 0 to 9; any other code is 0. After them the ends of the whole text, which no code
+// names (Ctrl+Home and Ctrl+End).
+constexpr size_t kCodes = 10, kTextBegin = 10, kTextEnd = 11;
 const Location kLocations[] = {
     {VTQ_STEP(GetLineBeginCharPlace), false, true},     // 0 line begin
     {VTQ_STEP(GetLineEndCharPlace), false, false},      // 1 line end
@@ -299,6 +301,8 @@ const Location kLocations[] = {
     {VTQ_STEP(GetNextCharPlace), true, false},          // 7 next character
     {VTQ_STEP(GetUpCharPlace), false, true},            // 8 line above
     {VTQ_STEP(GetDownCharPlace), true, false},          // 9 line below
+    {[](const VTQPDFEditTextArea* a, const VTQPDFEditCharPlace&) { return a->GetBeginCharPlace(); }, false, true},
+    {[](const VTQPDFEditTextArea* a, const VTQPDFEditCharPlace&) { return a->GetEndCharPlace(); }, false, false},
 };
 #undef VTQ_STEP
 
@@ -306,13 +310,23 @@ const Location kLocations[] = {
 
 void TPDFEditPageTextWidget::jumpLoction(int64_t location, bool isSelectRanage)
 {
+    jumpBy(location >= 0 && location < (int64_t)kCodes ? (size_t)location : 0, isSelectRanage);
+}
+
+void TPDFEditPageTextWidget::jumpToTextEnd(bool end, bool extend)
+{
+    jumpBy(end ? kTextEnd : kTextBegin, extend);
+}
+
+void TPDFEditPageTextWidget::jumpBy(size_t location, bool isSelectRanage)
+{
     const auto area = firstEditingArea();
     VTQPDFEditTextArea* text = isEditingPage(page()) && area ? textOf(area->editArea()) : nullptr;
     if (!text) {
         TPDFEditBeep::beep();
         return;
     }
-    const Location& jump = kLocations[location >= 0 && location <= 9 ? location : 0];
+    const Location& jump = kLocations[location];
     VTQPDFEditCharItem target;
     VTQPDFEditCharPlace anchor;
     if (m_selectCharItem) {

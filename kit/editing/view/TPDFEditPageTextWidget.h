@@ -204,6 +204,9 @@ public:
     bool createEmptyStringBounds(const QRectF& rect, const QVariantMap& attributes) override;
     bool createStringBounds(const QRectF& rect, const CEditAttributes& attributes) override;
     void jumpLoction(int64_t location, bool isSelectRanage) override;
+    // Ctrl+Home and Ctrl+End: the caret to the start or end of the whole text, or the selection
+    // extended there.
+    void jumpToTextEnd(bool end, bool extend);
 
     // --- text attributes and opacity (TPDFEditPageAttributes.cpp) ---
     double currentSelectionFontSizeWithTextArea(const Area& area) override;
@@ -314,6 +317,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // A move by a row of the table of location codes and text ends.
+    void jumpBy(size_t location, bool isSelectRanage);
     std::shared_ptr<TPDFEditingConfig> config() const;
     double zoom() const;
     std::shared_ptr<TPDFEditArea> firstEditingArea() const;
