@@ -125,6 +125,7 @@ _VTQ_RECT VTQPDFEditArrange::RearrangeSections(VTQPDFEditCharRange range, bool g
             const bool hadLines = !rotated && !section.lines.empty();
             const VTQPDFEditTextLine before[2] = {hadLines ? section.lines.front() : VTQPDFEditTextLine(),
                                                   hadLines ? section.lines.back() : VTQPDFEditTextLine()};
+            const bool oneLine = hadLines && section.lines.size() == 1;
             const float topBefore = section.frame.top, bottomBefore = section.frame.bottom;
             VTQPDFEditTypeset typeset;
             typeset.originX = x;
@@ -139,6 +140,13 @@ _VTQ_RECT VTQPDFEditArrange::RearrangeSections(VTQPDFEditCharRange range, bool g
             typeset.section = &section;
             typeset.SetProvider(m_provider);
             section.frame = typeset.Typeset();
+            if (oneLine && section.lines.size() > 1 && columnLeft > 0 && columnLeft < x) {
+                // A one-line paragraph that now wraps continues at its column's edge, its first
+                // line indented as far as it stood in.
+                section.indentation += x - columnLeft;
+                typeset.originX = columnLeft;
+                section.frame = typeset.Typeset();
+            }
             if (hadLines && !section.lines.empty()) {
                 // Metrics measured on the page and those of typesetting differ a little: the
                 // paragraph's first baseline moves with its top, and the paragraph below moves

@@ -41,6 +41,9 @@ public:
     // Where the column's lines end, which a paragraph wraps at however short its own lines are;
     // 0 to wrap a growing paragraph at the page's margin.
     float columnRight = 0;
+    // Where the lines of a one-line paragraph that wraps continue, left of its first line, which
+    // keeps its place; 0 to continue at the first line's start.
+    float columnLeft = 0;
     bool fixedWidth = false;
 
     _VTQ_RECT RearrangeSections(VTQPDFEditCharRange range, bool grow, bool fit);

@@ -480,6 +480,11 @@ bool VTQPDFEditPage::MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& befor
 
 namespace {
 
+// Lines whose text starts this near start at one edge.
+constexpr float kSameEdge = 0.5f;
+// The widest indent, in ems, of a paragraph's first line.
+constexpr float kMostIndent = 3.0f;
+
 // Whether a line holds a gap between two glyphs as wide as a tab's: a row of a table, whose
 // columns are set apart by more than a word space.
 bool hasTabGap(const VTQPDFEditTextSection& section, const VTQPDFEditTextLine& line)
@@ -564,6 +569,76 @@ float VTQPDFEditPage::GetColumnRight(VTQPDFEditArea* area) const
         right = std::min(right.value_or(margin), *beside - em);
     }
     return right ? std::max(*right, frame.right) : 0;
+}
+
+namespace {
+
+// Where a line's text starts: its first run, which an indent sets in from the line's origin.
+float textLeft(const VTQPDFEditTextLine& line)
+{
+    float left = line.origin.x;
+    if (!line.runs.empty()) {
+        left = line.runs.front().origin.x;
+        for (const VTQPDFEditTextRun& run : line.runs)
+            left = std::min(left, run.origin.x);
+    }
+    return left;
+}
+
+// Where the lines after a paragraph's first start.
+float continuationLeft(const VTQPDFEditTextSection& section)
+{
+    float left = std::numeric_limits<float>::infinity();
+    for (size_t l = 1; l < section.lines.size(); ++l)
+        if (!section.lines[l].runs.empty())
+            left = std::min(left, textLeft(section.lines[l]));
+    return left;
+}
+
+}  // namespace
+
+float VTQPDFEditPage::GetColumnLeft(VTQPDFEditArea* area) const
+{
+    VTQPDFEditTextArea* text = area ? area->AsTextArea() : nullptr;
+    const VTQPDFEditTextBlock* block = text ? text->GetTextBlock() : nullptr;
+    if (!block || block->GetRotation() != 0 || block->CountSections() != 1)
+        return 0;
+    const VTQPDFEditTextSection& own = *block->GetSeciont(0);
+    if (own.rotation != 0 || own.lines.size() != 1 || own.lines.front().runs.empty())
+        return 0;
+    const float start = textLeft(own.lines.front());
+    const float em = own.lines.front().font_size;
+    const _VTQ_RECT frame = area->GetFrame();
+    // The nearest paragraph that starts as this one does, else the nearest one wrapped at the
+    // column's measure, whose first line this one's indent may be.
+    struct Found {
+        float apart = std::numeric_limits<float>::infinity();
+        float left = 0;
+    } alike, measure;
+    for (const auto& other : m_areas) {
+        VTQPDFEditTextArea* candidate = other.get() == area ? nullptr : other->AsTextArea();
+        const VTQPDFEditTextBlock* b = candidate ? candidate->GetTextBlock() : nullptr;
+        if (!b || b->GetRotation() != 0)
+            continue;
+        for (int32_t s = 0; s < b->CountSections(); ++s) {
+            const VTQPDFEditTextSection& section = *b->GetSeciont(s);
+            const _VTQ_RECT& f = section.frame;
+            if (section.rotation != 0 || section.lines.size() < 2 || section.lines.front().runs.empty() ||
+                std::min(f.right, frame.right) - std::max(f.left, frame.left) <= 0.5f)
+                continue;
+            const float left = continuationLeft(section);
+            const float apart = std::max({f.bottom - frame.top, frame.bottom - f.top, 0.0f});
+            Found& found = std::fabs(textLeft(section.lines.front()) - start) <= kSameEdge ? alike : measure;
+            if (&found == &measure && (!fillsItsMeasure(section) || !(left < start - kSameEdge) ||
+                                       start - left > kMostIndent * em))
+                continue;
+            if (apart < found.apart)
+                found = {apart, left};
+        }
+    }
+    // A list item continues as the items beside it do, under its text when theirs hang.
+    const Found& found = alike.apart < std::numeric_limits<float>::infinity() ? alike : measure;
+    return found.apart < std::numeric_limits<float>::infinity() && found.left < start - kSameEdge ? found.left : 0;
 }
 
 VTQPDFEditArea* VTQPDFEditPage::GetEditAreaAtPos(float x, float y) const

@@ -76,6 +76,7 @@ void VTQPDFEditTextArea::rebuild(const VTQPDFEditCharRange& range, int position,
         arrange.pageRight = m_page->GetBounds().right;
         arrange.pageMargin = kPageMargin;
         arrange.columnRight = m_editPage ? m_editPage->GetColumnRight(this) : 0;
+        arrange.columnLeft = m_editPage ? m_editPage->GetColumnLeft(this) : 0;
         arrange.RearrangeSections(range, lineBlock, fit);
     } else {
         for (int32_t s = std::max(range.begin_pos.section_index, 0);

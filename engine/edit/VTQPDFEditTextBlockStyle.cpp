@@ -223,7 +223,7 @@ int32_t VTQPDFEditTextBlock::SetIndentation(const VTQPDFEditCharPlace& place, fl
         return 0;
     // Truncated toward zero; a distance no page can hold is kept at the largest whole number.
     float bounded = std::isfinite(value) ? std::clamp(value, -2.0e9f, 2.0e9f) : 0.0f;
-    m_sections[(size_t)place.section_index].indentation = (int32_t)bounded;
+    m_sections[(size_t)place.section_index].indentation = (float)(int32_t)bounded;
     return 1;
 }
 
@@ -234,7 +234,7 @@ int32_t VTQPDFEditTextBlock::GetIndentation(const VTQPDFEditCharPlace& place) co
 
 float VTQPDFEditTextBlock::GetIndentationWithDistance(const VTQPDFEditCharPlace& place) const
 {
-    return validSection(place.section_index) ? (float)m_sections[(size_t)place.section_index].indentation : 0.0f;
+    return validSection(place.section_index) ? m_sections[(size_t)place.section_index].indentation : 0.0f;
 }
 
 void VTQPDFEditTextBlock::SetBlockAligning(VTQPDFEditTextSection::AlignType type)

@@ -299,7 +299,7 @@ bool VTQPDFEditTextSection::SetIndentation(int32_t n)
 {
     if (n < 0 || chars.empty())
         return false;
-    indentation = (int32_t)((chars[0].width + chars[0].character_spacing) * (float)n);
+    indentation = (float)(int32_t)((chars[0].width + chars[0].character_spacing) * (float)n);
     return true;
 }
 
@@ -310,7 +310,7 @@ int32_t VTQPDFEditTextSection::GetIndentation() const
     float unit = chars[0].width + chars[0].character_spacing;
     if (!(unit > 0))
         return 0;
-    int32_t a = (int32_t)((float)indentation / unit * 10);
+    int32_t a = (int32_t)(indentation / unit * 10);
     return a / 10 + (a % 10 >= 6 ? 1 : 0);
 }
 

@@ -35,7 +35,7 @@ public:
     bool leading_flag = false;
     int32_t spare = 0;
     float after_leading = 0;
-    int32_t indentation = 0;
+    float indentation = 0;  // how far in from the paragraph's edge its first line starts
     int32_t first_style = 0;
     _VTQ_RECT frame;
     int32_t section_index = 0;

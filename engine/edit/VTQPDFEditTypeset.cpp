@@ -245,7 +245,7 @@ void VTQPDFEditTypeset::SplitLines(bool measure)
 
         bool fits = true;
         if (limit > 0) {
-            float indent = firstLine ? (float)sec.indentation : 0.0f;
+            float indent = firstLine ? sec.indentation : 0.0f;
             fits = originX + lineWidth + advance + indent <= limit + ch.character_spacing;
         }
         if (fits) {
@@ -319,7 +319,7 @@ void VTQPDFEditTypeset::OutputLines()
         if (rotated)
             line.origin = line.matrix.turn(line.origin, pivot);
         line.runs.clear();
-        float t = l == 0 ? (float)sec.indentation : 0.0f;
+        float t = l == 0 ? sec.indentation : 0.0f;
 
         auto placeOf = [&](float x, const VTQTextChar& ch) {
             float y = baseline + ch.rise;

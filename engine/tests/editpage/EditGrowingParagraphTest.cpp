@@ -517,3 +517,119 @@ TEST(EditGrowingParagraphTest, AOneLineParagraphThatGrowsWrapsShortOfTheNextColu
         EXPECT_EQ(wordsOverWords(saved, 1), std::vector<std::string>{});
     }
 }
+
+namespace {
+
+// Where the lines of the page's text start, top first, from the line whose words begin with the
+// head down to the one that ends with the last word.
+std::vector<float> lineStarts(const std::filesystem::path& pdf, int page, const std::string& head, const std::string& last)
+{
+    std::vector<float> starts;
+    bool inside = false;
+    for (const PopplerLine& line : popplerLines(pdf, page)) {
+        if (line.words.empty())
+            continue;
+        inside = inside || line.joined().rfind(head, 0) == 0;
+        if (!inside)
+            continue;
+        starts.push_back(line.words.front().xMin);
+        if (line.words.back().text == last)
+            break;
+    }
+    return starts;
+}
+
+VTQPDFEditCharPlace typeKeys(VTQPDFEditTextArea* area, VTQPDFEditCharPlace at, const std::string& text)
+{
+    for (char key : text)
+        at = area->InsertText(at, std::string(1, key).c_str(), 1, true).place;
+    return at;
+}
+
+}  // namespace
+
+// A one-line paragraph that wraps keeps its first line where it stood and continues where the
+// column's lines do: as the paragraphs that start as it does continue, else at the lines of the
+// paragraph wrapped at the column's measure, a few ems left of it at most.
+TEST(EditGrowingParagraphTest, AOneLineParagraphThatWrapsContinuesAtItsColumnsLeftEdge)
+{
+    // Courier, 10 points: a place is 6 points wide; the column runs from 50 to 290.
+    const std::string indented = "BT /F3 10 Tf 68 712 Td (Aardvarks wander over the wide plains) Tj ET\n"
+                                 "BT /F3 10 Tf 50 700 Td (and look for termites and ants while the) Tj ET\n"
+                                 "BT /F3 10 Tf 50 688 Td (evening light slowly fades away and then) Tj ET\n"
+                                 "BT /F3 10 Tf 50 676 Td (night falls.) Tj ET\n";
+    const std::string flush = "BT /F3 10 Tf 50 700 Td (Aardvarks wander over the wide dry plain) Tj ET\n"
+                              "BT /F3 10 Tf 50 688 Td (and look for termites and ants while the) Tj ET\n"
+                              "BT /F3 10 Tf 50 676 Td (evening light slowly fades away.) Tj ET\n";
+    const std::string hanging = "BT /F3 10 Tf 50 700 Td (Aardvarks wander over the wide dry plain) Tj ET\n"
+                                "BT /F3 10 Tf 68 688 Td (the ants and termites in their mounds) Tj ET\n"
+                                "BT /F3 10 Tf 68 676 Td (the ants and termites in their mounds) Tj ET\n"
+                                "BT /F3 10 Tf 68 664 Td (fade away.) Tj ET\n";
+    struct Case {
+        const char* name;
+        std::string above;
+        float start;  // of the one-line paragraph
+        float continues;  // where its new lines start
+    };
+    const Case cases[] = {
+        {"an indented paragraph above starts where it does", indented, 68, 50},
+        {"a paragraph above wrapped at the measure, flush with the column", flush, 68, 50},
+        {"a paragraph above whose lines hang at its start", hanging, 68, 68},
+        {"far in from the paragraph above", flush, 110, 110},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        std::ostringstream s;
+        s << c.above << "BT /F3 10 Tf " << c.start << " 616 Td (A short line ends here.) Tj ET\n";
+        const auto source = makeTextPdf(folder, "column.pdf", s.str());
+        auto page = openForEditing(source);
+        VTQPDFEditCharRange r;
+        VTQPDFEditTextArea* area = page->findWord("here.", r);
+        ASSERT_NE(area, nullptr);
+        const _VTQ_RECT was = area->GetFrame();
+        typeKeys(area, r.end_pos, " And then it runs on with many more words.");
+        const auto saved = folder.file("grown.pdf");
+        ASSERT_TRUE(page->save(saved));
+        SCOPED_TRACE(layoutText(saved));
+        const std::vector<float> starts = lineStarts(saved, 1, "Ashort", "words.");
+        ASSERT_GE(starts.size(), 2u);
+        EXPECT_NEAR(starts[0], c.start, 0.05);
+        for (size_t l = 1; l < starts.size(); ++l)
+            EXPECT_NEAR(starts[l], c.continues, 0.05) << "line " << l;
+        EXPECT_EQ(wordsPast(saved, 290.5f), std::vector<std::string>{});
+        EXPECT_EQ(wordsOverWords(saved, 1), std::vector<std::string>{});
+        while (page->edit->CanUndo())
+            page->edit->Undo();
+        const _VTQ_RECT undone = area->GetFrame();
+        EXPECT_NEAR(undone.left, was.left, 0.01);
+        EXPECT_NEAR(undone.right, was.right, 0.01);
+    }
+}
+
+// So in a real manual: TeX's one-line paragraph, indented as every paragraph is, continues at
+// the column's left edge where the continuation lines of the paragraphs round it start.
+TEST(EditGrowingParagraphTest, TeXsIndentedOneLineParagraphContinuesWhereTheParagraphsRoundItDo)
+{
+    if (!std::filesystem::exists(kIntro))
+        GTEST_SKIP() << kIntro << " is not installed";
+    FixtureFolder folder;
+    auto page = openForEditing(kIntro, 38);
+    VTQPDFEditCharRange r;
+    VTQPDFEditTextArea* area = nullptr;
+    for (int occurrence = 0; occurrence < 4 && !area; ++occurrence) {
+        area = page->findWord("directly", r, occurrence);
+        ASSERT_NE(area, nullptr);
+        if (area->GetFrame().left < 100)
+            area = nullptr;
+    }
+    ASSERT_NE(area, nullptr);
+    typeKeys(area, r.end_pos, " and grows some more");
+    const auto saved = folder.file("grown.pdf");
+    ASSERT_TRUE(page->save(saved));
+    const std::vector<float> starts = lineStarts(saved, 39, "Thefunction", "more");
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_NEAR(starts[0], 104.94, 0.05);
+    EXPECT_NEAR(starts[1], 90, 0.05);
+    EXPECT_EQ(wordsOverWords(saved, 39), std::vector<std::string>{});
+}
