@@ -502,6 +502,21 @@ bool hasTabGap(const VTQPDFEditTextSection& section, const VTQPDFEditTextLine& l
     return false;
 }
 
+// Every paragraph set upright in the text areas, but those of `skip`, with its block.
+template <typename Areas, typename Visit>
+void forEachUprightSection(const Areas& areas, const VTQPDFEditArea* skip, Visit visit)
+{
+    for (const auto& other : areas) {
+        VTQPDFEditTextArea* text = other.get() == skip ? nullptr : other->AsTextArea();
+        const VTQPDFEditTextBlock* block = text ? text->GetTextBlock() : nullptr;
+        if (!block || block->GetRotation() != 0)
+            continue;
+        for (int32_t s = 0; s < block->CountSections(); ++s)
+            if (block->GetSeciont(s)->rotation == 0)
+                visit(block, *block->GetSeciont(s));
+    }
+}
+
 // Whether a paragraph was wrapped at a measure: two of its lines before the last end at its right
 // edge. The lines of a listing or of verse end where their text does, which says nothing of the
 // column; the rows of a table end together at its last column, which is no measure either.
@@ -532,22 +547,14 @@ float VTQPDFEditPage::GetColumnRight(VTQPDFEditArea* area) const
     const _VTQ_RECT frame = area->GetFrame();
     std::optional<float> right;
     float nearest = std::numeric_limits<float>::infinity();
-    for (const auto& other : m_areas) {
-        VTQPDFEditTextArea* candidate = other->AsTextArea();
-        const VTQPDFEditTextBlock* b = candidate ? candidate->GetTextBlock() : nullptr;
-        if (!b || b->GetRotation() != 0)
-            continue;
-        for (int32_t s = 0; s < b->CountSections(); ++s) {
-            const VTQPDFEditTextSection& section = *b->GetSeciont(s);
-            const _VTQ_RECT& f = section.frame;
-            if (section.rotation != 0 || !fillsItsMeasure(section) ||
-                std::min(f.right, frame.right) - std::max(f.left, frame.left) <= 0.5f)
-                continue;
-            const float apart = b == block ? -1.0f : std::max({f.bottom - frame.top, frame.bottom - f.top, 0.0f});
-            if (apart < nearest)
-                nearest = apart, right = f.right;
-        }
-    }
+    forEachUprightSection(m_areas, nullptr, [&](const VTQPDFEditTextBlock* b, const VTQPDFEditTextSection& section) {
+        const _VTQ_RECT& f = section.frame;
+        if (!fillsItsMeasure(section) || std::min(f.right, frame.right) - std::max(f.left, frame.left) <= 0.5f)
+            return;
+        const float apart = b == block ? -1.0f : std::max({f.bottom - frame.top, frame.bottom - f.top, 0.0f});
+        if (apart < nearest)
+            nearest = apart, right = f.right;
+    });
     // Text beside the area on its right, level with it, starts the next column: the lines end an
     // em short of it. It bounds a measure; without one it is the measure only of a one-line block,
     // which has no width of its own to keep (a longer block keeps its lines' width).
@@ -615,28 +622,22 @@ float VTQPDFEditPage::GetColumnLeft(VTQPDFEditArea* area) const
         float apart = std::numeric_limits<float>::infinity();
         float left = 0;
     } alike, measure;
-    for (const auto& other : m_areas) {
-        VTQPDFEditTextArea* candidate = other.get() == area ? nullptr : other->AsTextArea();
-        const VTQPDFEditTextBlock* b = candidate ? candidate->GetTextBlock() : nullptr;
-        if (!b || b->GetRotation() != 0)
-            continue;
-        for (int32_t s = 0; s < b->CountSections(); ++s) {
-            const VTQPDFEditTextSection& section = *b->GetSeciont(s);
-            const _VTQ_RECT& f = section.frame;
-            if (section.rotation != 0 || section.lines.size() < 2 || section.lines.front().runs.empty() ||
-                std::min(f.right, frame.right) - std::max(f.left, frame.left) <= 0.5f)
-                continue;
-            const float left = continuationLeft(section);
-            const float apart = std::max({f.bottom - frame.top, frame.bottom - f.top, 0.0f});
-            Found& found = std::fabs(textLeft(section.lines.front()) - start) <= kSameEdge ? alike : measure;
-            if (&found == &measure && (!fillsItsMeasure(section) || !(left < start - kSameEdge) ||
-                                       start - left > kMostIndent * em))
-                continue;
-            if (apart < found.apart)
-                found = {apart, left};
-        }
-    }
-    // A list item continues as the items beside it do, under its text when theirs hang.
+    forEachUprightSection(m_areas, area, [&](const VTQPDFEditTextBlock*, const VTQPDFEditTextSection& section) {
+        const _VTQ_RECT& f = section.frame;
+        if (section.lines.size() < 2 || section.lines.front().runs.empty() ||
+            std::min(f.right, frame.right) - std::max(f.left, frame.left) <= 0.5f)
+            return;
+        const float left = continuationLeft(section);
+        const float apart = std::max({f.bottom - frame.top, frame.bottom - f.top, 0.0f});
+        Found& found = std::fabs(textLeft(section.lines.front()) - start) <= kSameEdge ? alike : measure;
+        if (&found == &measure &&
+            (!fillsItsMeasure(section) || !(left < start - kSameEdge) || start - left > kMostIndent * em))
+            return;
+        if (apart < found.apart)
+            found = {apart, left};
+    });
+    // A paragraph that starts alike decides also when its lines hang under its text: the
+    // one-line paragraph then continues where its first line starts.
     const Found& found = alike.apart < std::numeric_limits<float>::infinity() ? alike : measure;
     return found.apart < std::numeric_limits<float>::infinity() && found.left < start - kSameEdge ? found.left : 0;
 }

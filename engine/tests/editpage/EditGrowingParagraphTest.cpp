@@ -22,6 +22,11 @@ namespace {
 
 const std::filesystem::path kIntro = "/usr/share/R/doc/manual/R-intro.pdf";
 
+// A paragraph of three lines in Courier, 40 places of 6 points wrapped at 290.
+const std::string kParagraph = "BT /F3 10 Tf 50 700 Td (Aardvarks wander over the wide dry plain) Tj ET\n"
+                               "BT /F3 10 Tf 50 688 Td (and look for termites and ants while the) Tj ET\n"
+                               "BT /F3 10 Tf 50 676 Td (evening light slowly fades away.) Tj ET\n";
+
 // What an edit session takes in: text alone, or text, images and paths as the app's content
 // editing does, where each rule and picture is an area of its own.
 struct EditKinds {
@@ -275,9 +280,7 @@ PopplerWord find(const std::vector<PopplerWord>& words, const std::string& text)
 TEST(EditGrowingParagraphTest, AParagraphThatGrowsMovesTheFramesBelowItDownWithTheirText)
 {
     // Courier, 40 places of 6 points: the column runs from 50 to 290.
-    const std::string paragraph = "BT /F3 10 Tf 50 700 Td (Aardvarks wander over the wide dry plain) Tj ET\n"
-                                  "BT /F3 10 Tf 50 688 Td (and look for termites and ants while the) Tj ET\n"
-                                  "BT /F3 10 Tf 50 676 Td (evening light slowly fades away.) Tj ET\n";
+    const std::string paragraph = kParagraph;
     const std::string listing = "BT /F3 10 Tf 60 625 Td (x <- c\\(1, 2, 3\\)) Tj ET\n"
                                 "BT /F3 10 Tf 60 613 Td (mean\\(x\\)) Tj ET\n";
     const std::string header = "50 760 240 0.4 re f\n";
@@ -340,10 +343,7 @@ TEST(EditGrowingParagraphTest, AParagraphThatGrowsMovesTheFramesBelowItDownWithT
 // words beside the paragraph stay, and so does a word set where the corner would be.
 TEST(EditGrowingParagraphTest, AGlyphDrawnOnTheRulesOfAFrameBelowMovesWithIt)
 {
-    const std::string paragraph = "BT /F3 10 Tf 50 700 Td (Aardvarks wander over the wide dry plain) Tj ET\n"
-                                  "BT /F3 10 Tf 50 688 Td (and look for termites and ants while the) Tj ET\n"
-                                  "BT /F3 10 Tf 50 676 Td (evening light slowly fades away.) Tj ET\n"
-                                  "BT /F3 10 Tf 300 688 Td (Note) Tj ET\n";
+    const std::string paragraph = kParagraph + "BT /F3 10 Tf 300 688 Td (Note) Tj ET\n";
     // Square corners but the top right one, where a large glyph stands.
     const std::string box = "45 662 m 283 662 l S 45 603 m 45 662 l S 295 603 m 295 650 l S 45 603 m 295 603 l S\n"
                             "BT /F3 10 Tf 60 635 Td (x <- c\\(1, 2, 3\\)) Tj ET\n";
@@ -558,9 +558,7 @@ TEST(EditGrowingParagraphTest, AOneLineParagraphThatWrapsContinuesAtItsColumnsLe
                                  "BT /F3 10 Tf 50 700 Td (and look for termites and ants while the) Tj ET\n"
                                  "BT /F3 10 Tf 50 688 Td (evening light slowly fades away and then) Tj ET\n"
                                  "BT /F3 10 Tf 50 676 Td (night falls.) Tj ET\n";
-    const std::string flush = "BT /F3 10 Tf 50 700 Td (Aardvarks wander over the wide dry plain) Tj ET\n"
-                              "BT /F3 10 Tf 50 688 Td (and look for termites and ants while the) Tj ET\n"
-                              "BT /F3 10 Tf 50 676 Td (evening light slowly fades away.) Tj ET\n";
+    const std::string& flush = kParagraph;
     const std::string hanging = "BT /F3 10 Tf 50 700 Td (Aardvarks wander over the wide dry plain) Tj ET\n"
                                 "BT /F3 10 Tf 68 688 Td (the ants and termites in their mounds) Tj ET\n"
                                 "BT /F3 10 Tf 68 676 Td (the ants and termites in their mounds) Tj ET\n"
