@@ -277,14 +277,14 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     // wider one (a justified line's) takes up the longer word down to a narrow space. A shorter
     // replacement draws the rest of its line back by the width it gave up, its room kept whole,
     // so that no gap opens before the next word or its full stop.
-    float push = 0, narrow = 0, newRight = 0;
+    float push = 0, narrow = 0, newRight = 0, room = 0;
     if (removed > 0 && inserted > 0 && next <= oldLine.last_char) {
         const VTQTextChar& oldHead = before.chars[(size_t)first];
         const VTQTextChar& oldEnd = before.chars[(size_t)tail - 1];
         const VTQTextChar& newEnd = section.chars[(size_t)(first + inserted - 1)];
         const float oldRight = oldEnd.origin.x + sheet->GetVTQTextCharWidth(oldEnd);
         newRight = newEnd.origin.x + sheet->GetVTQTextCharWidth(newEnd);
-        const float room = std::max(limit - oldRight, 0.0f);
+        room = std::max(limit - oldRight, 0.0f);
         const float character = (oldRight - oldHead.origin.x) / (float)removed;
         const float em = run->style_index >= 0 && run->style_index < sheet->GetTextStyleCount()
                              ? sheet->GetTextStyle(run->style_index).font_size
@@ -302,10 +302,11 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
     // number): what stands after the gap stays at its place, in line with the numbers of the
     // lines around it. Without one, a push that would carry the line's end past the column's edge
     // lays the paragraph out again, unless its word spaces after the edit can take up what passes
-    // the edge, each narrowed by one amount down to a narrow space: a line that fills its measure
-    // (a justified one) then still ends where it did.
+    // the edge, each narrowed by its share of what it can give down to a narrow space (the room
+    // after the new word counted at its whole width): a line that fills its measure (a justified
+    // one) then still ends where it did.
     int32_t stop = oldLine.last_char + 1;  // the first character the push leaves, in the old text
-    float squeeze = 0;                     // by how much each word space after the edit narrows
+    std::vector<float> narrowed;           // how much the word spaces after the edit narrow, summed up to each
     auto spaceAt = [&](int32_t c) {
         return before.chars[(size_t)c].char_code == -1 || before.chars[(size_t)c].unicode == 32;
     };
@@ -331,7 +332,8 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
         }
         if (stop > oldLine.last_char && right + push > std::max(right, columnRight())) {
             // The room after the new word and every word space after it up to the line's end.
-            std::vector<float> spaces = {limit + push - newRight};
+            const float whole = std::max(newRight + room, x) - limit;
+            std::vector<float> spaces = {limit + whole - newRight};
             glyphEnd.reset();
             for (int32_t c = next; c <= last; ++c) {
                 const VTQTextChar& ch = before.chars[(size_t)c];
@@ -350,18 +352,24 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
             for (size_t i = 0; !fills && i + 1 < before.lines.size(); ++i)
                 fills = i != l && std::fabs(before.lines[i].GetFrame().right - measure) < kMeasureSlack;
             const float least = em > 0 ? kNarrowestSpace * em : 0.5f * narrow;
-            const float by = (fills ? push : right + push - edge) / (float)spaces.size();
-            if (std::any_of(spaces.begin(), spaces.end(), [&](float w) { return w - by < least; }))
+            const float by = fills ? whole : right + whole - edge;
+            float give = 0;
+            for (float w : spaces)
+                give += std::max(w - least, 0.0f);
+            if (give <= 0 || by > give + kInLineSlack)
                 return false;
-            squeeze = by;
+            float sum = 0;
+            for (float w : spaces)
+                narrowed.push_back(sum += by * std::max(w - least, 0.0f) / give);
+            push = whole;
         }
     }
     // How far the character at c of the old text moves: past each word space that narrows, by
     // less.
     std::vector<float> squeezed;  // from next on, while squeezing
-    for (int32_t c = next, passed = 0; squeeze > 0 && c < stop; ++c) {
+    for (int32_t c = next, passed = 0; !narrowed.empty() && c < stop; ++c) {
         passed += wordAt(c);
-        squeezed.push_back(push - squeeze * (float)(1 + passed));
+        squeezed.push_back(push - narrowed[(size_t)std::min(passed, (int32_t)narrowed.size() - 1)]);
     }
     auto shiftAt = [&](int32_t c) {
         return c >= next && c - next < (int32_t)squeezed.size() ? squeezed[(size_t)(c - next)] : push;

@@ -1786,6 +1786,7 @@ TEST(EditWordInPlaceTest, ALongerWordInAJustifiedLineNarrowsTheSpacesAfterIt)
         {"line set with Tw, typed over", makeJustifiedParagraph, "quick", "quickest", Over::Typed},
         {"line set with Tw, keyed over", makeJustifiedParagraph, "quick", "quickest", Over::Keyed},
         {"line set with TJ, replaced", makeJustifiedParagraph, "wise", "wisest", Over::Replaced},
+        {"wide room and a wide word space after the word", makeJustifiedParagraph, "quiet", "quietness", Over::Replaced},
         {"line of its own a little short of the column's edge", makeTightLineBelowAColumn, "short", "shorter",
          Over::Replaced},
     };
