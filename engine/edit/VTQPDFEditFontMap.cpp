@@ -4,6 +4,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/fonts/VTQFontLoading.h"
+#include "core/page/VTQTextFold.h"
 #include "fonttables/GlyphAdd.h"
 
 #include <ft2build.h>
@@ -476,6 +477,23 @@ int32_t VTQPDFEditFontMap::CharCodeFromUnicode(int32_t index, uint16_t word)
     return code >= 1 ? code : -1;
 }
 
+namespace {
+
+bool readsBackAs(const int* ucs, int count, uint16_t word)
+{
+    if (count == 1)
+        return ucs[0] == word;
+    const char32_t* letters = VTQLigatureLetters(word);
+    if (!letters || count < 2)
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (letters[i] == 0 || letters[i] != (char32_t)ucs[i])
+            return false;
+    return letters[count] == 0;
+}
+
+}  // namespace
+
 bool VTQPDFEditFontMap::KownWordForEmbedderFont(int32_t index, uint16_t word)
 {
     fz_context* ctx = vtq::ctx();
@@ -488,14 +506,15 @@ bool VTQPDFEditFontMap::KownWordForEmbedderFont(int32_t index, uint16_t word)
     volatile bool ok = false;
     vtq::guarded(ctx, [&] {
         int cid = font->encoding ? pdf_lookup_cmap(font->encoding, code) : code;
-        int ucs = -1;
+        int ucs[256] = {-1};  // as many as a mapping may hold
+        int read = 1;
         if (font->to_unicode)
-            ucs = pdf_lookup_cmap(font->to_unicode, cid);
+            read = pdf_lookup_cmap_full(font->to_unicode, (unsigned)cid, ucs);
         else if (font->cid_to_ucs && (size_t)cid < font->cid_to_ucs_len)
-            ucs = font->cid_to_ucs[cid];
+            ucs[0] = font->cid_to_ucs[cid];
         // The character must read back as the one asked for, or text typed in the font could
-        // not be read out of the page again.
-        if (ucs != word)
+        // not be read out of the page again; a ligature reads as its letters, as the page's own do.
+        if (!readsBackAs(ucs, read, word))
             return;
         int gid = pdf_font_cid_to_gid(ctx, font, cid);
         if (font->font->t3procs) {

@@ -605,8 +605,11 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
     int32_t inserted = 0;
     const InLineEdit inLine = insertionEdit(cur, text, inserted);
     VTQPDFEditCharPlace start = isLineHead(cur) ? m_block->GetPrevCharPlace(cur) : cur;
+    // The characters the text made: fewer than its letters where the face's ligatures took some in.
+    int32_t held = 0;
     VTQPDFEditCharPlace next = m_block->InsertText(
-        cur, text, (uint8_t)charset, [this](const char* a, const char* b) { DoFontReplaceCallBack(a, b); });
+        cur, text, (uint8_t)charset, [this](const char* a, const char* b) { DoFontReplaceCallBack(a, b); }, &held);
+    inserted += held - countWithoutBreaks(text);
     _VTQ_RECT frame = commandFrame();
     // Text that fits before the next glyph of its line leaves the rest of the line in place.
     const bool inPlace = inLine.section >= 0 && placeInLine(inLine, inserted);
@@ -625,7 +628,7 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
         m_undo->AddCommand(std::move(command));
         makeRoomBelow(frameBefore, step);
     }
-    RefreshMarkup(+1, countWithoutBreaks(text), next, false, {});
+    RefreshMarkup(+1, held, next, false, {});
     return CharItemFromBlock(next);
 }
 
@@ -906,8 +909,9 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& a
             m_block->SetCurTextStyle(sheet->GetTextStyle(style), "");
         }
     }
+    int32_t held = 0;
     VTQPDFEditCharPlace next = m_block->InsertText(
-        left.begin_pos, text, (uint8_t)charset, [this](const char* a, const char* b) { DoFontReplaceCallBack(a, b); });
+        left.begin_pos, text, (uint8_t)charset, [this](const char* a, const char* b) { DoFontReplaceCallBack(a, b); }, &held);
     if (!markup.empty())
         frame = commandFrame();
     if (record(recordIt)) {
@@ -917,7 +921,7 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& a
         m_undo->AddCommand(std::move(command));
     }
     // A word that fits where the old one stood leaves its paragraph as it was laid out.
-    const bool inPlace = inLine.section >= 0 && placeInLine(inLine, countWithoutBreaks(text));
+    const bool inPlace = inLine.section >= 0 && placeInLine(inLine, held);
     rebuild(normalized(left.begin_pos, next), position, lineBlock, false, !inPlace);
     m_block->UpdateCharPlace(next);
     if (record(recordIt))
@@ -929,7 +933,7 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& a
         VTQPDFEditCharPlace at = left.begin_pos;
         m_block->UpdateCharPlace(at);
         RefreshMarkup(-1, e - b, at, false, {});
-        RefreshMarkup(+1, countWithoutBreaks(text), next, false, {});
+        RefreshMarkup(+1, held, next, false, {});
     }
     return RefreshRange({n.begin_pos, next});
 }

@@ -1,5 +1,6 @@
 #include "edit/VTQPDFEditTextBlock.h"
 
+#include "core/page/VTQTextFold.h"
 #include "edit/VTQPDFEditFontMap.h"
 #include "edit/VTQPDFEditTextSheet.h"
 
@@ -376,6 +377,14 @@ void VTQPDFEditTextBlock::appendFontLog(const std::string& text)
 VTQPDFEditCharPlace VTQPDFEditTextBlock::InsertChar(VTQPDFEditCharPlace place, uint16_t word, uint8_t charset,
                                                      const FontReplaceCallback& callback)
 {
+    size_t taken = 0;
+    return insertChar(place, word, charset, callback, {}, taken);
+}
+
+VTQPDFEditCharPlace VTQPDFEditTextBlock::insertChar(VTQPDFEditCharPlace place, uint16_t word, uint8_t charset,
+                                                     const FontReplaceCallback& callback, std::u16string_view ahead,
+                                                     size_t& taken)
+{
     int32_t pending = -1;
     if (place == m_curPlace && m_sheet) {
         VTQPDFEditTextStyle style = m_curTextStyle;
@@ -398,12 +407,14 @@ VTQPDFEditCharPlace VTQPDFEditTextBlock::InsertChar(VTQPDFEditCharPlace place, u
     } else {
         m_curPlace = VTQPDFEditCharPlace::none();
     }
-    return doInsertChar(place, word, charset, callback, pending);
+    return doInsertChar(place, word, charset, callback, pending, ahead, taken);
 }
 
 VTQPDFEditCharPlace VTQPDFEditTextBlock::doInsertChar(VTQPDFEditCharPlace place, uint16_t word, uint8_t charset,
-                                                       const FontReplaceCallback& callback, int32_t pending)
+                                                       const FontReplaceCallback& callback, int32_t pending,
+                                                       std::u16string_view ahead, size_t& taken)
 {
+    taken = 0;
     if (m_sections.empty() || !m_sheet)
         return place;
     int32_t s = std::clamp(place.section_index, 0, (int32_t)m_sections.size() - 1);
@@ -447,6 +458,19 @@ VTQPDFEditCharPlace VTQPDFEditTextBlock::doInsertChar(VTQPDFEditCharPlace place,
         gap.style_index = styleIndex;
         gap.width = style.font_size * style.horizontal_scale / 3;
         return add(gap);
+    }
+    // A ligature of the face's own keeps the line in it where another face would draw the letter
+    // alone: the longest the letters ahead make.
+    if (map && f >= 0 && !ahead.empty() && !map->KownWordForEmbedderFont(f, word)) {
+        for (size_t n = std::min<size_t>(ahead.size(), 2); n > 0 && taken == 0; --n) {
+            std::u32string letters(1, word);
+            letters.append(ahead.begin(), ahead.begin() + (std::ptrdiff_t)n);
+            const uint32_t ligature = VTQLigatureOf(letters);
+            if (ligature && ligature <= 0xFFFF && map->KownWordForEmbedderFont(f, (uint16_t)ligature)) {
+                word = (uint16_t)ligature;
+                taken = n;
+            }
+        }
     }
     if (map) {
         FX_Charset refined = map->CharSetFromUnicode(word, (FX_Charset)charset);
@@ -494,8 +518,9 @@ VTQPDFEditCharPlace VTQPDFEditTextBlock::InsertChar(VTQPDFEditCharPlace place, c
 }
 
 VTQPDFEditCharPlace VTQPDFEditTextBlock::InsertText(VTQPDFEditCharPlace place, const std::u16string& text, uint8_t charset,
-                                                     const FontReplaceCallback& callback)
+                                                     const FontReplaceCallback& callback, int32_t* held)
 {
+    int32_t made = 0;
     bool atPending = place == m_curPlace;
     const VTQPDFEditTextStyle pendingStyle = m_curTextStyle;
     const std::string pendingFont = m_curFontName;
@@ -512,8 +537,14 @@ VTQPDFEditCharPlace VTQPDFEditTextBlock::InsertText(VTQPDFEditCharPlace place, c
             }
             continue;
         }
-        place = InsertChar(place, c == 9 ? (uint16_t)32 : c, charset, callback);
+        size_t taken = 0;
+        place = insertChar(place, c == 9 ? (uint16_t)32 : c, charset, callback, std::u16string_view(text).substr(i + 1, 2),
+                           taken);
+        i += taken;
+        ++made;
     }
+    if (held)
+        *held = made;
     return place;
 }
 

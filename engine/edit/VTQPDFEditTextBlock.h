@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class VTQPDFEditTextSheet;
@@ -83,8 +84,11 @@ public:
     // Editing.
     VTQPDFEditCharPlace InsertChar(VTQPDFEditCharPlace place, uint16_t word, uint8_t charset, const FontReplaceCallback& callback);
     VTQPDFEditCharPlace InsertChar(VTQPDFEditCharPlace place, const VTQTextChar& ch);
+    // A letter the face lacks that opens a ligature the face has (a TeX subset holding "fi" and
+    // no "f") goes in as the ligature; `held`, when given, is how many characters the text made,
+    // its line breaks not counted.
     VTQPDFEditCharPlace InsertText(VTQPDFEditCharPlace place, const std::u16string& text, uint8_t charset,
-                                   const FontReplaceCallback& callback);
+                                   const FontReplaceCallback& callback, int32_t* held = nullptr);
     VTQPDFEditCharPlace InsertText(VTQPDFEditCharPlace place, const std::vector<VTQTextChar>& chars);
     VTQPDFEditCharPlace InsertSection(VTQPDFEditCharPlace place);
     VTQPDFEditCharPlace AddSection(const VTQPDFEditCharPlace& place);
@@ -147,8 +151,11 @@ public:
 
 private:
     bool validSection(int32_t index) const { return index >= 0 && index < (int32_t)m_sections.size(); }
+    // `ahead` are the letters to go in after the word; `taken`, how many of them a ligature took in.
+    VTQPDFEditCharPlace insertChar(VTQPDFEditCharPlace place, uint16_t word, uint8_t charset, const FontReplaceCallback& callback,
+                                   std::u16string_view ahead, size_t& taken);
     VTQPDFEditCharPlace doInsertChar(VTQPDFEditCharPlace place, uint16_t word, uint8_t charset, const FontReplaceCallback& callback,
-                                     int32_t pendingStyle);
+                                     int32_t pendingStyle, std::u16string_view ahead, size_t& taken);
     void makePending(const VTQPDFEditCharPlace& place);
     void appendFontLog(const std::string& text);
     // Section indexes and line places after sections were added or removed.

@@ -1837,3 +1837,85 @@ TEST(EditWordInPlaceTest, ALongerWordInAJustifiedLineNarrowsTheSpacesAfterIt)
         EXPECT_EQ(misplacedWords(before, popplerWords(undone)), std::vector<std::string>()) << layoutText(undone);
     }
 }
+
+namespace {
+
+// Two lines in a subset that holds the fi ligature but no plain f, as TeX's subsets of a
+// footnote's face do: the ligature at code 12, named fi, its Unicode map giving its letters.
+std::filesystem::path makeLigatureOnlySubset(const FixtureFolder& folder)
+{
+    const std::vector<std::string> lines = {"This file has version number two, dated today.",
+                                            "Each line keeps its own place."};
+    std::string glyphs = "\xEF\xAC\x81";  // U+FB01
+    for (const std::string& line : lines)
+        for (char c : line)
+            if (c != 'f')
+                glyphs += c;
+    const InPlaceSubset subset = inPlaceSubset(folder, kSerif, glyphs);
+    std::string widths;
+    for (int code = 12; code < 32; ++code)
+        widths += code == 12 ? "556 " : "0 ";  // the face is metric-compatible with Times, whose fi is 556 wide
+    for (size_t c = 0; c < 127 - 32; ++c)
+        widths += std::to_string(subset.widths[c]) + " ";
+    std::string content = "BT /F1 11 Tf 13.2 TL 72 700 Td\n";
+    for (const std::string& line : lines) {
+        std::string shown = line;
+        for (size_t at; (at = shown.find("fi")) != std::string::npos;)
+            shown.replace(at, 2, "\\014");
+        content += "(" + shown + ") Tj T*\n";
+    }
+    content += "ET\n";
+    const std::string toUnicode =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def /CMapType 2 def\n"
+        "1 begincodespacerange <00> <FF> endcodespacerange\n"
+        "1 beginbfchar <0C> <00660069> endbfchar\n"
+        "1 beginbfrange <20> <7E> <0020> endbfrange\n"
+        "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+    return makeRawPdf(folder, "ligature.pdf",
+                      {"<< /Type /Catalog /Pages 2 0 R >>",
+                       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+                       "/Contents 4 0 R >>",
+                       streamObject("", content),
+                       "<< /Type /Font /Subtype /TrueType /BaseFont /FOOTNT+ManualSerif /FirstChar 12 /LastChar 126 "
+                       "/Widths [" + widths + "] /Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding "
+                       "/Differences [12 /fi] >> /FontDescriptor 6 0 R /ToUnicode 8 0 R >>",
+                       "<< /Type /FontDescriptor /FontName /FOOTNT+ManualSerif /Flags 32 /FontBBox [-600 -300 1300 1000] "
+                       "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>",
+                       streamObject("/Length1 " + std::to_string(subset.program.size()), subset.program),
+                       streamObject("", toUnicode)});
+}
+
+}  // namespace
+
+// A word whose face holds the fi ligature but no plain f takes the ligature for the letters, so
+// the line stays in its own face and where it was, as found and replaced or typed over.
+TEST(EditWordInPlaceTest, ALetterItsFaceLacksGoesInAsTheFacesLigature)
+{
+    const struct {
+        const char* name;
+        std::string replacement;
+        Over how;
+    } cases[] = {
+        {"shorter word, replaced", "fil", Over::Replaced},
+        {"shorter word, typed over", "fil", Over::Typed},
+        {"longer word, replaced", "files", Over::Replaced},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto source = makeLigatureOnlySubset(folder);
+        auto page = openForEditing(source);
+        ASSERT_TRUE(putOverFoundWord(*page, "file", c.replacement, c.how));
+        const auto edited = folder.file("edited.pdf");
+        ASSERT_TRUE(page->save(edited));
+        EXPECT_TRUE(qpdfCheck(edited));
+        EXPECT_EQ(misplacedWords(popplerWords(source), popplerWords(edited), "file", c.replacement),
+                  std::vector<std::string>())
+            << layout(edited);
+        EXPECT_EQ(pageFonts(edited), pageFonts(source));
+        EXPECT_EQ(fontCount(edited), fontCount(source));
+    }
+}
