@@ -257,9 +257,12 @@ private:
     // before them), keeps the paragraph's lines and every other character where it was; false
     // when the new text would run into the next glyph of its line or past the block's edge (a
     // replacement that ends its line: past the page's margin),
-    // takes a style the run does not have, or the edit empties its line: the paragraph is then
-    // laid out again. A deletion that empties its run drops the run from the line.
+    // takes a style the run does not have (other than a face standing in for a glyph its own
+    // lacks, which goes out as a run of its own), or the edit empties its line: the paragraph is
+    // then laid out again. A deletion that empties its run drops the run from the line.
     bool placeInLine(const InLineEdit& before, int32_t inserted);
+    // The line's run that opens at `firstChar` divided where its characters change style.
+    static void splitByStyle(const VTQPDFEditTextSection& section, VTQPDFEditTextLine& line, int32_t firstChar);
     // The character whose line and run an edit at `first` stays in.
     static int32_t heldChar(int32_t first, int32_t removed);
     // The range normalized, opening after the character before it when it opens at the head of

@@ -233,10 +233,14 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
         section.chars[(size_t)(c + delta)].origin = before.chars[(size_t)c].origin;
         section.chars[(size_t)(c + delta)].char_box = before.chars[(size_t)c].char_box;
     }
+    // A character the run's face lacks goes in a face that stands in for it, drawn as a run of its
+    // own in the line.
+    bool standIns = false;
     for (int32_t c = first; c < first + inserted; ++c) {
         VTQTextChar& ch = section.chars[(size_t)c];
-        if (ch.style_index != run->style_index)
+        if (ch.style_index != run->style_index && sheet->StandsInFor(ch.style_index) != run->style_index)
             return false;
+        standIns = standIns || ch.style_index != run->style_index;
         ch.origin = {x, head.origin.y};
         ch.char_box = {x, head.origin.y + ch.descent, x + ch.width, head.origin.y + ch.ascent};
         ch.script = head.script;
@@ -432,10 +436,44 @@ bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
                                   [](const VTQPDFEditTextRun& r) { return r.last_char < r.first_char; }),
                    runs.end());
     }
+    if (standIns && !emptied)
+        splitByStyle(section, lines[l], run->first_char);
     section.lines = std::move(lines);
     if (inserted == 0)
         m_deletedAt = {before, 0};
     return true;
+}
+
+void VTQPDFEditTextArea::splitByStyle(const VTQPDFEditTextSection& section, VTQPDFEditTextLine& line, int32_t firstChar)
+{
+    std::vector<VTQPDFEditTextRun>& runs = line.runs;
+    const auto at = std::find_if(runs.begin(), runs.end(), [&](const VTQPDFEditTextRun& r) { return r.first_char == firstChar; });
+    if (at == runs.end())
+        return;
+    const VTQPDFEditTextRun whole = *at;
+    std::vector<VTQPDFEditTextRun> pieces;
+    for (int32_t c = whole.first_char; c <= whole.last_char && c < (int32_t)section.chars.size();) {
+        const int32_t style = section.chars[(size_t)c].style_index;
+        int32_t end = c;
+        while (end < whole.last_char && end + 1 < (int32_t)section.chars.size() &&
+               section.chars[(size_t)end + 1].style_index == style)
+            ++end;
+        VTQPDFEditTextRun piece = whole;
+        piece.first_char = c;
+        piece.last_char = end;
+        piece.style_index = style;
+        // The pieces after the first are new text: each is drawn after the one before it.
+        if (c != whole.first_char) {
+            piece.origin.x = section.chars[(size_t)c].origin.x;
+            piece.drawn = -1;
+        }
+        const VTQTextChar& last = section.chars[(size_t)end];
+        piece.width = last.origin.x + last.width - piece.origin.x;
+        pieces.push_back(piece);
+        c = end + 1;
+    }
+    const auto place = runs.erase(at);
+    runs.insert(place, pieces.begin(), pieces.end());
 }
 
 int32_t VTQPDFEditTextArea::heldChar(int32_t first, int32_t removed)

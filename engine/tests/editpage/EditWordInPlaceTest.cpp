@@ -1890,32 +1890,43 @@ std::filesystem::path makeLigatureOnlySubset(const FixtureFolder& folder)
 
 }  // namespace
 
-// A word whose face holds the fi ligature but no plain f takes the ligature for the letters, so
-// the line stays in its own face and where it was, as found and replaced or typed over.
-TEST(EditWordInPlaceTest, ALetterItsFaceLacksGoesInAsTheFacesLigature)
+// A letter the word's face lacks keeps the line in place: it goes in as the face's own ligature
+// where it opens one (a face that holds fi but no plain f), else in a face that stands in for that
+// letter alone, the rest of the line in its own; as found and replaced or typed over.
+TEST(EditWordInPlaceTest, ALetterItsFaceLacksLeavesTheLineWhereItWas)
 {
     const struct {
         const char* name;
-        std::string replacement;
+        std::string word, replacement;
         Over how;
+        int newFonts;
     } cases[] = {
-        {"shorter word, replaced", "fil", Over::Replaced},
-        {"shorter word, typed over", "fil", Over::Typed},
-        {"longer word, replaced", "files", Over::Replaced},
+        {"ligature, shorter word, replaced", "file", "fil", Over::Replaced, 0},
+        {"ligature, shorter word, typed over", "file", "fil", Over::Typed, 0},
+        {"ligature, longer word, replaced", "file", "files", Over::Replaced, 0},
+        {"stand-in face, replaced", "has", "hax", Over::Replaced, 1},
+        {"stand-in face, typed over", "has", "hax", Over::Typed, 1},
+        {"stand-in face inside a longer word", "has", "hxas", Over::Replaced, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FixtureFolder folder;
         const auto source = makeLigatureOnlySubset(folder);
         auto page = openForEditing(source);
-        ASSERT_TRUE(putOverFoundWord(*page, "file", c.replacement, c.how));
+        ASSERT_TRUE(putOverFoundWord(*page, c.word, c.replacement, c.how));
         const auto edited = folder.file("edited.pdf");
         ASSERT_TRUE(page->save(edited));
         EXPECT_TRUE(qpdfCheck(edited));
-        EXPECT_EQ(misplacedWords(popplerWords(source), popplerWords(edited), "file", c.replacement),
+        EXPECT_EQ(misplacedWords(popplerWords(source), popplerWords(edited), c.word, c.replacement),
                   std::vector<std::string>())
             << layout(edited);
-        EXPECT_EQ(pageFonts(edited), pageFonts(source));
-        EXPECT_EQ(fontCount(edited), fontCount(source));
+        EXPECT_EQ(fontCount(edited), fontCount(source) + c.newFonts) << pageFonts(edited);
+
+        while (page->edit->CanUndo())
+            page->edit->Undo();
+        const auto undone = folder.file("undone.pdf");
+        ASSERT_TRUE(page->save(undone));
+        EXPECT_EQ(misplacedWords(popplerWords(source), popplerWords(undone)), std::vector<std::string>())
+            << layout(undone);
     }
 }
