@@ -46,7 +46,16 @@ bool TPDFPage::isImagePage()
     if (!m_page)
         return false;
     int image = 0;
-    onEngine([&] { image = m_page ? VTQIsImagePage(*m_page) : 0; });
+    onEngine([&] {
+        if (!m_page)
+            return;
+        // The page keeps the answer. Objects built only to find it are given back: every tab
+        // asks it of the page it shows first, and a page that is only read never needs them.
+        const bool built = m_page->HasBuiltObjects();
+        image = VTQIsImagePage(*m_page);
+        if (!built && !m_editPage && !m_unkeptEditPage && !m_isEdited)
+            m_page->ReleaseObjects();
+    });
     return image == 1;
 }
 

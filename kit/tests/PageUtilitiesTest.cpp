@@ -2,6 +2,7 @@
 #include "annotations/TPDFAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "core/page/VTQPDFPage.h"
 #include "support/FixtureFolder.h"
 
 #include <QJsonArray>
@@ -154,6 +155,13 @@ TEST(PageUtilities, PlaceObjectNumberAndScannedPages)
         const QString object = pages[i].toObject()["object"].toString();
         EXPECT_EQ(QStringLiteral("%1 0 R").arg(page->getPageObjNum()), object);
         EXPECT_EQ(page->isImagePage(), i == 1);
+        // The answer is kept; the objects read to find it are given back, and those a reader
+        // built before stay.
+        EXPECT_FALSE(page->page()->HasBuiltObjects());
+        EXPECT_EQ(page->isImagePage(), i == 1);
+        page->withPageObjects([](VTQPDFPage& engine) { EXPECT_FALSE(engine.GetObjects().empty()); });
+        EXPECT_EQ(page->isImagePage(), i == 1);
+        EXPECT_TRUE(page->page()->HasBuiltObjects());
     }
     EXPECT_FALSE(document->isNewModified());
     TPDFPage loose;

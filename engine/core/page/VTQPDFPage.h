@@ -36,6 +36,8 @@ public:
     // Gives back the objects built from the content; the next use builds them again. Only for a
     // page whose objects carry no change that is not yet written into its content.
     void ReleaseObjects();
+    // Whether the objects are built now (a use since the parse or the last release built them).
+    bool HasBuiltObjects() const { return m_built; }
 
     // The page's objects in paint order; empty until parsed.
     const VTQPageObjectList& GetObjects() const { return objects(); }
