@@ -8,6 +8,7 @@
 #include "conversionkit/TPDFConversion.h"
 
 #include "support/FixtureFolder.h"
+#include "support/LoadedLibrary.h"
 
 #include <QCoreApplication>
 
@@ -30,10 +31,7 @@ using orlo::test::FixtureFolder;
 
 bool libraryLoaded()
 {
-    void* handle = ::dlopen("libtpdfconversionsdk.so", RTLD_NOW | RTLD_NOLOAD);
-    if (handle)
-        ::dlclose(handle);  // drops the reference NOLOAD took
-    return handle != nullptr;
+    return orlo::test::isLibraryLoaded("libtpdfconversionsdk.so");
 }
 
 QString qpath(const fs::path& path)
