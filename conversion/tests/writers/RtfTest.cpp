@@ -722,6 +722,61 @@ TEST_F(RtfWriterTest, TextBelowADrawingStartsUnderIt)
     }
 }
 
+// A column of margin notes beside the text goes down the page with it: each note in a frame
+// placed from the paragraph that reaches down to it, written just before that paragraph, and
+// the text indented from the page's margin as in the source, clear of the notes. Written whole
+// before the text, the notes stood at the page's top and pushed the text down by their lines.
+TEST_F(RtfWriterTest, MarginNotesStandBesideTheirText)
+{
+    struct Case {
+        const char* what;
+        Rect note;
+        AlignmentType alignment;
+        const char* before;  // the text the note is written just before, none when it flows
+        const char* frame;
+    } cases[] = {
+        {"at the paragraph's first line", {40, 300, 90, 310}, kAlignLeft, "beside text",
+         "\\pvpara\\phpg\\posx800\\posy0\\absw1480"},
+        {"at a later line", {40, 320, 90, 330}, kAlignLeft, "beside text",
+         "\\pvpara\\phpg\\posx800\\posy400\\absw1480"},
+        {"set flush right", {40, 300, 90, 310}, kAlignRight, "beside text",
+         "\\pvpara\\phpg\\posx320\\posy0\\absw1480"},
+        {"below all the text", {40, 700, 90, 710}, kAlignLeft, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page page = pageOf(1, objectList(textItem(kParagraph, "first text", {120, 100, 560, 140}),
+                                         textItem(kParagraph, "beside text", {120, 300, 560, 340}),
+                                         textItem(kParagraph, "last text", {120, 500, 560, 540})));
+        Section& section = page.sections.front();
+        section.columns.front().rect = {110, 0, 576, 792};
+        Column notes;
+        notes.rect = {36, 0, 100, 792};
+        notes.objects.push_back(textItem(kParagraph, "NOTE", c.note));
+        notes.objects.back().get_text()->alignment = c.alignment;
+        section.columns.insert(section.columns.begin(), std::move(notes));
+        std::vector<Page> pages;
+        pages.push_back(std::move(page));
+        std::filesystem::remove(folder.file("doc.rtf"));
+        const std::string rtf = convert(std::move(pages));
+        const std::string text = readRtf(rtf).utf8();
+        const size_t note = text.find("NOTE");
+        ASSERT_NE(note, std::string::npos) << text;
+        EXPECT_LT(text.find("first text"), note) << text;
+        if (c.before) {
+            EXPECT_EQ(text.find_first_not_of(" \n", note + 4), text.find(c.before)) << text;
+            EXPECT_NE(rtf.find(c.frame), std::string::npos) << rtf.substr(0, 1500);
+        } else {
+            EXPECT_LT(text.find("last text"), note) << text;
+            EXPECT_EQ(rtf.find("\\pvpara"), std::string::npos);
+        }
+        // The text stands where it does in the source, 84 points in from the margin.
+        const size_t beside = rtf.find("beside text");
+        EXPECT_NE(rtf.substr(rtf.rfind("\\pard", beside), beside - rtf.rfind("\\pard", beside)).find("\\li1680\\"),
+                  std::string::npos);
+    }
+}
+
 // The rows of the RTF's tables, one line a row: its cells' right edges (twips), a cell over
 // several rows marked ^ in its first row and | in those below, then the cells' texts.
 std::vector<std::string> tableRows(const std::string& rtf)

@@ -401,7 +401,8 @@ bool write_paragraphformat()
     words += p.in_table ? "\\intbl" : "\\plain";
     words += "\\hyphpar\\overflow\\cwrap\n";
     if (p.framed)
-        words += format("\\pvpg\\phpg\\posx%d\\posy%d\\absw%d", p.frame_left, p.frame_top, p.frame_width);
+        words += format("%s\\phpg\\posx%d\\posy%d\\absw%d", p.beside_next ? "\\pvpara" : "\\pvpg", p.frame_left,
+                        p.frame_top, p.frame_width);
     words += word_of(breaks, p.break_type);
     words += word_of(alignments, p.alignment);
     if (p.tabs)

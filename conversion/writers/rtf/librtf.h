@@ -103,8 +103,11 @@ struct RTF_PARAGRAPH_FORMAT {
     int32_t tab_position = 0;
     int32_t tab_kind = 0;
     int32_t tab_leader = 0;
-    // A paragraph set in a frame at a place on the page (twips), out of the text's flow.
+    // A paragraph set in a frame at a place on the page (twips), out of the text's flow; one
+    // `beside_next` is placed down from the top of the paragraph after it instead, and moves
+    // with it.
     bool framed = false;
+    bool beside_next = false;
     int32_t frame_left = 0;
     int32_t frame_top = 0;
     int32_t frame_width = 0;

@@ -82,6 +82,27 @@ size_t text_columns(const Section& section, const Page& page)
     return section.columns.size();
 }
 
+// Whether a column holds notes beside the text (margin notes, the numbers of headings): it is
+// narrow and stands at an edge of the page's text, not among columns of text (a column of a
+// two-column page cut into narrow pieces beside a table, say).
+bool note_column(const Column& column, const Page& page)
+{
+    const float width = page.width - page.margins[0] - page.margins[2];
+    const Rect& r = column.rect;
+    const float left = page.margins[0] + width / 5, right = page.width - page.margins[2] - width / 5;
+    return r.x1 - r.x0 < width / 5 && (r.x1 <= left || r.x0 >= right);
+}
+
+// Whether a section is one column of text with columns of notes beside it.
+bool text_beside_notes(const Section& section, const Page& page)
+{
+    size_t texts = 0, notes = 0;
+    for (const Column& column : section.columns)
+        if (!column.objects.empty())
+            ++(note_column(column, page) ? notes : texts);
+    return texts == 1 && notes > 0;
+}
+
 }  // namespace
 
 void RTF::AppendPage(const Page& page)
@@ -141,6 +162,10 @@ void RTF::AppendSection(const Page& page, const Section& section, bool first_on_
 {
     const bool columns = text_columns(section, page) > 1;
     flow_.top = first_on_page ? page.margins[1] : section.rect.y0;
+    if (!columns && text_beside_notes(section, page)) {
+        AppendTextAndNotes(page, section);
+        return;
+    }
     for (size_t c = 0; c < section.columns.size(); ++c) {
         const Column& column = section.columns[c];
         // Indents are measured from the column's own edge, also when its text flows full width.
@@ -150,6 +175,50 @@ void RTF::AppendSection(const Page& page, const Section& section, bool first_on_
         flow_.last_bottom = -1;
         for (const PageObject& object : column.objects)
             AppendObject(object, column);
+    }
+}
+
+void RTF::AppendTextAndNotes(const Page& page, const Section& section)
+{
+    // The text and its notes go down the page together, each object where it stands: a column
+    // of margin notes written whole before the text would set the notes at the page's top, and
+    // the text after them lower by as much. A narrow column's texts (notes, a heading's number)
+    // stand in frames beside the text that reaches down to them, which they move with, and take
+    // none of its lines.
+    struct Placed {
+        const PageObject* object;
+        const Column* column;
+        bool note;
+    };
+    std::vector<Placed> order;
+    for (const Column& column : section.columns)
+        for (const PageObject& object : column.objects)
+            order.push_back({&object, &column, note_column(column, page)});
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Placed& a, const Placed& b) { return a.object->position.y0 < b.object->position.y0; });
+    std::vector<const PageObject*> beside(order.size(), nullptr);
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (!order[k].note || !nimbra::reconstruction::paragraph_of(*order[k].object))
+            continue;
+        const float top = order[k].object->position.y0;
+        for (const Placed& other : order)
+            if (!other.note && other.object != number_line_ && other.object->position.y1 > top) {
+                beside[k] = other.object;
+                break;
+            }
+    }
+    // Indents are measured from the page's margin, so that the text keeps clear of its notes.
+    flow_.left = page.margins[0];
+    flow_.width = page.width - page.margins[0] - page.margins[2];
+    flow_.last_bottom = -1;
+    column_break_ = false;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (beside[k])
+            continue;
+        for (size_t n = 0; n < order.size(); ++n)
+            if (beside[n] == order[k].object)
+                AppendFramed(*nimbra::reconstruction::paragraph_of(*order[n].object), order[k].object);
+        AppendObject(*order[k].object, *order[k].column);
     }
 }
 
@@ -291,7 +360,7 @@ void RTF::AppendParagraph(const TextObject* text)
     flow_.last_bottom = text->position.y1;
 }
 
-void RTF::AppendFramed(const TextObject& text)
+void RTF::AppendFramed(const TextObject& text, const PageObject* beside)
 {
     if (text.lines.empty())
         return;
@@ -299,8 +368,9 @@ void RTF::AppendFramed(const TextObject& text)
     RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
     const Rect& r = text.position;
     format->framed = true;
+    format->beside_next = beside != nullptr;
     format->frame_left = nimdocx::Pt2Twip(std::max(0.0f, r.x0));
-    format->frame_top = nimdocx::Pt2Twip(std::max(0.0f, r.y0));
+    format->frame_top = nimdocx::Pt2Twip(std::max(0.0f, beside ? r.y0 - beside->position.y0 : r.y0));
     Style style;
     style.char_scale = 100;
     style.font_size = 12;
@@ -312,8 +382,15 @@ void RTF::AppendFramed(const TextObject& text)
     if (text.alignment == kAlignCenter || text.alignment == kAlignRight)
         format->alignment = text.alignment;
     // Room for the text in a wider face than the source's: a frame as tight as the source's
-    // words wraps them one under the other.
-    format->frame_width = nimdocx::Pt2Twip(std::max(0.0f, r.x1 - r.x0) + 2 * style.font_size);
+    // words wraps them one under the other. A text set flush right gets it on its left, so that
+    // it ends where it does in the source; a frame beside a text keeps clear of it, as the text
+    // would wrap around the part over it.
+    float room = 2 * style.font_size;
+    if (beside && text.alignment != kAlignRight && beside->position.x0 >= r.x1)
+        room = std::min(room, beside->position.x0 - r.x1);
+    format->frame_width = nimdocx::Pt2Twip(std::max(0.0f, r.x1 - r.x0) + room);
+    if (text.alignment == kAlignRight)
+        format->frame_left = nimdocx::Pt2Twip(std::max(0.0f, r.x0 - room));
     std::string value;
     for (size_t i = 0; i < text.lines.size(); ++i) {
         if (i > 0)

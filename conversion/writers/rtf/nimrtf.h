@@ -3,9 +3,10 @@
 // The RTF document of a conversion: every page starts a section of the page's size and margins
 // on a new page, and its text flows in reading order: paragraphs as paragraphs, tables as
 // tables, pictures in the text. A part of the page laid out in columns becomes a continuous
-// section of that many columns. Only a picture that has other text beside it is placed as a
-// frame at its rectangle, anchored on its own page, so the text wraps around it; a drawing with
-// words on it stands at its place behind the text, its words in frames. All of it is
+// section of that many columns; margin notes in narrow columns beside the text stand in frames
+// beside the paragraphs they belong to. Only a picture that has other text beside it is placed
+// as a frame at its rectangle, anchored on its own page, so the text wraps around it; a drawing
+// with words on it stands at its place behind the text, its words in frames. All of it is
 // written through librtf, whose one state this object owns: only one RTF document exists at a
 // time.
 
@@ -45,6 +46,8 @@ private:
     };
 
     void AppendSection(const nimbra::base::Page& page, const nimbra::base::Section& section, bool first_on_page);
+    // A section of one column of text with notes in narrow columns beside it.
+    void AppendTextAndNotes(const nimbra::base::Page& page, const nimbra::base::Section& section);
     void AppendObject(const nimbra::base::PageObject& object, const nimbra::base::Column& column);
     void AppendParagraph(const nimbra::base::TextObject* text);
     // The paragraph's text as RTF: its lines' words, with the tabs and line breaks that keep
@@ -53,8 +56,9 @@ private:
     void AppendTable(const nimbra::base::TableObject* table);
     static std::vector<std::vector<RTF_TABLE_CELL>> TableRows(const nimbra::base::TableObject& table);
     void AppendPageNumber(const nimbra::base::PageObject& number);
-    // A text at its place on the page, in a frame out of the flow.
-    void AppendFramed(const nimbra::base::TextObject& text);
+    // A text at its place on the page, in a frame out of the flow; one `beside` the object
+    // written next stands as far down from that object's top as it does in the source.
+    void AppendFramed(const nimbra::base::TextObject& text, const nimbra::base::PageObject* beside = nullptr);
     // The paragraph of one point's height that ends a run of frames at the page's start.
     void EndFrames();
     // A drawing with the words on it (a group the layout keeps together), at its place.
