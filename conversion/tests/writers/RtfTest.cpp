@@ -687,7 +687,9 @@ TEST_F(RtfWriterTest, DrawingLabelsStayOnTheDrawing)
 
 // A drawing stands out of the flow, so the text below it keeps the gap the drawing stands in,
 // from the page's top or from the text above it; the text's usual gaps are capped at 24 points,
-// and one was set over the drawing (a figure's box over the paragraph under its caption).
+// and one was set over the drawing (a figure's box over the paragraph under its caption). A
+// second column flowing on under the first has that gap kept already: kept again from the
+// page's top, it pushed the column a drawing's height further down.
 TEST_F(RtfWriterTest, TextBelowADrawingStartsUnderIt)
 {
     struct Case {
@@ -695,18 +697,31 @@ TEST_F(RtfWriterTest, TextBelowADrawingStartsUnderIt)
         std::vector<Rect> texts;  // the last one is looked at
         Rect drawing;
         const char* space;
+        Rect second_column = {};  // where the last text stands in a column of its own, if it does
     } cases[] = {
         {"first text of the page", {{72, 320, 540, 334}}, {300, 100, 500, 300}, "\\sb5680"},
         {"after text above the drawing", {{72, 60, 540, 74}, {72, 320, 540, 334}}, {300, 100, 500, 300}, "\\sb4920"},
         {"beside the drawing", {{72, 200, 280, 214}}, {300, 100, 500, 300}, "\\sb0"},
         {"a drawing further down", {{72, 60, 540, 74}, {72, 120, 540, 134}}, {300, 400, 500, 500}, "\\sb480"},
+        {"a second column flowing on", {{72, 320, 300, 334}, {330, 320, 380, 334}}, {100, 100, 380, 300}, "\\sb0",
+         {320, 0, 390, 792}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<PageObject> objects;
         for (size_t k = 0; k < c.texts.size(); ++k)
             objects.push_back(textItem(kParagraph, k + 1 == c.texts.size() ? "looked at" : "above", c.texts[k]));
+        Column second;
+        second.rect = c.second_column;
+        if (second.rect.x1 > second.rect.x0) {
+            second.objects.push_back(std::move(objects.back()));
+            objects.pop_back();
+        }
         Page page = pageOf(1, std::move(objects));
+        if (!second.objects.empty()) {
+            page.sections.front().columns.front().rect = {36, 0, 310, 792};
+            page.sections.front().columns.push_back(std::move(second));
+        }
         FatObject drawing;
         drawing.rect = c.drawing;
         drawing.objects.push_back(figureItem(drawing.rect, 10, 8, 3, 200));

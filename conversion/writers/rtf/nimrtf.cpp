@@ -172,7 +172,10 @@ void RTF::AppendSection(const Page& page, const Section& section, bool first_on_
         flow_.left = section.columns.size() > 1 ? column.rect.x0 : page.margins[0];
         flow_.width = columns ? column.rect.x1 - column.rect.x0 : page.width - page.margins[0] - page.margins[2];
         column_break_ = columns && c > 0;
-        flow_.last_bottom = -1;
+        // A column that flows on under the one before starts under its text, not at the top of
+        // the page: the room above a drawing there was already taken by the column before.
+        if (columns || c == 0)
+            flow_.last_bottom = -1;
         for (const PageObject& object : column.objects)
             AppendObject(object, column);
     }
