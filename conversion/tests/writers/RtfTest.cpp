@@ -741,27 +741,32 @@ TEST_F(RtfWriterTest, TextBelowADrawingStartsUnderIt)
 // placed from the paragraph that reaches down to it, written just before that paragraph, and
 // the text indented from the page's margin as in the source, clear of the notes. Written whole
 // before the text, the notes stood at the page's top and pushed the text down by their lines.
+// Beside a table, whose rows would take the frame in, or below all the text a note flows.
 TEST_F(RtfWriterTest, MarginNotesStandBesideTheirText)
 {
     struct Case {
         const char* what;
         Rect note;
         AlignmentType alignment;
-        const char* before;  // the text the note is written just before, none when it flows
-        const char* frame;
+        const char* frame;  // none when the note flows
+        const char* after;  // the text written before the note
+        const char* next;   // the text written after it, if any
+        bool table = false;  // the text beside the note is a table's
     } cases[] = {
-        {"at the paragraph's first line", {40, 300, 90, 310}, kAlignLeft, "beside text",
-         "\\pvpara\\phpg\\posx800\\posy0\\absw1480"},
-        {"at a later line", {40, 320, 90, 330}, kAlignLeft, "beside text",
-         "\\pvpara\\phpg\\posx800\\posy400\\absw1480"},
-        {"set flush right", {40, 300, 90, 310}, kAlignRight, "beside text",
-         "\\pvpara\\phpg\\posx320\\posy0\\absw1480"},
-        {"below all the text", {40, 700, 90, 710}, kAlignLeft, nullptr, nullptr},
+        {"at the paragraph's first line", {40, 300, 90, 310}, kAlignLeft,
+         "\\pvpara\\phpg\\posx800\\posy0\\absw1480", "first text", "beside text"},
+        {"at a later line", {40, 320, 90, 330}, kAlignLeft, "\\pvpara\\phpg\\posx800\\posy400\\absw1480",
+         "first text", "beside text"},
+        {"set flush right", {40, 300, 90, 310}, kAlignRight, "\\pvpara\\phpg\\posx320\\posy0\\absw1480",
+         "first text", "beside text"},
+        {"beside a table", {40, 300, 90, 310}, kAlignLeft, nullptr, "first text", "cell", true},
+        {"below all the text", {40, 700, 90, 710}, kAlignLeft, nullptr, "last text", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Page page = pageOf(1, objectList(textItem(kParagraph, "first text", {120, 100, 560, 140}),
-                                         textItem(kParagraph, "beside text", {120, 300, 560, 340}),
+                                         c.table ? tableItem({{"cell"}}, {120, 300, 560, 340})
+                                                 : textItem(kParagraph, "beside text", {120, 300, 560, 340}),
                                          textItem(kParagraph, "last text", {120, 500, 560, 540})));
         Section& section = page.sections.front();
         section.columns.front().rect = {110, 0, 576, 792};
@@ -777,17 +782,18 @@ TEST_F(RtfWriterTest, MarginNotesStandBesideTheirText)
         const std::string text = readRtf(rtf).utf8();
         const size_t note = text.find("NOTE");
         ASSERT_NE(note, std::string::npos) << text;
-        EXPECT_LT(text.find("first text"), note) << text;
-        if (c.before) {
-            EXPECT_EQ(text.find_first_not_of(" \n", note + 4), text.find(c.before)) << text;
+        EXPECT_LT(text.find(c.after), note) << text;
+        if (c.next) {
+            EXPECT_EQ(text.find_first_not_of(" \n", note + 4), text.find(c.next)) << text;
+        }
+        if (c.frame) {
             EXPECT_NE(rtf.find(c.frame), std::string::npos) << rtf.substr(0, 1500);
         } else {
-            EXPECT_LT(text.find("last text"), note) << text;
             EXPECT_EQ(rtf.find("\\pvpara"), std::string::npos);
         }
         // The text stands where it does in the source, 84 points in from the margin.
-        const size_t beside = rtf.find("beside text");
-        EXPECT_NE(rtf.substr(rtf.rfind("\\pard", beside), beside - rtf.rfind("\\pard", beside)).find("\\li1680\\"),
+        const size_t last = rtf.find("last text");
+        EXPECT_NE(rtf.substr(rtf.rfind("\\pard", last), last - rtf.rfind("\\pard", last)).find("\\li1680\\"),
                   std::string::npos);
     }
 }

@@ -206,7 +206,9 @@ void RTF::AppendTextAndNotes(const Page& page, const Section& section)
         const float top = order[k].object->position.y0;
         for (const Placed& other : order)
             if (!other.note && other.object != number_line_ && other.object->position.y1 > top) {
-                beside[k] = other.object;
+                // A frame right before a table is taken into it by readers: the note flows.
+                if (!other.object->get_table())
+                    beside[k] = other.object;
                 break;
             }
     }
