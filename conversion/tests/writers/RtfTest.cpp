@@ -824,6 +824,49 @@ std::vector<std::string> tableRows(const std::string& rtf)
     return rows;
 }
 
+// Narrow columns of texts side by side, the sides of an equation, stand side by side as a row
+// of cells without rules, a letter and its prime on one line of a cell. Flowing one after the
+// other they took a line each, "x" under "=" under "′". A wider column among them is text that
+// flows as before.
+TEST_F(RtfWriterTest, NarrowColumnsSideBySideAreARow)
+{
+    struct Case {
+        const char* what;
+        float right;  // the right edge of the equation's last column
+        bool row;
+    } cases[] = {
+        {"the sides of an equation", 373, true},
+        {"a wide column among them", 520, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page page = pageOf(1, objectList(textItem(kParagraph, "x", {288, 593, 294, 600}),
+                                         textItem(kParagraph, "\xE2\x80\xB2", {294, 590, 297, 595}),
+                                         textItem(kParagraph, "y", {288, 608, 294, 615})));
+        Section& section = page.sections.front();
+        section.columns.front().rect = {36, 580, 303, 620};  // runs on to the margin
+        for (const auto& [text, left, right] : {std::tuple{"=", 307.0f, 322.0f}, {"x times", 324.0f, c.right}}) {
+            Column column;
+            column.rect = {left, 580, right, 620};
+            column.objects.push_back(textItem(kParagraph, text, {left, 593, right, 600}));
+            column.objects.push_back(textItem(kParagraph, text, {left, 608, right, 615}));
+            section.columns.push_back(std::move(column));
+        }
+        std::vector<Page> pages;
+        pages.push_back(std::move(page));
+        std::filesystem::remove(folder.file("doc.rtf"));
+        const std::string rtf = convert(std::move(pages));
+        const std::vector<std::string> rows = tableRows(rtf);
+        if (c.row) {
+            ASSERT_EQ(rows.size(), 1u) << rtf;
+            EXPECT_EQ(rows.front(), "5420 5760 7220 : x\\u8242?\\par y =\\par = x times\\par x times") << rtf;
+        } else {
+            EXPECT_TRUE(rows.empty()) << rtf;
+        }
+    }
+}
+
+
 // Takes `cells` (highest first) out of the table's grid.
 void dropCells(TableObject& table, const std::vector<size_t>& cells)
 {

@@ -166,6 +166,8 @@ void RTF::AppendSection(const Page& page, const Section& section, bool first_on_
         AppendTextAndNotes(page, section);
         return;
     }
+    if (!columns && AppendBandAsRow(page, section))
+        return;
     for (size_t c = 0; c < section.columns.size(); ++c) {
         const Column& column = section.columns[c];
         // Indents are measured from the column's own edge, also when its text flows full width.
@@ -225,6 +227,77 @@ void RTF::AppendTextAndNotes(const Page& page, const Section& section)
                 AppendFramed(*nimbra::reconstruction::paragraph_of(*order[n].object), order[k].object);
         AppendObject(*order[k].object, *order[k].column);
     }
+}
+
+bool RTF::AppendBandAsRow(const Page& page, const Section& section)
+{
+    // Narrow columns of short texts side by side (the sides of an equation, a small listing in
+    // columns) stand side by side in a row without rules, each line of a column on a line of its
+    // cell: flowing one after the other, each text took lines of its own, a letter a line.
+    // A column is as wide as its texts: its own box may run on to the margin.
+    const float width = page.width - page.margins[0] - page.margins[2];
+    std::vector<const Column*> used;
+    std::vector<Rect> boxes;
+    for (const Column& column : section.columns) {
+        if (column.objects.empty())
+            continue;
+        Rect box = column.objects.front().position;
+        for (const PageObject& object : column.objects) {
+            if (&object == number_line_ || !nimbra::reconstruction::paragraph_of(object))
+                return false;
+            box.union_rect(object.position, false);
+        }
+        if (box.x1 - box.x0 >= width / 5)
+            return false;
+        used.push_back(&column);
+        boxes.push_back(box);
+    }
+    if (used.size() < 2)
+        return false;
+    std::vector<int32_t> widths;
+    std::vector<RTF_TABLE_CELL> cells;
+    float bottom = 0;
+    for (size_t c = 0; c < used.size(); ++c) {
+        // The column's lines, each with the pieces beside it (a prime after its letter).
+        std::vector<std::pair<Rect, std::string>> lines;
+        RTF_TABLE_CELL cell;
+        for (const PageObject& object : used[c]->objects) {
+            for (const TextLine& line : nimbra::reconstruction::paragraph_of(object)->lines) {
+                if (line.spans.empty())
+                    continue;
+                cell.font_size = std::max(cell.font_size, (int)std::lround(line.spans.front().style.font_size * 2));
+                auto same = std::find_if(lines.begin(), lines.end(), [&](const auto& other) {
+                    return std::min(line.rect.y1, other.first.y1) > std::max(line.rect.y0, other.first.y0);
+                });
+                std::string text;
+                for (const TextSpan& span : line.spans)
+                    text += span.text;
+                if (same == lines.end()) {
+                    lines.push_back({line.rect, text});
+                } else {
+                    same->second = line.rect.x0 < same->first.x0 ? text + same->second : same->second + text;
+                    same->first.union_rect(line.rect, false);
+                }
+                bottom = std::max(bottom, line.rect.y1);
+            }
+        }
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const auto& a, const auto& b) { return a.first.y0 < b.first.y0; });
+        for (const auto& line : lines)
+            cell.text += (cell.text.empty() ? "" : "\n") + line.second;
+        cell.vertical_alignment = 0;
+        cells.push_back(std::move(cell));
+        // Room for the text in a wider face than the source's, up to the next column.
+        const float right = c + 1 < used.size() ? boxes[c + 1].x0 : boxes[c].x1 + 24;
+        widths.push_back((int32_t)std::lround(right - boxes[c].x0));
+    }
+    EndParagraph();
+    librtf::get_tablerowformat()->left =
+        nimdocx::Pt2Twip(std::clamp(boxes.front().x0 - page.margins[0], 0.0f, width / 2));
+    librtf::write_rtf_table(widths, {0}, {cells});
+    librtf::set_defaultformat();
+    flow_.last_bottom = bottom;
+    return true;
 }
 
 void RTF::AppendObject(const PageObject& object, const Column& column)

@@ -48,6 +48,8 @@ private:
     void AppendSection(const nimbra::base::Page& page, const nimbra::base::Section& section, bool first_on_page);
     // A section of one column of text with notes in narrow columns beside it.
     void AppendTextAndNotes(const nimbra::base::Page& page, const nimbra::base::Section& section);
+    // A section of narrow columns of texts side by side, as a row of cells; false when it is not.
+    bool AppendBandAsRow(const nimbra::base::Page& page, const nimbra::base::Section& section);
     void AppendObject(const nimbra::base::PageObject& object, const nimbra::base::Column& column);
     void AppendParagraph(const nimbra::base::TextObject* text);
     // The paragraph's text as RTF: its lines' words, with the tabs and line breaks that keep
