@@ -237,6 +237,7 @@ struct ImageSpan {
     int32_t placement = 0;
     std::vector<uint8_t> pixels;
     bool is_drawing = false;  // a group of vector objects rather than one image object
+    bool over_table = false;  // a drawing in a table, laid over it in front of its cells
 };
 
 class TextObject : public Object {
@@ -299,6 +300,7 @@ public:
     int32_t placement = 0;
     int32_t pixel_format = 2;
     std::vector<uint8_t> pixels;
+    bool over_table = false;  // a drawing in a table, laid over it in front of its cells
 };
 
 // The pixel-format code of an image object made from `channels` channels.

@@ -158,6 +158,10 @@ int PDFPreprocessor::page_preprocess(const std::vector<base::Object>& objects, s
     std::vector<base::TableObject>& page_tables = tables ? *tables : no_tables;
     NIMAlgorithm::move_data_to_table_object(impl_->settings.convert_type, spans, page->images, fills, strokes, links,
                                             page_tables, groups);
+    // The glyph drawings in tables stay the page's pictures, drawn over the tables.
+    for (base::ImageSpan& picture : impl_->over_tables)
+        page->images.push_back(std::move(picture));
+    impl_->over_tables.clear();
     match_table_cell_style(tables, groups);
     remove_occluded_images(page->images);
 
@@ -211,9 +215,10 @@ void PDFPreprocessor::parse_page_object2(base::Page* page, std::vector<base::Fil
                                          std::vector<base::Hyperlink>&, std::vector<base::TableObject>* tables) const
 {
     impl_->image_likes.clear();
+    impl_->over_tables.clear();
     impl_->get_page_objects(true);
     if (contain_image)
-        for (base::ImageSpan& picture : impl_->render_images2(tables))
+        for (base::ImageSpan& picture : impl_->render_images2(tables, impl_->over_tables))
             page->images.push_back(std::move(picture));
 }
 

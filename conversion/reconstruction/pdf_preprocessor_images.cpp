@@ -148,43 +148,103 @@ void cut_groups(const cv::Mat& pixmap, float scale, const std::vector<const Imag
     }
 }
 
+constexpr float kCellMargin = 3.0f;  // how far inside its cell an object lies, or off a cell's side
+
+bool in_cell(const Rect& r, const Rect& c)
+{
+    const float m = kCellMargin;
+    return c.x0 + m <= r.x0 && c.y0 + m <= r.y0 && r.x1 <= c.x1 - m && r.y1 <= c.y1 - m;
+}
+
+// A thin object along a side of one of the cells: the table's own rule, which its borders show.
+bool is_cell_rule(const Rect& r, const std::vector<Rect>& cells)
+{
+    constexpr float kThin = 2.0f;
+    const bool flat = r.y1 - r.y0 <= kThin, upright = r.x1 - r.x0 <= kThin;
+    const float m = kCellMargin;
+    return std::any_of(cells.begin(), cells.end(), [&](const Rect& c) {
+        const float y = (r.y0 + r.y1) / 2, x = (r.x0 + r.x1) / 2;
+        if (flat && r.x1 > c.x0 && r.x0 < c.x1 && (std::fabs(y - c.y0) <= m || std::fabs(y - c.y1) <= m))
+            return true;
+        return upright && r.y1 > c.y0 && r.y0 < c.y1 && (std::fabs(x - c.x0) <= m || std::fabs(x - c.x1) <= m);
+    });
+}
+
 }  // namespace
 
 std::vector<ImageSpan> render_path(const cv::Mat& pixmap, float scale, const std::vector<ImageLike>& entries,
-                                   const std::vector<base::TableObject>& tables)
+                                   const std::vector<base::TableObject>& tables, std::vector<ImageSpan>& over_tables)
 {
     using CellKey = std::tuple<int32_t, int32_t, int32_t, int32_t>;
     std::vector<std::pair<CellKey, Rect>> cells;
+    std::vector<Rect> cell_rects;
     for (const base::TableObject& table : tables)
-        for (const auto& [position, rect] : table.table_cells)
+        for (const auto& [position, rect] : table.table_cells) {
             cells.emplace_back(CellKey{position.start_row, position.end_row, position.start_col, position.end_col},
                                rect);
+            cell_rects.push_back(rect);
+        }
+    const auto in_a_table = [&tables](const Rect& r) {
+        return std::any_of(tables.begin(), tables.end(), [&r](const base::TableObject& table) {
+            const Rect& t = table.position;
+            return std::max(t.x0 - kCellMargin, 0.0f) <= r.x0 && std::max(t.y0 - kCellMargin, 0.0f) <= r.y0
+                && r.x1 <= t.x1 + kCellMargin && r.y1 <= t.y1 + kCellMargin;
+        });
+    };
+
+    // A drawing of picture-font glyphs in a table, with the pieces it is drawn with besides the
+    // table's rules (the lines of its arrows), is a picture over the table where the page shows
+    // it: one across a cell's side belongs to no cell, and the writers draw a cell's pictures
+    // only beside its text, if at all. Its white lets the cells show through.
+    std::vector<bool> taken(entries.size(), false);
+    std::vector<size_t> pieces;
+    for (size_t k = 0; k < entries.size(); ++k)
+        if (in_a_table(entries[k].rect) && !entries[k].is_image && !is_cell_rule(entries[k].rect, cell_rects))
+            pieces.push_back(k);
+    if (std::any_of(pieces.begin(), pieces.end(), [&entries](size_t k) { return entries[k].is_glyphs; })) {
+        std::vector<Rect> rects;
+        for (size_t k : pieces)
+            rects.push_back(entries[k].rect);
+        for (const std::vector<size_t>& group : group_by_nearness(rects)) {
+            std::vector<const ImageLike*> members;
+            bool glyphs = false;
+            for (size_t g : group) {
+                members.push_back(&entries[pieces[g]]);
+                glyphs = glyphs || entries[pieces[g]].is_glyphs;
+            }
+            if (!glyphs)
+                continue;
+            for (size_t g : group)
+                taken[pieces[g]] = true;
+            ImageSpan span = cut_picture(pixmap, scale, members, true);
+            span.over_table = true;
+            if (span.channels == 4)
+                for (size_t p = 0; p + 3 < span.pixels.size(); p += 4)
+                    if (span.pixels[p] >= 250 && span.pixels[p + 1] >= 250 && span.pixels[p + 2] >= 250)
+                        span.pixels[p + 3] = 0;
+            if (!span.pixels.empty())
+                over_tables.push_back(std::move(span));
+        }
+    }
 
     std::vector<CellKey> order;
     std::map<CellKey, std::vector<const ImageLike*>> per_cell;
     std::vector<const ImageLike*> outside;
-    for (const ImageLike& e : entries) {
+    for (size_t k = 0; k < entries.size(); ++k) {
+        if (taken[k])
+            continue;
+        const ImageLike& e = entries[k];
         const Rect& r = e.rect;
-        const auto holder = std::find_if(cells.begin(), cells.end(), [&r](const auto& cell) {
-            const Rect& c = cell.second;
-            return c.x0 + 3 <= r.x0 && c.y0 + 3 <= r.y0 && r.x1 <= c.x1 - 3 && r.y1 <= c.y1 - 3;
-        });
+        const auto holder = std::find_if(cells.begin(), cells.end(),
+                                         [&r](const auto& cell) { return in_cell(r, cell.second); });
         if (holder != cells.end() && r.y1 - r.y0 > 1) {
             auto& members = per_cell[holder->first];
             if (members.empty())
                 order.push_back(holder->first);
             members.push_back(&e);
-        } else {
+        } else if (!in_a_table(r)) {
             outside.push_back(&e);
         }
-    }
-    for (const base::TableObject& table : tables) {
-        const Rect& t = table.position;
-        std::erase_if(outside, [&t](const ImageLike* e) {
-            const Rect& r = e->rect;
-            return std::max(t.x0 - 3, 0.0f) <= r.x0 && std::max(t.y0 - 3, 0.0f) <= r.y0 && r.x1 <= t.x1 + 3
-                && r.y1 <= t.y1 + 3;
-        });
     }
 
     std::vector<ImageSpan> pictures;
@@ -282,11 +342,12 @@ std::vector<ImageSpan> PDFPreprocessor::impl::render_images(bool images_only)
     return pictures;
 }
 
-std::vector<ImageSpan> PDFPreprocessor::impl::render_images2(const std::vector<base::TableObject>* tables) const
+std::vector<ImageSpan> PDFPreprocessor::impl::render_images2(const std::vector<base::TableObject>* tables,
+                                                             std::vector<ImageSpan>& over_tables) const
 {
     const cv::Mat pixmap = make_page_pixmap();
     return render_path(pixmap, picture_scale(page_width, page_height), image_likes,
-                       tables ? *tables : std::vector<base::TableObject>{});
+                       tables ? *tables : std::vector<base::TableObject>{}, over_tables);
 }
 
 cv::Mat PDFPreprocessor::impl::make_annot_pixmap(int annot, int64_t width, int64_t height) const

@@ -39,6 +39,8 @@ public:
     std::vector<base::TextSpan> spans;
     std::vector<base::Object> unruled_tables;
     std::vector<ImageLike> image_likes;
+    // Pictures of glyph drawings in tables, kept apart from the tables' own pictures.
+    std::vector<base::ImageSpan> over_tables;
     // The drawings' lines stroked along one axis: their stroke gives them the area their path
     // lacks.
     std::unordered_set<const VTQPageObject*> frame_sides;
@@ -56,7 +58,9 @@ public:
     cv::Mat make_page_pixmap_8UC4() const;
 
     std::vector<base::ImageSpan> render_images(bool images_only);
-    std::vector<base::ImageSpan> render_images2(const std::vector<base::TableObject>* tables) const;
+    // The pictures of a page with tables; the drawings over its tables go to `over_tables`.
+    std::vector<base::ImageSpan> render_images2(const std::vector<base::TableObject>* tables,
+                                                std::vector<base::ImageSpan>& over_tables) const;
 
     // Annotation marks and links, and the indices (in /Annots order) of the annotations whose
     // appearance becomes a picture.
@@ -79,8 +83,10 @@ private:
 base::ImageSpan cut_picture(const cv::Mat& pixmap, float scale, const std::vector<const ImageLike*>& members,
                             bool is_drawing);
 // The pictures of a page with tables: vector objects per table cell, none elsewhere in a table,
-// the rest by nearness.
+// the rest by nearness. A drawing of picture-font glyphs in a table goes to `over_tables`
+// instead, with the pieces besides the table's rules that touch it, its white transparent.
 std::vector<base::ImageSpan> render_path(const cv::Mat& pixmap, float scale, const std::vector<ImageLike>& entries,
-                                         const std::vector<base::TableObject>& tables);
+                                         const std::vector<base::TableObject>& tables,
+                                         std::vector<base::ImageSpan>& over_tables);
 
 }  // namespace nimbra::reconstruction

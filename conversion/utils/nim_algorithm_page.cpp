@@ -132,6 +132,7 @@ bool NIMAlgorithm::image_span_to_object(ImageSpan& span, ImageObject& object)
     object.height = span.height;
     object.channels = span.channels;
     object.placement = span.placement;
+    object.over_table = span.over_table;
     object.position = span.rect;
     object.pixels = std::move(span.pixels);
     object.pixel_format = pixel_format_for_channels(span.channels);
@@ -148,6 +149,7 @@ bool NIMAlgorithm::image_object_to_span(ImageObject* object, ImageSpan& span)
     span.height = object->height;
     span.channels = object->channels;
     span.placement = object->placement;
+    span.over_table = object->over_table;
     span.rect = object->position;
     span.pixels = std::move(object->pixels);
     object->position = Rect{};

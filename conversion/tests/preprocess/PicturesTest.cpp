@@ -115,12 +115,51 @@ TEST(CellPicturesTest, VectorObjectsGoPerCellOrAreDroppedInsideTables)
         entry({100, 149.5f, 300, 150.5f}),  // a rule along cell borders: dropped
         entry({10, 10, 20, 20}),  entry({22, 10, 30, 20}),  // outside: one group
     };
-    const std::vector<ImageSpan> pictures = render_path(pixmap, 1, entries, {first, second});
+    std::vector<ImageSpan> overTables;
+    const std::vector<ImageSpan> pictures = render_path(pixmap, 1, entries, {first, second}, overTables);
+    EXPECT_TRUE(overTables.empty()) << "without glyphs nothing lies over a table";
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_TRUE(sameRect(pictures[0].rect, Rect{110, 110, 120, 270}));
     EXPECT_TRUE(sameRect(pictures[1].rect, Rect{10, 10, 30, 20}));
     EXPECT_TRUE(pictures[0].is_drawing && pictures[1].is_drawing);
-    EXPECT_TRUE(render_path(cv::Mat(), 1, entries, {first}).empty()) << "an empty pixmap gives no pictures";
+    EXPECT_TRUE(render_path(cv::Mat(), 1, entries, {first}, overTables).empty()) << "an empty pixmap gives no pictures";
+}
+
+// TeX's picture environment draws an arrow as a line and glyphs of a picture font for its head;
+// across a row's side it belongs to neither cell and is a picture over the table.
+TEST(CellPicturesTest, GlyphDrawingsLieOverTheTable)
+{
+    cv::Mat pixmap(400, 400, CV_32FC4, cv::Scalar(1, 1, 1, 1));
+    pixmap(cv::Rect(149, 130, 2, 40)).setTo(cv::Scalar(0, 0, 0, 1));
+    const TableObject table = tableOf({100, 100, 300, 200}, {cell(1, 1, 1, 1, {100, 100, 300, 150}),
+                                                             cell(2, 2, 1, 1, {100, 150, 300, 200})});
+    const auto entry = [](Rect r, bool glyphs) {
+        ImageLike e;
+        e.rect = r;
+        e.is_glyphs = glyphs;
+        return e;
+    };
+    const std::vector<ImageLike> entries{
+        entry({149.5f, 130, 150.5f, 170}, false),  // the arrow's line, across the row's side
+        entry({146, 162, 154, 172}, true),         // its head, inside the lower cell
+        entry({100, 149.5f, 300, 150.5f}, false),  // the row's side: a rule, left to the borders
+        entry({250, 160, 260, 170}, true),         // a glyph drawing inside the lower cell
+        entry({200, 120, 204, 180}, false),        // lines across the side without glyphs go
+        entry({110, 110, 120, 120}, false),        // a drawing of lines in the upper cell
+    };
+    std::vector<ImageSpan> overTables;
+    const std::vector<ImageSpan> pictures = render_path(pixmap, 1, entries, {table}, overTables);
+    ASSERT_EQ(overTables.size(), 2u);
+    const ImageSpan& arrow = overTables[0];
+    EXPECT_TRUE(sameRect(arrow.rect, Rect{146, 130, 154, 172})) << "the line and its head, not the rule";
+    EXPECT_TRUE(sameRect(overTables[1].rect, Rect{250, 160, 260, 170}));
+    ASSERT_EQ(arrow.channels, 4);
+    EXPECT_TRUE(arrow.is_drawing && arrow.over_table);
+    const cv::Mat pixels(arrow.height, arrow.width, CV_8UC4, const_cast<uint8_t*>(arrow.pixels.data()));
+    EXPECT_EQ(pixels.at<cv::Vec4b>(20, 3)[3], 255) << "the line is opaque";
+    EXPECT_EQ(pixels.at<cv::Vec4b>(20, 0)[3], 0) << "white lets the table show";
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(sameRect(pictures[0].rect, Rect{110, 110, 120, 120})) << "a drawing without glyphs stays the cell's";
 }
 
 TEST(OccludedImagesTest, ReadingOrderDuplicatesAndPicturesInsideOthers)
