@@ -37,6 +37,25 @@ TEST(PicturesTest, PlacementKindChoosesInlineOrFloating)
     }
 }
 
+// A drawing over a table floats in front of it and over every other floating thing, the text
+// frame a table may sit in among them: the table's filled cells would hide it.
+TEST(PicturesTest, DrawingsOverATableLieInFrontOfAll)
+{
+    ImageSpan over = picture({150, 120, 160, 150}, 0, 4);
+    over.over_table = true;
+    const Written w = one_page({}, {picture({100, 100, 200, 180}, 1), over, picture({300, 100, 400, 180}, 0)});
+    ASSERT_TRUE(w.saved());
+    ASSERT_EQ(Count(w.body(), ".//wp:anchor"), 3u);
+    const auto anchor = [](int k) {
+        return "string((.//wp:anchor)[" + std::to_string(k) + "]/@";
+    };
+    EXPECT_EQ(Value(w.body(), anchor(2) + "behindDoc)"), "0");
+    EXPECT_EQ(Value(w.body(), anchor(3) + "behindDoc)"), "1") << "other pictures keep their kind";
+    const long long first = std::stoll(Value(w.body(), anchor(1) + "relativeHeight)"));
+    const long long drawing = std::stoll(Value(w.body(), anchor(2) + "relativeHeight)"));
+    EXPECT_GT(drawing, first) << "over what was written before it";
+}
+
 TEST(PicturesTest, PictureFilesAreNamedByPageAndThreadCounter)
 {
     image_index_of_current_page() = 0;

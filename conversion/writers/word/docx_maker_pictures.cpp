@@ -64,23 +64,41 @@ Placement placement_of(int32_t kind)
     }
 }
 
+// A floating drawing over a table lies in front of the table and over what holds it (a text
+// frame of its own): the table's cells are filled, and hide what lies behind them.
+Placement placement_of(int32_t kind, bool over_table)
+{
+    Placement how = placement_of(kind);
+    how.in_front = how.in_front || (over_table && !how.in_current);
+    return how;
+}
+
+void raise_over_all(const nimdocx::Run& run)
+{
+    pugi::xml_node anchor = run.impl()->drawing.child("wp:anchor");
+    if (anchor)
+        anchor.attribute("relativeHeight").set_value(nimdocx::TakeTopRelativeHeight());
+}
+
 }  // namespace
 
 void DocxMaker::make_image(const ImageSpan& span)
 {
-    const Placement how = placement_of(span.placement);
+    const Placement how = placement_of(span.placement, span.over_table);
     nimdocx::Run run = (how.in_current ? current_paragraph_ : anchor_paragraph_).AppendRun();
     const std::string path = next_picture_path(span.channels);
     if (!save_span(span, path))
         return;
     run.AppendImage(path, emu_box(span.rect), &document_, how.wrap, how.in_front, nullptr, nullptr);
+    if (span.over_table)
+        raise_over_all(run);
 }
 
 void DocxMaker::make_image(ImageObject* image)
 {
     if (!image)
         return;
-    const Placement how = placement_of(image->placement);
+    const Placement how = placement_of(image->placement, image->over_table);
     nimdocx::Rect box = emu_box(image->position);
     nimdocx::Run run;
     if (image->placement == 3) {
@@ -100,6 +118,8 @@ void DocxMaker::make_image(ImageObject* image)
     if (path.empty() || !nimbra::utils::NimCVUtils::save_image_by_object(*image, path))
         return;
     run.AppendImage(path, box, &document_, how.wrap, how.in_front, nullptr, nullptr);
+    if (image->over_table)
+        raise_over_all(run);
 }
 
 void DocxMaker::make_image_in_table(const ImageSpan& span, const Rect& rect)

@@ -18,6 +18,7 @@ namespace {
 constexpr int32_t kRelativeHeightStart = 251659264;
 // Each thread's own, so that documents built at once on two threads do not stack each other's.
 thread_local int32_t relativeHeight = kRelativeHeightStart;
+thread_local int32_t topRelativeHeight = kRelativeHeightStart;
 
 void InsertBefore(std::string& text, const char* closing, const std::string& element)
 {
@@ -30,13 +31,15 @@ void InsertBefore(std::string& text, const char* closing, const std::string& ele
 
 int32_t TakeRelativeHeight() { return relativeHeight--; }
 
+int32_t TakeTopRelativeHeight() { return ++topRelativeHeight; }
+
 Document::Document() { Build(); presetRows = {3, 6, 0, 5, 11, 9, 7, 12, 10, 8, 2, 1, 4, 13, 14, 15, 16, 17}; }
 
 Document::~Document() = default;
 
 void Document::Build()
 {
-    relativeHeight = kRelativeHeightStart;
+    relativeHeight = topRelativeHeight = kRelativeHeightStart;
     impl_ = std::make_unique<Impl>();
     const unsigned keep = pugi::parse_default | pugi::parse_declaration;
     impl_->documentXml.load_string(templates::kDocument.c_str(), keep);

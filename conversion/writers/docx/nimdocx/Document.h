@@ -33,8 +33,10 @@ namespace nimdocx {
 enum class PageOrientation { Portrait = 0, Landscape = 1 };
 
 // Stacking value of anchored drawings: each one takes it and lowers it by one; a document built
-// on the thread starts it again.
+// on the thread starts it again. A drawing to lie over all others takes one above the start
+// instead, each higher than the last.
 int32_t TakeRelativeHeight();
+int32_t TakeTopRelativeHeight();
 
 class Document {
 public:
