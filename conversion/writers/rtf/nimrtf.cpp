@@ -93,14 +93,30 @@ bool note_column(const Column& column, const Page& page)
     return r.x1 - r.x0 < width / 5 && (r.x1 <= left || r.x0 >= right);
 }
 
-// Whether a section is one column of text with columns of notes beside it.
+// Whether a section is one column of text with columns of notes beside it. The text runs over
+// most of the measure: beside a column of short lines (what each folder of a tree holds) a
+// narrow column is a column of the list, whose lines and indents stay as they are.
 bool text_beside_notes(const Section& section, const Page& page)
 {
+    const float width = page.width - page.margins[0] - page.margins[2];
     size_t texts = 0, notes = 0;
-    for (const Column& column : section.columns)
-        if (!column.objects.empty())
-            ++(note_column(column, page) ? notes : texts);
-    return texts == 1 && notes > 0;
+    float textWidth = 0;
+    for (const Column& column : section.columns) {
+        if (column.objects.empty())
+            continue;
+        if (note_column(column, page)) {
+            ++notes;
+            continue;
+        }
+        ++texts;
+        float left = column.objects.front().position.x0, right = column.objects.front().position.x1;
+        for (const PageObject& object : column.objects) {
+            left = std::min(left, object.position.x0);
+            right = std::max(right, object.position.x1);
+        }
+        textWidth = right - left;
+    }
+    return texts == 1 && notes > 0 && textWidth >= width / 2;
 }
 
 }  // namespace
@@ -236,23 +252,40 @@ bool RTF::AppendBandAsRow(const Page& page, const Section& section)
     // cell: flowing one after the other, each text took lines of its own, a letter a line.
     // A column is as wide as its texts: its own box may run on to the margin.
     const float width = page.width - page.margins[0] - page.margins[2];
+    // Such a band has a column of signs alone ("=", "+"); a list in columns (a folder tree and
+    // what each folder holds) has none and stays text.
+    const auto signsOnly = [](const PageObject& object) {
+        for (const TextLine& line : nimbra::reconstruction::paragraph_of(object)->lines) {
+            size_t letters = 0;
+            for (const TextSpan& span : line.spans)
+                for (const char byte : span.text)
+                    letters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 && byte != ' ';
+            if (letters > 2)
+                return false;
+        }
+        return true;
+    };
     std::vector<const Column*> used;
     std::vector<Rect> boxes;
+    bool signColumn = false;
     for (const Column& column : section.columns) {
         if (column.objects.empty())
             continue;
         Rect box = column.objects.front().position;
+        bool signs = true;
         for (const PageObject& object : column.objects) {
             if (&object == number_line_ || !nimbra::reconstruction::paragraph_of(object))
                 return false;
             box.union_rect(object.position, false);
+            signs = signs && signsOnly(object);
         }
         if (box.x1 - box.x0 >= width / 5)
             return false;
+        signColumn = signColumn || (signs && !used.empty());
         used.push_back(&column);
         boxes.push_back(box);
     }
-    if (used.size() < 2)
+    if (used.size() < 2 || !signColumn)
         return false;
     std::vector<int32_t> widths;
     std::vector<RTF_TABLE_CELL> cells;
