@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -89,6 +90,25 @@ protected:
     QProcess manager;
 };
 
+// Counts the times a window is made active.
+struct ActivationCount : QObject {
+    explicit ActivationCount(QWidget* window) : m_window(window) { window->installEventFilter(this); }
+    ~ActivationCount() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::WindowActivate;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 TEST_F(SaveFocusTest, AClickOnTheDocumentLeavesTheKeysWithItsSheet)
 {
     const auto document = openInWindow(makePdf("sheet.pdf", 12));
@@ -121,12 +141,18 @@ TEST_F(SaveFocusTest, AClickOnTheDocumentLeavesTheKeysWithItsSheet)
         field->setFocus();
         field->clear();
 
-        // Beside the sheet, on the document's side bar.
+        // Beside the sheet, on the document's side bar. The window manager then hands the
+        // document window the keyboard; the keys are typed once that has come and gone, as a
+        // person's would be, not while the click is still on its way.
+        ActivationCount hostActivations(host);
         const QPoint at = host->mapToGlobal(QPoint(40, host->height() - 60));
         QProcess click;
         click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                                                 QStringLiteral("click"), QStringLiteral("1")});
         ASSERT_TRUE(click.waitForFinished(10000));
+        waitUntil([&] { return hostActivations.count > 0; }, 2000);
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == front && field->hasFocus(); }, 5000))
+            << "the keyboard stayed with " << QApplication::activeWindow();
         ASSERT_TRUE(type("4 2"));
         EXPECT_TRUE(waitUntil([&] { return field->text() == "42"; }, 5000)) << field->text().toStdString();
         EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == front && field->hasFocus(); }, 5000))
