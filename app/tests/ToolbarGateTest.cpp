@@ -55,15 +55,21 @@ protected:
     void SetUp() override { orlo::DocumentController::shared().setPrompts(prompts); }
     void TearDown() override { tab.reset(); }
 
-    std::filesystem::path restricted(const std::string& name, const std::vector<std::string>& denied)
+    std::filesystem::path restricted(const std::string& name, const std::vector<std::string>& denied,
+                                     const std::string& userPassword = "")
     {
-        return fixtures.encrypt(fixtures.makePdf("source-" + name), name, "", "owner", 256, denied);
+        return fixtures.encrypt(fixtures.makePdf("source-" + name), name, userPassword, "owner", 256, denied);
     }
-    void open(const std::filesystem::path& file)
+    // A file with an open password is opened with it, as the opening prompt does.
+    void open(const std::filesystem::path& file, const QString& userPassword = QString())
     {
         promptsShown = answersGiven = 0;
         tab = std::make_unique<ZQMainViewController>();
-        tab->setDocument(TPDFDocument::createWithURL(QString::fromStdString(file.string())));
+        const auto document = TPDFDocument::createWithURL(QString::fromStdString(file.string()));
+        if (!userPassword.isEmpty()) {
+            ASSERT_TRUE(document->unlockWithPassword(userPassword));
+        }
+        tab->setDocument(document);
         ASSERT_TRUE(ZQDocumentPageView::attach(*tab));
         tab->setOwnerPasswordPrompt([this](const QString&, std::function<bool(int, const QString&)> answer) {
             ++promptsShown;
@@ -100,6 +106,8 @@ TEST_F(ToolbarGateTest, ToolsTheDocumentWithholdsAskForTheOwnerPasswordAndSelect
         const char* identifier;
         ZQPDFToolsMode mode;
         ZQPDFSubToolMode tool;
+        // The open password the tab was opened with, if any.
+        const char* userPassword = "";
     };
     const Case cases[] = {
         {"markup", {"--annotate=n"}, "ZQPDFToolbar_highlight_Identifier", ZQPDFToolsMode::markup, ZQPDFSubToolMode::highlight},
@@ -107,16 +115,21 @@ TEST_F(ToolbarGateTest, ToolsTheDocumentWithholdsAskForTheOwnerPasswordAndSelect
         {"forms", {"--modify=none"}, "ZQPDFToolbar_form_text_Identifier", ZQPDFToolsMode::form, ZQPDFSubToolMode::formText},
         {"fill", {"--modify=none"}, "ZQPDFToolbar_fill_tick_Identifier", ZQPDFToolsMode::fill, ZQPDFSubToolMode::fillTick},
         {"edit, through the tab's gate", {"--modify=none"}, "ZQPDFToolbar_edit_text_Identifier", ZQPDFToolsMode::edit, ZQPDFSubToolMode::editText},
+        {"forms, opened with the open password", {"--print=none", "--modify=none"}, "ZQPDFToolbar_form_text_Identifier",
+         ZQPDFToolsMode::form, ZQPDFSubToolMode::formText, "user"},
+        {"edit, opened with the open password", {"--print=none", "--modify=none"}, "ZQPDFToolbar_edit_text_Identifier",
+         ZQPDFToolsMode::edit, ZQPDFSubToolMode::editText, "user"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        open(restricted(std::string("gate-") + c.identifier + ".pdf", c.denied));
+        open(restricted(std::string("gate-") + c.identifier + c.userPassword + ".pdf", c.denied, c.userPassword),
+             QString::fromLatin1(c.userPassword));
         state().setToolMode(c.mode);
         state().setSubToolMode(ZQPDFSubToolMode::none);
         tab->pdfToolbarController()->reloadToolbarStates();
         promptsShown = answersGiven = 0;
-        // A wrong password keeps the prompt open; the owner password closes it.
-        answers = {{0, "wrong"}, {0, "owner"}};
+        // A wrong password, or the open password, keeps the prompt open; the owner password closes it.
+        answers = {{0, *c.userPassword ? c.userPassword : "wrong"}, {0, "owner"}};
         EXPECT_FALSE(tab->zqPDFToolbarControllerDidToolbarItemClickedEnable(QString::fromLatin1(c.identifier)));
         runEventsFor(100);
         EXPECT_EQ(promptsShown, 1);

@@ -300,6 +300,18 @@ bool TPDFDocument::checkOwnerPassword(const QString& password)
 {
     if (!m_document)
         return false;
+    // A file that needs its open password is opened by its owner password too, with owner
+    // rights. The open password gives fewer: the document is then locked again as it was.
+    if (isLocked()) {
+        const std::optional<QString> before = m_password;
+        if (password.isEmpty() || !loadWithPassword(password))
+            return false;
+        if (permissionsStatus() == 2)
+            return true;
+        loadWithPassword(std::nullopt);
+        m_password = before;
+        return false;
+    }
     const QByteArray secret = nimbraKit_UTF8String(password);
     bool accepted = false;
     onEngine([&] { accepted = m_document->GetDocument() && m_document->CheckOwnerPassword(secret.constData()); });

@@ -153,6 +153,8 @@ public:
     void loadPDFDocument();
     bool loadWithPassword(const std::optional<QString>& password);
     bool unlockWithPassword(const QString& password);
+    // Whether the password gives owner rights; when it does, the document has them from now on
+    // (a locked one is opened with it). Posts nothing.
     bool checkOwnerPassword(const QString& password);
     bool isCheckOwnerUnlocked() const;
 

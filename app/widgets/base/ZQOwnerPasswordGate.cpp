@@ -69,10 +69,7 @@ void ZQOwnerPasswordGate::openPermissWithUrl(const std::optional<QString>& url, 
                 callback(false, QString());
                 return true;
             }
-            const bool ownerRights = fresh->isLocked()
-                                         ? fresh->unlockWithPassword(password) && fresh->permissionsStatus() == 2
-                                         : fresh->checkOwnerPassword(password);
-            if (!ownerRights)
+            if (!fresh->checkOwnerPassword(password))
                 return false;
             m_hasOpenPasswordWindow = false;
             callback(true, password);
