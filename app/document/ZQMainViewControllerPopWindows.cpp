@@ -163,10 +163,6 @@ void ZQMainViewController::removeOwnerPassword()
             return true;
         m_model.isSaveKeyChain = false;
         shown->unlockWithPassword(given);
-        if (shown->permissionsStatus() == 2 && m_alertTipViewController) {
-            m_alertTipViewController->reloadSecureAlert();
-            m_alertTipViewController->layoutAlerts();
-        }
         return true;
     });
 }

@@ -67,6 +67,11 @@ void ZQMainViewController::documentDidUnlockNotification(const orlo::Notificatio
     const std::shared_ptr<TPDFDocument> shown = view && view->document() ? view->document() : m_document;
     if (!shown || notification.object != shown.get())
         return;
+    // Owner rights lift the permission banner, whichever question gave them.
+    if (m_alertTipViewController && shown->permissionsStatus() == 2) {
+        m_alertTipViewController->reloadSecureAlert();
+        m_alertTipViewController->layoutAlerts();
+    }
     const std::shared_ptr<ZQMainDocument> document = myDocument();
     if (!document || !m_model.isSaveKeyChain)
         return;

@@ -15,6 +15,7 @@
 #include "pdfview/ZQNOperationPopToolbarWindow.h"
 #include "pdfview/ZQNPopOperationViewController.h"
 #include "preferences/ZQPDFViewManager.h"
+#include "toolbar/ZQPDFToolbarController.h"
 #include "popbar/ZQAnnotationPopCallbacks.h"
 #include "popbar/ZQNAnnotationPopToolbarWindow.h"
 #include "popbar/ZQNPopAnnotationViewController.h"
@@ -521,4 +522,65 @@ TEST_F(PopbarTabTest, TheBannerButtonsActInTheirTab)
     ASSERT_TRUE(left);
     EXPECT_FALSE(tab->isLeftPaneCollapsed());
     EXPECT_TRUE(waitUntil([&] { return left->signatureViewC() && left->signatureViewC()->isVisible(); }));
+}
+
+// A tab opened with its open password is asked for the permission password on a copy that needs
+// the open password too: the open password is refused, the owner password lifts the restrictions
+// and the banner, from the banner's Enter Password, from a copy the document refuses and from
+// Remove Passwords alike; the last goes on to the removal sheet.
+TEST_F(PopbarTabTest, TheOwnerPasswordLiftsTheRestrictionsOfATabOpenedWithItsOpenPassword)
+{
+    enum class From { banner, refusedCopy, removePasswords };
+    const struct {
+        const char* name;
+        From from;
+    } cases[] = {{"banner", From::banner}, {"refused-copy", From::refusedCopy}, {"remove-passwords", From::removePasswords}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        const auto plain = folder.makePdf(name + "-plain.pdf");
+        const auto file = folder.encrypt(plain, name + ".pdf", "user", "owner", 256, {"--print=none", "--modify=none"});
+        const auto opened = open(QString::fromStdString(file.string()));
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(opened->mainViewControllerObject()->document()->unlockWithPassword(QStringLiteral("user")));
+        const auto tab = show(opened);
+        ASSERT_TRUE(tab);
+        tab->PDFViewDocumentDidLoaded();
+        ASSERT_TRUE(waitUntil([&] { return tab->alertTipViewController() != nullptr; }));
+        ZQNAlertTipViewController* banners = tab->alertTipViewController();
+        const auto bannerShown = [&] { return banners->shownAlerts().contains(banners->secureComponentAlert); };
+        ASSERT_TRUE(waitUntil(bannerShown));
+        const auto shown = tab->listView()->document();
+        ASSERT_FALSE(shown->allowsPrinting());
+
+        std::deque<std::pair<int, QString>> answers = {{0, QStringLiteral("user")}, {0, QStringLiteral("owner")}};
+        int prompts = 0;
+        scriptOwnerPrompt(*tab, answers, prompts);
+        switch (c.from) {
+        case From::banner:
+            banners->componentAlertDidButtonClick(banners->secureComponentAlert, 1);
+            break;
+        case From::refusedCopy:
+            tab->unlockPDFDocument();
+            break;
+        case From::removePasswords:
+            tab->initToolbar();
+            ASSERT_TRUE(tab->pdfToolbarController());
+            tab->viewManager()->setToolMode(ZQPDFToolsMode::protect);
+            tab->pdfToolbarController()->reloadToolbarStates();
+            EXPECT_FALSE(tab->zqPDFToolbarControllerDidToolbarItemClickedEnable(
+                QStringLiteral("ZQPDFToolbar_protect_removeSecurity_Identifier")));
+            break;
+        }
+        EXPECT_TRUE(waitUntil([&] { return shown->permissionsStatus() == 2; }));
+        EXPECT_EQ(prompts, 1);
+        EXPECT_TRUE(answers.empty()) << "the open password was refused, the owner password taken";
+        EXPECT_TRUE(shown->allowsPrinting());
+        EXPECT_TRUE(shown->allowsDocumentChanges());
+        EXPECT_FALSE(tab->hasPermissionsForReadOnly());
+        EXPECT_TRUE(waitUntil([&] { return !bannerShown(); }));
+        if (c.from == From::removePasswords) {
+            EXPECT_TRUE(waitUntil([&] { return tab->removePasswordWindowController() != nullptr; }));
+        }
+    }
 }
