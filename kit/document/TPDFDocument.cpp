@@ -865,8 +865,16 @@ TPDFDocument::ImportRun::ImportRun(std::shared_ptr<TPDFDocument> destination, st
 
 TPDFDocument::ImportRun::~ImportRun()
 {
-    if (m_destination && m_destination->m_document)
-        onEngine([this] { m_destination->m_document->EndImportRun(); });
+    if (!m_destination || !m_destination->m_document)
+        return;
+    std::vector<int> changed;
+    onEngine([&] { changed = m_destination->m_document->EndImportRun(); });
+    // The links whose page no import of the run brought have left their pages: a made page
+    // lists its annotations again.
+    for (const int index : changed)
+        if (const auto made = m_destination->m_pages.find(static_cast<uint64_t>(index));
+            made != m_destination->m_pages.end() && made->second.page)
+            made->second.page->reloadAnnotations();
 }
 
 void TPDFDocument::registerSignatureFields(TPDFPage& page)

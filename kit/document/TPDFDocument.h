@@ -449,8 +449,10 @@ public:
     bool insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index);
     // While one lives, pages of `source` put into `destination` one at a time (importPages,
     // insertPageObject) share what the first of them read of the source: an insert of a whole
-    // file page by page reads the source's named destinations once instead of once a page. The
-    // result is the same as without it. The source must not change while it lives.
+    // file page by page reads the source's named destinations once instead of once a page. A
+    // link of one of those pages leads to the copy of its page when a later insert of the run
+    // brings that page; a link whose page none brought leaves its page when the run ends. The
+    // source must not change while it lives.
     class ImportRun {
     public:
         ImportRun(std::shared_ptr<TPDFDocument> destination, std::shared_ptr<TPDFDocument> source);

@@ -1,5 +1,7 @@
 #include "KitTestHelpers.h"
+#include "annotations/TPDFLinkAnnotation.h"
 #include "document/TPDFDocument.h"
+#include "navigation/TPDFDestination.h"
 #include "page/TPDFPage.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
@@ -264,6 +266,34 @@ TEST(PageManagement, ImportsNameTheirPagesAndCopiesStayApart)
     EXPECT_FALSE(document->insertPageObject(std::make_shared<TPDFPage>(), 0));
     kittest::spinUntil([&] { return counted.count() == 6; }, 500);
     EXPECT_EQ(counted.count(), 6);
+}
+
+// Pages put in one at a time within an import run: a link leads to the copy of its page when a
+// later insert brings that page, and a link whose page none brought leaves the page, also from
+// the page object made meanwhile.
+TEST(PageManagement, AnImportRunKeepsTheLinksBetweenItsPages)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdf("two.pdf", 2)));
+    auto source = TPDFDocument::createWithURL(qpath(kittest::annotatedFile(
+        folder, {{0, 1}, {}, {}},
+        {"/Subtype /Link /Rect [10 10 50 30] /Dest [4 0 R /Fit]", "/Subtype /Link /Rect [60 10 90 30] /Dest [5 0 R /Fit]"})));
+    std::shared_ptr<TPDFPage> inserted;
+    {
+        const TPDFDocument::ImportRun run(document, source);
+        ASSERT_TRUE(document->insertPageObject(source->pageAtIndex(0), 1));
+        inserted = document->pageAtIndex(1);
+        ASSERT_TRUE(document->insertPageObject(source->pageAtIndex(1), 2));
+        inserted = document->pageAtIndex(1);
+        ASSERT_TRUE(inserted && inserted->annotations());
+        EXPECT_EQ(inserted->annotations()->size(), 2u) << "the run may still bring the third page";
+    }
+    ASSERT_EQ(document->pageAtIndex(1), inserted);
+    ASSERT_TRUE(inserted->annotations());
+    ASSERT_EQ(inserted->annotations()->size(), 1u);
+    const auto link = std::dynamic_pointer_cast<TPDFLinkAnnotation>(inserted->annotations()->front());
+    ASSERT_TRUE(link && link->destination());
+    EXPECT_EQ(link->destination()->pageIndex(), 2);
 }
 
 TEST(PageManagement, ImagePagesShowWhatLiesBeneathTheirSeeThroughParts)

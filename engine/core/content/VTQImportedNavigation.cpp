@@ -1,5 +1,7 @@
 #include "core/content/VTQImportedNavigation.h"
 
+#include "common/mupdf/NamedDestinations.h"
+
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 
@@ -13,6 +15,7 @@
 
 namespace {
 
+using orlo::mupdf::explicitDestination;
 using vtq::guarded;
 
 constexpr int kMaxOutlineDepth = 64;
@@ -28,30 +31,6 @@ pdf_obj* copiedTarget(fz_context* ctx, pdf_obj* dest, const VTQCopiedPages& copi
         return nullptr;
     const auto found = copied.find(pdf_to_num(ctx, page));
     return found == copied.end() ? nullptr : found->second;
-}
-
-// The explicit destination array `dest` names in `source`: a name or string through the
-// document's destinations, a dictionary through its /D.
-pdf_obj* explicitDestination(fz_context* ctx, pdf_document* source, pdf_obj* dest)
-{
-    if (pdf_is_name(ctx, dest) || pdf_is_string(ctx, dest)) {
-        // Both places that hold names: MuPDF's own lookup reads the name tree only where the
-        // catalogue has no /Dests.
-        pdf_obj* dests = pdf_dict_getp(ctx, pdf_trailer(ctx, source), "Root/Dests");
-        pdf_obj* volatile found = pdf_is_name(ctx, dest) ? pdf_dict_get(ctx, dests, dest)
-                                                : pdf_dict_gets(ctx, dests, pdf_to_str_buf(ctx, dest));
-        if (!found) {
-            pdf_obj* key = pdf_is_name(ctx, dest) ? pdf_new_string(ctx, pdf_to_name(ctx, dest), strlen(pdf_to_name(ctx, dest)))
-                                                  : pdf_keep_obj(ctx, dest);
-            fz_try(ctx) found = pdf_lookup_name(ctx, source, PDF_NAME(Dests), key);
-            fz_always(ctx) pdf_drop_obj(ctx, key);
-            fz_catch(ctx) fz_rethrow(ctx);
-        }
-        dest = found;
-    }
-    if (pdf_is_dict(ctx, dest))
-        dest = pdf_dict_get(ctx, dest, PDF_NAME(D));
-    return pdf_is_array(ctx, dest) ? dest : nullptr;
 }
 
 // The destination array for the destination document: the copy of the page, then the view's
@@ -75,6 +54,44 @@ pdf_obj* mappedDestination(fz_context* ctx, pdf_document* destination, pdf_obj* 
         fz_rethrow(ctx);
     }
     return mapped;
+}
+
+// The source page an explicit destination leads to, as an object number (0 for none): its first
+// element as a page reference, or as a page number. The caller's fz_try catches.
+int sourcePageOf(fz_context* ctx, pdf_document* source, pdf_obj* dest)
+{
+    pdf_obj* page = pdf_array_get(ctx, dest, 0);
+    if (pdf_is_indirect(ctx, page))
+        return pdf_to_num(ctx, page);
+    if (pdf_is_int(ctx, page)) {
+        const int index = pdf_to_int(ctx, page);
+        if (index >= 0 && index < pdf_count_pages(ctx, source))
+            return pdf_to_num(ctx, pdf_lookup_page_obj(ctx, source, index));
+    }
+    return 0;
+}
+
+// Gives the copied annotation `annot` the source destination `dest`, leading to the page copy
+// numbered `copy`: in its go-to action `action` when it has one, else as its /Dest. The caller's
+// fz_try catches.
+void pointAt(fz_context* ctx, pdf_document* destination, pdf_obj* annot, pdf_obj* action, pdf_obj* dest, int copy)
+{
+    pdf_obj* target = pdf_new_indirect(ctx, destination, copy, 0);
+    pdf_obj* volatile mapped = nullptr;
+    fz_try(ctx) {
+        mapped = mappedDestination(ctx, destination, dest, target);
+        if (action) {
+            pdf_dict_put(ctx, action, PDF_NAME(D), mapped);
+            pdf_dict_put(ctx, annot, PDF_NAME(A), action);
+        } else {
+            pdf_dict_put(ctx, annot, PDF_NAME(Dest), mapped);
+        }
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, mapped);
+        pdf_drop_obj(ctx, target);
+    }
+    fz_catch(ctx) fz_rethrow(ctx);
 }
 
 struct OutlineCopier {
@@ -235,6 +252,82 @@ struct NameCarrier {
     }
 };
 
+// The links of one copied page, paired with the source page's by their place in /Annots (the
+// copy of the list is whole or missing). A link taken off its page is left to the full save,
+// which writes only the objects the document reaches.
+struct LinkCarrier {
+    fz_context* ctx;
+    pdf_document* destination;
+    pdf_document* source;
+    const std::map<int, int>& copied;  // this import's pages, source page -> copy
+    VTQSourceDestinations* run;
+
+    int copyOf(int from) const
+    {
+        if (run)
+            return run->copyOf(from);
+        const auto found = copied.find(from);
+        return found == copied.end() ? 0 : found->second;
+    }
+
+    // Points the copy `annot` of the source annotation `original`, or takes its action off it;
+    // true when it is a link that is to leave its page. The caller's fz_try catches.
+    bool carry(pdf_obj* original, pdf_obj* annot, int page)
+    {
+        pdf_obj* value = pdf_dict_get(ctx, original, PDF_NAME(Dest));
+        bool viaAction = false;
+        if (!value) {
+            pdf_obj* action = pdf_dict_get(ctx, original, PDF_NAME(A));
+            if (!pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)))
+                return false;
+            value = pdf_dict_get(ctx, action, PDF_NAME(D));
+            viaAction = true;
+        }
+        pdf_obj* dest = explicitDestination(ctx, source, value);
+        const int from = dest ? sourcePageOf(ctx, source, dest) : 0;
+        pdf_obj* action = viaAction ? pdf_dict_get(ctx, annot, PDF_NAME(A)) : nullptr;
+        if (!pdf_is_dict(ctx, action))
+            action = nullptr;
+        if (const int copy = from ? copyOf(from) : 0) {
+            pointAt(ctx, destination, annot, action, dest, copy);
+            return false;
+        }
+        pdf_obj* taken = pdf_keep_obj(ctx, action);
+        fz_try(ctx) {
+            pdf_dict_del(ctx, annot, PDF_NAME(Dest));
+            pdf_dict_del(ctx, annot, PDF_NAME(A));
+            if (run && from && pdf_is_indirect(ctx, annot))
+                run->wait(annot, page, dest, taken, from);
+        }
+        fz_always(ctx) pdf_drop_obj(ctx, taken);
+        fz_catch(ctx) fz_rethrow(ctx);
+        return !(run && from && pdf_is_indirect(ctx, annot)) &&
+               pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Link));
+    }
+
+    // False when MuPDF failed on some annotation; the others are carried.
+    bool carryPage(pdf_obj* sourcePage, pdf_obj* copy)
+    {
+        pdf_obj* originals = pdf_dict_get(ctx, sourcePage, PDF_NAME(Annots));
+        pdf_obj* annots = pdf_dict_get(ctx, copy, PDF_NAME(Annots));
+        const int count = pdf_array_len(ctx, originals);
+        if (count == 0 || pdf_array_len(ctx, annots) != count)
+            return true;
+        const int page = pdf_to_num(ctx, copy);
+        bool ok = true;
+        // From the end, so that a removed link leaves the places of those before it.
+        for (int i = count - 1; i >= 0; --i)
+            ok = guarded(ctx, [&] {
+                     pdf_obj* annot = pdf_array_get(ctx, annots, i);
+                     if (!carry(pdf_array_get(ctx, originals, i), annot, page))
+                         return;
+                     pdf_array_delete(ctx, annots, i);
+                 }) &&
+                 ok;
+        return ok;
+    }
+};
+
 }  // namespace
 
 VTQSourceDestinations::VTQSourceDestinations(pdf_document* source) : m_source(source) {}
@@ -242,6 +335,81 @@ VTQSourceDestinations::VTQSourceDestinations(pdf_document* source) : m_source(so
 VTQSourceDestinations::~VTQSourceDestinations()
 {
     forget();
+    letGoOfWaiting();
+}
+
+void VTQSourceDestinations::letGoOfWaiting()
+{
+    fz_context* ctx = vtq::ctx();
+    for (WaitingLink& link : m_waiting) {
+        pdf_drop_obj(ctx, link.annot);
+        pdf_drop_obj(ctx, link.dest);
+        pdf_drop_obj(ctx, link.action);
+    }
+    m_waiting.clear();
+}
+
+int VTQSourceDestinations::copyOf(int sourcePage) const
+{
+    const auto found = m_copiedSoFar.find(sourcePage);
+    return found == m_copiedSoFar.end() ? 0 : found->second;
+}
+
+void VTQSourceDestinations::wait(pdf_obj* annot, int page, pdf_obj* dest, pdf_obj* action, int from)
+{
+    fz_context* ctx = vtq::ctx();
+    m_waiting.push_back(
+        WaitingLink{pdf_keep_obj(ctx, annot), page, pdf_keep_obj(ctx, dest), pdf_keep_obj(ctx, action), from});
+}
+
+void VTQSourceDestinations::pointArrived(pdf_document* destination)
+{
+    fz_context* ctx = vtq::ctx();
+    for (size_t i = 0; i < m_waiting.size();) {
+        WaitingLink& link = m_waiting[i];
+        const int copy = copyOf(link.from);
+        if (!copy) {
+            ++i;
+            continue;
+        }
+        pointAt(ctx, destination, link.annot, link.action, link.dest, copy);
+        pdf_drop_obj(ctx, link.annot);
+        pdf_drop_obj(ctx, link.dest);
+        pdf_drop_obj(ctx, link.action);
+        m_waiting.erase(m_waiting.begin() + std::ptrdiff_t(i));
+    }
+}
+
+std::vector<int> VTQSourceDestinations::dropWaitingLinks(pdf_document* destination)
+{
+    fz_context* ctx = vtq::ctx();
+    std::vector<int> pages;
+    if (!ctx || !destination) {
+        letGoOfWaiting();
+        return pages;
+    }
+    for (const WaitingLink& link : m_waiting) {
+        volatile int index = -1;
+        guarded(ctx, [&] {
+            if (!pdf_name_eq(ctx, pdf_dict_get(ctx, link.annot, PDF_NAME(Subtype)), PDF_NAME(Link)))
+                return;
+            pdf_obj* page = pdf_new_indirect(ctx, destination, link.page, 0);
+            fz_try(ctx) {
+                pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
+                for (int i = pdf_array_len(ctx, annots) - 1; i >= 0; --i)
+                    if (pdf_to_num(ctx, pdf_array_get(ctx, annots, i)) == pdf_to_num(ctx, link.annot)) {
+                        pdf_array_delete(ctx, annots, i);
+                        index = pdf_lookup_page_number(ctx, destination, page);
+                    }
+            }
+            fz_always(ctx) pdf_drop_obj(ctx, page);
+            fz_catch(ctx) fz_rethrow(ctx);
+        });
+        if (index >= 0 && std::find(pages.begin(), pages.end(), index) == pages.end())
+            pages.push_back(int(index));
+    }
+    letGoOfWaiting();
+    return pages;
 }
 
 void VTQSourceDestinations::forget()
@@ -318,6 +486,14 @@ bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source,
         known = nullptr;
     OutlineCopier outline{ctx, destination, source, copied, known, {}};
     const bool outlined = outline.run();
+    // A /Dests dictionary in the catalogue hides the name tree from readers that look there
+    // first (MuPDF among them): a destination with a name tree of its own takes no names. Its
+    // copied links lead to their pages without them.
+    volatile bool hasTree = false;
+    if (!guarded(ctx, [&] { hasTree = pdf_dict_getp(ctx, pdf_trailer(ctx, destination), "Root/Names/Dests") != nullptr; }))
+        return false;
+    if (hasTree)
+        return outlined;
     NameCarrier carrier{ctx, destination, copied};
     bool named = true;
     if (known && known->read()) {
@@ -332,4 +508,31 @@ bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source,
         });
     }
     return outlined && named;
+}
+
+bool VTQCarryImportedLinks(pdf_document* destination, pdf_document* source,
+                           const std::vector<std::pair<pdf_obj*, pdf_obj*>>& pages, VTQSourceDestinations* run)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !destination || !source)
+        return false;
+    if (run && run->source() != source)
+        run = nullptr;
+    std::map<int, int> copied;
+    for (const auto& [from, copy] : pages) {
+        const int sourcePage = pdf_to_num(ctx, from);
+        const int copyNumber = pdf_to_num(ctx, copy);
+        copied.emplace(sourcePage, copyNumber);
+        if (run)
+            run->noteCopied(sourcePage, copyNumber);
+    }
+    LinkCarrier carrier{ctx, destination, source, copied, run};
+    bool ok = true;
+    for (const auto& [from, copy] : pages) {
+        volatile bool carried = true;
+        ok = guarded(ctx, [&] { carried = carrier.carryPage(from, copy); }) && carried && ok;
+    }
+    if (run)
+        ok = guarded(ctx, [&] { run->pointArrived(destination); }) && ok;
+    return ok;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 typedef struct pdf_document pdf_document;
@@ -41,13 +42,40 @@ public:
     // Keeps `dest`, null included, as the destination of `item`.
     void rememberOutlineDestination(int item, pdf_obj* dest);
 
+    // The pages of a run come one import at a time, so a link may lead to a page a later import
+    // of the run brings. Such a link waits without its action until its page comes.
+    void noteCopied(int sourcePage, int copy) { m_copiedSoFar.emplace(sourcePage, copy); }
+    // The object number of the copy of source page `sourcePage`, 0 when none was made yet.
+    int copyOf(int sourcePage) const;
+    // `annot` (a copy on the destination's page `page`, its go-to action `action` taken off it,
+    // null for a /Dest) waits for source page `from`, where `dest` (of the source) leads. The
+    // objects are kept.
+    void wait(pdf_obj* annot, int page, pdf_obj* dest, pdf_obj* action, int from);
+    // Points the waiting links whose page has come. The caller's fz_try catches.
+    void pointArrived(pdf_document* destination);
+    // The links still waiting when the run ends are taken off their pages in `destination`
+    // (other annotations only stay without their action). Returns the indexes of the pages that
+    // lost a link.
+    std::vector<int> dropWaitingLinks(pdf_document* destination);
+
 private:
+    struct WaitingLink {
+        pdf_obj* annot;
+        int page;
+        pdf_obj* dest;
+        pdf_obj* action;
+        int from;
+    };
+
     void forget();
+    void letGoOfWaiting();
 
     pdf_document* m_source;
     bool m_read = false;
     std::unordered_map<int, std::vector<Named>> m_byPage;
     std::unordered_map<int, pdf_obj*> m_outlineDests;
+    std::map<int, int> m_copiedSoFar;  // source page object number -> its copy's object number
+    std::vector<WaitingLink> m_waiting;
 };
 
 // Brings the outline items and named destinations of `source` that lead to copied pages into
@@ -58,3 +86,13 @@ private:
 // when MuPDF failed; the pages are copied either way.
 bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source, const VTQCopiedPages& copied,
                                 VTQSourceDestinations* known = nullptr);
+
+// Points the links (and go-to actions of other annotations) of the copied pages where they
+// pointed in `source`: a destination, named or explicit, is looked up in the source, never in
+// the destination, and leads to the copy of its page, keeping its view. A link to a page that
+// was not copied is taken off its page; another annotation keeps no action. In a `run` of
+// imports from this source, a link whose page a later import may bring waits for it instead.
+// `pages` pairs each copied source page with its copy. False when MuPDF failed on some link.
+bool VTQCarryImportedLinks(pdf_document* destination, pdf_document* source,
+                           const std::vector<std::pair<pdf_obj*, pdf_obj*>>& pages,
+                           VTQSourceDestinations* run = nullptr);

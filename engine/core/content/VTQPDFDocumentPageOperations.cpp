@@ -637,10 +637,16 @@ int VTQPDFDocument::ImportPages(VTQPDFDocument* source, const char* range, int i
         for (int i = inserted - 1; i >= 0; --i)
             guarded(ctx, [&] { pdf_delete_page(ctx, m_document, index + i); });
     if (ok) {
-        // What leads to the imported pages comes along; the pages stand without it.
+        // What leads to the imported pages comes along, and their links lead where they led in
+        // the source; the pages stand without it.
         VTQCopiedPages copied;
-        for (size_t i = 0; i < copies.size(); ++i)
-            copied[VTQPDFCopyDictOrganizer::ObjectNumber(ctx, pageObject(ctx, src, pages[i]))] = copies[i];
+        std::vector<std::pair<pdf_obj*, pdf_obj*>> pairs;
+        for (size_t i = 0; i < copies.size(); ++i) {
+            pdf_obj* from = pageObject(ctx, src, pages[i]);
+            copied[VTQPDFCopyDictOrganizer::ObjectNumber(ctx, from)] = copies[i];
+            pairs.emplace_back(from, copies[i]);
+        }
+        VTQCarryImportedLinks(m_document, src, pairs, m_importRun.get());
         VTQCarryImportedNavigation(m_document, src, copied, m_importRun.get());
         // A new document made of pages of a packed file (an extract, a part of a split) is
         // written packed as well.
@@ -654,13 +660,18 @@ int VTQPDFDocument::ImportPages(VTQPDFDocument* source, const char* range, int i
 
 void VTQPDFDocument::BeginImportRun(VTQPDFDocument* source)
 {
+    EndImportRun();
     m_importRun = source && source->GetDocument() ? std::make_unique<VTQSourceDestinations>(source->GetDocument())
                                                   : nullptr;
 }
 
-void VTQPDFDocument::EndImportRun()
+std::vector<int> VTQPDFDocument::EndImportRun()
 {
+    std::vector<int> changed;
+    if (m_importRun)
+        changed = m_importRun->dropWaitingLinks(m_document);
     m_importRun.reset();
+    return changed;
 }
 
 int VTQPDFDocument::MovePage(int from, int to)

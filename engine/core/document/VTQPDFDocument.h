@@ -166,8 +166,11 @@ public:
     int ImportPages(VTQPDFDocument* source, const char* range, int index);
     // Imports from `source` until EndImportRun read what they carry of it (its named
     // destinations) once: for pages inserted one at a time. The source must not change meanwhile.
+    // A link of an imported page leading to a page of the source that a later import of the run
+    // brings leads to that copy; the links whose page no import brought leave their pages when
+    // the run ends, and EndImportRun gives the indexes of those pages.
     void BeginImportRun(VTQPDFDocument* source);
-    void EndImportRun();
+    std::vector<int> EndImportRun();
     int MovePage(int from, int to);
     // Both pages change places, or (on failure) neither does.
     int ExchangePage(int first, int second);

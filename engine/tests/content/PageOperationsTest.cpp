@@ -6,6 +6,7 @@
 #include "core/content/VTQPDFDocumentPageOperations.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/navigation/VTQNavigationHelpers.h"
 #include "core/navigation/VTQPDFBookmark.h"
 #include "core/page/VTQPDFPage.h"
 
@@ -497,15 +498,15 @@ TEST(PageOperations, ImportedPagesBringTheirLinksAndNoOtherPages)
         ASSERT_EQ(doc->ImportPages(source.get(), c.range, 1), 1) << c.range;
         pdf_obj* first = pdf_lookup_page_obj(ctx, doc->GetDocument(), 1);
         pdf_obj* annots = pdf_dict_get(ctx, first, PDF_NAME(Annots));
-        ASSERT_EQ(pdf_array_len(ctx, annots), 2) << c.range;
-        pdf_obj* link = pdf_array_get(ctx, annots, 0);
-        EXPECT_EQ(num(pdf_dict_get(ctx, link, PDF_NAME(P))), num(first));
-        pdf_obj* dest = pdf_dict_get(ctx, link, PDF_NAME(Dest));
-        if (c.linkKeepsItsDestination)
+        // A link to a page left behind leaves the page.
+        ASSERT_EQ(pdf_array_len(ctx, annots), c.linkKeepsItsDestination ? 2 : 1) << c.range;
+        if (c.linkKeepsItsDestination) {
+            pdf_obj* link = pdf_array_get(ctx, annots, 0);
+            EXPECT_EQ(num(pdf_dict_get(ctx, link, PDF_NAME(P))), num(first));
+            pdf_obj* dest = pdf_dict_get(ctx, link, PDF_NAME(Dest));
             EXPECT_EQ(num(pdf_array_get(ctx, dest, 0)), num(pdf_lookup_page_obj(ctx, doc->GetDocument(), 2)));
-        else
-            EXPECT_FALSE(dest);
-        EXPECT_STREQ(pdf_to_text_string(ctx, pdf_dict_getp(ctx, pdf_array_get(ctx, annots, 1), "A/URI")),
+        }
+        EXPECT_STREQ(pdf_to_text_string(ctx, pdf_dict_getp(ctx, pdf_array_get(ctx, annots, pdf_array_len(ctx, annots) - 1), "A/URI")),
                      "https://example.invalid/");
         EXPECT_EQ(countPageObjects(*doc), doc->GetPageCount()) << c.range;
         auto out = folder.file("out.pdf");
@@ -695,6 +696,125 @@ TEST(PageOperations, AnImportRunGivesWhatSeparateImportsGive)
         inRun->EndImportRun();
         EXPECT_EQ(namedDestinations(*separate), c.names) << c.name;
         EXPECT_EQ(everyObject(*inRun), everyObject(*separate)) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// "contents>page view" of each annotation on the page at `index` that goes somewhere in the
+// document, the page counted from 1 ("-" for a go-to leading nowhere); named destinations are
+// looked up in the document, as a click does. Other annotations give their contents only.
+std::vector<std::string> annotationTargets(VTQPDFDocument& doc, int index)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* pdf = doc.GetDocument();
+    pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, pdf, index), PDF_NAME(Annots));
+    std::vector<std::string> found;
+    for (int i = 0; i < pdf_array_len(ctx, annots); ++i) {
+        pdf_obj* annot = pdf_array_get(ctx, annots, i);
+        std::string text = pdf_dict_get_text_string(ctx, annot, PDF_NAME(Contents));
+        pdf_obj* action = pdf_dict_get(ctx, annot, PDF_NAME(A));
+        const bool goTo = pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo));
+        pdf_obj* dest = pdf_dict_get(ctx, annot, PDF_NAME(Dest));
+        if (!dest && goTo)
+            dest = pdf_dict_get(ctx, action, PDF_NAME(D));
+        if (dest || goTo || pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Link))) {
+            if (pdf_dict_get(ctx, annot, PDF_NAME(A)) && !goTo) {
+                found.push_back(text);
+                continue;
+            }
+            pdf_obj* array = vtq::nav::resolveDestination(pdf, dest);
+            const int page = vtq::nav::destinationPageIndex(pdf, array);
+            text += ">" + (page < 0 ? std::string("-") : std::to_string(page + 1));
+            for (int k = 1; page >= 0 && k < pdf_array_len(ctx, array); ++k) {
+                pdf_obj* v = pdf_array_get(ctx, array, k);
+                text += " " + (pdf_is_name(ctx, v)  ? std::string(pdf_to_name(ctx, v))
+                               : pdf_is_int(ctx, v) ? std::to_string(pdf_to_int(ctx, v))
+                                                    : std::string("null"));
+            }
+        }
+        found.push_back(text);
+    }
+    return found;
+}
+
+// Both documents name their destinations (1), (2) and (host only): the imported links must lead
+// where the source's names led, or nowhere, and never where the host's names lead.
+TEST(PageOperations, ImportedLinksLeadWhereTheyLedInTheirSource)
+{
+    FixtureFolder folder;
+    auto source = open(makeRawPdf(folder, "source.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R /Dests << /old << /D [4 0 R /XYZ 10 20 null] >> >> "
+        "/Names << /Dests << /Names [(1) [4 0 R /XYZ 10 20 null] (2) [5 0 R /Fit]] >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 200 200] >>",
+        "<< /Type /Page /Parent 2 0 R /Annots [6 0 R 7 0 R 8 0 R 9 0 R 10 0 R 11 0 R 12 0 R 13 0 R 14 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] /Contents (named) /Dest (1) >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 10 9 19] /Contents (named action) /A << /S /GoTo /D (2) >> >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 20 9 29] /Contents (old name) /Dest /old >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 30 9 39] /Contents (explicit) /Dest [4 0 R /FitH 30] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 40 9 49] /Contents (explicit action) /A << /S /GoTo /D [5 0 R /Fit] >> >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 50 9 59] /Contents (by number) /Dest [2 /Fit] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 60 9 69] /Contents (unknown name) /Dest (host only) >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 70 9 79] /Contents (web) /A << /S /URI /URI (https://example.invalid/) >> >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (go) /Rect [20 0 29 9] /Contents (button) "
+        "/A << /S /GoTo /D (2) >> >>",
+    }));
+    const std::vector<std::string> hostObjects = {
+        "<< /Type /Catalog /Pages 2 0 R /Names << /Dests << /Names [(1) [4 0 R /Fit] (2) [4 0 R /Fit] "
+        "(host only) [4 0 R /Fit]] >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200] >>",
+        "<< /Type /Page /Parent 2 0 R /Annots [5 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] /Contents (host) /Dest (1) >>",
+    };
+    struct Import {
+        const char* range;
+        int at;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Import> imports;
+        bool inRun;
+        // The first imported page's annotations; the copies go in after the host's first page.
+        std::vector<std::string> targets;
+        std::vector<int> pagesLosingLinksAtTheEnd;  // counted from 0
+    };
+    const Case cases[] = {
+        {"every target copied", {{"1,2,3", 1}}, false,
+         {"named>3 XYZ 10 20 null", "named action>4 Fit", "old name>3 XYZ 10 20 null", "explicit>3 FitH 30",
+          "explicit action>4 Fit", "by number>4 Fit", "web", "button>4 Fit"},
+         {}},
+        {"no target copied", {{"1", 1}}, false, {"web", "button"}, {}},
+        {"one target copied", {{"1,3", 1}}, false,
+         {"named action>3 Fit", "explicit action>3 Fit", "by number>3 Fit", "web", "button>3 Fit"}, {}},
+        {"the target comes later in the run", {{"1", 1}, {"3", 2}}, true,
+         {"named action>3 Fit", "explicit action>3 Fit", "by number>3 Fit", "web", "button>3 Fit"}, {1}},
+        {"the target came earlier in the run", {{"2", 1}, {"1", 1}}, true,
+         {"named>3 XYZ 10 20 null", "old name>3 XYZ 10 20 null", "explicit>3 FitH 30", "web", "button"}, {1}},
+    };
+    fz_context* ctx = vtq::ctx();
+    for (const Case& c : cases) {
+        auto host = open(makeRawPdf(folder, "host.pdf", hostObjects));
+        if (c.inRun) {
+            host->BeginImportRun(source.get());
+        }
+        for (const Import& import : c.imports) {
+            ASSERT_EQ(host->ImportPages(source.get(), import.range, import.at), 1) << c.name;
+        }
+        EXPECT_EQ(host->EndImportRun(), c.pagesLosingLinksAtTheEnd) << c.name;
+        EXPECT_EQ(annotationTargets(*host, 1), c.targets) << c.name;
+        const int last = host->GetPageCount();
+        EXPECT_EQ(annotationTargets(*host, 0), std::vector<std::string>{"host>" + std::to_string(last) + " Fit"})
+            << c.name;
+        // A /Dests dictionary beside the host's name tree would hide the tree from MuPDF.
+        EXPECT_FALSE(pdf_dict_getp(ctx, pdf_trailer(ctx, host->GetDocument()), "Root/Dests")) << c.name;
+        auto out = folder.file("out.pdf");
+        ASSERT_TRUE(host->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(out)) << c.name;
     }
 }
 
