@@ -1,5 +1,6 @@
 #include "platform/pdf/PDFDocument.h"
 
+#include "common/mupdf/NamedDestinations.h"
 #include "platform/pdf/PDFContext.h"
 #include "platform/pdf/PDFSource.h"
 
@@ -71,25 +72,36 @@ pdf_obj* writtenPage(fz_context* ctx, pdf::Source* source, pdf_obj* page, const 
     return nullptr;
 }
 
-// A destination array for the written file; null when its page was not written. Kept
-// (returned as a new reference).
+bool isGoTo(fz_context* ctx, pdf_obj* action)
+{
+    return pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo));
+}
+
+// A destination of the source, named or explicit, as an explicit destination array for the
+// written file: a name is looked up in the source (the written file holds none of its names);
+// the page, given by reference or by number, becomes its written copy. Null when the page was not
+// written or the name leads nowhere. Kept (returned as a new reference).
 pdf_obj* mapDestination(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, pdf_document* out, pdf_obj* dest,
                         const Placements& placements)
 {
-    if (!pdf_is_array(ctx, dest))
-        return pdf_graft_mapped_object(ctx, map, dest);  // a named destination
-    pdf_obj* first = pdf_array_get(ctx, dest, 0);
+    pdf_obj* const explicitDest = orlo::mupdf::explicitDestination(ctx, source->doc, dest);
+    pdf_obj* first = pdf_array_get(ctx, explicitDest, 0);
+    if (pdf_is_int(ctx, first)) {
+        const int index = pdf_to_int(ctx, first);
+        first = index >= 0 && index < pdf_count_pages(ctx, source->doc) ? pdf_lookup_page_obj(ctx, source->doc, index)
+                                                                       : nullptr;
+    }
     if (!pointsAtPage(ctx, first))
-        return pdf_graft_mapped_object(ctx, map, dest);  // a page number, as remote destinations have
+        return nullptr;
     pdf_obj* target = writtenPage(ctx, source, first, placements);
     if (!target)
         return nullptr;
-    const int length = pdf_array_len(ctx, dest);
+    const int length = pdf_array_len(ctx, explicitDest);
     pdf_obj* mapped = pdf_new_array(ctx, out, length);
     fz_try(ctx) {
         pdf_array_push(ctx, mapped, target);
         for (int i = 1; i < length; ++i)
-            pdf_array_push_drop(ctx, mapped, pdf_graft_mapped_object(ctx, map, pdf_array_get(ctx, dest, i)));
+            pdf_array_push_drop(ctx, mapped, pdf_graft_mapped_object(ctx, map, pdf_array_get(ctx, explicitDest, i)));
     }
     fz_catch(ctx) {
         pdf_drop_obj(ctx, mapped);
@@ -98,16 +110,16 @@ pdf_obj* mapDestination(fz_context* ctx, pdf_graft_map* map, pdf::Source* source
     return mapped;
 }
 
-// A link's action for the written file: a go-to action gets its destination mapped; an action
-// whose page is not written, or a chain of actions, is left out (null). Kept.
+// A link's action for the written file: a go-to action gets its destination mapped; a go-to
+// action whose page is not written, or a chain of actions, is left out (null). Kept.
 pdf_obj* mapAction(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, pdf_document* out, pdf_obj* action,
                    const Placements& placements)
 {
     if (!pdf_is_dict(ctx, action) || pdf_dict_get(ctx, action, PDF_NAME(Next)))
         return nullptr;
-    pdf_obj* dest = pdf_dict_get(ctx, action, PDF_NAME(D));
-    if (!pdf_is_array(ctx, dest) || !pointsAtPage(ctx, pdf_array_get(ctx, dest, 0)))
+    if (!isGoTo(ctx, action))
         return pdf_graft_mapped_object(ctx, map, action);
+    pdf_obj* dest = pdf_dict_get(ctx, action, PDF_NAME(D));
     pdf_obj* mappedDest = mapDestination(ctx, map, source, out, dest, placements);
     if (!mappedDest)
         return nullptr;
@@ -362,7 +374,8 @@ constexpr int kMaxAnnotations = 100000;
 // MuPDF's page graft leaves the annotations behind. Each one is copied as a new dictionary of the
 // written page; its links to other annotations of the page (pop-up, parent, reply) point at their
 // copies, and a link into a page of its source points at that page's copy. Links to anything
-// else of the source, and links into pages that were not written, are left out.
+// else of the source, and links into pages that were not written, are left out; a link
+// annotation that led only into such a page is left out itself.
 bool copyAnnotations(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, int srcIndex, pdf_document* out,
                      pdf_obj* pageObj, const Placements& placements, FormCopy& form)
 {
@@ -380,8 +393,10 @@ bool copyAnnotations(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, i
         return true;
     std::vector<int> numbers(size_t(count), -1);
     std::vector<pdf_obj*> copies(size_t(count), nullptr);
+    std::vector<char> leadsNowhere(size_t(count), 0);
     int* volatile nums = numbers.data();
     pdf_obj** volatile refs = copies.data();
+    char* volatile dead = leadsNowhere.data();
     volatile bool ok = true;
     fz_try(ctx) {
         pdf_obj* list = pdf_dict_put_array(ctx, pageObj, PDF_NAME(Annots), count);
@@ -398,6 +413,7 @@ bool copyAnnotations(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, i
                 continue;
             pdf_obj* annot = pdf_array_get(ctx, annots, i);
             const bool widget = pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Widget));
+            const bool link = pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Link));
             const int keys = pdf_dict_len(ctx, annot);
             for (int k = 0; k < keys; ++k) {
                 pdf_obj* key = pdf_dict_get_key(ctx, annot, k);
@@ -416,9 +432,13 @@ bool copyAnnotations(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, i
                 } else if (pdf_name_eq(ctx, key, PDF_NAME(Dest))) {
                     if (pdf_obj* dest = mapDestination(ctx, map, source, out, value, placements))
                         pdf_dict_put_drop(ctx, refs[i], key, dest);
+                    else
+                        dead[i] = link;
                 } else if (pdf_name_eq(ctx, key, PDF_NAME(A))) {
                     if (pdf_obj* action = mapAction(ctx, map, source, out, value, placements))
                         pdf_dict_put_drop(ctx, refs[i], key, action);
+                    else
+                        dead[i] = link && isGoTo(ctx, value);
                 } else if (!pointsAtPage(ctx, value)) {
                     pdf_dict_put_drop(ctx, refs[i], key, pdf_graft_mapped_object(ctx, map, value));
                 }
@@ -426,6 +446,10 @@ bool copyAnnotations(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, i
             if (widget)
                 form.addWidget(ctx, map, source, out, annot, refs[i]);
         }
+        for (int i = 0; i < count; ++i)
+            for (int at = dead[i] ? pdf_array_len(ctx, list) - 1 : -1; at >= 0; --at)
+                if (pdf_to_num(ctx, pdf_array_get(ctx, list, at)) == pdf_to_num(ctx, refs[i]))
+                    pdf_array_delete(ctx, list, at);
     }
     fz_always(ctx) {
         for (int i = 0; i < count; ++i)

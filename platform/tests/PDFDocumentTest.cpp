@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -791,8 +794,8 @@ TEST(PDFPageRender, LeavesAnnotationsOutButWritesThem)
     EXPECT_TRUE(isLight(ours.pixelColor(150, 150)));
 
     // Left out of the picture only: a written copy, page 1 twice and no page 2, still has the
-    // annotations; the link to page 1 points at its first copy, the one to page 2 is gone, and
-    // neither brings the source's page tree along.
+    // annotations; the link to page 1 points at its first copy, the one to page 2 leaves the
+    // page, and neither brings the source's page tree along.
     ASSERT_TRUE(doc->removePageAtIndex(1));
     ASSERT_TRUE(doc->insertPage(doc->pageAtIndex(0), 1));
     const auto copy = folder.file("copy.pdf");
@@ -804,7 +807,7 @@ TEST(PDFPageRender, LeavesAnnotationsOutButWritesThem)
     EXPECT_EQ(text.count("/Type /Page\n"), 2) << r.output;
     EXPECT_EQ(text.count("/Subtype /Square"), 2);
     EXPECT_EQ(text.count("/Subtype /Popup"), 2);
-    EXPECT_EQ(text.count("/Subtype /Link"), 4);
+    EXPECT_EQ(text.count("/Subtype /Link"), 2);
     EXPECT_EQ(text.count("/GoTo"), 0);
 
     // mutool's paths count pages and array entries from 1.
@@ -967,6 +970,92 @@ TEST(PDFDocumentWrite, MergedFormsKeepTheirFieldsAndValues)
     const auto bare = folder.file("bare.pdf");
     ASSERT_TRUE(alone->writeToFile(qs(bare)));
     EXPECT_EQ(runTool({"mutool", "show", bare.string(), "trailer/Root"}).output.find("AcroForm"), std::string::npos);
+}
+
+// "contents>page" of each annotation on page `page` (from 1) of a written file, as qpdf reads it:
+// the page its /Dest or go-to action leads to, or "contents>name" for a named destination; the
+// contents alone for other annotations.
+std::vector<std::string> writtenLinks(const std::filesystem::path& file, int page)
+{
+    const auto r = runTool({"qpdf", "--json=2", "--json-key=pages", "--json-key=qpdf", file.string()});
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(r.output)).object();
+    const QJsonObject objects = json["qpdf"].toArray().at(1).toObject();
+    const auto value = [&](const QJsonValue& v) {
+        return v.isString() && v.toString().endsWith(" R") ? objects["obj:" + v.toString()].toObject()["value"] : v;
+    };
+    const QJsonArray pages = json["pages"].toArray();
+    const QJsonArray annots =
+        value(value(pages.at(page - 1).toObject()["object"]).toObject()["/Annots"]).toArray();
+    std::vector<std::string> found;
+    for (const QJsonValue& ref : annots) {
+        const QJsonObject annot = value(ref).toObject();
+        std::string text = annot["/Contents"].toString().mid(2).toStdString();
+        QJsonValue dest = value(annot["/Dest"]);
+        const QJsonObject action = value(annot["/A"]).toObject();
+        if (dest.isUndefined() && action["/S"] == QStringLiteral("/GoTo"))
+            dest = value(action["/D"]);
+        if (dest.isArray()) {
+            const QString target = dest.toArray().at(0).toString();
+            int index = 0;
+            while (index < pages.size() && pages.at(index).toObject()["object"].toString() != target)
+                ++index;
+            text += ">" + std::to_string(index + 1);
+        } else if (dest.isString()) {
+            text += ">" + dest.toString().toStdString();
+        }
+        found.push_back(text);
+    }
+    return found;
+}
+
+// Merged files that name their destinations alike: each link leads where it led in its own
+// file, through an explicit destination to the written page, and a link to a page that was not
+// taken leaves its page.
+TEST(PDFDocumentWrite, MergedLinksLeadWhereTheyLedInTheirOwnFile)
+{
+    FixtureFolder folder;
+    folder.writeFile("first.pdf", pdfWithObjects({
+        "<< /Type /Catalog /Pages 2 0 R /Names << /Dests << /Names [(1) [4 0 R /Fit] (2) [3 0 R /XYZ 0 100 null]] >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200] >>",
+        "<< /Type /Page /Parent 2 0 R /Annots [5 0 R 6 0 R 7 0 R 8 0 R 9 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] /Contents (named) /Dest (1) >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 10 9 19] /Contents (named action) /A << /S /GoTo /D (2) >> >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 20 9 29] /Contents (by number) /Dest [1 /Fit] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 30 9 39] /Contents (unknown) /Dest (elsewhere) >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 40 9 49] /Contents (web) /A << /S /URI /URI (https://example.invalid/) >> >>",
+    }));
+    folder.writeFile("second.pdf", pdfWithObjects({
+        "<< /Type /Catalog /Pages 2 0 R /Dests << /1 [3 0 R /Fit] /elsewhere [3 0 R /Fit] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 200] >>",
+        "<< /Type /Page /Parent 2 0 R /Annots [4 0 R] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] /Contents (second) /Dest /1 >>",
+    }));
+    const auto first = PDFDocument::open(qs(folder.file("first.pdf")));
+    const auto second = PDFDocument::open(qs(folder.file("second.pdf")));
+    ASSERT_TRUE(first && second);
+    struct Case {
+        const char* name;
+        bool withSecondPage;
+        std::vector<std::string> firstLinks;  // the merged file: first's page 1, second's, first's page 2
+    };
+    const Case cases[] = {
+        {"every target written", true, {"named>3", "named action>1", "by number>3", "web"}},
+        {"the first file's second page left out", false, {"named action>1", "web"}},
+    };
+    for (const Case& c : cases) {
+        const auto merged = PDFDocument::create();
+        ASSERT_TRUE(merged->insertPage(first->pageAtIndex(0), 0));
+        ASSERT_TRUE(merged->insertPage(second->pageAtIndex(0), 1));
+        if (c.withSecondPage) {
+            ASSERT_TRUE(merged->insertPage(first->pageAtIndex(1), 2));
+        }
+        const auto out = folder.file("merged.pdf");
+        ASSERT_TRUE(merged->writeToFile(qs(out)));
+        EXPECT_TRUE(qpdfCheck(out)) << c.name;
+        EXPECT_EQ(writtenLinks(out, 1), c.firstLinks) << c.name;
+        EXPECT_EQ(writtenLinks(out, 2), std::vector<std::string>{"second>2"}) << c.name;
+    }
 }
 
 // Six pages, each showing a picture of its own: drawn one after the other, they leave the store
