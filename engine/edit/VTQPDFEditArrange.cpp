@@ -140,12 +140,20 @@ _VTQ_RECT VTQPDFEditArrange::RearrangeSections(VTQPDFEditCharRange range, bool g
             typeset.section = &section;
             typeset.SetProvider(m_provider);
             section.frame = typeset.Typeset();
-            if (oneLine && section.lines.size() > 1 && columnLeft > 0 && columnLeft < x) {
-                // A one-line paragraph that now wraps continues at its column's edge, its first
-                // line indented as far as it stood in.
-                section.indentation += x - columnLeft;
-                typeset.originX = columnLeft;
-                section.frame = typeset.Typeset();
+            if (oneLine && section.lines.size() > 1) {
+                // A one-line paragraph that now wraps continues as the column's lines do: at its
+                // edge, its first line indented as far as it stood in, and at their leading,
+                // which a single line could not tell.
+                const bool toEdge = columnLeft > 0 && columnLeft < x;
+                const bool lead = columnLeading > 0 && columnLeading != section.line_leading;
+                if (toEdge) {
+                    section.indentation += x - columnLeft;
+                    typeset.originX = columnLeft;
+                }
+                if (lead)
+                    section.line_leading = columnLeading;
+                if (toEdge || lead)
+                    section.frame = typeset.Typeset();
             }
             if (hadLines && !section.lines.empty()) {
                 // Metrics measured on the page and those of typesetting differ a little: the

@@ -44,6 +44,8 @@ public:
     // Where the lines of a one-line paragraph that wraps continue, left of its first line, which
     // keeps its place; 0 to continue at the first line's start.
     float columnLeft = 0;
+    // The leading of those lines; 0 to keep the paragraph's own.
+    float columnLeading = 0;
     bool fixedWidth = false;
 
     _VTQ_RECT RearrangeSections(VTQPDFEditCharRange range, bool grow, bool fit);

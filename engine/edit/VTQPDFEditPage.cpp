@@ -484,6 +484,8 @@ namespace {
 constexpr float kSameEdge = 0.5f;
 // The widest indent, in ems, of a paragraph's first line.
 constexpr float kMostIndent = 3.0f;
+// Faces whose sizes differ by no more than this share of them are of one size.
+constexpr float kSameSize = 0.02f;
 
 // Whether a line holds a gap between two glyphs as wide as a tab's: a row of a table, whose
 // columns are set apart by more than a word space.
@@ -604,15 +606,15 @@ float continuationLeft(const VTQPDFEditTextSection& section)
 
 }  // namespace
 
-float VTQPDFEditPage::GetColumnLeft(VTQPDFEditArea* area) const
+VTQPDFEditPage::ColumnLines VTQPDFEditPage::GetColumnLines(VTQPDFEditArea* area) const
 {
     VTQPDFEditTextArea* text = area ? area->AsTextArea() : nullptr;
     const VTQPDFEditTextBlock* block = text ? text->GetTextBlock() : nullptr;
     if (!block || block->GetRotation() != 0 || block->CountSections() != 1)
-        return 0;
+        return {};
     const VTQPDFEditTextSection& own = *block->GetSeciont(0);
     if (own.rotation != 0 || own.lines.size() != 1 || own.lines.front().runs.empty())
-        return 0;
+        return {};
     const float start = textLeft(own.lines.front());
     const float em = own.lines.front().font_size;
     const _VTQ_RECT frame = area->GetFrame();
@@ -620,7 +622,7 @@ float VTQPDFEditPage::GetColumnLeft(VTQPDFEditArea* area) const
     // column's measure, whose first line this one's indent may be.
     struct Found {
         float apart = std::numeric_limits<float>::infinity();
-        float left = 0;
+        const VTQPDFEditTextSection* section = nullptr;
     } alike, measure;
     forEachUprightSection(m_areas, area, [&](const VTQPDFEditTextBlock*, const VTQPDFEditTextSection& section) {
         const _VTQ_RECT& f = section.frame;
@@ -634,12 +636,20 @@ float VTQPDFEditPage::GetColumnLeft(VTQPDFEditArea* area) const
             (!fillsItsMeasure(section) || !(left < start - kSameEdge) || start - left > kMostIndent * em))
             return;
         if (apart < found.apart)
-            found = {apart, left};
+            found = {apart, &section};
     });
     // A paragraph that starts alike decides also when its lines hang under its text: the
     // one-line paragraph then continues where its first line starts.
-    const Found& found = alike.apart < std::numeric_limits<float>::infinity() ? alike : measure;
-    return found.apart < std::numeric_limits<float>::infinity() && found.left < start - kSameEdge ? found.left : 0;
+    const VTQPDFEditTextSection* near = alike.section ? alike.section : measure.section;
+    ColumnLines lines;
+    if (!near)
+        return lines;
+    if (const float left = continuationLeft(*near); left < start - kSameEdge)
+        lines.left = left;
+    // Lines of another size are set at a leading of their own.
+    if (std::fabs(near->lines.front().font_size - em) <= kSameSize * em)
+        lines.leading = near->line_leading;
+    return lines;
 }
 
 VTQPDFEditArea* VTQPDFEditPage::GetEditAreaAtPos(float x, float y) const

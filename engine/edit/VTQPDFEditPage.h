@@ -79,12 +79,18 @@ public:
     // own edge. 0 when no such paragraph shares its width, unless the area is one line with text
     // beside it: a one-line paragraph then runs up to the next column, not to the page's margin.
     float GetColumnRight(VTQPDFEditArea* area) const;
-    // Where the lines of a one-line paragraph continue once it wraps: where those of the nearest
-    // paragraph sharing its width whose first line starts as its own does continue, when that is
-    // left of its start (such paragraphs indent their first line); else where the lines of the
-    // nearest paragraph wrapped at the column's measure start, a few ems left of it at most.
-    // 0 for any other area, or when nothing says so: its lines then start where its first does.
-    float GetColumnLeft(VTQPDFEditArea* area) const;
+    // How the lines of a one-line paragraph go on once it wraps, as those of the nearest paragraph
+    // sharing its width whose first line starts as its own does, else of the nearest paragraph
+    // wrapped at the column's measure whose lines start a few ems left of it at most.
+    struct ColumnLines {
+        // Where they start, when left of its start (such paragraphs indent their first line).
+        float left = 0;
+        // Their leading, that paragraph's when its face is of this one's size.
+        float leading = 0;
+    };
+    // All 0 for any other area, or when nothing says so: its lines then start where its first
+    // does, at the leading it has.
+    ColumnLines GetColumnLines(VTQPDFEditArea* area) const;
 
     bool CanUndo() const;
     bool CanRedo() const;

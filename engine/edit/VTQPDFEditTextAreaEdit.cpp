@@ -76,7 +76,9 @@ void VTQPDFEditTextArea::rebuild(const VTQPDFEditCharRange& range, int position,
         arrange.pageRight = m_page->GetBounds().right;
         arrange.pageMargin = kPageMargin;
         arrange.columnRight = m_editPage ? m_editPage->GetColumnRight(this) : 0;
-        arrange.columnLeft = m_editPage ? m_editPage->GetColumnLeft(this) : 0;
+        const VTQPDFEditPage::ColumnLines lines = m_editPage ? m_editPage->GetColumnLines(this) : VTQPDFEditPage::ColumnLines();
+        arrange.columnLeft = lines.left;
+        arrange.columnLeading = lines.leading;
         arrange.RearrangeSections(range, lineBlock, fit);
     } else {
         for (int32_t s = std::max(range.begin_pos.section_index, 0);

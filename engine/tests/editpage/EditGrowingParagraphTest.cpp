@@ -520,11 +520,12 @@ TEST(EditGrowingParagraphTest, AOneLineParagraphThatGrowsWrapsShortOfTheNextColu
 
 namespace {
 
-// Where the lines of the page's text start, top first, from the line whose words begin with the
-// head down to the one that ends with the last word.
-std::vector<float> lineStarts(const std::filesystem::path& pdf, int page, const std::string& head, const std::string& last)
+// The first word of each line of the page's text, top first, from the line whose words begin
+// with the head down to the one that ends with the last word: where the lines start and how far
+// apart they stand.
+std::vector<PopplerWord> lineHeads(const std::filesystem::path& pdf, int page, const std::string& head, const std::string& last)
 {
-    std::vector<float> starts;
+    std::vector<PopplerWord> heads;
     bool inside = false;
     for (const PopplerLine& line : popplerLines(pdf, page)) {
         if (line.words.empty())
@@ -532,11 +533,11 @@ std::vector<float> lineStarts(const std::filesystem::path& pdf, int page, const 
         inside = inside || line.joined().rfind(head, 0) == 0;
         if (!inside)
             continue;
-        starts.push_back(line.words.front().xMin);
+        heads.push_back(line.words.front());
         if (line.words.back().text == last)
             break;
     }
-    return starts;
+    return heads;
 }
 
 VTQPDFEditCharPlace typeKeys(VTQPDFEditTextArea* area, VTQPDFEditCharPlace at, const std::string& text)
@@ -548,10 +549,11 @@ VTQPDFEditCharPlace typeKeys(VTQPDFEditTextArea* area, VTQPDFEditCharPlace at, c
 
 }  // namespace
 
-// A one-line paragraph that wraps keeps its first line where it stood and continues where the
-// column's lines do: as the paragraphs that start as it does continue, else at the lines of the
-// paragraph wrapped at the column's measure, a few ems left of it at most.
-TEST(EditGrowingParagraphTest, AOneLineParagraphThatWrapsContinuesAtItsColumnsLeftEdge)
+// A one-line paragraph that wraps keeps its first line where it stood and continues as the
+// column's lines do: as the paragraphs that start as it does continue, else as the lines of the
+// paragraph wrapped at the column's measure, a few ems left of it at most, where they start and
+// at their leading when their face is of its size.
+TEST(EditGrowingParagraphTest, AOneLineParagraphThatWrapsContinuesAsItsColumnsLinesDo)
 {
     // Courier, 10 points: a place is 6 points wide; the column runs from 50 to 290.
     const std::string indented = "BT /F3 10 Tf 68 712 Td (Aardvarks wander over the wide plains) Tj ET\n"
@@ -563,17 +565,24 @@ TEST(EditGrowingParagraphTest, AOneLineParagraphThatWrapsContinuesAtItsColumnsLe
                                 "BT /F3 10 Tf 68 688 Td (the ants and termites in their mounds) Tj ET\n"
                                 "BT /F3 10 Tf 68 676 Td (the ants and termites in their mounds) Tj ET\n"
                                 "BT /F3 10 Tf 68 664 Td (fade away.) Tj ET\n";
+    // Eight points on a leading of 15.
+    const std::string smaller = "BT /F3 8 Tf 68 715 Td (Aardvarks wander over the wide plains) Tj ET\n"
+                                "BT /F3 8 Tf 50 700 Td (and look for termites and ants while the) Tj ET\n"
+                                "BT /F3 8 Tf 50 685 Td (night falls.) Tj ET\n";
     struct Case {
         const char* name;
         std::string above;
         float start;  // of the one-line paragraph
         float continues;  // where its new lines start
+        float apart;  // its lines, from baseline to baseline
     };
+    // Without a paragraph of its size to go by it keeps the leading of one a single line has.
     const Case cases[] = {
-        {"an indented paragraph above starts where it does", indented, 68, 50},
-        {"a paragraph above wrapped at the measure, flush with the column", flush, 68, 50},
-        {"a paragraph above whose lines hang at its start", hanging, 68, 68},
-        {"far in from the paragraph above", flush, 110, 110},
+        {"an indented paragraph above starts where it does", indented, 68, 50, 12},
+        {"a paragraph above wrapped at the measure, flush with the column", flush, 68, 50, 12},
+        {"a paragraph above whose lines hang at its start", hanging, 68, 68, 10},
+        {"far in from the paragraph above", flush, 110, 110, 10},
+        {"an indented paragraph above in a smaller face", smaller, 68, 50, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -590,11 +599,13 @@ TEST(EditGrowingParagraphTest, AOneLineParagraphThatWrapsContinuesAtItsColumnsLe
         const auto saved = folder.file("grown.pdf");
         ASSERT_TRUE(page->save(saved));
         SCOPED_TRACE(layoutText(saved));
-        const std::vector<float> starts = lineStarts(saved, 1, "Ashort", "words.");
-        ASSERT_GE(starts.size(), 2u);
-        EXPECT_NEAR(starts[0], c.start, 0.05);
-        for (size_t l = 1; l < starts.size(); ++l)
-            EXPECT_NEAR(starts[l], c.continues, 0.05) << "line " << l;
+        const std::vector<PopplerWord> heads = lineHeads(saved, 1, "Ashort", "words.");
+        ASSERT_GE(heads.size(), 2u);
+        EXPECT_NEAR(heads[0].xMin, c.start, 0.05);
+        for (size_t l = 1; l < heads.size(); ++l) {
+            EXPECT_NEAR(heads[l].xMin, c.continues, 0.05) << "line " << l;
+            EXPECT_NEAR(heads[l].yMax - heads[l - 1].yMax, c.apart, 0.05) << "line " << l;
+        }
         EXPECT_EQ(wordsPast(saved, 290.5f), std::vector<std::string>{});
         EXPECT_EQ(wordsOverWords(saved, 1), std::vector<std::string>{});
         while (page->edit->CanUndo())
@@ -606,8 +617,9 @@ TEST(EditGrowingParagraphTest, AOneLineParagraphThatWrapsContinuesAtItsColumnsLe
 }
 
 // So in a real manual: TeX's one-line paragraph, indented as every paragraph is, continues at
-// the column's left edge where the continuation lines of the paragraphs round it start.
-TEST(EditGrowingParagraphTest, TeXsIndentedOneLineParagraphContinuesWhereTheParagraphsRoundItDo)
+// the column's left edge where the continuation lines of the paragraphs round it start, and at
+// their leading.
+TEST(EditGrowingParagraphTest, TeXsIndentedOneLineParagraphContinuesAsTheParagraphsRoundItDo)
 {
     if (!std::filesystem::exists(kIntro))
         GTEST_SKIP() << kIntro << " is not installed";
@@ -625,9 +637,12 @@ TEST(EditGrowingParagraphTest, TeXsIndentedOneLineParagraphContinuesWhereThePara
     typeKeys(area, r.end_pos, " and grows some more");
     const auto saved = folder.file("grown.pdf");
     ASSERT_TRUE(page->save(saved));
-    const std::vector<float> starts = lineStarts(saved, 39, "Thefunction", "more");
-    ASSERT_EQ(starts.size(), 2u);
-    EXPECT_NEAR(starts[0], 104.94, 0.05);
-    EXPECT_NEAR(starts[1], 90, 0.05);
+    const std::vector<PopplerWord> heads = lineHeads(saved, 39, "Thefunction", "more");
+    ASSERT_EQ(heads.size(), 2u);
+    EXPECT_NEAR(heads[0].xMin, 104.94, 0.05);
+    EXPECT_NEAR(heads[1].xMin, 90, 0.05);
+    // Lines follow each other from bottom to bottom: the first line's typewriter face, which
+    // reaches deeper, sets the second a third of a point farther down than TeX's 13.15.
+    EXPECT_NEAR(heads[1].yMax - heads[0].yMax, 13.15, 0.35);
     EXPECT_EQ(wordsOverWords(saved, 39), std::vector<std::string>{});
 }
