@@ -78,6 +78,19 @@ float bodyHeight(const VTQPDFEditTextLine& line)
     return top > bottom ? top - bottom : height(line.GetFrame());
 }
 
+// Whether two lines one above the other are set in faces of different sizes farther apart than
+// a paragraph's lines stand: a listing's line and the footnote below it, however near their
+// edges and heights are. A larger word or symbol in a line of a paragraph moves it no farther
+// from the next than that word's own leading.
+bool apartInSize(const VTQPDFEditTextLine& above, const VTQPDFEditTextLine& below)
+{
+    constexpr float kSizeChange = 0.1f;  // a share of the larger size
+    constexpr float kWideLeading = 1.5f;  // in ems of the larger face
+    const float larger = std::max(above.font_size, below.font_size);
+    return std::fabs(above.font_size - below.font_size) > kSizeChange * larger &&
+           above.origin.y - below.origin.y > kWideLeading * larger;
+}
+
 }  // namespace
 
 std::vector<VTQPDFEditAnalyser::SLineRange> VTQPDFEditAnalyser::GatherSection(const std::vector<VTQPDFEditTextLine>& lines,
@@ -192,7 +205,8 @@ std::vector<VTQPDFEditAnalyser::SLineRange> VTQPDFEditAnalyser::GatherSection(co
                 listStart = true;
             } else if (b.bottom - a.top > 1.2f * hB || a.bottom - b.top > 1.2f * hB || b.left > a.right ||
                        a.left > b.right || std::fabs(hB - hA) / (hA + hB) > 0.2f || A.rotation != B.rotation ||
-                       std::fabs(factor[(size_t)start] - factor[(size_t)i]) > 0.01f) {
+                       std::fabs(factor[(size_t)start] - factor[(size_t)i]) > 0.01f ||
+                       (A.rotation == 0 && apartInSize(A, B))) {
                 join = false;
             } else if (i == start && i + 2 < n && factor[(size_t)i] > factor[(size_t)i + 1] + 0.01f) {
                 // A line set farther above the next than that one above its own next is a heading

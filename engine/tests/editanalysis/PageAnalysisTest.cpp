@@ -56,6 +56,9 @@ TEST(PageAnalysisTest, SmallPagesGiveTheirParagraphs)
          "r0:1 r0:3"},
         {"spaces only, invisible and nothing", "BT /F1 10 Tf 50 700 Td (   ) Tj ET BT 3 Tr /F1 10 Tf 50 600 Td (hidden) Tj ET",
          ""},
+        {"a line above a footnote in a smaller face, a wide leading apart",
+         courier(700, "generateFile{OT1cmr.fd}{t}") + "BT /F3 8 Tf 1 0 0 1 50 683.5 Tm (* This file has a version) Tj ET\n",
+         "r0:1 r0:1"},
         {"an indented first line", courier(700, "  Extraordinary things happen") + courier(688, "Extraordinary things happen") +
                                        courier(676, "Extraordinary and so on"),
          "r0:3"},

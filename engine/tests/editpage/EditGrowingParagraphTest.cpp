@@ -646,3 +646,31 @@ TEST(EditGrowingParagraphTest, TeXsIndentedOneLineParagraphContinuesAsTheParagra
     EXPECT_NEAR(heads[1].yMax - heads[0].yMax, 13.15, 0.35);
     EXPECT_EQ(wordsOverWords(saved, 39), std::vector<std::string>{});
 }
+
+// A listing's line that grows wraps on its own: the footnote below it, set smaller and farther
+// down than a paragraph's lines stand, is no line of its paragraph to pull up beside it.
+TEST(EditGrowingParagraphTest, AListingsLineThatWrapsLeavesTheFootnoteBelowItOnItsOwnLine)
+{
+    const std::filesystem::path cmfonts = "/usr/share/doc/texlive-doc/latex/base/cmfonts.pdf";
+    if (!std::filesystem::exists(cmfonts))
+        GTEST_SKIP() << cmfonts << " is not installed";
+    FixtureFolder folder;
+    auto page = openForEditing(cmfonts);
+    VTQPDFEditCharRange r;
+    VTQPDFEditTextArea* area = page->findWord("fd,OT1cmr}}", r);
+    ASSERT_NE(area, nullptr);
+    typeKeys(area, r.end_pos, " and then a few more words to wrap");
+    const auto saved = folder.file("grown.pdf");
+    ASSERT_TRUE(page->save(saved));
+    const std::vector<PopplerLine> lines = popplerLines(saved, 1);
+    auto grown = std::find_if(lines.begin(), lines.end(), [](const PopplerLine& line) {
+        return !line.words.empty() && line.words.back().text == "wrap";
+    });
+    ASSERT_NE(grown, lines.end());
+    ASSERT_NE(grown + 1, lines.end());
+    // The line wrapped.
+    EXPECT_NE(grown->words.front().text, "\\generateFile{OT1cmr.fd}{t}{\\from{cmfonts.fdd}{fd,OT1cmr}}");
+    EXPECT_EQ((grown + 1)->joined(), "∗Thisfilehasversionnumberv2.5l,dated2022/07/10.");
+    // The letters of the LaTeX logo overlap as TeX set them.
+    EXPECT_EQ(wordsOverWords(saved, 1), wordsOverWords(cmfonts, 1));
+}
