@@ -100,9 +100,8 @@ TEST_F(EndToEndTest, HeadingOverTwoColumns)
     const auto view = orlo::test::docx::ReadWithPythonDocx(docx);
     EXPECT_EQ(view.error, "");
     std::string all;
-    for (const std::string& p : view.paragraphs)
-        if (p != "\\n")  // the column-break paragraph
-            all += p + " ";
+    for (const std::string& p : view.paragraphs)  // the right column's first starts with the column break
+        all += (p.rfind("\\n", 0) == 0 ? p.substr(2) : p) + " ";
     std::string expected = heading + " ";
     for (int k = 0; k < 4; ++k)
         expected += "Left column line " + std::to_string(k) + " ";

@@ -3,7 +3,10 @@
 
 #include "WordFixtures.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "support/PopplerWords.h"
 
 namespace word_fixtures {
 namespace {
@@ -242,6 +245,48 @@ TEST(LayoutTest, ColumnsBelowAGapStayOnTheirPage)
     const orlo::test::FixtureFolder folder;
     EXPECT_EQ(orlo::test::pdfinfoValue(office_convert(folder, w.file(), "pdf", ".pdf"), "Pages"), "1");
     EXPECT_EQ(office_words(folder, w.file()).size(), 2u * 34 * 5);  // five words a line
+}
+
+// The text of a column after the first starts at the band's top as the first column's does,
+// beside notes framed in a narrow column too: a paragraph of its own ending the column before
+// left its end on a line at the top of the next column, and LibreOffice set that column's text
+// a line lower, so a page of such bands ran over onto the next.
+TEST(LayoutTest, ColumnsAfterTheFirstStartAtTheBandsTop)
+{
+    struct Case {
+        const char* what;
+        Rect first_column;
+        const char* first_text;  // in the first column, a margin note when it is narrow
+    } cases[] = {
+        {"two columns of text", {72, 72, 292, 720}, "Leftmost"},
+        {"a text beside margin notes", {40, 72, 100, 720}, "Note"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<PageObject>> columns(2);
+        const Rect& f = c.first_column;
+        columns[0].push_back(text_object(text({c.first_text}, {f.x0, 100, f.x1, 112})));
+        columns[1].push_back(text_object(text({"Rightmost words"}, {320, 100, 540, 112})));
+        for (std::vector<PageObject>& column : columns)
+            column.front().get_text()->space_before = 28;
+        Page p = page({});
+        p.sections.clear();
+        p.sections.push_back(band({f, {320, 72, 540, 720}}, std::move(columns)));
+        std::vector<Page> list;
+        list.push_back(std::move(p));
+        const Written w(std::move(list));
+        ASSERT_TRUE(w.saved());
+        const orlo::test::FixtureFolder folder;
+        const auto words = orlo::test::popplerWords(office_convert(folder, w.file(), "pdf", ".pdf"));
+        const auto find = [&](const std::string& value) {
+            const auto at = std::find_if(words.begin(), words.end(), [&](const auto& word) { return word.text == value; });
+            return at == words.end() ? -1.0f : at->yMin;
+        };
+        const float first = find(c.first_text), second = find("Rightmost");
+        ASSERT_GE(first, 0);
+        ASSERT_GE(second, 0);
+        EXPECT_NEAR(second, first, 3);
+    }
 }
 
 // Notes in a narrow column beside a wide one are framed at their places. The pictures a page

@@ -66,6 +66,9 @@ public:
                                  nimdocx::Header* header, nimdocx::Footer* footer) const;
     void make_single_column(const nimbra::base::Column& column);
     void make_multi_column(const std::vector<nimbra::base::Column>& columns);
+    // Breaks to the next column the text written after `end_of_previous`, the last paragraph of
+    // the column before.
+    void start_column(const nimdocx::Paragraph& end_of_previous);
     void make_fat(const nimbra::base::FatObject& fat);
     // The page's fat objects that start above `y` and are not written yet, each on an anchor of
     // its own in the flow at this point: frames stand at their page places, and the document

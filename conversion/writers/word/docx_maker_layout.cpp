@@ -182,6 +182,7 @@ void DocxMaker::make_multi_column(const std::vector<Column>& columns)
     std::vector<double> gaps;
     for (size_t h = 0; h < columns.size(); ++h) {
         previous_column_object_ = nullptr;
+        const nimdocx::Paragraph end_of_previous = document_.LastParagraph();
         if (margin_column(columns[h], columns)) {
             // The column stays, empty, to keep the other columns at their places.
             for (const PageObject& note : columns[h].objects)
@@ -192,8 +193,8 @@ void DocxMaker::make_multi_column(const std::vector<Column>& columns)
         } else {
             make_page_objects(columns[h].objects);
         }
-        if (h + 1 < columns.size())
-            append_structural_paragraph().AppendColumnBreak();
+        if (h > 0)
+            start_column(end_of_previous);
         if (h > 0)
             gaps.push_back(double(columns[h].rect.x0) - double(columns[h - 1].rect.x1));
         widths.push_back(std::max(20.0f, columns[h].rect.x1 - columns[h].rect.x0));
@@ -205,6 +206,21 @@ void DocxMaker::make_multi_column(const std::vector<Column>& columns)
     current_section_.SetPageColumns(widths, gaps);
     set_page_size_margin(page, current_section_, nimdocx::Section::LrTb);
     previous_column_object_ = nullptr;
+}
+
+void DocxMaker::start_column(const nimdocx::Paragraph& end_of_previous)
+{
+    // The break goes before the column's first paragraph. A paragraph of its own would leave its
+    // end on a line at the top of the next column, which LibreOffice makes a line of the text's
+    // height whatever its spacing, so the column's text would start that much lower than the
+    // ones beside it and run over the page's end.
+    if (nimdocx::Paragraph first = document_.ParagraphAfter(end_of_previous)) {
+        first.PrependColumnBreak();
+        return;
+    }
+    nimdocx::Paragraph paragraph = document_.InsertParagraphAfter(end_of_previous);
+    reset_paragraph_format(paragraph);
+    paragraph.AppendColumnBreak();
 }
 
 void DocxMaker::make_fat(const FatObject& fat)

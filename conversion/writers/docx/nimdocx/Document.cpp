@@ -352,6 +352,14 @@ Paragraph Document::InsertParagraphAfter(const Paragraph& paragraph)
     return Paragraph(impl_->body, p, p.append_child("w:pPr"));
 }
 
+Paragraph Document::ParagraphAfter(const Paragraph& paragraph) const
+{
+    if (!impl_ || !paragraph || paragraph.impl()->paragraph.parent() != impl_->body)
+        return Paragraph();
+    pugi::xml_node next = paragraph.impl()->paragraph.next_sibling();
+    return std::string_view(next.name()) == "w:p" ? Paragraph(impl_->body, next, next.child("w:pPr")) : Paragraph();
+}
+
 bool Document::RemoveParagraph(const Paragraph& paragraph)
 {
     if (!impl_ || !paragraph || paragraph.impl()->paragraph.parent() != impl_->body)

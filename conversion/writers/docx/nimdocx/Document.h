@@ -107,6 +107,8 @@ public:
                                const std::string& eastAsiaFont);
     Paragraph InsertParagraphBefore(const Paragraph& paragraph);
     Paragraph InsertParagraphAfter(const Paragraph& paragraph);
+    // The body paragraph right after `paragraph`; none when a table or nothing follows it.
+    Paragraph ParagraphAfter(const Paragraph& paragraph) const;
     bool RemoveParagraph(const Paragraph& paragraph);
     Paragraph AppendPageBreak();
     Table AppendTable(int rows, int columns);

@@ -125,6 +125,16 @@ void Paragraph::AppendColumnBreak()
     run.AppendColumnBreak();
 }
 
+void Paragraph::PrependColumnBreak()
+{
+    if (!m_impl || !m_impl->paragraph)
+        return;
+    pugi::xml_node properties = m_impl->paragraph.child("w:pPr");
+    pugi::xml_node run =
+        properties ? m_impl->paragraph.insert_child_after("w:r", properties) : m_impl->paragraph.prepend_child("w:r");
+    run.append_child("w:br").append_attribute("w:type").set_value("column");
+}
+
 Run Paragraph::AppendImage(const std::string& imagePath, const Rect& box, Document* document, const std::string& wrap,
                            bool inFrontOfText, Footer* footer, Header* header)
 {

@@ -61,6 +61,8 @@ public:
     Run AppendPageBreak();
     Run AppendSoftHyphen();
     void AppendColumnBreak();
+    // A column break before the paragraph's runs: its text starts the next column.
+    void PrependColumnBreak();
     Run AppendImage(const std::string& imagePath, const Rect& box, Document* document, const std::string& wrap,
                     bool inFrontOfText, Footer* footer, Header* header);
     Run AppendImage_In_Box(const std::string& imagePath, const Rect& box, Document* document, Footer* footer,
