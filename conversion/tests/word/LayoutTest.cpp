@@ -127,6 +127,54 @@ TEST(LayoutTest, TextsSideBySideShareOneLine)
     }
 }
 
+// Labels the analysis kept as one text of a line each, beside the texts after it (the numbers of
+// a list of references), go each before the text beside it after a tab; the last text may run on
+// under its first line. Flowing as a paragraph of their own, the labels took their lines above
+// the texts and pushed the page's end over onto the next.
+TEST(LayoutTest, LabelsShareTheirLinesWithTheTextsBesideThem)
+{
+    struct Case {
+        const char* name;
+        size_t entries;     // texts after the labels, each beside one of their lines
+        bool last_wrapped;  // the last one runs on a second line
+        bool shared;
+    } cases[] = {
+        {"a text beside each label", 3, false, true},
+        {"the last text wrapped", 3, true, true},
+        {"a label with no text beside it", 2, false, false},
+    };
+    const char* entries[] = {"First entry", "Second entry", "Third entry"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PageObject> objects;
+        objects.push_back(text_object(text({"Heading"}, {72, 72, 300, 86})));
+        objects.push_back(text_object(text({"[1]", "[2]", "[3]"}, {72, 100, 84, 136})));
+        for (size_t e = 0; e < c.entries; ++e) {
+            const float top = 100 + 12 * float(e);
+            const bool wrapped = c.last_wrapped && e + 1 == c.entries;
+            TextObject entry = wrapped ? text({std::string(entries[e]) + " ", "runs on"}, {90, top, 400, top + 24})
+                                       : text({entries[e]}, {90, top, 400, top + 12});
+            entry.left_indent = 18;
+            objects.push_back(text_object(entry));
+        }
+        std::vector<Page> list;
+        list.push_back(page(std::move(objects)));
+        const Written w(std::move(list));
+        ASSERT_TRUE(w.saved());
+        const pugi::xml_node body = w.body();
+        const pugi::xml_node second = body.select_node("w:p[w:r/w:t='[2]']").node();
+        ASSERT_TRUE(second);
+        EXPECT_EQ(texts(second), c.shared ? "[2]Second entry" : "[1][2][3]");
+        if (!c.shared)
+            continue;
+        EXPECT_EQ(Count(body, "w:p[w:r/w:t]"), 4u);  // the heading and a line a label
+        EXPECT_EQ(Count(second, "w:r[w:tab]/following-sibling::w:r[w:t='Second entry']"), 1u);
+        const pugi::xml_node third = body.select_node("w:p[w:r/w:t='[3]']").node();
+        EXPECT_EQ(texts(third), c.last_wrapped ? "[3]Third entry runs on" : "[3]Third entry");
+        EXPECT_EQ(Value(third, "string(w:pPr/w:ind/@w:hanging)"), c.last_wrapped ? "360" : "");
+    }
+}
+
 // A listing of columns aligned by tabs: each line a paragraph of its own whose stops are its
 // own columns' places, each gap one tab. In one paragraph every line's stops would stand between
 // a word and its column, and a word set a little wider would send its tab a column further.

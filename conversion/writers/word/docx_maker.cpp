@@ -173,6 +173,15 @@ void DocxMaker::make_page_objects(const std::vector<PageObject>& objects)
         if (&object == number_line_)
             continue;
         make_fats_above(object.position.y0);
+        // Labels set as one text of a line each beside the texts after it (the numbers of a
+        // list of references): flowing on their own, they took as many lines above the texts.
+        if (const size_t labels = labels_beside(objects, k)) {
+            for (size_t i = 0; i < labels; ++i)
+                make_line(line_of(*object.get_text(), i), *objects[k + 1 + i].get_text());
+            previous_column_object_ = &objects[k + labels];
+            k += labels;
+            continue;
+        }
         const PageObject* beside = k + 1 < objects.size() ? &objects[k + 1] : nullptr;
         if (beside && beside != number_line_ && one_line_beside(object, *beside)) {
             make_line(*object.get_text(), *beside->get_text());
@@ -234,20 +243,62 @@ const TextSpan* first_span(const TextObject& text)
 
 }  // namespace
 
-bool DocxMaker::one_line_beside(const PageObject& a, const PageObject& b)
+namespace {
+
+// Whether two one-line texts at `r` and `q` stand side by side on one line.
+bool texts_beside(const TextObject* first, const Rect& r, const TextObject* second, const Rect& q)
 {
-    if (!is_paragraph_kind(a.type) || !is_paragraph_kind(b.type))
-        return false;
-    const TextObject* first = a.get_text();
-    const TextObject* second = b.get_text();
     for (const TextObject* text : {first, second})
         if (!text || text->lines.size() != 1 || text->rotation != 0 || text->alignment == kAlignCenter ||
             text->alignment == kAlignRight || !text->images.empty())
             return false;
-    const Rect& r = a.position;
-    const Rect& q = b.position;
     const float shared = std::min(r.y1, q.y1) - std::max(r.y0, q.y0);
     return shared > 0.5f * std::min(r.y1 - r.y0, q.y1 - q.y0) && (r.x1 <= q.x0 || q.x1 <= r.x0);
+}
+
+}  // namespace
+
+bool DocxMaker::one_line_beside(const PageObject& a, const PageObject& b)
+{
+    return is_paragraph_kind(a.type) && is_paragraph_kind(b.type) &&
+           texts_beside(a.get_text(), a.position, b.get_text(), b.position);
+}
+
+TextObject DocxMaker::line_of(const TextObject& text, size_t i)
+{
+    const float origin = text.position.x0 - text.left_indent;  // the column's edge
+    TextObject line = text;
+    line.lines.assign(1, text.lines[i]);
+    TextLine& only = line.lines.front();
+    only.line_break = false;
+    line.position = only.rect;
+    line.left_indent = std::max(0.0f, only.rect.x0 - origin);
+    line.first_line_indent = line.hanging_indent = 0;
+    line.right_indent = 0;
+    line.alignment = kAlignLeft;
+    line.space_before = i == 0 ? text.space_before : 0;
+    line.space_after = i + 1 == text.lines.size() ? text.space_after : 0;
+    return line;
+}
+
+size_t DocxMaker::labels_beside(const std::vector<PageObject>& objects, size_t k) const
+{
+    const PageObject& labels = objects[k];
+    const TextObject* text = is_paragraph_kind(labels.type) ? labels.get_text() : nullptr;
+    if (!text || text->lines.size() < 2 || k + text->lines.size() >= objects.size())
+        return 0;
+    // The last text may run on under its first line (a reference wrapped).
+    for (size_t i = 0; i < text->lines.size(); ++i) {
+        const PageObject& other = objects[k + 1 + i];
+        const TextObject* beside = is_paragraph_kind(other.type) ? other.get_text() : nullptr;
+        if (&other == number_line_ || !beside || beside->lines.empty() ||
+            (beside->lines.size() > 1 && i + 1 < text->lines.size()))
+            return 0;
+        const TextObject label = line_of(*text, i), first = line_of(*beside, 0);
+        if (label.position.x1 > first.position.x0 || !texts_beside(&label, label.position, &first, first.position))
+            return 0;
+    }
+    return text->lines.size();
 }
 
 void DocxMaker::make_line(const TextObject& first, const TextObject& second)
@@ -267,6 +318,15 @@ void DocxMaker::make_line(const TextObject& first, const TextObject& second)
     style.line_spacing_multiple = false;
     style.tab_stops = left.tab_stops;
     style.tab_stops.insert(right.left_indent);
+    if (right.lines.size() > 1) {
+        // The right text runs on under itself at its indent, line by line as it does, the
+        // first line as far below the line before as the taller one.
+        style.first_line_indent = 0;
+        style.hanging_indent = std::max(0.0f, right.left_indent - left.left_indent);
+        style.space_before += std::max(0.0f, style.line_spacing - right.line_spacing);
+        style.line_spacing = right.line_spacing;
+        style.line_spacing_multiple = right.line_spacing_multiple;
+    }
     current_paragraph_ = document_.AppendParagraph();
     for (const TextObject* text : {&first, &second})
         if (text->is_bookmark_target)
@@ -274,7 +334,7 @@ void DocxMaker::make_line(const TextObject& first, const TextObject& second)
     set_paragraph_style(current_paragraph_, style, false);
     set_paragraph_text(current_paragraph_, left, false);
     current_paragraph_.AppendRun().AppendTabs(1);
-    set_paragraph_text(current_paragraph_, right, false);
+    set_paragraph_text(current_paragraph_, right, right.lines.size() > 1);
 }
 
 namespace {
@@ -315,17 +375,8 @@ void DocxMaker::make_listing_lines(const TextObject& text)
     // before its own: its tab then jumps a whole column further and the line wraps.
     const float origin = text.position.x0 - text.left_indent;
     for (size_t i = 0; i < text.lines.size(); ++i) {
-        TextObject line = text;
-        line.lines.assign(1, text.lines[i]);
+        TextObject line = line_of(text, i);
         TextLine& only = line.lines.front();
-        only.line_break = false;
-        line.position = only.rect;
-        line.left_indent = std::max(0.0f, only.rect.x0 - origin);
-        line.first_line_indent = line.hanging_indent = 0;
-        line.right_indent = 0;
-        line.alignment = kAlignLeft;
-        line.space_before = i == 0 ? text.space_before : 0;
-        line.space_after = i + 1 == text.lines.size() ? text.space_after : 0;
         line.tab_stops.clear();
         for (size_t s = 0; s < only.spans.size(); ++s) {
             TextSpan& span = only.spans[s];

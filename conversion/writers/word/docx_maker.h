@@ -50,6 +50,12 @@ public:
     // Two one-line texts side by side on one line (a heading's number and its title): neither
     // centred nor right-aligned, overlapping by half the lower one's height.
     static bool one_line_beside(const nimbra::base::PageObject& a, const nimbra::base::PageObject& b);
+    // Line `i` of a text as a one-line text at its place, flush left at its own indent, with the
+    // text's spacing before it on the first line and after it on the last.
+    static nimbra::base::TextObject line_of(const nimbra::base::TextObject& text, size_t i);
+    // How many texts after `objects[k]` stand each beside one of its lines, on its right: all of
+    // its lines' count, or 0.
+    size_t labels_beside(const std::vector<nimbra::base::PageObject>& objects, size_t k) const;
     // Such a pair as one paragraph, the left text first and the right one after a tab.
     void make_line(const nimbra::base::TextObject& first, const nimbra::base::TextObject& second);
     static void set_paragraph_style(nimdocx::Paragraph& paragraph, const nimbra::base::TextObject& text,
