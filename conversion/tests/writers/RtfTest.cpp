@@ -112,6 +112,31 @@ ToolResult unrtfText(const FixtureFolder& folder, const std::filesystem::path& r
     return runTool({"env", "-C", folder.path().string(), "unrtf", "--text", rtf.string()});
 }
 
+// The tables of pandoc's HTML of an RTF document: pandoc reads each cell as a table of its own,
+// so only the outermost tables count.
+size_t outerTables(const std::string& html)
+{
+    size_t tables = 0;
+    int depth = 0;
+    for (size_t at = html.find("table"); at != std::string::npos; at = html.find("table", at + 1)) {
+        if (at >= 1 && html[at - 1] == '<' && depth++ == 0)
+            ++tables;
+        else if (at >= 2 && html.compare(at - 2, 2, "</") == 0)
+            --depth;
+    }
+    return tables;
+}
+
+// One side (xMin, yMin ...) of `word`'s box in pdftotext's -bbox output, or -1 without the word.
+double wordSide(const std::string& boxes, const std::string& word, const std::string& side)
+{
+    const size_t at = boxes.find(">" + word + "</word>");
+    if (at == std::string::npos)
+        return -1;
+    const size_t value = boxes.rfind(side + "=\"", at);
+    return value == std::string::npos ? -1 : orlo::test::readDecimal(boxes.c_str() + value + side.size() + 2);
+}
+
 class LibRtfTest : public WriterTest {
 protected:
     // Runs `body` on an open document and answers the file's bytes after the header.
@@ -262,10 +287,36 @@ TEST_F(LibRtfTest, TablesRowsCellsAndPictures)
               "");
     const std::string row = written([] { librtf::write_positioned_paragraph(Rect{10, 20, 110, 0}, "t"); });
     EXPECT_EQ(row, "\\trowd\\trgaph0\\trleft200\\trbrdrt\\brdrw0\\brdrs\\brdrcf0\\trbrdrl\\brdrw0\\brdrs\\brdrcf0"
-                   "\\trbrdrb\\brdrw0\\brdrs\\brdrcf0\\trbrdrr\\brdrw0\\brdrs\\brdrcf0\\clcbpat3\\cellx2000\\pard\\intbl"
+                   "\\trbrdrb\\brdrw0\\brdrs\\brdrcf0\\trbrdrr\\brdrw0\\brdrs\\brdrcf0\\clcbpat3\\cellx2200\\pard\\intbl"
                    "\\sa400\\cf0 t\\cell\\row\n");
     const std::string picture = written([] { librtf::load_image({0xAB}, 300, 200, 1, 2, 3, 4); });
     EXPECT_NE(picture.find("\\picw6000\\pich4000\\picwgoal62\\pichgoal41\nAB}}}}}\n"), std::string::npos) << picture;
+}
+
+// Paragraphs at their places, written as one-row tables, stay apart when one follows another:
+// LibreOffice took the rows into one table at the last one's indent and pandoc into one table.
+// A cell reaches the paragraph's right edge, measured from the margin as its row's left: taken
+// as the width, it fell short by the indent and wrapped a long word.
+TEST_F(LibRtfTest, PositionedParagraphsStayApartAtTheirPlaces)
+{
+    const std::string rtf = written([] {
+        EXPECT_TRUE(librtf::write_positioned_paragraph(Rect{0, 0, 200, 0}, "AtMargin"));
+        EXPECT_TRUE(librtf::write_positioned_paragraph(Rect{100, 0, 300, 0}, "Positionedparagraphsetinfromit"));
+    });
+    EXPECT_NE(rtf.find("\\row\n\n\\pard\\plain\\fs2\\~\\par\\plain\\trowd"), std::string::npos) << rtf;
+    const std::filesystem::path file = folder.file("piece.rtf");
+    if (std::filesystem::exists("/usr/bin/soffice")) {
+        const ToolResult lo = runTool({"timeout", "120", "soffice", "-env:UserInstallation=file://" + folder.file("lo-profile").string(),
+                                       "--headless", "--convert-to", "pdf", "--outdir", folder.path().string(), file.string()});
+        ASSERT_EQ(lo.exitCode, 0) << lo.output;
+        const std::string boxes = runTool({"pdftotext", "-bbox", folder.file("piece.pdf").string(), "-"}).output;
+        const double margin = wordSide(boxes, "AtMargin", "xMin");
+        ASSERT_GT(margin, 0) << boxes;
+        EXPECT_NEAR(wordSide(boxes, "Positionedparagraphsetinfromit", "xMin"), margin + 100, 1) << boxes;
+    }
+    if (std::filesystem::exists("/usr/bin/pandoc")) {
+        EXPECT_EQ(outerTables(runTool({"pandoc", "-f", "rtf", "-t", "html", file.string()}).output), 2u);
+    }
 }
 
 TEST(LibRtfClosedTest, NothingIsWrittenWithoutAFile)
@@ -963,16 +1014,6 @@ TEST_F(RtfWriterTest, TableCellTextStandsWhereItsSourceHasIt)
     }
 }
 
-// One side (xMin, yMin ...) of `word`'s box in pdftotext's -bbox output, or -1 without the word.
-double wordSide(const std::string& boxes, const std::string& word, const std::string& side)
-{
-    const size_t at = boxes.find(">" + word + "</word>");
-    if (at == std::string::npos)
-        return -1;
-    const size_t value = boxes.rfind(side + "=\"", at);
-    return value == std::string::npos ? -1 : orlo::test::readDecimal(boxes.c_str() + value + side.size() + 2);
-}
-
 // LibreOffice's layout of the RTF of `pages`, as pdftotext's word boxes.
 std::string RtfWriterTest::laidOutBoxes(std::vector<Page>&& pages)
 {
@@ -1081,16 +1122,7 @@ TEST_F(RtfWriterTest, TableStandsWhereItsSourceHasItInLibreOffice)
         EXPECT_NEAR(wordSide(boxes, "SetIn", "xMin"), margin + 100, 1) << boxes;
         if (std::filesystem::exists("/usr/bin/pandoc")) {
             const std::string html = runTool({"pandoc", "-f", "rtf", "-t", "html", folder.file("doc.rtf").string()}).output;
-            // pandoc reads each cell as a table of its own: only the outermost tables count.
-            size_t tables = 0;
-            int depth = 0;
-            for (size_t at = html.find("table"); at != std::string::npos; at = html.find("table", at + 1)) {
-                if (at >= 1 && html[at - 1] == '<' && depth++ == 0)
-                    ++tables;
-                else if (at >= 2 && html.compare(at - 2, 2, "</") == 0)
-                    --depth;
-            }
-            EXPECT_EQ(tables, 2u) << html;
+            EXPECT_EQ(outerTables(html), 2u) << html;
         }
     }
 }

@@ -125,14 +125,19 @@ std::string cell_text(const RTF_TABLE_CELL& cell)
     return piece + " " + to_rtf_unicode(escape_rtf(cell.text));
 }
 
+// Rows right after another table's rows join that table in LibreOffice, all of them at the last
+// row's indent; pandoc joins them unless a paragraph with some text stands between. A point-high
+// paragraph of one no-break space keeps the tables apart; the text after it is plain again.
+bool keep_apart_from_table()
+{
+    return g_document->table_end < 0 || std::ftell(g_document->file) != g_document->table_end ||
+           put("\n\\pard\\plain\\fs2\\~\\par\\plain");
+}
+
 uint16_t write_rows(const std::vector<int32_t>& widths, const std::vector<int32_t>& heights,
                     const std::vector<std::vector<RTF_TABLE_CELL>>& rows)
 {
-    // Rows right after another table's rows join that table in LibreOffice, all of them at the
-    // last row's indent; pandoc joins them unless a paragraph with some text stands between. A
-    // point-high paragraph of one no-break space keeps the tables apart.
-    if (g_document->table_end >= 0 && std::ftell(g_document->file) == g_document->table_end &&
-        !put("\n\\pard\\plain\\fs2\\~\\par"))
+    if (!keep_apart_from_table())
         return RTF_STATUS_TABLE_WRITE;
     for (size_t i = 0; i < rows.size(); ++i) {
         g_document->row_format.height = 20 * heights[std::min(i, heights.size() - 1)];
@@ -617,12 +622,16 @@ uint16_t write_rtf_table_box(const std::vector<int32_t>& widths, const std::vect
 
 bool write_positioned_paragraph(const nimbra::base::Rect& rect, const std::string& text)
 {
+    // The cell's right edge is measured from the margin, as the row's left is.
     const int left = twips(rect.x0), top = twips(rect.y0), right = twips(rect.x1);
     std::string piece = format("\\trowd\\trgaph0\\trleft%d", left);
     for (const char* side : {"\\trbrdrt", "\\trbrdrl", "\\trbrdrb", "\\trbrdrr"})
         piece += std::string(side) + "\\brdrw0\\brdrs\\brdrcf0";
-    piece += format("\\clcbpat3\\cellx%d\\pard\\intbl\\sa%d\\cf0 ", right - left, top) + text + "\\cell\\row\n";
-    return is_open() && put(piece);
+    piece += format("\\clcbpat3\\cellx%d\\pard\\intbl\\sa%d\\cf0 ", right, top) + text + "\\cell\\row\n";
+    if (!is_open() || !keep_apart_from_table() || !put(piece))
+        return false;
+    g_document->table_end = std::ftell(g_document->file);
+    return true;
 }
 
 uint16_t load_image(const std::vector<uint8_t>& png, int32_t width, int32_t height, double left, double top,
