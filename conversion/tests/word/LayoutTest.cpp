@@ -68,9 +68,7 @@ TEST(LayoutTest, PageNumberLineIsAFrameAtItsPlace)
             objects.push_back(text_object(text({"Closing words"}, {72, 760, 540, 770})));
         if (c.beside.x1 > c.beside.x0)
             objects.insert(objects.begin() + 1, text_object(text({"\\note"}, c.beside)));
-        std::vector<Page> list;
-        list.push_back(page(std::move(objects)));
-        const Written w(std::move(list));
+        const Written w = one_page(std::move(objects));
         ASSERT_TRUE(w.saved());
         const std::string value = c.value;
         const pugi::xml_node body = w.body();
@@ -110,9 +108,7 @@ TEST(LayoutTest, TextsSideBySideShareOneLine)
         objects.push_back(text_object(title));  // the title comes first: it starts no lower
         objects.push_back(text_object(number));
         objects.push_back(text_object(text({"Body text"}, {72, 110, 540, 122})));
-        std::vector<Page> list;
-        list.push_back(page(std::move(objects)));
-        const Written w(std::move(list));
+        const Written w = one_page(std::move(objects));
         ASSERT_TRUE(w.saved());
         const pugi::xml_node body = w.body();
         const pugi::xml_node line = body.select_node("w:p[w:r/w:t='Chapter part 1']").node();
@@ -157,9 +153,7 @@ TEST(LayoutTest, LabelsShareTheirLinesWithTheTextsBesideThem)
             entry.left_indent = 18;
             objects.push_back(text_object(entry));
         }
-        std::vector<Page> list;
-        list.push_back(page(std::move(objects)));
-        const Written w(std::move(list));
+        const Written w = one_page(std::move(objects));
         ASSERT_TRUE(w.saved());
         const pugi::xml_node body = w.body();
         const pugi::xml_node second = body.select_node("w:p[w:r/w:t='[2]']").node();
@@ -208,9 +202,7 @@ TEST(LayoutTest, TabAlignedListingLinesKeepTheirOwnStops)
         }
         std::vector<PageObject> objects;
         objects.push_back(text_object(listing));
-        std::vector<Page> list;
-        list.push_back(page(std::move(objects)));
-        const Written w(std::move(list));
+        const Written w = one_page(std::move(objects));
         ASSERT_TRUE(w.saved());
         const pugi::xml_node body = w.body();
         EXPECT_EQ(Count(body, "w:p[w:r/w:t]"), c.paragraphs);

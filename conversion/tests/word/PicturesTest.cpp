@@ -10,14 +10,6 @@ namespace {
 
 using nimbra::conversion::docx::image_index_of_current_page;
 
-Written one_page(std::vector<PageObject> objects, std::vector<ImageSpan> images = {})
-{
-    std::vector<Page> list;
-    list.push_back(page(std::move(objects)));
-    list.back().images = std::move(images);
-    return Written(std::move(list));
-}
-
 TEST(PicturesTest, PlacementKindChoosesInlineOrFloating)
 {
     struct Case {

@@ -121,6 +121,14 @@ Written::Written(std::vector<Page> pages)
     }
 }
 
+Written one_page(std::vector<PageObject> objects, std::vector<ImageSpan> images)
+{
+    std::vector<Page> list;
+    list.push_back(page(std::move(objects)));
+    list.back().images = std::move(images);
+    return Written(std::move(list));
+}
+
 std::string Written::entry(const std::string& name) const { return orlo::test::docx::Entry(file_, name); }
 
 std::vector<std::string> Written::entries() const { return orlo::test::docx::EntryNames(file_); }

@@ -58,6 +58,9 @@ private:
     bool saved_ = false;
 };
 
+// The document of one page of `objects`, with `images` at their places.
+Written one_page(std::vector<PageObject> objects, std::vector<ImageSpan> images = {});
+
 // A part of a saved package, parsed.
 pugi::xml_document part_of(const std::filesystem::path& docx, const std::string& name);
 
