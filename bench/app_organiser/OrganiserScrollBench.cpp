@@ -41,7 +41,7 @@ bool firstScreenDrawn(ZQNPageEditViewController& organiser)
         ++cells;
         // A record whose facts are not in yet has no picture: asking it would ask the kit.
         const auto& record = organiser.thumbnails[size_t(row)];
-        if (!record->facts || record->decodedImage().isNull())
+        if (!record->facts || record->keptPicture().isNull())
             return false;
         if (cells > 64)
             break;
