@@ -3,6 +3,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/FreedHeap.h"
 #include "platform/MainQueue.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -156,6 +158,9 @@ QImage makePreview(const QImage& image, const QSize& size)
     return image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
 }
 
+// Whole pictures were let go for their previews since the heap was last handed back.
+std::atomic<bool> s_letGo{false};
+
 // Keeps what the asker needs of the page's picture and gives its answer: with a preview wanted,
 // only the preview (the picture stays in its file); otherwise the picture itself.
 QImage keepPicture(const QString& path, const QImage& image, const QSize& previewSize)
@@ -168,11 +173,35 @@ QImage keepPicture(const QString& path, const QImage& image, const QSize& previe
     }
     QImage preview = makePreview(image, previewSize);
     previews().keep(previewKey(path, previewSize), preview);
+    s_letGo = true;
     return preview;
 }
 
 std::atomic<int> s_pending{0};
 std::atomic<int> s_priority{0};
+std::atomic<int> s_quietRound{0};
+// How long the workers stay idle before what they let go is handed back.
+constexpr int kQuietMs = 500;
+
+// The allocator keeps the whole pictures let go for their previews for itself, spread over the
+// workers' arenas, where the process's memory still counts them: once the workers have been idle
+// for a while, that goes back to the system. Off the GUI thread (the trim walks the arenas).
+void handBackOnceQuiet()
+{
+    const int round = ++s_quietRound;
+    orlo::MainQueue::async([round] {
+        QTimer::singleShot(kQuietMs, qApp, [round] {
+            if (round != s_quietRound)
+                return;
+            if (s_pending > 0) {
+                // Busy again: handed back once that work is done.
+                s_letGo = true;
+                return;
+            }
+            QThreadPool::globalInstance()->start([] { orlo::handBackFreedHeap(); });
+        });
+    });
+}
 
 // Drawing and decoding share a few workers; the newest request runs first, so that the cells on
 // screen now fill in before the ones scrolled past.
@@ -195,9 +224,12 @@ void runOnWorker(std::function<void()> task)
 {
     ++s_pending;
     workers()->start(
-        [task = std::move(task)] {
+        [task = std::move(task)]() mutable {
             task();
-            --s_pending;
+            // What the task holds goes before it counts as done.
+            task = nullptr;
+            if (--s_pending == 0 && s_letGo.exchange(false))
+                handBackOnceQuiet();
         },
         ++s_priority);
 }
