@@ -6,6 +6,8 @@
 // rounds are reported with the machine's load.
 //   app_thumbnail_pane_bench [ROUNDS] [FILE]   (5 rounds, a generated 600-page file by default)
 
+#include "../common/AppAppearance.h"
+#include "../common/Median.h"
 #include "sidebar/ZQNThumnailViewController.h"
 
 #include "pages/ZQNThumbnailCollectionViewItem.h"
@@ -15,11 +17,9 @@
 #include "pdfview/TPDFListView.h"
 #include "pdfview/ZQNThumbnail.h"
 #include "support/FixtureFolder.h"
-#include "theme/ComponentLibrary.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QListWidget>
 
 #include <algorithm>
@@ -49,32 +49,20 @@ bool filled(ZQNThumnailViewController& pane, qint64 placeholder)
     return cards > 0;
 }
 
-qint64 timeToFill(ZQNThumnailViewController& pane, qint64 placeholder)
+double timeToFill(ZQNThumnailViewController& pane, qint64 placeholder)
 {
     QElapsedTimer clock;
     clock.start();
     while (!filled(pane, placeholder) && clock.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    return clock.elapsed();
+    return double(clock.elapsed());
 }
 
-QByteArray loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return "unknown";
-    return file.readAll().split(' ').mid(0, 3).join(' ');
-}
-
-qint64 median(std::vector<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using orlo::bench::median;
 
 struct Round {
-    qint64 first = 0;
-    std::vector<qint64> cold, warm, readBack;
+    double first = 0;
+    std::vector<double> cold, warm, readBack;
 };
 
 Round runRound(const QString& file, qint64 placeholder)
@@ -92,7 +80,7 @@ Round runRound(const QString& file, qint64 placeholder)
     pane.tpdfView = &view;
     pane.resize(300, 900);
     pane.show();
-    round.first = first.elapsed() + timeToFill(pane, placeholder);
+    round.first = double(first.elapsed()) + timeToFill(pane, placeholder);
     QListWidget* list = pane.collectionView();
     const int count = list->count();
     const std::vector<int> rows = {count / 4, count / 2, count * 3 / 4};
@@ -121,29 +109,24 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    ComponentLibrary* library = ComponentLibrary::shared();
-    library->autoAppearance = false;
-    library->isOrloPDFApp = true;
-    library->parserExcel(QString());
+    orlo::bench::loadAppAppearance();
     orlo::test::FixtureFolder folder;
     const QString file = argc > 2 ? QString::fromLocal8Bit(argv[2])
                                   : QString::fromStdString(folder.makePdf("pages.pdf", 600, 595, 842).string());
     const qint64 placeholder = ZQSidebarImages::named(QStringLiteral("ZQNImageNameThumbnailPlaceImage")).value_or(QImage()).cacheKey();
-    std::printf("%s; load average %s\n", qPrintable(file), loadAverage().constData());
-    std::vector<qint64> first, cold, warm, readBack;
+    std::printf("%s; load average %s\n", qPrintable(file), orlo::bench::loadAverage().c_str());
+    std::vector<double> first, cold, warm, readBack;
     for (int i = 0; i < rounds; ++i) {
         const Round round = runRound(file, placeholder);
         first.push_back(round.first);
         cold.insert(cold.end(), round.cold.begin(), round.cold.end());
         warm.insert(warm.end(), round.warm.begin(), round.warm.end());
         readBack.insert(readBack.end(), round.readBack.begin(), round.readBack.end());
-        std::printf("round %d: first screen %lld ms; cold %lld ms, warm %lld ms, read back %lld ms (medians of 3 jumps)\n",
-                    i + 1, static_cast<long long>(round.first), static_cast<long long>(median(round.cold)),
-                    static_cast<long long>(median(round.warm)), static_cast<long long>(median(round.readBack)));
+        std::printf("round %d: first screen %.0f ms; cold %.0f ms, warm %.0f ms, read back %.0f ms (medians of 3 jumps)\n",
+                    i + 1, round.first, median(round.cold), median(round.warm), median(round.readBack));
     }
-    std::printf("median of %d rounds: first screen %lld ms; time to fill the pane after a jump: cold %lld ms, warm %lld "
-                "ms, read back %lld ms; load average %s\n",
-                rounds, static_cast<long long>(median(first)), static_cast<long long>(median(cold)),
-                static_cast<long long>(median(warm)), static_cast<long long>(median(readBack)), loadAverage().constData());
+    std::printf("median of %d rounds: first screen %.0f ms; time to fill the pane after a jump: cold %.0f ms, warm %.0f "
+                "ms, read back %.0f ms; load average %s\n",
+                rounds, median(first), median(cold), median(warm), median(readBack), orlo::bench::loadAverage().c_str());
     return 0;
 }
