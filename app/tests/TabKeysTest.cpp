@@ -205,9 +205,9 @@ TEST_F(TabKeysTest, ArrowsAnswerByTheScrollers)
     view.setAutoScales(false);
     view.setScaleFactor(3);
     view.setIsPageContinuous(false);
-    waitFor(150);
-    ASSERT_TRUE(shown->tab->pdfViewCanHorizontalScroll());
-    ASSERT_TRUE(shown->tab->pdfViewCanVerticalScroll());
+    // The scrollers follow the layout, which a loaded machine makes late.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->tab->pdfViewCanHorizontalScroll(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->tab->pdfViewCanVerticalScroll(); }, 5000));
     EXPECT_TRUE(shown->ask(Qt::Key_Right));
     EXPECT_TRUE(shown->ask(Qt::Key_Down));
     EXPECT_EQ(shown->page(), 0);
@@ -431,8 +431,7 @@ TEST_F(TabKeysTest, ArrowsWhileContentEditing)
     EXPECT_EQ(shown.page(), 0);
     // A visible vertical scroller: Down is consumed, Up goes on to the view.
     view.setScaleFactor(4);
-    waitFor(100);
-    ASSERT_TRUE(shown.tab->pdfViewCanVerticalScroll());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.tab->pdfViewCanVerticalScroll(); }, 5000));
     const int64_t at = shown.page();
     EXPECT_FALSE(shown.ask(Qt::Key_Down));
     EXPECT_TRUE(shown.ask(Qt::Key_Up));
