@@ -96,8 +96,7 @@ bool ZQMainViewController::hasOpenPasswordWindow() const { return m_ownerPasswor
 
 void ZQMainViewController::setOwnerPasswordPrompt(OwnerPasswordPrompt prompt)
 {
-    m_ownerPasswordGate->setPrompt(prompt);
-    m_ownerPasswordPrompt = std::move(prompt);
+    m_ownerPasswordGate->setPrompt(std::move(prompt));
 }
 
 int64_t ZQMainViewController::pdfSideBarType() const

@@ -1267,6 +1267,9 @@ public:
     // to the panel, a failure is reported and leaves the area selected.
     void recognizeSelectedArea();
 private:
+    // Asks for the owner password of the file behind `document` (opened as that document was) and
+    // unlocks the document with the answer.
+    void unlockWithOwnerPassword(const std::shared_ptr<TPDFDocument>& document);
     void startAreaRecognition();
     void recognizeArea(bool holdLibrary);
     // Writes the document as shown, without security and unlocked with `password`, over its own
@@ -1355,7 +1358,6 @@ private:
     int m_signatureVerifications = 0;
     // The identifier whose tool the gate is selecting after an unlock; it is not gated again.
     std::optional<QString> m_gatePassing;
-    OwnerPasswordPrompt m_ownerPasswordPrompt;
     std::unique_ptr<ZQNAlertTipViewController> m_alertTipViewController;
     QPointer<QWidget> m_alertTipArea;
 

@@ -13,14 +13,11 @@
 #include "preferences/ZQPDFViewManager.h"
 #include "toolbar/ZQRightSideController.h"
 #include "document/ZQNAlertTipViewController.h"
-#include "widgets/ZQPasswordInputWindow.h"
 
 #include "menus/ComponentGroup.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QTimer>
 
 namespace {
 
@@ -95,45 +92,7 @@ bool ZQMainViewController::checkPermissionThen(PermissionKind permission,
 void ZQMainViewController::unlockPDFDocument()
 {
     toggleClosePopUIWindow();
-    const std::shared_ptr<TPDFDocument> opened = m_document;
-    const std::optional<QString> url = opened ? opened->documentURL() : std::nullopt;
-    if (!opened || !url || !QFileInfo::exists(*url))
-        return;
-    const auto fresh = TPDFDocument::createWithURL(*url);
-    if (!fresh)
-        return;
-    QString password = opened->password().value_or(QString());
-    if (!password.isEmpty() && !fresh->unlockWithPassword(password))
-        password.clear();
-    QPointer<QObject> alive(m_deferred.get());
-    const auto finish = [this, alive](const QString& given) {
-        if (!alive)
-            return;
-        m_model.isSaveKeyChain = false;
-        if (TPDFListView* view = listView(); view && view->document())
-            view->document()->unlockWithPassword(given);
-    };
-    if (!fresh->isEncrypted() || fresh->permissionsStatus() == 2) {
-        finish(password);
-        return;
-    }
-    const QString path = *url;
-    QTimer::singleShot(0, m_deferred.get(), [this, path, finish] {
-        const auto owner = TPDFDocument::createWithURL(path);
-        const OwnerPasswordPrompt prompt =
-            m_ownerPasswordPrompt ? m_ownerPasswordPrompt : ZQOwnerPasswordGate::showOwnerPasswordWindow;
-        prompt(path, [owner, finish](int result, const QString& given) {
-            if (result == ZQPasswordInputWindow::kResultCancel) {
-                // Cancelled: the empty password leaves a restricted document as it is.
-                finish(QString());
-                return true;
-            }
-            if (!owner || !owner->checkOwnerPassword(given))
-                return false;
-            finish(given);
-            return true;
-        });
-    });
+    unlockWithOwnerPassword(m_document);
 }
 
 void ZQMainViewController::removeOwnerPassword()
@@ -147,24 +106,23 @@ void ZQMainViewController::removeOwnerPassword()
             QApplication::beep();
         return;
     }
-    const std::optional<QString> url = shown->documentURL();
-    if (!url)
+    unlockWithOwnerPassword(shown);
+}
+
+void ZQMainViewController::unlockWithOwnerPassword(const std::shared_ptr<TPDFDocument>& document)
+{
+    if (!document)
         return;
+    const std::weak_ptr<TPDFDocument> weak = document;
     QPointer<QObject> alive(m_deferred.get());
-    const OwnerPasswordPrompt prompt =
-        m_ownerPasswordPrompt ? m_ownerPasswordPrompt : ZQOwnerPasswordGate::showOwnerPasswordWindow;
-    const auto owner = TPDFDocument::createWithURL(*url);
-    prompt(*url, [this, alive, shown, owner](int result, const QString& given) {
-        if (result == ZQPasswordInputWindow::kResultCancel)
-            return true;
-        if (!owner || !owner->checkOwnerPassword(given))
-            return false;
-        if (!alive)
-            return true;
-        m_model.isSaveKeyChain = false;
-        shown->unlockWithPassword(given);
-        return true;
-    });
+    m_ownerPasswordGate->askOwnerPassword(document->documentURL(), document->password(),
+                                          [this, alive, weak](bool success, const QString& password) {
+                                              const std::shared_ptr<TPDFDocument> target = weak.lock();
+                                              if (!success || !alive || !target)
+                                                  return;
+                                              m_model.isSaveKeyChain = false;
+                                              target->unlockWithPassword(password);
+                                          });
 }
 
 void ZQMainViewController::toggleClosePopUIWindow()

@@ -7,7 +7,6 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "feedback/ComponentMessage.h"
-#include "widgets/ZQPasswordInputWindow.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
@@ -26,7 +25,6 @@
 #include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QFrame>
 #include <QPointer>
 #include <QThreadPool>
@@ -382,36 +380,10 @@ bool ZQMainViewController::zqPDFToolbarControllerDidToolbarItemClickedEnable(con
     };
 
     const std::optional<QString> url = document->documentURL();
-    if (group->viaPermissGate) {
+    if (group->viaPermissGate)
         openPermissWithUrl(url, continuation);
-        return false;
-    }
-    // The same step without the one-prompt guard.
-    if (!url || !QFileInfo::exists(*url))
-        return false;
-    const auto fresh = TPDFDocument::createWithURL(*url);
-    if (!fresh)
-        return false;
-    if (!fresh->isEncrypted() || fresh->permissionsStatus() == 2) {
-        continuation(true, QString());
-        return false;
-    }
-    const QString path = *url;
-    QTimer::singleShot(0, m_deferred.get(), [this, path, continuation] {
-        const auto owner = TPDFDocument::createWithURL(path);
-        const OwnerPasswordPrompt prompt =
-            m_ownerPasswordPrompt ? m_ownerPasswordPrompt : ZQOwnerPasswordGate::showOwnerPasswordWindow;
-        prompt(path, [owner, continuation](int result, const QString& password) {
-            if (result == ZQPasswordInputWindow::kResultCancel) {
-                continuation(false, QString());
-                return true;
-            }
-            if (!owner || !owner->checkOwnerPassword(password))
-                return false;
-            continuation(true, password);
-            return true;
-        });
-    });
+    else
+        m_ownerPasswordGate->askOwnerPassword(url, document->password(), continuation);
     return false;
 }
 

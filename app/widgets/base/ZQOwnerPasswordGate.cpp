@@ -40,20 +40,26 @@ void ZQOwnerPasswordGate::openPermissWithUrl(const std::optional<QString>& url, 
     if (m_hasOpenPasswordWindow)
         return;
     m_hasOpenPasswordWindow = true;
-    const auto finish = [this, &callback](bool success) {
+    askOwnerPassword(url, std::nullopt, [this, callback](bool success, const QString& password) {
         m_hasOpenPasswordWindow = false;
-        callback(success, QString());
-    };
-    if (!QFileInfo::exists(*url))
-        return finish(false);
+        callback(success, password);
+    });
+}
+
+void ZQOwnerPasswordGate::askOwnerPassword(const std::optional<QString>& url, const std::optional<QString>& openPassword,
+                                           Callback callback)
+{
+    if (!url || !QFileInfo::exists(*url))
+        return callback(false, QString());
     // A copy of its own: the document on screen is not touched by the question.
     const std::shared_ptr<TPDFDocument> fresh = TPDFDocument::createWithURL(*url);
     // A file that needs its open password opens locked; the owner password opens it too.
     const bool locked = fresh && fresh->error() && fresh->error()->code == TPDFDocumentErrorPassword;
     if (!fresh || (fresh->error() && !locked))
-        return finish(false);
+        return callback(false, QString());
+    const bool openedWithIt = locked && openPassword && !openPassword->isEmpty() && fresh->unlockWithPassword(*openPassword);
     if (!fresh->isEncrypted() || fresh->permissionsStatus() == 2)
-        return finish(true);
+        return callback(true, openedWithIt ? *openPassword : QString());
 
     const QString path = *url;
     QTimer::singleShot(0, m_context, [this, path, fresh, callback] {
@@ -61,17 +67,15 @@ void ZQOwnerPasswordGate::openPermissWithUrl(const std::optional<QString>& url, 
         if (!prompt)
             prompt = showOwnerPasswordWindow;
         QPointer<QObject> alive = m_context;
-        prompt(path, [this, alive, fresh, callback](int result, const QString& password) {
+        prompt(path, [alive, fresh, callback](int result, const QString& password) {
             if (!alive)
                 return true;
             if (result == ZQPasswordInputWindow::kResultCancel) {
-                m_hasOpenPasswordWindow = false;
                 callback(false, QString());
                 return true;
             }
             if (!fresh->checkOwnerPassword(password))
                 return false;
-            m_hasOpenPasswordWindow = false;
             callback(true, password);
             return true;
         });

@@ -28,6 +28,11 @@ public:
     // (true, password) once the prompt took a password that gives owner rights. Every answer but
     // the prompt's comes before this returns; the prompt is shown in a later pass of the loop.
     void openPermissWithUrl(const std::optional<QString>& url, Callback callback);
+    // The same question without the one-prompt guard. `openPassword`, the password the document
+    // on screen was opened with, opens a copy that needs one: when that gives owner rights the
+    // answer is (true, openPassword) at once.
+    void askOwnerPassword(const std::optional<QString>& url, const std::optional<QString>& openPassword,
+                          Callback callback);
 
     // The one road for a protected operation: runs it at once when `permitted` holds for the
     // document on screen; otherwise asks, unlocks that document with the password the gate
