@@ -11,6 +11,7 @@
 #include "core/document/VTQStringUtils.h"
 #include "core/forms/VTQPDFWidgetSignature.h"
 #include "core/page/VTQPDFPage.h"
+#include "common/mupdf/PageTreeWalk.h"
 #include "signature/class_new/VTQPDFX509.h"
 #include "signature/yopenssl/bf_segments.h"
 #include "signature/yopenssl/openssl_verfy.h"
@@ -435,32 +436,56 @@ std::vector<int> VTQPDFSignature::SignedWidgets(VTQPDFDocument* document)
 
 namespace {
 
-// The page index and the place in its /Annots of each widget listed there: a widget names its
-// page, one that does not is looked for in every page's list.
+// The page index and the place in its /Annots of each widget listed there: on the page the
+// widget names when that page lists it, otherwise on the first page that does. The pages are
+// read once for all the widgets.
 std::map<int, std::pair<int, int>> placesOfWidgets(fz_context* ctx, pdf_document* doc, const std::vector<int>& widgets)
 {
     std::map<int, std::pair<int, int>> places;
-    const auto findOn = [&](int page, int widget) {
-        pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, page), PDF_NAME(Annots));
-        for (int a = 0, n = pdf_array_len(ctx, annots); a < n; ++a)
-            if (pdf_to_num(ctx, pdf_array_get(ctx, annots, a)) == widget) {
-                places[widget] = {page, a};
-                return true;
+    if (widgets.empty())
+        return places;
+    int count = 0;
+    if (!vtq::guarded(ctx, [&] { count = pdf_count_pages(ctx, doc); }) || count <= 0)
+        return places;
+    // Where each widget is listed: the first place on each page that lists it.
+    std::map<int, std::vector<std::pair<int, int>>> listed;
+    for (const int widget : widgets)
+        listed[widget];
+    // The page objects in one walk; a tree not read whole that way is looked up page by page.
+    const std::vector<pdf_obj*> walked = orlo::mupdf::pagesInOneWalk(ctx, doc, count);
+    std::map<int, int> pageOfObject;
+    for (int page = 0; page < count; ++page) {
+        vtq::guarded(ctx, [&] {
+            pdf_obj* object = walked.empty() ? pdf_lookup_page_obj(ctx, doc, page) : walked[size_t(page)];
+            if (!walked.empty() && pdf_is_indirect(ctx, object))
+                pageOfObject.emplace(pdf_to_num(ctx, object), page);
+            pdf_obj* annots = pdf_dict_get(ctx, object, PDF_NAME(Annots));
+            for (int a = 0, n = pdf_array_len(ctx, annots); a < n; ++a) {
+                const auto found = listed.find(pdf_to_num(ctx, pdf_array_get(ctx, annots, a)));
+                if (found != listed.end() && (found->second.empty() || found->second.back().first != page))
+                    found->second.emplace_back(page, a);
             }
-        return false;
-    };
-    for (const int widget : widgets) {
+        });
+    }
+    for (const auto& [widget, on] : listed) {
+        if (on.empty())
+            continue;
+        int named = -1;
         vtq::guarded(ctx, [&] {
             pdf_obj* dict = pdf_load_object(ctx, doc, widget);
             pdf_obj* owner = pdf_dict_get(ctx, dict, PDF_NAME(P));
             pdf_drop_obj(ctx, dict);  // the page is the document's, kept by its object
-            const int named = owner ? pdf_lookup_page_number(ctx, doc, owner) : -1;
-            if (named >= 0 && findOn(named, widget))
+            if (!owner)
                 return;
-            for (int i = 0, n = pdf_count_pages(ctx, doc); i < n; ++i)
-                if (i != named && findOn(i, widget))
-                    return;
+            if (walked.empty()) {
+                named = pdf_lookup_page_number(ctx, doc, owner);
+            } else if (const auto page = pageOfObject.find(pdf_to_num(ctx, owner));
+                       pdf_is_indirect(ctx, owner) && page != pageOfObject.end()) {
+                named = page->second;
+            }
         });
+        const auto onNamed = std::find_if(on.begin(), on.end(), [named](const auto& place) { return place.first == named; });
+        places[widget] = onNamed != on.end() ? *onNamed : on.front();
     }
     return places;
 }

@@ -365,4 +365,41 @@ TEST(SignatureForm, AddToAndRemoveFromTheFormAndRemoveTheValue)
     }
 }
 
+// A signed widget counts on the page its /P names when that page lists it, otherwise on the
+// first page that lists it; one no page lists is on none.
+TEST(SignatureRead, PagesOfSignedFieldsPreferTheNamedPage)
+{
+    const struct {
+        const char* name;
+        std::string owner;
+        std::vector<std::string> annots;  // per page
+        std::vector<int> pages;
+    } cases[] = {
+        {"named-among-two", "/P 5 0 R ", {"", "8 0 R", "9 0 R 8 0 R"}, {2}},
+        {"no-owner", "", {"", "9 0 R 8 0 R", "8 0 R"}, {1}},
+        {"named-page-does-not-list-it", "/P 3 0 R ", {"", "", "8 0 R"}, {2}},
+        {"owner-not-a-page", "/P 7 0 R ", {"8 0 R", "8 0 R", ""}, {0}},
+        {"listed-nowhere", "/P 4 0 R ", {"9 0 R", "", ""}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder dir;
+        std::vector<std::string> objects = {
+            "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [8 0 R 9 0 R] >> >>",
+            "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"};
+        for (const std::string& annots : c.annots)
+            objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 6 0 R /Annots [" + annots +
+                              "] >>");
+        objects.push_back(kContents);
+        objects.push_back("<< /Length 0 >>\nstream\n\nendstream");
+        objects.push_back("<< /Type /Annot /Subtype /Widget /FT /Sig /T (signed) " + c.owner +
+                          "/Rect [0 0 1 1] /V << /Type /Sig /ByteRange [0 1 2 3] /Contents <00> >> >>");
+        objects.push_back("<< /Type /Annot /Subtype /Widget /FT /Sig /T (empty) /Rect [0 0 1 1] >>");
+        dir.writeFile("pages.pdf", orlo::test::pdfFromObjects(objects));
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(dir.file("pages.pdf").c_str(), nullptr), 0);
+        EXPECT_EQ(VTQPDFSignature::PagesOfSignedFields(&doc), c.pages);
+    }
+}
+
 }  // namespace
