@@ -650,7 +650,6 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
     VTQPDFEditCharPlace next = m_block->InsertText(
         cur, text, (uint8_t)charset, [this](const char* a, const char* b) { DoFontReplaceCallBack(a, b); }, &held);
     inserted += held - countWithoutBreaks(text);
-    _VTQ_RECT frame = commandFrame();
     // Text that fits before the next glyph of its line leaves the rest of the line in place.
     const bool inPlace = inLine.section >= 0 && placeInLine(inLine, inserted);
     if (inPlace && inLine.removed > 0)
@@ -662,7 +661,7 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
     // below would order the range backwards and leave the command without its text.
     m_block->UpdateCharPlace(start);
     if (record(recordIt) && next != cur) {
-        auto command = std::make_unique<VTQPDFEC_InsertText>(this, cur, normalized(start, next), utf8 ? utf8 : "", frame, before);
+        auto command = std::make_unique<VTQPDFEC_InsertText>(this, cur, normalized(start, next), before);
         command->SetChars(collectChars(normalized(start, next)));
         command->SetSnapshot(std::move(snapshot));
         m_undo->AddCommand(std::move(command));
@@ -751,11 +750,6 @@ VTQPDFEditCharItem VTQPDFEditTextArea::BackSpaceChar(const VTQPDFEditCharPlace& 
         snapshot = TakeSnapshot(prev.section_index);
     int position = takeOff({cur, cur});
     VTQPDFEditCharPlace at = isLineHead(cur) ? prev : cur;
-    VTQTextChar kept;
-    kept.char_code = 0;
-    kept.style_index = -1;
-    if (record(recordIt))
-        kept = m_block->GetTextChar(at);
     const int32_t sections = m_block->CountSections();
     VTQPDFEditCharPlace next = m_block->BackSpaceChar(at);
     // A joined paragraph loses no character: the markup does not move.
@@ -769,8 +763,7 @@ VTQPDFEditCharItem VTQPDFEditTextArea::BackSpaceChar(const VTQPDFEditCharPlace& 
         next = m_block->GetPrevCharPlace(next);
     if (record(recordIt))
     {
-        auto command = std::make_unique<VTQPDFEC_BackSpaceChar>(this, at, next, kept, GetFrame(), m_markup);
-        command->SetJoined(joined);
+        auto command = std::make_unique<VTQPDFEC_BackSpaceChar>(this, at, next, m_markup);
         command->SetSnapshot(std::move(snapshot));
         m_undo->AddCommand(std::move(command));
     }
@@ -800,11 +793,6 @@ VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChar(const VTQPDFEditCharPlace& pla
         snapshot = TakeSnapshot(cur.section_index);
     int position = takeOff(normalized(place, next));
     VTQPDFEditCharPlace at = isLineHead(next) ? next : cur;
-    VTQTextChar kept;
-    kept.char_code = 0;
-    kept.style_index = -1;
-    if (record(recordIt))
-        kept = m_block->GetTextChar(m_block->AdjustLineHeader(m_block->GetNextCharPlace(place), false));
     const int32_t sections = m_block->CountSections();
     VTQPDFEditCharPlace after = m_block->DeleteChar(place);
     const bool joined = m_block->CountSections() < sections;
@@ -817,8 +805,7 @@ VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChar(const VTQPDFEditCharPlace& pla
         at = prev;
     if (record(recordIt))
     {
-        auto command = std::make_unique<VTQPDFEC_DeleteChar>(this, at, after, kept, GetFrame(), m_markup);
-        command->SetJoined(joined);
+        auto command = std::make_unique<VTQPDFEC_DeleteChar>(this, at, after, m_markup);
         command->SetSnapshot(std::move(snapshot));
         m_undo->AddCommand(std::move(command));
     }

@@ -58,15 +58,8 @@ VTQPDFEditUndoResult VTQPDFEC_InsertChar::Redo()
 VTQPDFEditUndoResult VTQPDFEC_DeleteOne::Undo()
 {
     VTQPDFEditUndoResult restored;
-    if (undoFromSnapshot(m_area, m_markup, m_backspace ? m_at : m_after, restored))
-        return restored;
-    // A deleted paragraph break comes back as a break, a character as that character.
-    const bool joined = m_at.section_index != m_after.section_index || m_joined;
-    const VTQPDFEditCharPlace after = onLinesNow(m_area, m_after);
-    VTQPDFEditCharItem item = joined ? m_area->InsertSection(after, m_markup, false)
-                                     : m_area->InsertChar(after, m_char, m_markup, false, true);
-    restoreFrame(m_area, m_frame);
-    return resultAt(m_area, m_backspace ? item.place : after);
+    undoFromSnapshot(m_area, m_markup, m_backspace ? m_at : m_after, restored);
+    return restored;
 }
 
 VTQPDFEditUndoResult VTQPDFEC_DeleteOne::Redo()
@@ -110,12 +103,8 @@ VTQPDFEditUndoResult VTQPDFEC_DeleteChars::Redo()
 VTQPDFEditUndoResult VTQPDFEC_InsertText::Undo()
 {
     VTQPDFEditUndoResult restored;
-    if (undoFromSnapshot(m_area, m_markup, m_at, restored))
-        return restored;
-    VTQPDFEditCharItem item = m_area->DeleteChars(m_area->RefreshRange(m_range), m_markup, false, true);
-    restoreFrame(m_area, m_frame);
-    m_area->RefreshMarkup(m_markup);
-    return resultAt(m_area, item.place);
+    undoFromSnapshot(m_area, m_markup, m_at, restored);
+    return restored;
 }
 
 VTQPDFEditUndoResult VTQPDFEC_InsertText::Redo()

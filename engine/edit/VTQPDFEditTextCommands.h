@@ -48,44 +48,39 @@ private:
     VTQPDFEditMarkup m_markup;
 };
 
-// Backspace and forward delete of one character or paragraph break.
+// Backspace and forward delete of one character or paragraph break. Every recorded deletion
+// keeps the paragraphs as they were and is undone from them.
 class VTQPDFEC_DeleteOne : public VTQPDFEC_TextCommand {
 public:
     VTQPDFEC_DeleteOne(bool backspace, VTQPDFEditTextArea* area, VTQPDFEditCharPlace at, VTQPDFEditCharPlace after,
-                       VTQTextChar ch, _VTQ_RECT frame, VTQPDFEditMarkup markup)
-        : m_backspace(backspace), m_area(area), m_at(at), m_after(after), m_char(ch), m_frame(frame),
-          m_markup(std::move(markup))
+                       VTQPDFEditMarkup markup)
+        : m_backspace(backspace), m_area(area), m_at(at), m_after(after), m_markup(std::move(markup))
     {
     }
-    // The deletion took a paragraph break, not a character.
-    void SetJoined(bool joined) { m_joined = joined; }
     VTQPDFEditUndoResult Undo() override;
     VTQPDFEditUndoResult Redo() override;
 
 private:
-    bool m_joined = false;
     bool m_backspace;
     VTQPDFEditTextArea* m_area;
     VTQPDFEditCharPlace m_at, m_after;
-    VTQTextChar m_char;
-    _VTQ_RECT m_frame;
     VTQPDFEditMarkup m_markup;
 };
 
 class VTQPDFEC_BackSpaceChar : public VTQPDFEC_DeleteOne {
 public:
-    VTQPDFEC_BackSpaceChar(VTQPDFEditTextArea* area, VTQPDFEditCharPlace at, VTQPDFEditCharPlace after, VTQTextChar ch,
-                           _VTQ_RECT frame, VTQPDFEditMarkup markup)
-        : VTQPDFEC_DeleteOne(true, area, at, after, ch, frame, std::move(markup))
+    VTQPDFEC_BackSpaceChar(VTQPDFEditTextArea* area, VTQPDFEditCharPlace at, VTQPDFEditCharPlace after,
+                           VTQPDFEditMarkup markup)
+        : VTQPDFEC_DeleteOne(true, area, at, after, std::move(markup))
     {
     }
 };
 
 class VTQPDFEC_DeleteChar : public VTQPDFEC_DeleteOne {
 public:
-    VTQPDFEC_DeleteChar(VTQPDFEditTextArea* area, VTQPDFEditCharPlace at, VTQPDFEditCharPlace after, VTQTextChar ch,
-                        _VTQ_RECT frame, VTQPDFEditMarkup markup)
-        : VTQPDFEC_DeleteOne(false, area, at, after, ch, frame, std::move(markup))
+    VTQPDFEC_DeleteChar(VTQPDFEditTextArea* area, VTQPDFEditCharPlace at, VTQPDFEditCharPlace after,
+                        VTQPDFEditMarkup markup)
+        : VTQPDFEC_DeleteOne(false, area, at, after, std::move(markup))
     {
     }
 };
@@ -129,11 +124,13 @@ private:
     std::vector<VTQTextChar> m_chars;
 };
 
+// Typed or pasted text; every recorded insertion keeps the paragraphs as they were and is
+// undone from them.
 class VTQPDFEC_InsertText : public VTQPDFEC_TextCommand {
 public:
-    VTQPDFEC_InsertText(VTQPDFEditTextArea* area, VTQPDFEditCharPlace at, VTQPDFEditCharRange range, std::string text,
-                        _VTQ_RECT frame, VTQPDFEditMarkup markup)
-        : m_area(area), m_at(at), m_range(range), m_text(std::move(text)), m_frame(frame), m_markup(std::move(markup))
+    VTQPDFEC_InsertText(VTQPDFEditTextArea* area, VTQPDFEditCharPlace at, VTQPDFEditCharRange range,
+                        VTQPDFEditMarkup markup)
+        : m_area(area), m_at(at), m_range(range), m_markup(std::move(markup))
     {
     }
     void SetChars(std::vector<VTQTextChar> chars) { m_chars = std::move(chars); }
@@ -144,8 +141,6 @@ private:
     VTQPDFEditTextArea* m_area;
     VTQPDFEditCharPlace m_at;
     VTQPDFEditCharRange m_range;
-    std::string m_text;
-    _VTQ_RECT m_frame;
     VTQPDFEditMarkup m_markup;
     std::vector<VTQTextChar> m_chars;
 };
