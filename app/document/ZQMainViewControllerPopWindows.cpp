@@ -44,6 +44,22 @@ ZQNOperationPopToolbarWindow* operationShownOn(const TPDFListView* view)
     return toolbar && !toolbar->isHidden() ? toolbar : nullptr;
 }
 
+// The answer to an owner-password question: a password that gives the rights unlocks the
+// document asked about without the keychain question, and `then` follows.
+ZQOwnerPasswordGate::Callback unlockingOnSuccess(ZQMainModel& model, QPointer<QObject> alive, std::weak_ptr<TPDFDocument> weak,
+                                                 std::function<void(bool, const QString&)> then)
+{
+    return [&model, alive, weak, then](bool success, const QString& password) {
+        const std::shared_ptr<TPDFDocument> target = weak.lock();
+        if (!success || !alive || !target)
+            return;
+        model.isSaveKeyChain = false;
+        target->unlockWithPassword(password);
+        if (then)
+            then(true, password);
+    };
+}
+
 }  // namespace
 
 bool ZQMainViewController::hasPermissionsForCommenting() const
@@ -77,15 +93,7 @@ bool ZQMainViewController::checkPermissionThen(PermissionKind permission,
     toggleClosePopUIWindow();
     const std::weak_ptr<TPDFDocument> weak = shown;
     QPointer<QObject> alive(m_deferred.get());
-    openPermissWithUrl(shown->documentURL(), [this, alive, weak, continuation](bool success, const QString& password) {
-        const std::shared_ptr<TPDFDocument> target = weak.lock();
-        if (!success || !alive || !target)
-            return;
-        m_model.isSaveKeyChain = false;
-        target->unlockWithPassword(password);
-        if (continuation)
-            continuation(true, password);
-    });
+    openPermissWithUrl(shown->documentURL(), unlockingOnSuccess(m_model, alive, weak, std::move(continuation)));
     return true;
 }
 
@@ -116,13 +124,7 @@ void ZQMainViewController::unlockWithOwnerPassword(const std::shared_ptr<TPDFDoc
     const std::weak_ptr<TPDFDocument> weak = document;
     QPointer<QObject> alive(m_deferred.get());
     m_ownerPasswordGate->askOwnerPassword(document->documentURL(), document->password(),
-                                          [this, alive, weak](bool success, const QString& password) {
-                                              const std::shared_ptr<TPDFDocument> target = weak.lock();
-                                              if (!success || !alive || !target)
-                                                  return;
-                                              m_model.isSaveKeyChain = false;
-                                              target->unlockWithPassword(password);
-                                          });
+                                          unlockingOnSuccess(m_model, alive, weak, nullptr));
 }
 
 void ZQMainViewController::toggleClosePopUIWindow()
