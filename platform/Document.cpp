@@ -81,6 +81,12 @@ void Document::updateChangeCount(int changeType)
 {
     switch (changeType) {
     case ChangeDone:
+        // Undone past the save, a new change drops the redo that led back to the saved state:
+        // no count reached from here is that state any more.
+        if (m_changeCount < 0)
+            m_savedStateReachable = false;
+        ++m_changeCount;
+        break;
     case ChangeRedone:
         ++m_changeCount;
         break;
@@ -89,6 +95,7 @@ void Document::updateChangeCount(int changeType)
         break;
     case ChangeCleared:
         m_changeCount = 0;
+        m_savedStateReachable = true;
         break;
     default:
         break;

@@ -39,8 +39,9 @@ public:
     virtual QString displayName() const;
 
     // --- edited state ---
+    // Changes since the last save or read: done and redone count up, undone count down.
     int64_t changeCount() const { return m_changeCount; }
-    bool isDocumentEdited() const { return m_changeCount != 0; }
+    bool isDocumentEdited() const { return m_changeCount != 0 || !m_savedStateReachable; }
     virtual void updateChangeCount(int changeType);
     // Every change the undo manager reports becomes a change of this document, through
     // updateChangeCount, so a subclass's rule applies to it too.
@@ -111,6 +112,9 @@ private:
     QString m_fileURL;
     QString m_fileType;
     int64_t m_changeCount = 0;
+    // False once a change was made after undoing past the save: undo and redo no longer lead
+    // back to what was saved, until the next save or read.
+    bool m_savedStateReachable = true;
     std::unique_ptr<UndoManager> m_undoManager;
 };
 

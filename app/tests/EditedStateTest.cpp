@@ -3,8 +3,10 @@
 #include "ai/AIChatInfoModel.h"
 #include "ai/AIInfoInputView.h"
 #include "ai/AINewConfigController.h"
+#include "annotations/defaults/CAnnotationType.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQReadingPosition.h"
+#include "pages/ZQNPageEditViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
 #include "view/TPDFView.h"
@@ -64,6 +66,87 @@ TEST_F(SavingTest, MarkingChangesTheFlagAndTheChangeCountTogether)
     EXPECT_TRUE(tab.needSaveDocument());
     EXPECT_TRUE(document->isDocumentEdited());
     EXPECT_TRUE(waitUntil([&] { return document->title() == "*marked.pdf"; }, 2000)) << document->title().toStdString();
+}
+
+// Saved, then undone past what was saved: a change made after that leaves the tab edited, since
+// no undo or redo leads back to the saved file any more, and Save writes it. A redo back to the
+// saved pages is the saved state.
+TEST_F(SavingTest, AChangeAfterAnUndoPastTheSaveIsEdited)
+{
+    const auto other = TPDFDocument::createWithURL(makePdf("other.pdf", 2));
+    ASSERT_TRUE(other);
+    const auto organiser = [](ZQMainViewController& tab) {
+        if (!tab.pageEditViewController())
+            tab.enterPageEditMode();
+        return tab.pageEditViewController();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ZQMainViewController&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"pages of another file inserted in the organiser",
+         [&](ZQMainViewController& tab) {
+             ZQNPageEditViewController* grid = organiser(tab);
+             ASSERT_TRUE(grid);
+             grid->insertPages({other->pageAtIndex(0), other->pageAtIndex(1)}, 1);
+         }},
+        {"a page deleted in the organiser",
+         [&](ZQMainViewController& tab) {
+             ZQNPageEditViewController* grid = organiser(tab);
+             ASSERT_TRUE(grid);
+             grid->deletePages(std::set<int64_t>{0});
+         }},
+        {"an annotation added",
+         [](ZQMainViewController& tab) {
+             ASSERT_TRUE(tab.listView()->addAnnotationWithType(kCAnnotationTypeSquare, nullptr, tab.document()->pageAtIndex(0),
+                                                               {40, 40, 80, 60}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::to_string(&c - cases.data());
+        const auto tab = openShown(makePdf("undo-" + name + ".pdf", 3));
+        ASSERT_TRUE(tab);
+        const std::shared_ptr<ZQMainDocument> document = tab->myDocument();
+        orlo::UndoManager& undo = document->undoManager();
+        const auto edited = [&](bool expected) {
+            EXPECT_EQ(document->isDocumentEdited(), expected);
+            EXPECT_EQ(tab->needSaveDocument(), expected);
+            EXPECT_EQ(document->title().startsWith("*"), expected) << document->title().toStdString();
+        };
+        const auto change = [&] {
+            c.change(*tab);
+            waitFor(20);
+        };
+        change();
+        edited(true);
+        const QString saved = QFileInfo(path("saved-" + name + ".pdf")).absoluteFilePath();
+        panels->panels.push_back(orlo::SavePanelResult{saved, ZQMainDocument::kPDFType});
+        document->saveDocumentAs();
+        ASSERT_EQ(document->fileURL(), saved);
+        edited(false);
+
+        ASSERT_TRUE(undo.undo());
+        edited(true);
+        ASSERT_TRUE(undo.redo());
+        edited(false);
+        ASSERT_TRUE(undo.undo());
+        change();
+        edited(true);
+        // Back before the change is still not what was saved.
+        ASSERT_TRUE(undo.undo());
+        edited(true);
+        ASSERT_TRUE(undo.redo());
+        edited(true);
+
+        const QByteArray before = checksum(saved);
+        document->saveDocument();
+        EXPECT_TRUE(prompts->errors.isEmpty());
+        edited(false);
+        EXPECT_NE(checksum(saved), before);
+        document->close();
+    }
 }
 
 TEST_F(SavingTest, TwoSavingRequestsShowOneSheet)

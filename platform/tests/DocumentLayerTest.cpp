@@ -128,6 +128,44 @@ TEST_F(DocumentLayerTest, ChangeCountFollowsTheUndoManager)
     EXPECT_FALSE(document.isDocumentEdited());
 }
 
+// Once an undo has gone back past the saved state, a new change drops the redo that led there:
+// no undo or redo reaches the saved state again until the next save.
+TEST_F(DocumentLayerTest, AChangeAfterAnUndoPastTheSaveStaysEditedUntilSaved)
+{
+    TextDocument document;
+    UndoManager& undo = document.undoManager();
+    undo.setGroupsByEvent(false);
+    std::function<void()> edit = [&] { undo.registerUndo(&document, edit); };
+    const auto step = [&] {
+        undo.beginUndoGrouping();
+        edit();
+        undo.endUndoGrouping();
+    };
+    step();
+    document.updateChangeCount(Document::ChangeCleared);
+    undo.undo();
+    EXPECT_TRUE(document.isDocumentEdited());
+    step();
+    EXPECT_TRUE(document.isDocumentEdited());
+    undo.undo();
+    EXPECT_TRUE(document.isDocumentEdited());
+    undo.redo();
+    EXPECT_TRUE(document.isDocumentEdited());
+    // A change the undo manager does not know of, made there, is no way back either.
+    document.updateChangeCount(Document::ChangeCleared);
+    ASSERT_TRUE(undo.undo());
+    document.updateChangeCount(Document::ChangeDone);
+    EXPECT_TRUE(document.isDocumentEdited());
+
+    // Saved again, the saved state is the new one, and undo and redo reach it.
+    document.updateChangeCount(Document::ChangeCleared);
+    EXPECT_FALSE(document.isDocumentEdited());
+    ASSERT_TRUE(undo.redo());
+    EXPECT_TRUE(document.isDocumentEdited());
+    ASSERT_TRUE(undo.undo());
+    EXPECT_FALSE(document.isDocumentEdited());
+}
+
 TEST_F(DocumentLayerTest, OpeningRegistersLooksUpByFileAndRemembersRecent)
 {
     const QString path = writeFile("a.txt", "one");
