@@ -528,9 +528,11 @@ bool VTQCarryImportedLinks(pdf_document* destination, pdf_document* source,
     }
     LinkCarrier carrier{ctx, destination, source, copied, run};
     bool ok = true;
-    for (const auto& [from, copy] : pages) {
+    // Through the pair, not its names: clang before 16 (the fuzz targets' compiler) takes no
+    // structured binding into a lambda.
+    for (const auto& page : pages) {
         volatile bool carried = true;
-        ok = guarded(ctx, [&] { carried = carrier.carryPage(from, copy); }) && carried && ok;
+        ok = guarded(ctx, [&] { carried = carrier.carryPage(page.first, page.second); }) && carried && ok;
     }
     if (run)
         ok = guarded(ctx, [&] { run->pointArrived(destination); }) && ok;
