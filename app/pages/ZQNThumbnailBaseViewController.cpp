@@ -156,9 +156,9 @@ public:
                 filled = true;
             }
             const QSize shown = previewSize(known.area);
-            const QImage picture = shown.isEmpty() ? QImage() : m_controller->cellImage(row, shown);
-            if (!picture.isNull())
-                fillStamp(page, selected, picture);
+            const QImage picture = m_controller->cellImage(row, shown);
+            if (!picture.isNull() && !shown.isEmpty())
+                fillStamp(page, selected, record->previewImage(picture, shown));
             else if (!filled)
                 fillStamp(page, selected, QImage());
         }

@@ -213,7 +213,7 @@ void ZQNThumbnailBaseViewController::rotatePages(const std::set<int64_t>& items,
         page->setRotation(storedRotation(page->rotation() + degrees));
         // The turned page's picture is drawn anew; the old one, turned, shows until then.
         ZQNThumbnail record(currentDocument, item);
-        const QImage before = record.keptPicture();
+        const QImage before = record.decodedImage();
         record.removeCacheImage(false);
         if (!before.isNull())
             record.keepDecodedImage(before.transformed(QTransform().rotate(double(degrees))));
