@@ -132,11 +132,13 @@ public:
     using Documents = std::vector<std::shared_ptr<TPDFDocument>>;
     // Pages of this document are copied in; pages of another one are imported from it.
     void insertPages(const Pages& pages, int64_t index);
-    void removeInsertedPages(const std::set<int64_t>& items);
+    // The outline items an import of the pages brought leave with them.
+    void removeInsertedPages(const std::set<int64_t>& items, const TPDFDocument::OutlineItems& outline = {});
     // One index per page, ascending: each page goes back where it was, and the bookmarks that
-    // led to it with it.
-    void reinsertPages(const Pages& pages, const std::set<int64_t>& indexes, const TPDFBookmarkPlaces& bookmarks);
-    void deletePages(const std::set<int64_t>& items);
+    // led to it with it; the outline items that left with the pages come back.
+    void reinsertPages(const Pages& pages, const std::set<int64_t>& indexes, const TPDFBookmarkPlaces& bookmarks,
+                       const TPDFDocument::OutlineItems& outline = {});
+    void deletePages(const std::set<int64_t>& items, const TPDFDocument::OutlineItems& outline = {});
     void insertBlankPage(int64_t index, const QSizeF& size);
     // Adds the angle to each page's rotation (-90 is stored as 270, 450 as 90).
     void rotatePages(const std::set<int64_t>& items, int64_t degrees);

@@ -40,11 +40,13 @@ ZQNThumbnailBaseViewController::Pages pagesAt(TPDFDocument& document, const std:
 struct TakenPages {
     ZQNThumbnailBaseViewController::Pages pages;
     TPDFBookmarkPlaces bookmarks;
+    TPDFDocument::OutlineItems outline;
 };
 
 // Removes the pages at the items' indexes, keeping the pages and the places of the outline
-// items that lead to them.
-TakenPages takePages(TPDFDocument* document, const std::set<int64_t>& items)
+// items that lead to them; the outline items an import of the pages appended go with them.
+TakenPages takePages(TPDFDocument* document, const std::set<int64_t>& items,
+                     const TPDFDocument::OutlineItems& outline = {})
 {
     TakenPages taken;
     if (!document)
@@ -53,13 +55,16 @@ TakenPages takePages(TPDFDocument* document, const std::set<int64_t>& items)
     taken.pages = pagesAt(*document, indexes);
     taken.bookmarks = document->bookmarkPlacesOfPages(indexes);
     document->removePageAtIndexSet(indexes);
+    if (document->takeOutOutlineItems(outline))
+        taken.outline = outline;
     return taken;
 }
 
 // Puts the pages back at the indexes, in their order, and the outline items where they were;
 // answers the indexes a page went to.
 std::set<int64_t> putBackPages(TPDFDocument* document, const ZQNThumbnailBaseViewController::Pages& pages,
-                               const std::set<int64_t>& indexes, const TPDFBookmarkPlaces& bookmarks)
+                               const std::set<int64_t>& indexes, const TPDFBookmarkPlaces& bookmarks,
+                               const TPDFDocument::OutlineItems& outline = {})
 {
     std::set<int64_t> placed;
     size_t k = 0;
@@ -72,8 +77,10 @@ std::set<int64_t> putBackPages(TPDFDocument* document, const ZQNThumbnailBaseVie
             placed.insert(g);
         ++k;
     }
-    if (document)
+    if (document) {
         document->putBackBookmarks(bookmarks);
+        document->putBackOutlineItems(outline);
+    }
     return placed;
 }
 
@@ -131,6 +138,7 @@ void ZQNThumbnailBaseViewController::tellPagesChanged()
 void ZQNThumbnailBaseViewController::insertPages(const Pages& pages, int64_t index)
 {
     std::set<int64_t> placed;
+    TPDFDocument::OutlineItems outline;
     const auto source = pages.empty() || !pages.front() ? nullptr : pages.front()->document();
     if (!pages.empty() && source == currentDocument) {
         for (size_t i = 0; i < pages.size(); ++i) {
@@ -151,43 +159,48 @@ void ZQNThumbnailBaseViewController::insertPages(const Pages& pages, int64_t ind
         ZQNThumbnailManager::manager().keptDocuments.push_back(source);
 
         if (!currentDocument || indexes.empty() || index < 0 ||
-            !currentDocument->importPages(indexes, source, uint64_t(index)))
+            !currentDocument->importPages(indexes, source, uint64_t(index), &outline))
             return;
     }
     refreshAfterEdit(placed, EditScroll::centred);
     // Nothing placed is no step to undo.
     if (!placed.empty())
-        registerInverse([placed](ZQNThumbnailBaseViewController& grid) { grid.removeInsertedPages(placed); });
+        registerInverse([placed, outline](ZQNThumbnailBaseViewController& grid) {
+            grid.removeInsertedPages(placed, outline);
+        });
     tellPagesChanged();
 }
 
-void ZQNThumbnailBaseViewController::removeInsertedPages(const std::set<int64_t>& items)
+void ZQNThumbnailBaseViewController::removeInsertedPages(const std::set<int64_t>& items,
+                                                         const TPDFDocument::OutlineItems& outline)
 {
-    const TakenPages taken = takePages(currentDocument.get(), items);
+    const TakenPages taken = takePages(currentDocument.get(), items, outline);
     view();
     const std::set<int64_t> kept = m_collectionView->selectionIndexPaths();
     refreshAfterEdit(kept, EditScroll::none);
     registerInverse([taken, items](ZQNThumbnailBaseViewController& grid) {
-        grid.reinsertPages(taken.pages, items, taken.bookmarks);
+        grid.reinsertPages(taken.pages, items, taken.bookmarks, taken.outline);
     });
     tellPagesChanged();
 }
 
 void ZQNThumbnailBaseViewController::reinsertPages(const Pages& pages, const std::set<int64_t>& indexes,
-                                                   const TPDFBookmarkPlaces& bookmarks)
+                                                   const TPDFBookmarkPlaces& bookmarks,
+                                                   const TPDFDocument::OutlineItems& outline)
 {
-    const std::set<int64_t> placed = putBackPages(currentDocument.get(), pages, indexes, bookmarks);
+    const std::set<int64_t> placed = putBackPages(currentDocument.get(), pages, indexes, bookmarks, outline);
     refreshAfterEdit(placed, EditScroll::centred);
-    registerInverse([placed](ZQNThumbnailBaseViewController& grid) { grid.deletePages(placed); });
+    registerInverse([placed, outline](ZQNThumbnailBaseViewController& grid) { grid.deletePages(placed, outline); });
     tellPagesChanged();
 }
 
-void ZQNThumbnailBaseViewController::deletePages(const std::set<int64_t>& items)
+void ZQNThumbnailBaseViewController::deletePages(const std::set<int64_t>& items,
+                                                 const TPDFDocument::OutlineItems& outline)
 {
-    const TakenPages taken = takePages(currentDocument.get(), items);
+    const TakenPages taken = takePages(currentDocument.get(), items, outline);
     refreshAfterEdit({}, EditScroll::none);
     registerInverse([taken, items](ZQNThumbnailBaseViewController& grid) {
-        grid.reinsertPages(taken.pages, items, taken.bookmarks);
+        grid.reinsertPages(taken.pages, items, taken.bookmarks, taken.outline);
     });
     tellPagesChanged();
 }

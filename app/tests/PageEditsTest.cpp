@@ -6,6 +6,7 @@
 #include "pages/ZQNOrganiserServices.h"
 
 #include "navigation/TPDFBookmark.h"
+#include "navigation/TPDFOutline.h"
 #include "page/TPDFPage.h"
 #include "support/PdfNavigation.h"
 
@@ -149,6 +150,42 @@ TEST(PageEdits, UndoPutsBackThePageWhatLeadsToItNames)
         // And back once more: the page put back by the redo's undo is the page again.
         ASSERT_TRUE(o.undo.undo());
         EXPECT_EQ(orlo::test::pdfNavigation(o.saved().toStdString()), before);
+    }
+}
+
+// The outline items an insert from another file brought leave with its pages on undo and come
+// back with them on redo, in the outline read through the document as in the saved file.
+TEST(PageEdits, UndoOfAnInsertTakesOutTheOutlineItemsItBrought)
+{
+    LetteredOrganiser o("AB");
+    o.folder.writeFile("navigation.pdf", orlo::test::navigationFixture());
+    const auto source = TPDFDocument::createWithURL(qs(o.folder.file("navigation.pdf")));
+    ASSERT_TRUE(source);
+    const auto outline = [&o] {
+        std::vector<std::string> lines;
+        for (const std::string& line : orlo::test::pdfNavigation(o.saved().toStdString()))
+            if (line.rfind("outline ", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    };
+    const auto shown = [&o] {
+        const auto root = o.document->outlineRoot();
+        return root ? root->numberOfChildren() : 0;
+    };
+    const std::vector<std::string> inserted = {"outline To two -> 2"};
+
+    o.grid->insertPages({source->pageAtIndex(0), source->pageAtIndex(1)}, 1);
+    ASSERT_EQ(outline(), inserted);
+    EXPECT_EQ(shown(), 1u);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(o.undo.undo());
+        EXPECT_EQ(o.order(), "AB");
+        EXPECT_EQ(outline(), std::vector<std::string>{});
+        EXPECT_EQ(shown(), 0u);
+        ASSERT_TRUE(o.undo.redo());
+        EXPECT_EQ(outline(), inserted);
+        EXPECT_EQ(shown(), 1u);
     }
 }
 

@@ -802,7 +802,8 @@ bool TPDFDocument::insertJPEGPage(const QSizeF& size, const QByteArray& jpeg, ui
 }
 
 bool TPDFDocument::importPages(const std::optional<std::set<uint64_t>>& indexes,
-                               const std::shared_ptr<TPDFDocument>& source, uint64_t index)
+                               const std::shared_ptr<TPDFDocument>& source, uint64_t index,
+                               OutlineItems* appendedOutline)
 {
     if (!source || !m_document || !source->document())
         return false;
@@ -836,8 +837,13 @@ bool TPDFDocument::importPages(const std::optional<std::set<uint64_t>>& indexes,
             mirrors.push_back(std::move(copy));
         }
     }
+    const uint64_t outlineBefore = valid && appendedOutline ? topOutlineItemCount() : 0;
     const bool imported = valid && index <= m_pageCount && engineImportPages(*source, pageNumbers, index);
     if (imported) {
+        // The engine appended what came along to the outline, past a root read before.
+        m_outlineRoot.reset();
+        if (appendedOutline)
+            *appendedOutline = topOutlineItemsFrom(outlineBefore);
         int64_t at = static_cast<int64_t>(index);
         for (const auto& mirror : mirrors)
             platform->insertPage(mirror, at++);

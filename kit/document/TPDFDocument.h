@@ -336,6 +336,13 @@ public:
     // Points the document's outline at the item's dictionary (none removes the outline). The
     // cached root stays.
     void setOutlineRoot(const std::shared_ptr<TPDFOutline>& root);
+    // Top-level outline items, in their order.
+    using OutlineItems = std::vector<std::shared_ptr<TPDFOutline>>;
+    // Unlinks the items from the outline, their children with them, as the undo of the import
+    // that appended them; false when none was in it. The outline is read again when next asked.
+    bool takeOutOutlineItems(const OutlineItems& items);
+    // Appends the items taken out to the outline again, in their order; false when none went.
+    bool putBackOutlineItems(const OutlineItems& items);
     // Newest first; read once and kept until a bookmark is added or removed through the document.
     // Without an engine document, the kept list (none when never built).
     std::optional<std::vector<std::shared_ptr<TPDFBookmark>>> bookmarks();
@@ -441,9 +448,10 @@ public:
     bool insertJPEGPage(const QSizeF& size, const QByteArray& jpeg, uint64_t index);
     // Pages of another document (all of them without indexes), copied in at `index`; an index
     // that is no page of the source refuses the whole import. Every page object is made anew
-    // afterwards.
+    // afterwards. The outline items that came along (the source's items leading to the copied
+    // pages) are appended to the outline; `appendedOutline` receives them.
     bool importPages(const std::optional<std::set<uint64_t>>& indexes, const std::shared_ptr<TPDFDocument>& source,
-                     uint64_t index);
+                     uint64_t index, OutlineItems* appendedOutline = nullptr);
     // A page of this document is copied; a page of another one is imported; a copy made by
     // TPDFPage::copy() goes in itself.
     bool insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index);
@@ -759,6 +767,10 @@ protected:
                                        const QString& jpegPath);
     // `pages` are one-based page numbers joined by commas; none means every page.
     virtual bool engineImportPages(TPDFDocument& source, const std::optional<QString>& pages, uint64_t index);
+    // The number of top-level outline items (the hidden bookmark item passed over), and those
+    // from the position on.
+    uint64_t topOutlineItemCount();
+    OutlineItems topOutlineItemsFrom(uint64_t position);
     // A copy of this document's page `sourceIndex` (its own page dictionary, never the same one).
     virtual bool engineInsertPageCopy(uint64_t sourceIndex, uint64_t index);
     // The engine page of a page object of this document that is in no page list (a copy).

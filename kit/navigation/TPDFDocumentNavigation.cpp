@@ -9,12 +9,15 @@
 #include "core/document/VTQPDFDocument.h"
 #include "core/navigation/VTQPDFBookmark.h"
 #include "core/navigation/VTQPDFOutline.h"
+#include "core/navigation/VTQPDFOutlineTree.h"
 
 #include "platform/MainQueue.h"
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -53,6 +56,89 @@ std::shared_ptr<TPDFOutline> TPDFDocument::outlineRoot()
     m_outlineRoot = TPDFOutline::create(*root, shared_from_this());
     onEngine([&] { root.reset(); });
     return m_outlineRoot;
+}
+
+namespace {
+
+// The top-level items of the engine outline, in order; a chain that loops ends where it comes
+// back. On the engine queue.
+std::vector<VTQPDFOutline> topItems(VTQPDFDocument& document)
+{
+    std::vector<VTQPDFOutline> items;
+    const VTQPDFOutline root = document.GetOutlineRoot();
+    if (!root.IsValid())
+        return items;
+    std::set<vtq::outline::ItemKey> seen{vtq::outline::keyOf(root.GetDict())};
+    for (VTQPDFOutline item = root.GetFirst(); item.IsValid(); item = item.GetNext()) {
+        if (!seen.insert(vtq::outline::keyOf(item.GetDict())).second)
+            break;
+        items.push_back(item);
+    }
+    return items;
+}
+
+}  // namespace
+
+uint64_t TPDFDocument::topOutlineItemCount()
+{
+    uint64_t count = 0;
+    if (m_document)
+        onEngine([&] { count = topItems(*m_document).size(); });
+    return count;
+}
+
+TPDFDocument::OutlineItems TPDFDocument::topOutlineItemsFrom(uint64_t position)
+{
+    OutlineItems items;
+    if (!m_document)
+        return items;
+    std::vector<VTQPDFOutline> engine;
+    onEngine([&] {
+        engine = topItems(*m_document);
+        engine.erase(engine.begin(), engine.begin() + std::ptrdiff_t(std::min<uint64_t>(position, engine.size())));
+    });
+    for (const VTQPDFOutline& item : engine)
+        items.push_back(TPDFOutline::create(item, shared_from_this()));
+    onEngine([&] { engine.clear(); });
+    return items;
+}
+
+bool TPDFDocument::takeOutOutlineItems(const OutlineItems& items)
+{
+    if (!m_document)
+        return false;
+    bool taken = false;
+    onEngine([&] {
+        for (const auto& item : items)
+            if (item && item->outline() && item->outline()->RemoveFromParent(m_document))
+                taken = true;
+    });
+    if (!taken)
+        return false;
+    m_outlineRoot.reset();
+    setIsNewModified(true);
+    return true;
+}
+
+bool TPDFDocument::putBackOutlineItems(const OutlineItems& items)
+{
+    if (!m_document || items.empty())
+        return false;
+    bool putBack = false;
+    onEngine([&] {
+        VTQPDFOutline root = m_document->GetOutlineRoot();
+        if (!root.IsValid())
+            return;
+        for (const auto& item : items)
+            if (item && item->outline() &&
+                root.InsertChildAtIndex(m_document, item->outline(), std::numeric_limits<int>::max()))
+                putBack = true;
+    });
+    if (!putBack)
+        return false;
+    m_outlineRoot.reset();
+    setIsNewModified(true);
+    return true;
 }
 
 std::shared_ptr<TPDFOutline> TPDFDocument::setNewOutlineRoot()
