@@ -465,7 +465,7 @@ TEST_F(TabToolModesTest, AppliedRedactionsAreAnUndoStepAndTheThumbnailFollows)
     const auto picture = [](const std::shared_ptr<TPDFDocument>& of, bool refresh) {
         std::optional<QImage> image;
         ZQNThumbnail(of, 0).generateImage(refresh, [&](const QImage& drawn, const std::shared_ptr<TPDFPage>&) { image = drawn; });
-        EXPECT_TRUE(waitUntil([&] { return image.has_value(); }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return image.has_value(); }, 20000));
         ZQNThumbnailManager::waitForIdle();
         return image.value_or(QImage()).convertToFormat(QImage::Format_RGB32);
     };

@@ -467,7 +467,10 @@ std::map<int, std::pair<int, int>> placesOfWidgets(fz_context* ctx, pdf_document
             }
         });
     }
-    for (const auto& [widget, on] : listed) {
+    for (const auto& entry : listed) {
+        // Plain names rather than a structured binding: the lambda below reads them.
+        const auto widget = entry.first;
+        const auto& on = entry.second;
         if (on.empty())
             continue;
         int named = -1;
