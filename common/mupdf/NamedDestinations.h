@@ -42,4 +42,16 @@ namespace orlo::mupdf {
     return pdf_is_array(ctx, value) ? value : nullptr;
 }
 
+// The page object the explicit destination `dest` leads to in `doc`: its first element, a page
+// number there (as remote destinations have them) read as that page of `doc`. Null for a number
+// out of range. The caller's fz_try catches.
+inline pdf_obj* destinationPage(fz_context* ctx, pdf_document* doc, pdf_obj* dest)
+{
+    pdf_obj* first = pdf_array_get(ctx, dest, 0);
+    if (!pdf_is_int(ctx, first))
+        return first;
+    const int index = pdf_to_int(ctx, first);
+    return index >= 0 && index < pdf_count_pages(ctx, doc) ? pdf_lookup_page_obj(ctx, doc, index) : nullptr;
+}
+
 }  // namespace orlo::mupdf

@@ -85,12 +85,7 @@ pdf_obj* mapDestination(fz_context* ctx, pdf_graft_map* map, pdf::Source* source
                         const Placements& placements)
 {
     pdf_obj* const explicitDest = orlo::mupdf::explicitDestination(ctx, source->doc, dest);
-    pdf_obj* first = pdf_array_get(ctx, explicitDest, 0);
-    if (pdf_is_int(ctx, first)) {
-        const int index = pdf_to_int(ctx, first);
-        first = index >= 0 && index < pdf_count_pages(ctx, source->doc) ? pdf_lookup_page_obj(ctx, source->doc, index)
-                                                                       : nullptr;
-    }
+    pdf_obj* first = orlo::mupdf::destinationPage(ctx, source->doc, explicitDest);
     if (!pointsAtPage(ctx, first))
         return nullptr;
     pdf_obj* target = writtenPage(ctx, source, first, placements);

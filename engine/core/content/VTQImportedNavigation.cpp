@@ -60,15 +60,8 @@ pdf_obj* mappedDestination(fz_context* ctx, pdf_document* destination, pdf_obj* 
 // element as a page reference, or as a page number. The caller's fz_try catches.
 int sourcePageOf(fz_context* ctx, pdf_document* source, pdf_obj* dest)
 {
-    pdf_obj* page = pdf_array_get(ctx, dest, 0);
-    if (pdf_is_indirect(ctx, page))
-        return pdf_to_num(ctx, page);
-    if (pdf_is_int(ctx, page)) {
-        const int index = pdf_to_int(ctx, page);
-        if (index >= 0 && index < pdf_count_pages(ctx, source))
-            return pdf_to_num(ctx, pdf_lookup_page_obj(ctx, source, index));
-    }
-    return 0;
+    pdf_obj* page = orlo::mupdf::destinationPage(ctx, source, dest);
+    return pdf_is_indirect(ctx, page) ? pdf_to_num(ctx, page) : 0;
 }
 
 // Gives the copied annotation `annot` the source destination `dest`, leading to the page copy
@@ -338,14 +331,18 @@ VTQSourceDestinations::~VTQSourceDestinations()
     letGoOfWaiting();
 }
 
+void VTQSourceDestinations::WaitingLink::release(fz_context* ctx)
+{
+    pdf_drop_obj(ctx, annot);
+    pdf_drop_obj(ctx, dest);
+    pdf_drop_obj(ctx, action);
+}
+
 void VTQSourceDestinations::letGoOfWaiting()
 {
     fz_context* ctx = vtq::ctx();
-    for (WaitingLink& link : m_waiting) {
-        pdf_drop_obj(ctx, link.annot);
-        pdf_drop_obj(ctx, link.dest);
-        pdf_drop_obj(ctx, link.action);
-    }
+    for (WaitingLink& link : m_waiting)
+        link.release(ctx);
     m_waiting.clear();
 }
 
@@ -373,9 +370,7 @@ void VTQSourceDestinations::pointArrived(pdf_document* destination)
             continue;
         }
         pointAt(ctx, destination, link.annot, link.action, link.dest, copy);
-        pdf_drop_obj(ctx, link.annot);
-        pdf_drop_obj(ctx, link.dest);
-        pdf_drop_obj(ctx, link.action);
+        link.release(ctx);
         m_waiting.erase(m_waiting.begin() + std::ptrdiff_t(i));
     }
 }

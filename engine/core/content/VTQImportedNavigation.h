@@ -8,6 +8,7 @@
 #include <vector>
 
 typedef struct pdf_document pdf_document;
+typedef struct fz_context fz_context;
 typedef struct pdf_obj pdf_obj;
 
 // Source page object number -> that page's copy in the destination (borrowed).
@@ -65,6 +66,8 @@ private:
         pdf_obj* dest;
         pdf_obj* action;
         int from;
+        // Lets go of the objects the link keeps.
+        void release(fz_context* ctx);
     };
 
     void forget();
