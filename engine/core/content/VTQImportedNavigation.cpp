@@ -3,6 +3,7 @@
 #include "common/mupdf/NamedDestinations.h"
 
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQPDFDocument.h"
 #include "core/document/VTQGuarded.h"
 
 #include <mupdf/fitz.h>
@@ -227,6 +228,7 @@ struct NameCarrier {
     fz_context* ctx;
     pdf_document* destination;
     const VTQCopiedPages& copied;
+    std::vector<VTQNamedDestination>* entered;  // or null
     pdf_obj* own = nullptr;
 
     void carry(pdf_obj* name, pdf_obj* dest)
@@ -240,8 +242,13 @@ struct NameCarrier {
             if (!pdf_is_dict(ctx, own))
                 own = pdf_dict_put_dict(ctx, destRoot, PDF_NAME(Dests), 16);
         }
-        if (!pdf_dict_get(ctx, own, name))
-            pdf_dict_put_drop(ctx, own, name, mappedDestination(ctx, destination, dest, target));
+        if (pdf_dict_get(ctx, own, name))
+            return;
+        pdf_dict_put_drop(ctx, own, name, mappedDestination(ctx, destination, dest, target));
+        // Kept after the last MuPDF call, which could leave by a long jump.
+        pdf_obj* given = pdf_dict_get(ctx, own, name);
+        if (entered)
+            entered->push_back(VTQNamedDestination{vtq::nav::ObjectRef(name), vtq::nav::ObjectRef(given)});
     }
 };
 
@@ -472,7 +479,7 @@ void VTQSourceDestinations::rememberOutlineDestination(int item, pdf_obj* dest)
 }
 
 bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source, const VTQCopiedPages& copied,
-                                VTQSourceDestinations* known)
+                                VTQSourceDestinations* known, std::vector<VTQNamedDestination>* entered)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !destination || !source || copied.empty())
@@ -489,7 +496,7 @@ bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source,
         return false;
     if (hasTree)
         return outlined;
-    NameCarrier carrier{ctx, destination, copied};
+    NameCarrier carrier{ctx, destination, copied, entered};
     bool named = true;
     if (known && known->read()) {
         const std::vector<const VTQSourceDestinations::Named*> names = known->leadingTo(copied);

@@ -10,6 +10,7 @@
 typedef struct pdf_document pdf_document;
 typedef struct fz_context fz_context;
 typedef struct pdf_obj pdf_obj;
+struct VTQNamedDestination;
 
 // Source page object number -> that page's copy in the destination (borrowed).
 using VTQCopiedPages = std::map<int, pdf_obj*>;
@@ -85,10 +86,11 @@ private:
 // `destination`, pointing at the copies: outline items are appended to the destination's
 // outline (an item leading elsewhere stays only as the parent of one that is kept), named
 // destinations the destination does not have yet go into its /Dests. `known` holds the source's
-// named destinations read by an earlier import; without it they are read for this one. False
-// when MuPDF failed; the pages are copied either way.
+// named destinations read by an earlier import; without it they are read for this one. The names
+// entered are appended to `entered`. False when MuPDF failed; the pages are copied either way.
 bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source, const VTQCopiedPages& copied,
-                                VTQSourceDestinations* known = nullptr);
+                                VTQSourceDestinations* known = nullptr,
+                                std::vector<VTQNamedDestination>* entered = nullptr);
 
 // Points the links (and go-to actions of other annotations) of the copied pages where they
 // pointed in `source`: a destination, named or explicit, is looked up in the source, never in

@@ -555,7 +555,8 @@ int VTQPDFDocument::AddImageToPage(int index, VTQBitmap* bitmap, VTQBitmap* smas
     return AddImageToFPage(m_document, pageObject(ctx, m_document, index), bitmap, smask, rect, rotation, mode);
 }
 
-int VTQPDFDocument::ImportPages(VTQPDFDocument* source, const char* range, int index)
+int VTQPDFDocument::ImportPages(VTQPDFDocument* source, const char* range, int index,
+                                std::vector<VTQNamedDestination>* entered)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !m_document || !source || !source->GetDocument() || source == this)
@@ -647,7 +648,7 @@ int VTQPDFDocument::ImportPages(VTQPDFDocument* source, const char* range, int i
             pairs.emplace_back(from, copies[i]);
         }
         VTQCarryImportedLinks(m_document, src, pairs, m_importRun.get());
-        VTQCarryImportedNavigation(m_document, src, copied, m_importRun.get());
+        VTQCarryImportedNavigation(m_document, src, copied, m_importRun.get(), entered);
         // A new document made of pages of a packed file (an extract, a part of a split) is
         // written packed as well.
         if (m_created && hasObjectStreams(ctx, src))

@@ -3,6 +3,7 @@
 #include "core/document/VTQFileAccess.h"
 #include "core/document/VTQPDFCrypt.h"
 #include "core/document/VTQStandardSecurity.h"
+#include "core/navigation/ObjectRef.h"
 
 #include <cstdint>
 #include <map>
@@ -20,6 +21,12 @@ enum _VTQPDFDocumentSaveType : int32_t {
     VTQPDFDocumentSaveIncremental = 1,      // an update appended to the file the document was read from
     VTQPDFDocumentSaveFull = 2,             // a full rewrite
     VTQPDFDocumentSaveWithoutSecurity = 3,  // a full rewrite without encryption
+};
+
+// A name an import entered into the catalog's /Dests and the destination it gave it there.
+struct VTQNamedDestination {
+    vtq::nav::ObjectRef name;
+    vtq::nav::ObjectRef dest;
 };
 
 // The engine's object for one PDF document: the owner of a MuPDF document plus the engine's
@@ -163,7 +170,9 @@ public:
     int AddImageToPage(int index, struct VTQBitmap* image, struct VTQBitmap* smask, struct _VTQ_RECT rect,
                        float rotation, enum _VTQPDFDocumentImageMode mode);
     // Pages of another document (a 1-based range such as "1,3,5-7"; null for all) at `index`.
-    int ImportPages(VTQPDFDocument* source, const char* range, int index);
+    // The names of destinations it enters into the catalog's /Dests are appended to `entered`.
+    int ImportPages(VTQPDFDocument* source, const char* range, int index,
+                    std::vector<VTQNamedDestination>* entered = nullptr);
     // Imports from `source` until EndImportRun read what they carry of it (its named
     // destinations) once: for pages inserted one at a time. The source must not change meanwhile.
     // A link of an imported page leading to a page of the source that a later import of the run
@@ -195,6 +204,12 @@ public:
     // in their places. One whose page is no longer in the document stays out. False when none
     // went back.
     bool PutBackBookmarks(const std::vector<class VTQPDFBookmark>& order, const std::vector<class VTQPDFBookmark>& lost);
+    // Takes the names out of the catalog's /Dests where each still has the destination the import
+    // gave it (a /Dests left empty goes too); false when none was there.
+    bool RemoveNamedDestinations(const std::vector<VTQNamedDestination>& names);
+    // Enters the names taken out again, each where no destination has its name now; false when
+    // none went in.
+    bool PutBackNamedDestinations(const std::vector<VTQNamedDestination>& names);
 
     // --- form fields and calculation ---
     // Whether the form (the catalog's /AcroForm) lists any field.

@@ -71,6 +71,47 @@ VTQPDFOutline VTQPDFDocument::NewOutlineRoot()
     return VTQPDFOutline(outlines.get(), 1);
 }
 
+bool VTQPDFDocument::RemoveNamedDestinations(const std::vector<VTQNamedDestination>& names)
+{
+    const ObjectRef root = catalogOf(m_document);
+    const ObjectRef dests = tree::dictEntry(root.get(), PDF_NAME(Dests));
+    if (!dests)
+        return false;
+    volatile bool removed = false;
+    guarded([&](fz_context* ctx) {
+        for (const VTQNamedDestination& named : names)
+            if (named.name && named.dest && pdf_dict_get(ctx, dests.get(), named.name.get()) == named.dest.get()) {
+                pdf_dict_del(ctx, dests.get(), named.name.get());
+                removed = true;
+            }
+        if (removed && pdf_dict_len(ctx, dests.get()) == 0)
+            pdf_dict_del(ctx, root.get(), PDF_NAME(Dests));
+    });
+    return removed;
+}
+
+bool VTQPDFDocument::PutBackNamedDestinations(const std::vector<VTQNamedDestination>& names)
+{
+    const ObjectRef root = catalogOf(m_document);
+    if (!root || names.empty())
+        return false;
+    volatile bool putBack = false;
+    guarded([&](fz_context* ctx) {
+        pdf_obj* dests = pdf_dict_get(ctx, root.get(), PDF_NAME(Dests));
+        for (const VTQNamedDestination& named : names) {
+            if (!named.name || !named.dest)
+                continue;
+            if (!pdf_is_dict(ctx, dests))
+                dests = pdf_dict_put_dict(ctx, root.get(), PDF_NAME(Dests), int(names.size()));
+            if (pdf_dict_get(ctx, dests, named.name.get()))
+                continue;
+            pdf_dict_put(ctx, dests, named.name.get(), named.dest.get());
+            putBack = true;
+        }
+    });
+    return putBack;
+}
+
 std::vector<VTQPDFBookmark> VTQPDFDocument::GetBookmarks()
 {
     std::vector<VTQPDFBookmark> bookmarks;

@@ -15,6 +15,7 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace orlo::test;
@@ -697,6 +698,62 @@ TEST(PageOperations, AnImportRunGivesWhatSeparateImportsGive)
         EXPECT_EQ(namedDestinations(*separate), c.names) << c.name;
         EXPECT_EQ(everyObject(*inRun), everyObject(*separate)) << c.name;
     }
+}
+
+// The names an import entered leave on its undo only where they still lead where it pointed
+// them, and come back only where no other destination took their name meanwhile; a /Dests the
+// undo empties goes, and comes back with them.
+TEST(PageOperations, TheNamesAnImportEnteredLeaveAndComeBackWhereTheyAreItsOwn)
+{
+    FixtureFolder folder;
+    auto source = open(makeRawPdf(folder, "source.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R /Dests << /a [3 0 R /Fit] /b [4 0 R /Fit] /mine [4 0 R /Fit] >> >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200] >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+    }));
+    fz_context* ctx = vtq::ctx();
+    const auto sorted = [](VTQPDFDocument& doc) {
+        std::vector<std::string> names = namedDestinations(doc);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto hasDests = [ctx](VTQPDFDocument& doc) {
+        return pdf_dict_getp(ctx, pdf_trailer(ctx, doc.GetDocument()), "Root/Dests") != nullptr;
+    };
+
+    // A target with a name of its own, which the import leaves as it is.
+    auto named = open(makeRawPdf(folder, "named.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R /Dests << /mine [3 0 R /Fit] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 100 100] >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+    }));
+    std::vector<VTQNamedDestination> entered;
+    ASSERT_EQ(named->ImportPages(source.get(), nullptr, 1, &entered), 1);
+    ASSERT_EQ(entered.size(), 2u);
+    EXPECT_EQ(sorted(*named), (std::vector<std::string>{"a:2", "b:3", "mine:1"}));
+    // "b" is pointed elsewhere after the import: it is no longer the import's.
+    pdf_obj* dests = pdf_dict_getp(ctx, pdf_trailer(ctx, named->GetDocument()), "Root/Dests");
+    pdf_obj* elsewhere = pdf_new_array(ctx, named->GetDocument(), 2);
+    pdf_array_push(ctx, elsewhere, pdf_lookup_page_obj(ctx, named->GetDocument(), 0));
+    pdf_array_push(ctx, elsewhere, PDF_NAME(Fit));
+    pdf_dict_puts_drop(ctx, dests, "b", elsewhere);
+    EXPECT_TRUE(named->RemoveNamedDestinations(entered));
+    EXPECT_EQ(sorted(*named), (std::vector<std::string>{"b:1", "mine:1"}));
+    EXPECT_FALSE(named->RemoveNamedDestinations(entered));
+    EXPECT_TRUE(named->PutBackNamedDestinations(entered));
+    EXPECT_EQ(sorted(*named), (std::vector<std::string>{"a:2", "b:1", "mine:1"}));
+
+    // A target without names: what the import made leaves whole and comes back whole.
+    auto plain = open(folder.makePdf("plain.pdf", 1));
+    entered.clear();
+    ASSERT_EQ(plain->ImportPages(source.get(), nullptr, 1, &entered), 1);
+    const std::vector<std::string> imported = sorted(*plain);
+    EXPECT_EQ(imported, (std::vector<std::string>{"a:2", "b:3", "mine:3"}));
+    EXPECT_TRUE(plain->RemoveNamedDestinations(entered));
+    EXPECT_FALSE(hasDests(*plain));
+    EXPECT_TRUE(plain->PutBackNamedDestinations(entered));
+    EXPECT_EQ(sorted(*plain), imported);
 }
 
 }  // namespace
