@@ -132,13 +132,13 @@ public:
     using Documents = std::vector<std::shared_ptr<TPDFDocument>>;
     // Pages of this document are copied in; pages of another one are imported from it.
     void insertPages(const Pages& pages, int64_t index);
-    // The outline items an import of the pages brought leave with them.
-    void removeInsertedPages(const std::set<int64_t>& items, const TPDFDocument::OutlineItems& outline = {});
+    // The outline items and names an import of the pages brought leave with them.
+    void removeInsertedPages(const std::set<int64_t>& items, const TPDFDocument::ImportedNavigation& brought = {});
     // One index per page, ascending: each page goes back where it was, and the bookmarks that
-    // led to it with it; the outline items that left with the pages come back.
+    // led to it with it; the outline items and names that left with the pages come back.
     void reinsertPages(const Pages& pages, const std::set<int64_t>& indexes, const TPDFBookmarkPlaces& bookmarks,
-                       const TPDFDocument::OutlineItems& outline = {});
-    void deletePages(const std::set<int64_t>& items, const TPDFDocument::OutlineItems& outline = {});
+                       const TPDFDocument::ImportedNavigation& brought = {});
+    void deletePages(const std::set<int64_t>& items, const TPDFDocument::ImportedNavigation& brought = {});
     void insertBlankPage(int64_t index, const QSizeF& size);
     // Adds the angle to each page's rotation (-90 is stored as 270, 450 as 90).
     void rotatePages(const std::set<int64_t>& items, int64_t degrees);
@@ -151,11 +151,14 @@ public:
                            const std::vector<int64_t>& recordedIndexes);
     // The pages at the items give way to every page of the documents, in list order.
     void replacePages(const std::set<int64_t>& items, const Documents& documents);
+    // The pages inserted leave, with what their imports brought, and the removed ones come back.
     void restoreReplacedPages(const std::set<int64_t>& replaced, const Documents& documents,
-                              const std::set<int64_t>& inserted, const Pages& removed, const std::set<int64_t>& indexes,
+                              const std::set<int64_t>& inserted, const TPDFDocument::ImportedNavigation& brought,
+                              const Pages& removed, const std::set<int64_t>& indexes,
                               const TPDFBookmarkPlaces& bookmarks);
-    // The follow-up of a file insertion: the pages it placed are selected and undone as one.
-    void didInsertFiles(const std::set<int64_t>& selection);
+    // The follow-up of a file insertion: the pages it placed are selected and undone as one, with
+    // what their imports brought.
+    void didInsertFiles(const std::set<int64_t>& selection, const TPDFDocument::ImportedNavigation& brought = {});
 
     // --- inserting files ---
     // PDF, image (and, through the conversion, other) files one after another at the index; a

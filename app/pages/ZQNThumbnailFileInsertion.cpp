@@ -1,6 +1,7 @@
 // Inserting files into the page organiser: one run takes the files in order, each at the running
 // position, waiting for a password or a conversion where a file needs one, and ends with one
-// follow-up that selects every page placed and registers their removal as one undo step.
+// follow-up that selects every page placed and registers their removal, with what their imports
+// brought, as one undo step.
 
 #include "pages/ZQNThumbnailBaseViewController.h"
 
@@ -65,7 +66,7 @@ private:
         for (uint64_t i = 0; i < document->pageCount(); ++i) {
             const auto page = document->pageAtIndex(i);
             // Only the pages the kit took count: undo must remove nothing the user had.
-            if (page && target && m_position >= 0 && target->insertPageObject(page, uint64_t(m_position)))
+            if (page && target && m_position >= 0 && target->insertPageObject(page, uint64_t(m_position), &m_brought))
                 m_selection.insert(m_position++);
         }
         ZQNThumbnailManager::manager().keptDocuments.push_back(document);
@@ -125,13 +126,14 @@ private:
         if (m_finished || !m_grid)
             return;
         m_finished = true;
-        m_grid->didInsertFiles(m_selection);
+        m_grid->didInsertFiles(m_selection, m_brought);
     }
 
     QPointer<ZQNThumbnailBaseViewController> m_grid;
     QStringList m_paths;
     int64_t m_position = 0;
     std::set<int64_t> m_selection;
+    TPDFDocument::ImportedNavigation m_brought;
     bool m_finished = false;
 };
 

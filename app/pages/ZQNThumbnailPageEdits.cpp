@@ -40,13 +40,14 @@ ZQNThumbnailBaseViewController::Pages pagesAt(TPDFDocument& document, const std:
 struct TakenPages {
     ZQNThumbnailBaseViewController::Pages pages;
     TPDFBookmarkPlaces bookmarks;
-    TPDFDocument::OutlineItems outline;
+    TPDFDocument::ImportedNavigation brought;
 };
 
 // Removes the pages at the items' indexes, keeping the pages and the places of the outline
-// items that lead to them; the outline items an import of the pages appended go with them.
+// items that lead to them; the outline items and names an import of the pages brought go with
+// them.
 TakenPages takePages(TPDFDocument* document, const std::set<int64_t>& items,
-                     const TPDFDocument::OutlineItems& outline = {})
+                     const TPDFDocument::ImportedNavigation& brought = {})
 {
     TakenPages taken;
     if (!document)
@@ -55,16 +56,16 @@ TakenPages takePages(TPDFDocument* document, const std::set<int64_t>& items,
     taken.pages = pagesAt(*document, indexes);
     taken.bookmarks = document->bookmarkPlacesOfPages(indexes);
     document->removePageAtIndexSet(indexes);
-    if (document->takeOutOutlineItems(outline))
-        taken.outline = outline;
+    if (document->takeOutImported(brought))
+        taken.brought = brought;
     return taken;
 }
 
-// Puts the pages back at the indexes, in their order, and the outline items where they were;
-// answers the indexes a page went to.
+// Puts the pages back at the indexes, in their order, and the outline items and names where they
+// were; answers the indexes a page went to.
 std::set<int64_t> putBackPages(TPDFDocument* document, const ZQNThumbnailBaseViewController::Pages& pages,
                                const std::set<int64_t>& indexes, const TPDFBookmarkPlaces& bookmarks,
-                               const TPDFDocument::OutlineItems& outline = {})
+                               const TPDFDocument::ImportedNavigation& brought = {})
 {
     std::set<int64_t> placed;
     size_t k = 0;
@@ -79,7 +80,7 @@ std::set<int64_t> putBackPages(TPDFDocument* document, const ZQNThumbnailBaseVie
     }
     if (document) {
         document->putBackBookmarks(bookmarks);
-        document->putBackOutlineItems(outline);
+        document->putBackImported(brought);
     }
     return placed;
 }
@@ -138,7 +139,7 @@ void ZQNThumbnailBaseViewController::tellPagesChanged()
 void ZQNThumbnailBaseViewController::insertPages(const Pages& pages, int64_t index)
 {
     std::set<int64_t> placed;
-    TPDFDocument::OutlineItems outline;
+    TPDFDocument::ImportedNavigation brought;
     const auto source = pages.empty() || !pages.front() ? nullptr : pages.front()->document();
     if (!pages.empty() && source == currentDocument) {
         for (size_t i = 0; i < pages.size(); ++i) {
@@ -159,48 +160,48 @@ void ZQNThumbnailBaseViewController::insertPages(const Pages& pages, int64_t ind
         ZQNThumbnailManager::manager().keptDocuments.push_back(source);
 
         if (!currentDocument || indexes.empty() || index < 0 ||
-            !currentDocument->importPages(indexes, source, uint64_t(index), &outline))
+            !currentDocument->importPages(indexes, source, uint64_t(index), &brought))
             return;
     }
     refreshAfterEdit(placed, EditScroll::centred);
     // Nothing placed is no step to undo.
     if (!placed.empty())
-        registerInverse([placed, outline](ZQNThumbnailBaseViewController& grid) {
-            grid.removeInsertedPages(placed, outline);
+        registerInverse([placed, brought](ZQNThumbnailBaseViewController& grid) {
+            grid.removeInsertedPages(placed, brought);
         });
     tellPagesChanged();
 }
 
 void ZQNThumbnailBaseViewController::removeInsertedPages(const std::set<int64_t>& items,
-                                                         const TPDFDocument::OutlineItems& outline)
+                                                         const TPDFDocument::ImportedNavigation& brought)
 {
-    const TakenPages taken = takePages(currentDocument.get(), items, outline);
+    const TakenPages taken = takePages(currentDocument.get(), items, brought);
     view();
     const std::set<int64_t> kept = m_collectionView->selectionIndexPaths();
     refreshAfterEdit(kept, EditScroll::none);
     registerInverse([taken, items](ZQNThumbnailBaseViewController& grid) {
-        grid.reinsertPages(taken.pages, items, taken.bookmarks, taken.outline);
+        grid.reinsertPages(taken.pages, items, taken.bookmarks, taken.brought);
     });
     tellPagesChanged();
 }
 
 void ZQNThumbnailBaseViewController::reinsertPages(const Pages& pages, const std::set<int64_t>& indexes,
                                                    const TPDFBookmarkPlaces& bookmarks,
-                                                   const TPDFDocument::OutlineItems& outline)
+                                                   const TPDFDocument::ImportedNavigation& brought)
 {
-    const std::set<int64_t> placed = putBackPages(currentDocument.get(), pages, indexes, bookmarks, outline);
+    const std::set<int64_t> placed = putBackPages(currentDocument.get(), pages, indexes, bookmarks, brought);
     refreshAfterEdit(placed, EditScroll::centred);
-    registerInverse([placed, outline](ZQNThumbnailBaseViewController& grid) { grid.deletePages(placed, outline); });
+    registerInverse([placed, brought](ZQNThumbnailBaseViewController& grid) { grid.deletePages(placed, brought); });
     tellPagesChanged();
 }
 
 void ZQNThumbnailBaseViewController::deletePages(const std::set<int64_t>& items,
-                                                 const TPDFDocument::OutlineItems& outline)
+                                                 const TPDFDocument::ImportedNavigation& brought)
 {
-    const TakenPages taken = takePages(currentDocument.get(), items, outline);
+    const TakenPages taken = takePages(currentDocument.get(), items, brought);
     refreshAfterEdit({}, EditScroll::none);
     registerInverse([taken, items](ZQNThumbnailBaseViewController& grid) {
-        grid.reinsertPages(taken.pages, items, taken.bookmarks, taken.outline);
+        grid.reinsertPages(taken.pages, items, taken.bookmarks, taken.brought);
     });
     tellPagesChanged();
 }
@@ -329,6 +330,7 @@ void ZQNThumbnailBaseViewController::replacePages(const std::set<int64_t>& items
     int64_t position = *items.begin();
     const TakenPages taken = takePages(currentDocument.get(), items);
     std::set<int64_t> inserted;
+    TPDFDocument::ImportedNavigation brought;
     for (const auto& document : documents) {
         if (!document)
             continue;
@@ -338,26 +340,28 @@ void ZQNThumbnailBaseViewController::replacePages(const std::set<int64_t>& items
             if (!page)
                 continue;
             // Only the pages the kit took are counted, so that undo removes nothing else.
-            if (currentDocument && position >= 0 && currentDocument->insertPageObject(page, uint64_t(position)))
+            if (currentDocument && position >= 0 &&
+                currentDocument->insertPageObject(page, uint64_t(position), &brought))
                 inserted.insert(position++);
         }
         if (thumbnailBaseViewDelegate)
             thumbnailBaseViewDelegate->insertPDFThumbnailViewControlleWithPageEditVC(this, document);
     }
     refreshAfterEdit(inserted, EditScroll::none);
-    registerInverse([items, documents, inserted, taken](ZQNThumbnailBaseViewController& grid) {
-        grid.restoreReplacedPages(items, documents, inserted, taken.pages, items, taken.bookmarks);
+    registerInverse([items, documents, inserted, brought, taken](ZQNThumbnailBaseViewController& grid) {
+        grid.restoreReplacedPages(items, documents, inserted, brought, taken.pages, items, taken.bookmarks);
     });
     tellPagesChanged();
 }
 
 void ZQNThumbnailBaseViewController::restoreReplacedPages(const std::set<int64_t>& replaced, const Documents& documents,
-                                                          const std::set<int64_t>& inserted, const Pages& removed,
-                                                          const std::set<int64_t>& indexes,
+                                                          const std::set<int64_t>& inserted,
+                                                          const TPDFDocument::ImportedNavigation& brought,
+                                                          const Pages& removed, const std::set<int64_t>& indexes,
                                                           const TPDFBookmarkPlaces& bookmarks)
 {
-    if (currentDocument)
-        currentDocument->removePageAtIndexSet(indexSet(inserted));
+    // The redo imports the documents anew: what this import brought is not kept.
+    takePages(currentDocument.get(), inserted, brought);
     const std::set<int64_t> placed = putBackPages(currentDocument.get(), removed, indexes, bookmarks);
     refreshAfterEdit(placed, EditScroll::centred);
     registerInverse([replaced, documents](ZQNThumbnailBaseViewController& grid) {
@@ -366,11 +370,14 @@ void ZQNThumbnailBaseViewController::restoreReplacedPages(const std::set<int64_t
     tellPagesChanged();
 }
 
-void ZQNThumbnailBaseViewController::didInsertFiles(const std::set<int64_t>& selection)
+void ZQNThumbnailBaseViewController::didInsertFiles(const std::set<int64_t>& selection,
+                                                    const TPDFDocument::ImportedNavigation& brought)
 {
     refreshAfterEdit(selection, EditScroll::top);
     if (selection.empty())
         return;
-    registerInverse([selection](ZQNThumbnailBaseViewController& grid) { grid.removeInsertedPages(selection); });
+    registerInverse([selection, brought](ZQNThumbnailBaseViewController& grid) {
+        grid.removeInsertedPages(selection, brought);
+    });
     tellPagesChanged();
 }

@@ -153,39 +153,68 @@ TEST(PageEdits, UndoPutsBackThePageWhatLeadsToItNames)
     }
 }
 
-// The outline items an insert from another file brought leave with its pages on undo and come
-// back with them on redo, in the outline read through the document as in the saved file.
-TEST(PageEdits, UndoOfAnInsertTakesOutTheOutlineItemsItBrought)
+// What an insert from another file brought along, the outline items leading to its pages and
+// the names of their destinations, leaves with its pages on undo and comes back with them on
+// redo, in the outline read through the document as in the saved file. Whichever way the pages
+// came in, nothing saved after the undo leads to a page no longer there.
+TEST(PageEdits, UndoOfAnInsertTakesOutWhatItBrought)
 {
-    LetteredOrganiser o("AB");
-    o.folder.writeFile("navigation.pdf", orlo::test::navigationFixture());
-    const auto source = TPDFDocument::createWithURL(qs(o.folder.file("navigation.pdf")));
-    ASSERT_TRUE(source);
-    const auto outline = [&o] {
-        std::vector<std::string> lines;
-        for (const std::string& line : orlo::test::pdfNavigation(o.saved().toStdString()))
-            if (line.rfind("outline ", 0) == 0)
-                lines.push_back(line);
-        return lines;
+    struct Case {
+        const char* name;
+        std::function<void(LetteredOrganiser&, const std::shared_ptr<TPDFDocument>&)> edit;
+        int pages;  // after the edit
+        std::vector<std::string> brought;  // the outline and names of the saved file after the edit
     };
-    const auto shown = [&o] {
-        const auto root = o.document->outlineRoot();
-        return root ? root->numberOfChildren() : 0;
+    const std::vector<Case> cases = {
+        {"pages of an open document",
+         [](auto& o, const auto& source) { o.grid->insertPages({source->pageAtIndex(0), source->pageAtIndex(1)}, 1); },
+         4, {"outline To two -> 2", "name /old -> 2", "name /two -> 2"}},
+        {"a whole file",
+         [](auto& o, const auto&) { ASSERT_TRUE(o.grid->insertFiles({qs(o.folder.file("navigation.pdf"))}, 0, 1)); },
+         5,
+         {"outline To two -> 2", "outline To three -> 3", "name /keep -> 3", "name /old -> 2", "name /three -> 3",
+          "name /two -> 2"}},
+        {"a replaced page", [](auto& o, const auto& source) { o.grid->replacePages({1}, {source}); }, 4,
+         {"outline To two -> 2", "outline To three -> 3", "name /keep -> 3", "name /old -> 2", "name /three -> 3",
+          "name /two -> 2"}},
     };
-    const std::vector<std::string> inserted = {"outline To two -> 2"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LetteredOrganiser o("AB");
+        o.folder.writeFile("navigation.pdf", orlo::test::navigationFixture());
+        const auto source = TPDFDocument::createWithURL(qs(o.folder.file("navigation.pdf")));
+        ASSERT_TRUE(source);
+        // The saved file's outline and names; every other line must lead to a page of the file.
+        const auto brought = [&o] {
+            std::vector<std::string> lines;
+            for (const std::string& line : orlo::test::pdfNavigation(o.saved().toStdString())) {
+                EXPECT_EQ(line.find("gone"), std::string::npos) << line;
+                if (line.rfind("outline ", 0) == 0 || line.rfind("name ", 0) == 0)
+                    lines.push_back(line);
+            }
+            return lines;
+        };
+        const auto shown = [&o] {
+            const auto root = o.document->outlineRoot();
+            return root ? root->numberOfChildren() : 0;
+        };
 
-    o.grid->insertPages({source->pageAtIndex(0), source->pageAtIndex(1)}, 1);
-    ASSERT_EQ(outline(), inserted);
-    EXPECT_EQ(shown(), 1u);
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_TRUE(o.undo.undo());
-        EXPECT_EQ(o.order(), "AB");
-        EXPECT_EQ(outline(), std::vector<std::string>{});
-        EXPECT_EQ(shown(), 0u);
-        ASSERT_TRUE(o.undo.redo());
-        EXPECT_EQ(outline(), inserted);
-        EXPECT_EQ(shown(), 1u);
+        c.edit(o, source);
+        EXPECT_EQ(pdfinfoPages(o.saved()), c.pages);
+        ASSERT_EQ(brought(), c.brought);
+        const uint64_t items = shown();
+        EXPECT_GT(items, 0u);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(o.undo.undo());
+            EXPECT_EQ(o.order(), "AB");
+            EXPECT_EQ(brought(), std::vector<std::string>{});
+            EXPECT_EQ(shown(), 0u);
+            ASSERT_TRUE(o.undo.redo());
+            EXPECT_EQ(pdfinfoPages(o.saved()), c.pages);
+            EXPECT_EQ(brought(), c.brought);
+            EXPECT_EQ(shown(), items);
+        }
     }
 }
 

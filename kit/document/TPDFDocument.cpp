@@ -688,14 +688,16 @@ bool TPDFDocument::engineInsertImagePage(uint64_t index, const QSizeF& size, con
     return done != 0;
 }
 
-bool TPDFDocument::engineImportPages(TPDFDocument& source, const std::optional<QString>& pages, uint64_t index)
+bool TPDFDocument::engineImportPages(TPDFDocument& source, const std::optional<QString>& pages, uint64_t index,
+                                     std::vector<VTQNamedDestination>* entered)
 {
     if (!m_document || !source.document() || !engineIndex(index))
         return false;
     const QByteArray range = pages ? nimbraKit_UTF8String(*pages) : QByteArray();
     int done = 0;
     onEngine([&] {
-        done = m_document->ImportPages(source.document(), pages ? range.constData() : nullptr, static_cast<int>(index));
+        done = m_document->ImportPages(source.document(), pages ? range.constData() : nullptr, static_cast<int>(index),
+                                       entered);
     });
     return done != 0;
 }
@@ -803,7 +805,7 @@ bool TPDFDocument::insertJPEGPage(const QSizeF& size, const QByteArray& jpeg, ui
 
 bool TPDFDocument::importPages(const std::optional<std::set<uint64_t>>& indexes,
                                const std::shared_ptr<TPDFDocument>& source, uint64_t index,
-                               OutlineItems* appendedOutline)
+                               ImportedNavigation* brought)
 {
     if (!source || !m_document || !source->document())
         return false;
@@ -837,13 +839,15 @@ bool TPDFDocument::importPages(const std::optional<std::set<uint64_t>>& indexes,
             mirrors.push_back(std::move(copy));
         }
     }
-    const uint64_t outlineBefore = valid && appendedOutline ? topOutlineItemCount() : 0;
-    const bool imported = valid && index <= m_pageCount && engineImportPages(*source, pageNumbers, index);
+    const uint64_t outlineBefore = valid && brought ? topOutlineItemCount() : 0;
+    std::vector<VTQNamedDestination> entered;
+    const bool imported =
+        valid && index <= m_pageCount && engineImportPages(*source, pageNumbers, index, brought ? &entered : nullptr);
     if (imported) {
         // The engine appended what came along to the outline, past a root read before.
         m_outlineRoot.reset();
-        if (appendedOutline)
-            *appendedOutline = topOutlineItemsFrom(outlineBefore);
+        if (brought)
+            keepImported(*brought, topOutlineItemsFrom(outlineBefore), std::move(entered));
         int64_t at = static_cast<int64_t>(index);
         for (const auto& mirror : mirrors)
             platform->insertPage(mirror, at++);
@@ -891,7 +895,7 @@ void TPDFDocument::registerSignatureFields(TPDFPage& page)
                 onEngine([&] { widget->AddToAcroFormFields(); });
 }
 
-bool TPDFDocument::insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index)
+bool TPDFDocument::insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index, ImportedNavigation* brought)
 {
     if (!page || !m_document)
         return false;
@@ -899,7 +903,7 @@ bool TPDFDocument::insertPageObject(const std::shared_ptr<TPDFPage>& page, uint6
     if (owner.get() != this) {
         const uint64_t sourceIndex = owner ? owner->indexForPage(page) : std::numeric_limits<uint64_t>::max();
         if (owner && sourceIndex < owner->pageCount())
-            return importPages(std::set<uint64_t>{sourceIndex}, owner, index);
+            return importPages(std::set<uint64_t>{sourceIndex}, owner, index, brought);
         postToMain(TPDFDocumentPageCountChangedNotification);
         return false;
     }

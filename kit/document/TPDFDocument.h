@@ -45,6 +45,7 @@ class TPDFSelection;
 class TPDFSignature;
 class TPDFSignatureWidgetAnnotation;
 class VTQPDFDocument;
+struct VTQNamedDestination;
 
 namespace orlo {
 class DispatchQueue;
@@ -338,11 +339,21 @@ public:
     void setOutlineRoot(const std::shared_ptr<TPDFOutline>& root);
     // Top-level outline items, in their order.
     using OutlineItems = std::vector<std::shared_ptr<TPDFOutline>>;
-    // Unlinks the items from the outline, their children with them, as the undo of the import
-    // that appended them; false when none was in it. The outline is read again when next asked.
-    bool takeOutOutlineItems(const OutlineItems& items);
-    // Appends the items taken out to the outline again, in their order; false when none went.
-    bool putBackOutlineItems(const OutlineItems& items);
+    // What imports from another document brought along besides their pages: the top-level
+    // outline items they appended and the named destinations they entered into the catalog's
+    // /Dests, for the undo of the imports to take out and its redo to put back.
+    struct ImportedNavigation {
+        OutlineItems outline;
+        // Let go of on the engine queue.
+        std::shared_ptr<std::vector<VTQNamedDestination>> names;
+    };
+    // Unlinks the outline items, their children with them, and takes out the names that still
+    // lead where the import pointed them; false when none was in the document. The outline is
+    // read again when next asked.
+    bool takeOutImported(const ImportedNavigation& brought);
+    // Appends the outline items taken out to the outline again, in their order, and enters the
+    // names again where no other destination took theirs; false when none went.
+    bool putBackImported(const ImportedNavigation& brought);
     // Newest first; read once and kept until a bookmark is added or removed through the document.
     // Without an engine document, the kept list (none when never built).
     std::optional<std::vector<std::shared_ptr<TPDFBookmark>>> bookmarks();
@@ -448,13 +459,14 @@ public:
     bool insertJPEGPage(const QSizeF& size, const QByteArray& jpeg, uint64_t index);
     // Pages of another document (all of them without indexes), copied in at `index`; an index
     // that is no page of the source refuses the whole import. Every page object is made anew
-    // afterwards. The outline items that came along (the source's items leading to the copied
-    // pages) are appended to the outline; `appendedOutline` receives them.
+    // afterwards. The outline items and named destinations that came along (the source's ones
+    // leading to the copied pages) are added to the document and to `brought`, after what it
+    // holds: the imports of one edit gather in one.
     bool importPages(const std::optional<std::set<uint64_t>>& indexes, const std::shared_ptr<TPDFDocument>& source,
-                     uint64_t index, OutlineItems* appendedOutline = nullptr);
-    // A page of this document is copied; a page of another one is imported; a copy made by
-    // TPDFPage::copy() goes in itself.
-    bool insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index);
+                     uint64_t index, ImportedNavigation* brought = nullptr);
+    // A page of this document is copied; a page of another one is imported (what came along with
+    // it is added to `brought`); a copy made by TPDFPage::copy() goes in itself.
+    bool insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index, ImportedNavigation* brought = nullptr);
     // While one lives, pages of `source` put into `destination` one at a time (importPages,
     // insertPageObject) share what the first of them read of the source: an insert of a whole
     // file page by page reads the source's named destinations once instead of once a page. A
@@ -766,11 +778,16 @@ protected:
     virtual bool engineInsertImagePage(uint64_t index, const QSizeF& size, const TPDFPixelBuffer* pixels,
                                        const QString& jpegPath);
     // `pages` are one-based page numbers joined by commas; none means every page.
-    virtual bool engineImportPages(TPDFDocument& source, const std::optional<QString>& pages, uint64_t index);
+    // The names the import enters into the catalog's /Dests are appended to `entered` (none: not
+    // kept).
+    virtual bool engineImportPages(TPDFDocument& source, const std::optional<QString>& pages, uint64_t index,
+                                   std::vector<VTQNamedDestination>* entered);
     // The number of top-level outline items (the hidden bookmark item passed over), and those
     // from the position on.
     uint64_t topOutlineItemCount();
     OutlineItems topOutlineItemsFrom(uint64_t position);
+    // Adds what one import brought to what the imports before it brought.
+    static void keepImported(ImportedNavigation& brought, OutlineItems outline, std::vector<VTQNamedDestination> names);
     // A copy of this document's page `sourceIndex` (its own page dictionary, never the same one).
     virtual bool engineInsertPageCopy(uint64_t sourceIndex, uint64_t index);
     // The engine page of a page object of this document that is in no page list (a copy).

@@ -16,6 +16,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -103,15 +104,31 @@ TPDFDocument::OutlineItems TPDFDocument::topOutlineItemsFrom(uint64_t position)
     return items;
 }
 
-bool TPDFDocument::takeOutOutlineItems(const OutlineItems& items)
+void TPDFDocument::keepImported(ImportedNavigation& brought, OutlineItems outline,
+                                std::vector<VTQNamedDestination> names)
+{
+    brought.outline.insert(brought.outline.end(), outline.begin(), outline.end());
+    if (names.empty())
+        return;
+    if (!brought.names)
+        brought.names = std::shared_ptr<std::vector<VTQNamedDestination>>(
+            new std::vector<VTQNamedDestination>, [](std::vector<VTQNamedDestination>* kept) {
+                onEngine([kept] { delete kept; });
+            });
+    std::move(names.begin(), names.end(), std::back_inserter(*brought.names));
+}
+
+bool TPDFDocument::takeOutImported(const ImportedNavigation& brought)
 {
     if (!m_document)
         return false;
     bool taken = false;
     onEngine([&] {
-        for (const auto& item : items)
+        for (const auto& item : brought.outline)
             if (item && item->outline() && item->outline()->RemoveFromParent(m_document))
                 taken = true;
+        if (brought.names && m_document->RemoveNamedDestinations(*brought.names))
+            taken = true;
     });
     if (!taken)
         return false;
@@ -120,16 +137,20 @@ bool TPDFDocument::takeOutOutlineItems(const OutlineItems& items)
     return true;
 }
 
-bool TPDFDocument::putBackOutlineItems(const OutlineItems& items)
+bool TPDFDocument::putBackImported(const ImportedNavigation& brought)
 {
-    if (!m_document || items.empty())
+    if (!m_document)
         return false;
     bool putBack = false;
     onEngine([&] {
+        if (brought.names && m_document->PutBackNamedDestinations(*brought.names))
+            putBack = true;
+        if (brought.outline.empty())
+            return;
         VTQPDFOutline root = m_document->GetOutlineRoot();
         if (!root.IsValid())
             return;
-        for (const auto& item : items)
+        for (const auto& item : brought.outline)
             if (item && item->outline() &&
                 root.InsertChildAtIndex(m_document, item->outline(), std::numeric_limits<int>::max()))
                 putBack = true;

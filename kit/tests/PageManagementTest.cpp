@@ -33,7 +33,8 @@ protected:
         jpegPaths.push_back(jpegPath);
         return index <= pageCount();
     }
-    bool engineImportPages(TPDFDocument&, const std::optional<QString>& pages, uint64_t index) override
+    bool engineImportPages(TPDFDocument&, const std::optional<QString>& pages, uint64_t index,
+                           std::vector<VTQNamedDestination>*) override
     {
         importedPages.push_back(pages.value_or(QStringLiteral("all")));
         return index <= pageCount();
@@ -60,7 +61,11 @@ protected:
     bool engineMovePage(uint64_t, uint64_t) override { return false; }
     bool engineExchangePage(uint64_t, uint64_t) override { return false; }
     bool engineInsertImagePage(uint64_t, const QSizeF&, const TPDFPixelBuffer*, const QString&) override { return false; }
-    bool engineImportPages(TPDFDocument&, const std::optional<QString>&, uint64_t) override { return false; }
+    bool engineImportPages(TPDFDocument&, const std::optional<QString>&, uint64_t,
+                           std::vector<VTQNamedDestination>*) override
+    {
+        return false;
+    }
     bool engineInsertPageCopy(uint64_t, uint64_t) override { return false; }
     bool engineAddPage(TPDFPage&, uint64_t) override { return false; }
 };
