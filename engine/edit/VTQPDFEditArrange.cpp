@@ -142,17 +142,20 @@ _VTQ_RECT VTQPDFEditArrange::RearrangeSections(VTQPDFEditCharRange range, bool g
             section.frame = typeset.Typeset();
             if (oneLine && section.lines.size() > 1) {
                 // A one-line paragraph that now wraps continues as the column's lines do: at its
-                // edge, its first line indented as far as it stood in, and at their leading,
-                // which a single line could not tell.
+                // edge, its first line indented as far as it stood in, or under a list item's
+                // text, and at their leading, which a single line could not tell.
                 const bool toEdge = columnLeft > 0 && columnLeft < x;
+                const bool hang = columnLeft > x && columnLeft - x != section.hanging;
                 const bool lead = columnLeading > 0 && columnLeading != section.line_leading;
                 if (toEdge) {
                     section.indentation += x - columnLeft;
                     typeset.originX = columnLeft;
                 }
+                if (hang)
+                    section.hanging = columnLeft - x;
                 if (lead)
                     section.line_leading = columnLeading;
-                if (toEdge || lead)
+                if (toEdge || hang || lead)
                     section.frame = typeset.Typeset();
             }
             if (hadLines && !section.lines.empty()) {

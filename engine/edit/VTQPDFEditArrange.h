@@ -42,7 +42,8 @@ public:
     // 0 to wrap a growing paragraph at the page's margin.
     float columnRight = 0;
     // Where the lines of a one-line paragraph that wraps continue, left of its first line, which
-    // keeps its place; 0 to continue at the first line's start.
+    // keeps its place, or right of it under a list item's text; 0 to continue at the first
+    // line's start.
     float columnLeft = 0;
     // The leading of those lines; 0 to keep the paragraph's own.
     float columnLeading = 0;

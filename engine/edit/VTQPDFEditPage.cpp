@@ -25,6 +25,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 VTQPDFEditPage::VTQPDFEditPage(VTQPDFPage* page) : m_page(page) {}
 
@@ -604,6 +605,78 @@ float continuationLeft(const VTQPDFEditTextSection& section)
     return left;
 }
 
+// Marks that open a list item on their own: bullets, dashes and stars.
+bool isBullet(int32_t c)
+{
+    switch (c) {
+    case '-': case '*': case 0x00B7: case 0x2013: case 0x2014: case 0x2022: case 0x2023: case 0x2043:
+    case 0x2217: case 0x2219: case 0x25A0: case 0x25A1: case 0x25AA: case 0x25AB: case 0x25B8: case 0x25BA:
+    case 0x25CB: case 0x25CF: case 0x25E6: case 0x2713: case 0x2714:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDigit(int32_t c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isLetter(int32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isRomanDigit(int32_t c)
+{
+    return std::u16string_view(u"ivxlcIVXLC").find((char16_t)c) != std::u16string_view::npos;
+}
+
+// Whether a word is a list item's label: a bullet, or a number, a letter or a roman number
+// closed by a stop or a parenthesis, or held in parentheses or brackets: "3.", "b)", "(iv)", "[2]".
+bool isLabel(const std::vector<int32_t>& word)
+{
+    if (word.size() < 2)
+        return word.size() == 1 && isBullet(word.front());
+    const int32_t open = word.front(), close = word.back();
+    const bool held = open == '(' || open == '[';
+    const bool closed = held ? close == (open == '(' ? ')' : ']') : close == '.' || close == ')';
+    if (!closed)
+        return false;
+    const std::vector<int32_t> body(word.begin() + (held ? 1 : 0), word.end() - 1);
+    if (body.empty() || body.size() > 4)
+        return false;
+    const bool number = std::all_of(body.begin(), body.end(), isDigit) && body.size() <= 3;
+    const bool roman = std::all_of(body.begin(), body.end(), isRomanDigit);
+    return number || roman || (body.size() == 1 && isLetter(body.front()));
+}
+
+// Where the text of a list item starts after its label and the space that follows it; nothing
+// when the line does not start with a label, or the label is wider than an indent.
+std::optional<float> itemTextLeft(const VTQPDFEditTextSection& section, const VTQPDFEditTextLine& line)
+{
+    const int32_t last = std::min(line.last_char, (int32_t)section.chars.size() - 1);
+    int32_t c = std::max(line.first_char, 0);
+    auto space = [&](int32_t i) { return section.chars[(size_t)i].unicode == 32; };
+    while (c <= last && space(c))
+        ++c;
+    if (c > last)
+        return std::nullopt;
+    const float start = section.chars[(size_t)c].origin.x;
+    std::vector<int32_t> label;
+    for (; c <= last && !space(c) && label.size() <= 6; ++c)
+        label.push_back(section.chars[(size_t)c].unicode);
+    if (c > last || !isLabel(label))
+        return std::nullopt;
+    while (c <= last && space(c))
+        ++c;
+    if (c > last)
+        return std::nullopt;
+    const float text = section.chars[(size_t)c].origin.x;
+    return text - start <= kMostIndent * line.font_size ? std::optional<float>(text) : std::nullopt;
+}
+
 }  // namespace
 
 VTQPDFEditPage::ColumnLines VTQPDFEditPage::GetColumnLines(VTQPDFEditArea* area) const
@@ -618,12 +691,15 @@ VTQPDFEditPage::ColumnLines VTQPDFEditPage::GetColumnLines(VTQPDFEditArea* area)
     const float start = textLeft(own.lines.front());
     const float em = own.lines.front().font_size;
     const _VTQ_RECT frame = area->GetFrame();
-    // The nearest paragraph that starts as this one does, else the nearest one wrapped at the
-    // column's measure, whose first line this one's indent may be.
+    // A list item continues under its text, unless the items beside it, which start as it does,
+    // continue elsewhere.
+    const std::optional<float> itemText = itemTextLeft(own, own.lines.front());
+    // The nearest paragraph that starts as this one does, and the nearest such list item, else
+    // the nearest one wrapped at the column's measure, whose first line this one's indent may be.
     struct Found {
         float apart = std::numeric_limits<float>::infinity();
         const VTQPDFEditTextSection* section = nullptr;
-    } alike, measure;
+    } alike, item, measure;
     forEachUprightSection(m_areas, area, [&](const VTQPDFEditTextBlock*, const VTQPDFEditTextSection& section) {
         const _VTQ_RECT& f = section.frame;
         if (section.lines.size() < 2 || section.lines.front().runs.empty() ||
@@ -631,21 +707,30 @@ VTQPDFEditPage::ColumnLines VTQPDFEditPage::GetColumnLines(VTQPDFEditArea* area)
             return;
         const float left = continuationLeft(section);
         const float apart = std::max({f.bottom - frame.top, frame.bottom - f.top, 0.0f});
-        Found& found = std::fabs(textLeft(section.lines.front()) - start) <= kSameEdge ? alike : measure;
+        const bool startsAlike = std::fabs(textLeft(section.lines.front()) - start) <= kSameEdge;
+        if (startsAlike && itemText && itemTextLeft(section, section.lines.front()) && apart < item.apart)
+            item = {apart, &section};
+        Found& found = startsAlike ? alike : measure;
         if (&found == &measure &&
             (!fillsItsMeasure(section) || !(left < start - kSameEdge) || start - left > kMostIndent * em))
             return;
         if (apart < found.apart)
             found = {apart, &section};
     });
-    // A paragraph that starts alike decides also when its lines hang under its text: the
+    // Another paragraph that starts alike decides also when its lines hang under its text: the
     // one-line paragraph then continues where its first line starts.
-    const VTQPDFEditTextSection* near = alike.section ? alike.section : measure.section;
+    const VTQPDFEditTextSection* near = item.section ? item.section : alike.section ? alike.section : measure.section;
     ColumnLines lines;
+    if (itemText) {
+        if (const float left = item.section ? continuationLeft(*item.section) : *itemText;
+            std::fabs(left - start) > kSameEdge)
+            lines.left = left;
+    } else if (near) {
+        if (const float left = continuationLeft(*near); left < start - kSameEdge)
+            lines.left = left;
+    }
     if (!near)
         return lines;
-    if (const float left = continuationLeft(*near); left < start - kSameEdge)
-        lines.left = left;
     // Lines of another size are set at a leading of their own.
     if (std::fabs(near->lines.front().font_size - em) <= kSameSize * em)
         lines.leading = near->line_leading;

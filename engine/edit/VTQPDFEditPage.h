@@ -81,9 +81,12 @@ public:
     float GetColumnRight(VTQPDFEditArea* area) const;
     // How the lines of a one-line paragraph go on once it wraps, as those of the nearest paragraph
     // sharing its width whose first line starts as its own does, else of the nearest paragraph
-    // wrapped at the column's measure whose lines start a few ems left of it at most.
+    // wrapped at the column's measure whose lines start a few ems left of it at most. Those of a
+    // list item (a bullet or a number, then its text) go on as the nearest item that starts as it
+    // does, else under its text.
     struct ColumnLines {
-        // Where they start, when left of its start (such paragraphs indent their first line).
+        // Where they start, when left of its start (such paragraphs indent their first line), or
+        // right of it under a list item's text.
         float left = 0;
         // Their leading, that paragraph's when its face is of this one's size.
         float leading = 0;

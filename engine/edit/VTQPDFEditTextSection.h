@@ -36,6 +36,7 @@ public:
     int32_t spare = 0;
     float after_leading = 0;
     float indentation = 0;  // how far in from the paragraph's edge its first line starts
+    float hanging = 0;      // and how far in its other lines start, under a list item's text
     int32_t first_style = 0;
     _VTQ_RECT frame;
     int32_t section_index = 0;

@@ -185,8 +185,10 @@ void VTQPDFEditTypeset::SplitLines(bool measure)
     } backup;
     bool opened = false, firstLine = true;
 
+    bool firstAdded = true;
     auto addLine = [&](int32_t first, int32_t last, float ascent, float descent, float width) {
-        widest = std::max(widest, width);
+        widest = std::max(widest, width + (firstAdded ? 0.0f : sec.hanging));
+        firstAdded = false;
         if (!measure)
             return;
         VTQPDFEditTextLine line;
@@ -245,7 +247,7 @@ void VTQPDFEditTypeset::SplitLines(bool measure)
 
         bool fits = true;
         if (limit > 0) {
-            float indent = firstLine ? sec.indentation : 0.0f;
+            float indent = firstLine ? sec.indentation : sec.hanging;
             fits = originX + lineWidth + advance + indent <= limit + ch.character_spacing;
         }
         if (fits) {
@@ -319,7 +321,7 @@ void VTQPDFEditTypeset::OutputLines()
         if (rotated)
             line.origin = line.matrix.turn(line.origin, pivot);
         line.runs.clear();
-        float t = l == 0 ? sec.indentation : 0.0f;
+        float t = l == 0 ? sec.indentation : sec.hanging;
 
         auto placeOf = [&](float x, const VTQTextChar& ch) {
             float y = baseline + ch.rise;

@@ -647,6 +647,99 @@ TEST(EditGrowingParagraphTest, TeXsIndentedOneLineParagraphContinuesAsTheParagra
     EXPECT_EQ(wordsOverWords(saved, 39), std::vector<std::string>{});
 }
 
+// A one-line list item that wraps continues under its text, after its label and the space,
+// however the paragraphs round it continue; as the items beside it that start as it does when
+// one of them wrapped, also when those go back under their labels.
+TEST(EditGrowingParagraphTest, AOneLineListItemThatWrapsContinuesAsTheItemsBesideIt)
+{
+    // Courier, 10 points: a place is 6 points wide; the column runs from 50 to 290, and the
+    // paragraph above it was wrapped at that measure.
+    const std::string& flush = kParagraph;
+    auto item = [](float x, float y, const std::string& text) {
+        std::ostringstream s;
+        s << "BT /F3 10 Tf " << x << ' ' << y << " Td (" << text << ") Tj ET\n";
+        return s.str();
+    };
+    // An item of two lines above, continued at 68 or under its bullet at 56.
+    const std::string hangs = flush + item(56, 652, "\\225 Termites build their mounds of") + item(68, 640, "red clay.");
+    const std::string back = flush + item(56, 652, "\\225 Termites build their mounds of") + item(56, 640, "red clay.");
+    const std::string numbered = flush + item(50, 652, "1. Termites build their mounds of") + item(68, 640, "red clay.");
+    struct Case {
+        const char* name;
+        std::string above;
+        float start;  // of the item's label
+        const char* label;
+        const char* head;  // its first line, as pdftotext joins it
+        float continues;  // where its new lines start
+    };
+    const Case cases[] = {
+        {"a bullet, no item beside it", flush, 56, "\\225", "•Ashort", 68},
+        {"a number at the column's edge, no item beside it", flush, 50, "1.", "1.Ashort", 68},
+        {"a bullet, the item above continued under its text", hangs, 56, "\\225", "•Ashort", 68},
+        {"a number, the item above continued under its text", numbered, 50, "2.", "2.Ashort", 68},
+        {"a bullet, the item above continued under its bullet", back, 56, "\\225", "•Ashort", 56},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto source =
+            makeTextPdf(folder, "list.pdf", c.above + item(c.start, 616, std::string(c.label) + " A short line ends here."));
+        auto page = openForEditing(source);
+        VTQPDFEditCharRange r;
+        VTQPDFEditTextArea* area = page->findWord("here.", r);
+        ASSERT_NE(area, nullptr);
+        typeKeys(area, r.end_pos, " And then it runs on with many more words, enough for a third line.");
+        const auto saved = folder.file("grown.pdf");
+        ASSERT_TRUE(page->save(saved));
+        SCOPED_TRACE(layoutText(saved));
+        const std::vector<PopplerWord> heads = lineHeads(saved, 1, c.head, "line.");
+        ASSERT_EQ(heads.size(), 3u);
+        EXPECT_NEAR(heads[0].xMin, c.start, 0.05);
+        for (size_t l = 1; l < heads.size(); ++l) {
+            EXPECT_NEAR(heads[l].xMin, c.continues, 0.05) << "line " << l;
+            EXPECT_NEAR(heads[l].yMax - heads[l - 1].yMax, 12, 0.05) << "line " << l;
+        }
+        EXPECT_EQ(wordsPast(saved, 290.5f), std::vector<std::string>{});
+        EXPECT_EQ(wordsOverWords(saved, 1), std::vector<std::string>{});
+    }
+}
+
+// So in a real manual, whose wrapped items TeX hangs under their text: a one-line item, with a
+// bullet or a number, continues there too, at the leading of the lines round it.
+TEST(EditGrowingParagraphTest, TeXsOneLineListItemContinuesUnderItsText)
+{
+    if (!std::filesystem::exists(kIntro))
+        GTEST_SKIP() << kIntro << " is not installed";
+    struct Case {
+        const char* name;
+        int page;
+        const char* word;  // the item's last word
+        const char* head;  // its first line, as pdftotext joins it
+        float start;  // of its label
+    };
+    const Case cases[] = {
+        {"a bullet, an item of three lines below", 7, "facility,", "•aneffective", 98.94},
+        {"a number, an item of three lines above", 8, "later).", "3.Atthis", 95.92},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        auto page = openForEditing(kIntro, c.page);
+        VTQPDFEditCharRange r;
+        VTQPDFEditTextArea* area = page->findWord(c.word, r);
+        ASSERT_NE(area, nullptr);
+        typeKeys(area, r.end_pos, " and then many more words are typed here, so that the item runs on to its second line");
+        const auto saved = folder.file("grown.pdf");
+        ASSERT_TRUE(page->save(saved));
+        const std::vector<PopplerWord> heads = lineHeads(saved, c.page + 1, c.head, "line");
+        ASSERT_EQ(heads.size(), 2u);
+        EXPECT_NEAR(heads[0].xMin, c.start, 0.05);
+        EXPECT_NEAR(heads[1].xMin, 111.6, 0.05);
+        EXPECT_NEAR(heads[1].yMax - heads[0].yMax, 13.15, 0.35);
+        EXPECT_EQ(wordsOverWords(saved, c.page + 1), std::vector<std::string>{});
+    }
+}
+
 // A listing's line that grows wraps on its own: the footnote below it, set smaller and farther
 // down than a paragraph's lines stand, is no line of its paragraph to pull up beside it.
 TEST(EditGrowingParagraphTest, AListingsLineThatWrapsLeavesTheFootnoteBelowItOnItsOwnLine)
