@@ -505,12 +505,12 @@ bool hasTabGap(const VTQPDFEditTextSection& section, const VTQPDFEditTextLine& l
     return false;
 }
 
-// Every paragraph set upright in the text areas, but those of `skip`, with its block.
+// Every paragraph set upright in the text areas, with its block.
 template <typename Areas, typename Visit>
-void forEachUprightSection(const Areas& areas, const VTQPDFEditArea* skip, Visit visit)
+void forEachUprightSection(const Areas& areas, Visit visit)
 {
     for (const auto& other : areas) {
-        VTQPDFEditTextArea* text = other.get() == skip ? nullptr : other->AsTextArea();
+        VTQPDFEditTextArea* text = other->AsTextArea();
         const VTQPDFEditTextBlock* block = text ? text->GetTextBlock() : nullptr;
         if (!block || block->GetRotation() != 0)
             continue;
@@ -550,7 +550,7 @@ float VTQPDFEditPage::GetColumnRight(VTQPDFEditArea* area) const
     const _VTQ_RECT frame = area->GetFrame();
     std::optional<float> right;
     float nearest = std::numeric_limits<float>::infinity();
-    forEachUprightSection(m_areas, nullptr, [&](const VTQPDFEditTextBlock* b, const VTQPDFEditTextSection& section) {
+    forEachUprightSection(m_areas, [&](const VTQPDFEditTextBlock* b, const VTQPDFEditTextSection& section) {
         const _VTQ_RECT& f = section.frame;
         if (!fillsItsMeasure(section) || std::min(f.right, frame.right) - std::max(f.left, frame.left) <= 0.5f)
             return;
@@ -679,30 +679,34 @@ std::optional<float> itemTextLeft(const VTQPDFEditTextSection& section, const VT
 
 }  // namespace
 
-VTQPDFEditPage::ColumnLines VTQPDFEditPage::GetColumnLines(VTQPDFEditArea* area) const
+VTQPDFEditPage::ColumnLines VTQPDFEditPage::GetColumnLines(VTQPDFEditArea* area, int32_t sectionIndex) const
 {
     VTQPDFEditTextArea* text = area ? area->AsTextArea() : nullptr;
     const VTQPDFEditTextBlock* block = text ? text->GetTextBlock() : nullptr;
-    if (!block || block->GetRotation() != 0 || block->CountSections() != 1)
+    if (!block || block->GetRotation() != 0 || sectionIndex < 0 || sectionIndex >= block->CountSections())
         return {};
-    const VTQPDFEditTextSection& own = *block->GetSeciont(0);
+    const VTQPDFEditTextSection& own = *block->GetSeciont(sectionIndex);
     if (own.rotation != 0 || own.lines.size() != 1 || own.lines.front().runs.empty())
+        return {};
+    // A list item continues under its text, unless the items beside it, which start as it does,
+    // continue elsewhere. Those of one list may make one block; another paragraph learns from the
+    // column only alone in its block.
+    const std::optional<float> itemText = itemTextLeft(own, own.lines.front());
+    const bool alone = block->CountSections() == 1;
+    if (!alone && !itemText)
         return {};
     const float start = textLeft(own.lines.front());
     const float em = own.lines.front().font_size;
-    const _VTQ_RECT frame = area->GetFrame();
-    // A list item continues under its text, unless the items beside it, which start as it does,
-    // continue elsewhere.
-    const std::optional<float> itemText = itemTextLeft(own, own.lines.front());
+    const _VTQ_RECT frame = alone ? area->GetFrame() : own.frame;
     // The nearest paragraph that starts as this one does, and the nearest such list item, else
     // the nearest one wrapped at the column's measure, whose first line this one's indent may be.
     struct Found {
         float apart = std::numeric_limits<float>::infinity();
         const VTQPDFEditTextSection* section = nullptr;
     } alike, item, measure;
-    forEachUprightSection(m_areas, area, [&](const VTQPDFEditTextBlock*, const VTQPDFEditTextSection& section) {
+    forEachUprightSection(m_areas, [&](const VTQPDFEditTextBlock*, const VTQPDFEditTextSection& section) {
         const _VTQ_RECT& f = section.frame;
-        if (section.lines.size() < 2 || section.lines.front().runs.empty() ||
+        if (&section == &own || section.lines.size() < 2 || section.lines.front().runs.empty() ||
             std::min(f.right, frame.right) - std::max(f.left, frame.left) <= 0.5f)
             return;
         const float left = continuationLeft(section);

@@ -91,9 +91,10 @@ public:
         // Their leading, that paragraph's when its face is of this one's size.
         float leading = 0;
     };
-    // All 0 for any other area, or when nothing says so: its lines then start where its first
-    // does, at the leading it has.
-    ColumnLines GetColumnLines(VTQPDFEditArea* area) const;
+    // For the area's paragraph at that index, alone in its block or a list item among others
+    // there; all 0 for any other paragraph, or when nothing says so: its lines then start where
+    // its first does, at the leading it has.
+    ColumnLines GetColumnLines(VTQPDFEditArea* area, int32_t sectionIndex) const;
 
     bool CanUndo() const;
     bool CanRedo() const;

@@ -76,7 +76,11 @@ void VTQPDFEditTextArea::rebuild(const VTQPDFEditCharRange& range, int position,
         arrange.pageRight = m_page->GetBounds().right;
         arrange.pageMargin = kPageMargin;
         arrange.columnRight = m_editPage ? m_editPage->GetColumnRight(this) : 0;
-        const VTQPDFEditPage::ColumnLines lines = m_editPage ? m_editPage->GetColumnLines(this) : VTQPDFEditPage::ColumnLines();
+        // Only the paragraph typed in, one of those of a list maybe, learns from the column.
+        const int32_t typedIn = range.begin_pos.section_index;
+        const VTQPDFEditPage::ColumnLines lines = m_editPage && typedIn == range.end_pos.section_index
+                                                      ? m_editPage->GetColumnLines(this, typedIn)
+                                                      : VTQPDFEditPage::ColumnLines();
         arrange.columnLeft = lines.left;
         arrange.columnLeading = lines.leading;
         arrange.RearrangeSections(range, lineBlock, fit);

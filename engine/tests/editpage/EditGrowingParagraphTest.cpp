@@ -664,6 +664,8 @@ TEST(EditGrowingParagraphTest, AOneLineListItemThatWrapsContinuesAsTheItemsBesid
     const std::string hangs = flush + item(56, 652, "\\225 Termites build their mounds of") + item(68, 640, "red clay.");
     const std::string back = flush + item(56, 652, "\\225 Termites build their mounds of") + item(56, 640, "red clay.");
     const std::string numbered = flush + item(50, 652, "1. Termites build their mounds of") + item(68, 640, "red clay.");
+    // One-line items 16 points apart, which make one block of three paragraphs with the item.
+    const std::string block = flush + item(56, 632, "\\225 Termites build mounds.") + item(56, 600, "\\225 Ants march.");
     struct Case {
         const char* name;
         std::string above;
@@ -678,6 +680,7 @@ TEST(EditGrowingParagraphTest, AOneLineListItemThatWrapsContinuesAsTheItemsBesid
         {"a bullet, the item above continued under its text", hangs, 56, "\\225", "•Ashort", 68},
         {"a number, the item above continued under its text", numbered, 50, "2.", "2.Ashort", 68},
         {"a bullet, the item above continued under its bullet", back, 56, "\\225", "•Ashort", 56},
+        {"a bullet between one-line items of its block", block, 56, "\\225", "•Ashort", 68},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -704,27 +707,34 @@ TEST(EditGrowingParagraphTest, AOneLineListItemThatWrapsContinuesAsTheItemsBesid
     }
 }
 
-// So in a real manual, whose wrapped items TeX hangs under their text: a one-line item, with a
-// bullet or a number, continues there too, at the leading of the lines round it.
+// So in real manuals, whose wrapped items TeX hangs under their text: a one-line item, with a
+// bullet or a number, continues there too, at the leading of the lines round it; also when its
+// block holds the other one-line items of its list.
 TEST(EditGrowingParagraphTest, TeXsOneLineListItemContinuesUnderItsText)
 {
-    if (!std::filesystem::exists(kIntro))
-        GTEST_SKIP() << kIntro << " is not installed";
+    const std::filesystem::path usrguide = "/usr/share/doc/texlive-doc/latex/base/usrguide.pdf";
     struct Case {
         const char* name;
+        std::filesystem::path file;
         int page;
         const char* word;  // the item's last word
         const char* head;  // its first line, as pdftotext joins it
         float start;  // of its label
+        float continues;  // where its text starts
+        float apart;  // its lines, from baseline to baseline
     };
     const Case cases[] = {
-        {"a bullet, an item of three lines below", 7, "facility,", "•aneffective", 98.94},
-        {"a number, an item of three lines above", 8, "later).", "3.Atthis", 95.92},
+        {"a bullet, an item of three lines below", kIntro, 7, "facility,", "•aneffective", 98.94, 111.6, 13.15},
+        {"a number, an item of three lines above", kIntro, 8, "later).", "3.Atthis", 95.92, 111.6, 13.15},
+        {"a bullet among one-line items of one block", usrguide, 12, "available.", "•The‘verbatim’", 139.75, 149.71, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Checked where the manual is installed.
+        if (!std::filesystem::exists(c.file))
+            continue;
         FixtureFolder folder;
-        auto page = openForEditing(kIntro, c.page);
+        auto page = openForEditing(c.file, c.page);
         VTQPDFEditCharRange r;
         VTQPDFEditTextArea* area = page->findWord(c.word, r);
         ASSERT_NE(area, nullptr);
@@ -734,9 +744,10 @@ TEST(EditGrowingParagraphTest, TeXsOneLineListItemContinuesUnderItsText)
         const std::vector<PopplerWord> heads = lineHeads(saved, c.page + 1, c.head, "line");
         ASSERT_EQ(heads.size(), 2u);
         EXPECT_NEAR(heads[0].xMin, c.start, 0.05);
-        EXPECT_NEAR(heads[1].xMin, 111.6, 0.05);
-        EXPECT_NEAR(heads[1].yMax - heads[0].yMax, 13.15, 0.35);
-        EXPECT_EQ(wordsOverWords(saved, c.page + 1), std::vector<std::string>{});
+        EXPECT_NEAR(heads[1].xMin, c.continues, 0.05);
+        EXPECT_NEAR(heads[1].yMax - heads[0].yMax, c.apart, 0.35);
+        // The letters of the LaTeX logo overlap as TeX set them.
+        EXPECT_EQ(wordsOverWords(saved, c.page + 1), wordsOverWords(c.file, c.page + 1));
     }
 }
 
