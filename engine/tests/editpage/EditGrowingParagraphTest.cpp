@@ -547,6 +547,21 @@ VTQPDFEditCharPlace typeKeys(VTQPDFEditTextArea* area, VTQPDFEditCharPlace at, c
     return at;
 }
 
+// Types the text key by key after the first such word on the page and saves a full copy in the
+// folder: its path, empty when the page has no such word or the copy was not written.
+std::filesystem::path typeAfterAndSave(const FixtureFolder& folder, const std::filesystem::path& source, int pageIndex,
+                                       const std::string& word, const std::string& text)
+{
+    auto page = openForEditing(source, pageIndex);
+    VTQPDFEditCharRange r;
+    VTQPDFEditTextArea* area = page->findWord(word, r);
+    if (!area)
+        return {};
+    typeKeys(area, r.end_pos, text);
+    const auto saved = folder.file("grown.pdf");
+    return page->save(saved) ? saved : std::filesystem::path();
+}
+
 }  // namespace
 
 // A one-line paragraph that wraps keeps its first line where it stood and continues as the
@@ -687,13 +702,9 @@ TEST(EditGrowingParagraphTest, AOneLineListItemThatWrapsContinuesAsTheItemsBesid
         FixtureFolder folder;
         const auto source =
             makeTextPdf(folder, "list.pdf", c.above + item(c.start, 616, std::string(c.label) + " A short line ends here."));
-        auto page = openForEditing(source);
-        VTQPDFEditCharRange r;
-        VTQPDFEditTextArea* area = page->findWord("here.", r);
-        ASSERT_NE(area, nullptr);
-        typeKeys(area, r.end_pos, " And then it runs on with many more words, enough for a third line.");
-        const auto saved = folder.file("grown.pdf");
-        ASSERT_TRUE(page->save(saved));
+        const auto saved =
+            typeAfterAndSave(folder, source, 0, "here.", " And then it runs on with many more words, enough for a third line.");
+        ASSERT_FALSE(saved.empty());
         SCOPED_TRACE(layoutText(saved));
         const std::vector<PopplerWord> heads = lineHeads(saved, 1, c.head, "line.");
         ASSERT_EQ(heads.size(), 3u);
@@ -734,13 +745,9 @@ TEST(EditGrowingParagraphTest, TeXsOneLineListItemContinuesUnderItsText)
         if (!std::filesystem::exists(c.file))
             continue;
         FixtureFolder folder;
-        auto page = openForEditing(c.file, c.page);
-        VTQPDFEditCharRange r;
-        VTQPDFEditTextArea* area = page->findWord(c.word, r);
-        ASSERT_NE(area, nullptr);
-        typeKeys(area, r.end_pos, " and then many more words are typed here, so that the item runs on to its second line");
-        const auto saved = folder.file("grown.pdf");
-        ASSERT_TRUE(page->save(saved));
+        const auto saved = typeAfterAndSave(folder, c.file, c.page, c.word,
+                                            " and then many more words are typed here, so that the item runs on to its second line");
+        ASSERT_FALSE(saved.empty());
         const std::vector<PopplerWord> heads = lineHeads(saved, c.page + 1, c.head, "line");
         ASSERT_EQ(heads.size(), 2u);
         EXPECT_NEAR(heads[0].xMin, c.start, 0.05);
@@ -759,13 +766,8 @@ TEST(EditGrowingParagraphTest, AListingsLineThatWrapsLeavesTheFootnoteBelowItOnI
     if (!std::filesystem::exists(cmfonts))
         GTEST_SKIP() << cmfonts << " is not installed";
     FixtureFolder folder;
-    auto page = openForEditing(cmfonts);
-    VTQPDFEditCharRange r;
-    VTQPDFEditTextArea* area = page->findWord("fd,OT1cmr}}", r);
-    ASSERT_NE(area, nullptr);
-    typeKeys(area, r.end_pos, " and then a few more words to wrap");
-    const auto saved = folder.file("grown.pdf");
-    ASSERT_TRUE(page->save(saved));
+    const auto saved = typeAfterAndSave(folder, cmfonts, 0, "fd,OT1cmr}}", " and then a few more words to wrap");
+    ASSERT_FALSE(saved.empty());
     const std::vector<PopplerLine> lines = popplerLines(saved, 1);
     auto grown = std::find_if(lines.begin(), lines.end(), [](const PopplerLine& line) {
         return !line.words.empty() && line.words.back().text == "wrap";
