@@ -979,6 +979,7 @@ bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
     if (removed) {
         // The engine dropped the bookmarks of the removed pages: read them again when asked.
         m_bookmarks.reset();
+        m_pagesRemoved = true;
         setIsNewModified(true);
     }
     postToMain(TPDFDocumentPageCountChangedNotification);
@@ -1386,8 +1387,11 @@ TPDFDocument::SaveWay TPDFDocument::saveWayForURL(const QString& path, bool isSa
     // A signed document keeps its signed bytes wherever an update can be made on them: font
     // subsets then go into the update too, and another target gets a copy of the bytes first.
     const bool isSigned = signedSignatureCount() > 0;
+    // What was removed is gone from the file only when it is written whole; a signed document
+    // keeps its signed bytes, removed pages and all, unless the user agreed to a rewrite.
     if (isDocumentFile(path))
-        return canSaveInPlace(isSigned ? false : isSaveFontSubset) ? SaveWay::Update : SaveWay::Rewrite;
+        return canSaveInPlace(isSigned ? false : isSaveFontSubset) && (isSigned || !m_pagesRemoved) ? SaveWay::Update
+                                                                                                    : SaveWay::Rewrite;
     return isSigned && canWriteUpdate() ? SaveWay::CopyWithUpdate : SaveWay::Rewrite;
 }
 
@@ -1439,6 +1443,8 @@ bool TPDFDocument::writeToURL(const QString& path, bool isSaveFontSubset)
         ok = rewriteOver(path, [&](FPDF_FILEWRITE* sink) { return m_document->SaveAsCopy(sink, VTQPDFDocumentSaveFull, subset); });
         break;
     }
+    if (ok && way == SaveWay::Rewrite && isDocumentFile(path))
+        m_pagesRemoved = false;
     if (ok)
         savedTo(path, way == SaveWay::Update);
     return ok;

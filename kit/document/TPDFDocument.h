@@ -979,6 +979,9 @@ private:
     // A save wrote the document's content to another file than its own, or wrote it otherwise
     // than its bytes: the own file alone no longer says what the document holds.
     bool m_savedElsewhere = false;
+    // Pages left the page tree since the file was last written whole: an update would keep them
+    // in the file's bytes, so an unsigned document is written whole.
+    bool m_pagesRemoved = false;
     QString m_savedFilePath;      // the last file writeToURL wrote, empty before
     QString m_cacheName;          // unique per document object
     QString m_dataFilePath;       // the private file of a document made from data

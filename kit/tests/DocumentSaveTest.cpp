@@ -18,6 +18,7 @@
 
 #include <cctype>
 #include <ctime>
+#include <functional>
 #include <sstream>
 
 using orlo::test::FileSizeLimit;
@@ -528,5 +529,103 @@ TEST(DocumentSave, FlatteningRewritesOnlyThePagesWithSomethingToFlatten)
         auto written = TPDFDocument::createWithURL(qpath(target));
         EXPECT_TRUE(written->pageAtIndex(1)->annotations()->empty());
         EXPECT_EQ(written->pageAtIndex(0)->annotations()->size(), 1u);
+    }
+}
+
+namespace {
+
+// The objects of `file` that nothing reaches from its trailer, and whether any stream of the file
+// (every revision's bytes, inflated where they are compressed) still holds `text`.
+struct Leftovers {
+    int unreferenced = -1;
+    bool holdsText = false;
+};
+
+Leftovers leftoversOf(const std::filesystem::path& file, const std::string& text)
+{
+    const auto r = runTool({"/usr/bin/python3", "-c",
+                            "import re, sys, zlib, pikepdf\n"
+                            "pdf = pikepdf.open(sys.argv[1])\n"
+                            "seen, stack = set(), [pdf.trailer]\n"
+                            "while stack:\n"
+                            "    o = stack.pop()\n"
+                            "    if not isinstance(o, pikepdf.Object): continue\n"
+                            "    if o.is_indirect:\n"
+                            "        if o.objgen in seen: continue\n"
+                            "        seen.add(o.objgen)\n"
+                            "    if isinstance(o, pikepdf.Array): stack.extend(o)\n"
+                            "    elif isinstance(o, (pikepdf.Dictionary, pikepdf.Stream)): stack.extend(o[k] for k in o.keys())\n"
+                            "lost = [o for o in pdf.objects if isinstance(o, (pikepdf.Dictionary, pikepdf.Array, pikepdf.Stream))\n"
+                            "        and o.objgen not in seen and not (isinstance(o, pikepdf.Stream) and o.get('/Type') in ('/ObjStm', '/XRef'))]\n"
+                            "raw = open(sys.argv[1], 'rb').read()\n"
+                            "held = sys.argv[2].encode() in raw\n"
+                            "for m in re.finditer(rb'stream\\r?\\n', raw):\n"
+                            "    try: held = held or sys.argv[2].encode() in zlib.decompressobj().decompress(raw[m.end():])\n"
+                            "    except zlib.error: pass\n"
+                            "print(len(lost), int(held))\n",
+                            file.string(), text});
+    Leftovers found;
+    std::istringstream(r.output) >> found.unreferenced >> found.holdsText;
+    return found;
+}
+
+std::filesystem::path pagesWithTexts(const FixtureFolder& folder, const std::string& name,
+                                     const std::vector<std::string>& texts)
+{
+    std::vector<std::string> pages, streams;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string content = "BT /F1 12 Tf 20 100 Td (" + texts[i] + ") Tj ET";
+        pages.push_back("/MediaBox[0 0 200 200]/Resources<</Font<</F1 " + std::to_string(100 + texts.size()) +
+                        " 0 R>>>>/Contents " + std::to_string(100 + i) + " 0 R");
+        streams.push_back("<</Length " + std::to_string(content.size()) + ">> stream\n" + content + "\nendstream");
+    }
+    streams.push_back("<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>");
+    return kittest::pagesFile(folder, name, pages, streams);
+}
+
+}  // namespace
+
+// A page taken out of an unsigned document leaves nothing in its file when the document is saved
+// over it: an update would keep the page's objects, in the bytes of the load or of an earlier
+// update of the same session.
+TEST(DocumentSave, APageRemovedBeforeASaveInPlaceLeavesNothingInTheFile)
+{
+    FixtureFolder folder;
+    const auto other = pagesWithTexts(folder, "other.pdf", {"BroughtAlong"});
+    auto source = TPDFDocument::createWithURL(qpath(other));
+    ASSERT_TRUE(source);
+
+    struct Case {
+        const char* name;
+        std::function<void(TPDFDocument&, const std::filesystem::path&)> edit;
+        const char* removed;
+        int pages;
+    };
+    const Case cases[] = {
+        {"a page of the file deleted",
+         [](TPDFDocument& document, const std::filesystem::path&) { ASSERT_TRUE(document.removePageAtIndex(1)); },
+         "SecondPage", 2},
+        {"an insert saved, then taken out",
+         [&](TPDFDocument& document, const std::filesystem::path& path) {
+             ASSERT_TRUE(document.importPages(std::set<uint64_t>{0}, source, 3));
+             ASSERT_TRUE(document.writeToURL(qpath(path)));
+             ASSERT_TRUE(document.removePageAtIndex(3));
+         },
+         "BroughtAlong", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = pagesWithTexts(folder, "doc" + std::to_string(&c - cases) + ".pdf",
+                                         {"FirstPage", "SecondPage", "ThirdPage"});
+        auto document = TPDFDocument::createWithURL(qpath(path));
+        ASSERT_TRUE(document);
+        c.edit(*document, path);
+        ASSERT_TRUE(document->writeToURL(qpath(path)));
+        EXPECT_TRUE(qpdfCheck(path));
+        EXPECT_EQ(pageCountOf(path), c.pages);
+        const Leftovers left = leftoversOf(path, c.removed);
+        EXPECT_EQ(left.unreferenced, 0);
+        EXPECT_FALSE(left.holdsText) << c.removed << " is still in the file";
+        EXPECT_TRUE(leftoversOf(path, "FirstPage").holdsText) << "the pages kept are there";
     }
 }
