@@ -16,7 +16,10 @@
 // runs in a private home of its own.
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
+    // Static, so that it goes after the settings store and the other stores of the process:
+    // they write what they still hold when they go, and a home removed before that is made
+    // again by their writes and left behind.
+    static QTemporaryDir home;
     if (!home.isValid())
         return 1;
     const QString root = home.path();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/SettingsStore.h"
+#include "shell/ZQDataManager.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -24,11 +25,17 @@ inline orlo::SettingsStore& store() { return orlo::SettingsStore::standard(); }
 inline QString qs(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 // A home of the test's own: HOME and the XDG folders point into a temporary folder while the
-// object lives, so the user's Documents folder is the test's.
+// object lives, so the user's Documents folder is the test's. The app's folders that are worked
+// out once per process (its data, temporary and Documents folders) stay in the program's home:
+// they are fixed before the environment moves, else the first test to ask would fix them in its
+// own home, and the tests after it would write stamp previews into a home already removed.
 class TemporaryHome {
 public:
     TemporaryHome()
     {
+        ZQDataManager::appSupportFolderURL(false);
+        ZQDataManager::tempFolderURL(false);
+        ZQDataManager::documentsFolderURL();
         for (const char* name : kNames)
             m_saved[index(name)] = qgetenv(name);
         const QString root = m_dir.path();
