@@ -23,41 +23,42 @@ public:
 
 DispatchQueue::DispatchQueue(QString label) : m_label(std::move(label))
 {
-    m_worker = std::thread([this] { run(); });
+    m_worker = std::thread([this, state = m_state, label = m_label] { run(this, state, label); });
 }
 
 DispatchQueue::~DispatchQueue()
 {
     {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        std::lock_guard lock(m_state->mutex);
+        m_state->stopping = true;
     }
-    m_wake.notify_all();
+    m_state->wake.notify_all();
     if (m_worker.get_id() == std::this_thread::get_id())
         m_worker.detach();
     else if (m_worker.joinable())
         m_worker.join();
 }
 
-void DispatchQueue::run()
+// Reads nothing of the queue itself: it may be gone after any task.
+void DispatchQueue::run(DispatchQueue* queue, const std::shared_ptr<State>& state, const QString& label)
 {
     for (;;) {
         Task task;
         {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
-            if (m_tasks.empty())
+            std::unique_lock lock(state->mutex);
+            state->wake.wait(lock, [&] { return state->stopping || !state->tasks.empty(); });
+            if (state->tasks.empty())
                 return;
-            task = std::move(m_tasks.front());
-            m_tasks.pop_front();
+            task = std::move(state->tasks.front());
+            state->tasks.pop_front();
         }
-        CurrentScope scope(this);
+        CurrentScope scope(queue);
         try {
             task();
         } catch (const std::exception& e) {
-            qWarning("%s: an async task threw: %s", qPrintable(m_label), e.what());
+            qWarning("%s: an async task threw: %s", qPrintable(label), e.what());
         } catch (...) {
-            qWarning("%s: an async task threw", qPrintable(m_label));
+            qWarning("%s: an async task threw", qPrintable(label));
         }
         // What the task holds goes while the task still counts as running here: a destructor
         // that syncs onto this queue (the last reference to a document, say) then runs inline
@@ -71,10 +72,10 @@ void DispatchQueue::async(Task task)
     if (!task)
         return;
     {
-        std::lock_guard lock(m_mutex);
-        m_tasks.push_back(std::move(task));
+        std::lock_guard lock(m_state->mutex);
+        m_state->tasks.push_back(std::move(task));
     }
-    m_wake.notify_one();
+    m_state->wake.notify_one();
 }
 
 void DispatchQueue::sync(const Task& task)

@@ -40,13 +40,18 @@ public:
     void drain();
 
 private:
-    void run();
+    // What the worker works from. The worker keeps it too: a queue may be destroyed by one of its
+    // own tasks (the task held the queue's owner last), and the worker then goes on after it.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<Task> tasks;
+        bool stopping = false;
+    };
+    static void run(DispatchQueue* queue, const std::shared_ptr<State>& state, const QString& label);
 
     QString m_label;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<Task> m_tasks;
-    bool m_stopping = false;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
     std::thread m_worker;
 };
 

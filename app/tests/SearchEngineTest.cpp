@@ -167,10 +167,16 @@ TEST(SearchEngineTest, AReleasedEngineCallsNothing)
     file.engine->search(QStringLiteral("beta"), false, false, [&](uint64_t) { ++progress; },
                         [&](const ZQSearchSections&) { completed = true; });
     file.clock->advance(milliseconds(500));  // fired: the search is on its way
+    // The engine's queue may hold it a moment longer, while it hands the search on: it is gone
+    // once that lets go, and what comes after that is the test's.
+    const std::weak_ptr<ZQNSearchHanddler> released = file.engine;
     file.engine.reset();
+    ASSERT_TRUE(spinUntil([&] { return released.expired(); }));
+    const int progressWhenGone = progress;
+    const bool completedWhenGone = completed;
     waitFor(200);
-    EXPECT_FALSE(completed);
-    EXPECT_EQ(progress, 0);
+    EXPECT_EQ(completed, completedWhenGone);
+    EXPECT_EQ(progress, progressWhenGone);
 
     // Released before its timer fires: the shot finds no engine.
     auto clock = std::make_shared<ManualClock>();

@@ -196,3 +196,23 @@ TEST(DispatchQueueTest, WhatATaskHoldsGoesWhileItStillRunsThere)
         waiter.detach();
     }
 }
+
+// The last owner of a queue may be let go in one of the queue's own tasks (a search engine whose
+// tab closed while its task ran): the worker then goes on alone, and runs what was queued behind.
+TEST(DispatchQueueTest, AQueueDestroyedByItsOwnTaskRunsWhatIsQueuedBehind)
+{
+    struct Owner {
+        DispatchQueue queue{"test.owned"};
+    };
+    auto owner = std::make_shared<Owner>();
+    DispatchQueue& queue = owner->queue;
+    std::promise<void> open;
+    std::promise<void> behind;
+    auto ranBehind = behind.get_future();
+    // Held until all three are queued.
+    queue.async([opened = open.get_future().share()] { opened.wait(); });
+    queue.async([owner = std::move(owner)]() mutable { owner.reset(); });
+    queue.async([&behind] { behind.set_value(); });
+    open.set_value();
+    EXPECT_EQ(ranBehind.wait_for(10s), std::future_status::ready);
+}
