@@ -164,10 +164,21 @@ void runOnWorker(std::function<void()> task)
         ++s_priority);
 }
 
-// Hands the drawn picture on: once at once, and once more after its file is written.
+// Hands the drawn picture on: once at once, and once more after its file is written. Nothing
+// drawn goes to `drawnNothing`, on the main queue.
 void deliverDrawn(const QImage& image, const std::shared_ptr<TPDFPage>& page, const QString& path,
-                  const QSize& previewSize, const ZQNThumbnail::Completion& completion)
+                  const QSize& previewSize, const ZQNThumbnail::Completion& completion,
+                  const std::function<void()>& drawnNothing)
 {
+    if (image.isNull() && drawnNothing) {
+        // Still pending until the drawing asked again is on its way.
+        ++s_pending;
+        orlo::MainQueue::async([drawnNothing] {
+            drawnNothing();
+            --s_pending;
+        });
+        return;
+    }
     if (path.isEmpty()) {
         if (!image.isNull() && completion)
             orlo::MainQueue::async([completion, image, page] { completion(image, page); });
@@ -185,7 +196,8 @@ void deliverDrawn(const QImage& image, const std::shared_ptr<TPDFPage>& page, co
 // Draws the page's picture off the GUI thread and hands it on (see generateImage).
 void drawPage(std::shared_ptr<TPDFDocument> document, const std::shared_ptr<TPDFPage>& page, const QString& path,
               const std::optional<TPDFDocument::PageFacts>& facts, const QPointer<TPDFListView>& view,
-              const ZQNThumbnail::Completion& completion, const QSize& previewSize)
+              const ZQNThumbnail::Completion& completion, const QSize& previewSize,
+              const std::function<void()>& drawnNothing)
 {
     QDir().mkpath(ZQNThumbnailManager::documentFolder(*document));
     const QSizeF size =
@@ -197,15 +209,15 @@ void drawPage(std::shared_ptr<TPDFDocument> document, const std::shared_ptr<TPDF
     const QColor background = view ? ZQNThumbnail::backgroundColor(view->displayMode(), view->displayModeCustomColor())
                                    : ZQNThumbnail::backgroundColor(std::nullopt, QColor());
     const TPDFDisplayBox box = view ? view->displayBox() : kTPDFDisplayBoxMediaBox;
-    auto draw = [page, path, size, background, box, completion, previewSize] {
-        auto handler = [page, path, completion, previewSize](const QImage& image) {
+    auto draw = [page, path, size, background, box, completion, previewSize, drawnNothing] {
+        auto handler = [page, path, completion, previewSize, drawnNothing](const QImage& image) {
             // Encoding and writing the file stay off the GUI thread.
             if (QThread::currentThread() == qApp->thread())
-                runOnWorker([image, page, path, previewSize, completion] {
-                    deliverDrawn(image, page, path, previewSize, completion);
+                runOnWorker([image, page, path, previewSize, completion, drawnNothing] {
+                    deliverDrawn(image, page, path, previewSize, completion, drawnNothing);
                 });
             else
-                deliverDrawn(image, page, path, previewSize, completion);
+                deliverDrawn(image, page, path, previewSize, completion, drawnNothing);
         };
         if (path.isEmpty())
             page->thumbnailOfSize(size, true, background, handler);
@@ -287,6 +299,11 @@ bool ZQNThumbnail::needsDrawing() const
 
 void ZQNThumbnail::generateImage(bool refresh, Completion completion, const QSize& previewSize)
 {
+    generateImage(refresh, std::move(completion), previewSize, true);
+}
+
+void ZQNThumbnail::generateImage(bool refresh, Completion completion, const QSize& previewSize, bool drawAgain)
+{
     const auto document = thumbnailDocument.lock();
     if (!document)
         return;
@@ -314,21 +331,31 @@ void ZQNThumbnail::generateImage(bool refresh, Completion completion, const QSiz
             return;
         }
     }
+    // The page object may be let go of before a worker draws it (the document read anew when an
+    // edit is undone or redone): the page the document holds then at this index is drawn instead.
+    std::function<void()> drawnNothing;
+    if (drawAgain)
+        drawnNothing = [record = *this, completion, previewSize] {
+            // The page is asked for here, so that its drawing is on a worker when this returns.
+            ZQNThumbnail again(record);
+            again.facts.reset();
+            again.generateImage(true, completion, previewSize, false);
+        };
     if (!page && inRange && facts) {
         // The page object is made on the engine queue: the GUI thread does not wait behind the
         // drawing of the pages in view for it.
         document->pageInBackground(
             uint64_t(pageIndex), [weak = thumbnailDocument, path, facts = facts, view = pdflistView, completion,
-                                  previewSize](std::shared_ptr<TPDFPage> made) {
+                                  previewSize, drawnNothing](std::shared_ptr<TPDFPage> made) {
                 if (const auto document = weak.lock(); document && made)
-                    drawPage(document, made, path, facts, view, completion, previewSize);
+                    drawPage(document, made, path, facts, view, completion, previewSize, drawnNothing);
             });
         return;
     }
     if (!page && inRange)
         page = document->pageAtIndex(uint64_t(pageIndex));
     if (page)
-        drawPage(document, page, path, facts, pdflistView, completion, previewSize);
+        drawPage(document, page, path, facts, pdflistView, completion, previewSize, drawnNothing);
 }
 
 void ZQNThumbnail::removeCacheImage(bool refresh, Completion completion)

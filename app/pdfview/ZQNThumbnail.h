@@ -74,6 +74,9 @@ public:
     static QColor backgroundColor(std::optional<int64_t> displayMode, const QColor& custom);
 
 private:
+    // `drawAgain`: a page let go of between the asking and its drawing is asked again once.
+    void generateImage(bool refresh, Completion completion, const QSize& previewSize, bool drawAgain);
+
     mutable std::optional<QString> m_imagePath;
 };
 

@@ -344,7 +344,8 @@ public:
     void thumbnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBox box,
                          const std::optional<QColor>& backgroundColor, ImageHandler completion);
     // A black background goes to the kit's renderer in dark mode, with the page's cache; any
-    // other to the platform renderer, which answers on the calling thread.
+    // other to the platform renderer, which answers on the calling thread; a page that draws
+    // nothing (let go of, or without a platform page) answers a null image.
     void pdfkitThumhnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBox box,
                                const std::optional<QColor>& backgroundColor, ImageHandler completion);
     // From the cache unless `needReset`; otherwise drawn on the engine queue and kept.

@@ -169,23 +169,27 @@ void TPDFPage::thumbnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBo
 void TPDFPage::pdfkitThumhnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBox box,
                                      const std::optional<QColor>& backgroundColor, ImageHandler completion)
 {
-    if (!m_page)
+    // A page let go of (its document read anew) draws nothing, and says so as a failed drawing
+    // does: the asker may ask the page that took its place.
+    if (!m_page) {
+        if (completion)
+            completion({});
         return;
+    }
     const QRectF area = boundsForBox(box);
     if (isColorBlack(backgroundColor)) {
         nimbrakitThumhnailOfSize(size, needReset, backgroundColor, std::move(completion));
         return;
     }
     auto platform = pdfPage();
+    // Answered here, as a drawing is: askers hand in handlers that write to their own stack.
     if (!platform || !platform->hasPageRef() || (size.width() == 0 && size.height() == 0)) {
         if (completion)
-            orlo::MainQueue::async([completion] { completion({}); });
+            completion({});
         return;
     }
     const QColor fill = backgroundColor && backgroundColor->isValid() ? *backgroundColor : QColor(Qt::white);
     const QImage image = platformImage(*platform, area, size, fill);
-    if (image.isNull())
-        return;
     if (completion)
         completion(image);
 }
