@@ -131,11 +131,16 @@ TEST(TextRunsTest, LineBeforeABreakEndsAtItsLastWord)
         std::vector<std::vector<TextSpan>> lines;
         bool break_first;
         const char* text;
+        size_t soft_hyphens = 0;
     } cases[] = {
         {"broken line", {{span("full "), span("line  ")}, {span("next")}}, true, "full linenext"},
         {"link at the end", {{span("see "), linked("there ", "https://a.example/")}, {span("next")}}, true, "see therenext"},
         {"bullet next", {{span("item ")}, {span("\xE2\x80\xA2"), span(" next")}}, false, "item\xE2\x80\xA2 next"},
         {"running on", {{span("runs ")}, {span("on")}}, false, "runs on"},
+        // A word broken at the line's end is one word again, a soft hyphen where it broke.
+        {"broken word", {{span("and rec- ")}, {span("ommended")}}, false, "and recommended", 1},
+        {"broken word, hyphen apart", {{span("and rec"), span("-")}, {span("ommended")}}, false, "and recommended", 1},
+        {"broken word at a break", {{span("and rec-")}, {span("ommended")}}, true, "and rec-ommended"},
     };
     for (Case& c : cases) {
         TextObject t = line_of(c.lines);
@@ -143,6 +148,7 @@ TEST(TextRunsTest, LineBeforeABreakEndsAtItsLastWord)
         const Written w = write_text(t);
         ASSERT_TRUE(w.saved()) << c.name;
         EXPECT_EQ(texts(text_paragraph(w)), c.text) << c.name;
+        EXPECT_EQ(Count(text_paragraph(w), ".//w:softHyphen"), c.soft_hyphens) << c.name;
     }
 }
 

@@ -260,12 +260,12 @@ TEST_F(LibRtfTest, TablesRowsCellsAndPictures)
     const std::string merged = written([] {
         using Cell = RTF_TABLE_CELL;
         EXPECT_EQ(librtf::write_rtf_table({100, 50, 50}, {10},
-                                          {{Cell{"T1", 1, Cell::kFirst, 40, true}, Cell{"both", 2}},
+                                          {{Cell{"T1", 1, Cell::kFirst, 40, true, false, -1, 2}, Cell{"both", 2}},
                                            {Cell{"", 1, Cell::kBelow}, Cell{"x"}, Cell{"y"}}}),
                   RTF_STATUS_OK);
     });
     for (const char* word : {"\\clvmgf\\clvertalc\\cltxlrtb\\cellx2000\n\\tcelld\\clvertalc\\cltxlrtb\\cellx4000\n",
-                             "\\pard\\intbl\\plain\\fs40\\b T1\n\\cell \n\\pard\\intbl both\n",
+                             "\\pard\\intbl\\plain\\f2\\fs40\\b T1\n\\cell \n\\pard\\intbl both\n",
                              "\\clvmrg\\clvertalc\\cltxlrtb\\cellx2000\n\\tcelld\\clvertalc\\cltxlrtb\\cellx3000\n"
                              "\\tcelld\\clvertalc\\cltxlrtb\\cellx4000\n\\pard\\intbl \n\\cell "})
         EXPECT_NE(merged.find(word), std::string::npos) << word << "\n" << merged;
@@ -436,6 +436,101 @@ TEST_F(RtfWriterTest, ReadersSeeEveryWord)
     EXPECT_EQ(render.exitCode, 0) << render.output;
     if (const char* keep = std::getenv("ORLO_KEEP_RENDER"))
         std::filesystem::copy_file(folder.file("page-1.png"), keep, std::filesystem::copy_options::overwrite_existing);
+}
+
+// The face `word` is set in: the font table's name of the last \\fN written before it.
+std::string faceOf(const std::string& rtf, const std::string& word)
+{
+    const size_t table = rtf.find("{\\fonttbl"), body = rtf.find("}}", table) + 2, at = rtf.find(word, body);
+    if (table == std::string::npos || at == std::string::npos)
+        return "(no " + word + ")";
+    size_t k = at;
+    while (k > body && !(rtf.compare(k, 2, "\\f") == 0 && std::isdigit((unsigned char)rtf[k + 2])))
+        --k;
+    if (k == body)
+        return "(no face before " + word + ")";
+    const std::string number = rtf.substr(k + 2, rtf.find_first_not_of("0123456789", k + 2) - k - 2);
+    const size_t entry = rtf.find("{\\f" + number + "\\", table);
+    if (entry == std::string::npos || entry > body)
+        return "(no face " + number + ")";
+    const size_t name = rtf.find(' ', entry) + 1;
+    return rtf.substr(name, rtf.find_first_of(";}", name) - name);
+}
+
+// A run of code in a typewriter face among words in a roman one, a listing, a table cell and a
+// frame: each keeps its face in the file (the writer once set every run in the first face), and
+// LibreOffice lays the code out in a monospaced face.
+TEST_F(RtfWriterTest, RunsKeepTheirFaces)
+{
+    const auto face = [](TextObject text, const char* name) {
+        for (TextLine& line : text.lines)
+            for (TextSpan& span : line.spans)
+                span.style.font_name = name;
+        return text;
+    };
+    PageObject mixed = textItem(kParagraph, "Call ");
+    TextObject* words = mixed.get_text();
+    *words = face(*words, "Times New Roman");
+    TextSpan code = words->lines[0].spans[0];
+    code.text = "function() ";
+    code.style.font_name = "Courier New";
+    TextSpan after = words->lines[0].spans[0];
+    after.text = "again.";
+    words->lines[0].spans.insert(words->lines[0].spans.end(), {code, after});
+    PageObject listing = textItem(kCode, "x <- 1", {72, 120, 300, 132});
+    *listing.get_text() = face(*listing.get_text(), "Courier New");
+    listing.get_text()->type = kCode;
+    PageObject table = tableItem({{"Versions", "squeeze"}});
+    TableObject* cells = table.get_table();
+    cells->cell_texts[1].front() = face(cells->cell_texts[1].front(), "Courier New");
+    PageObject unnamed = textItem(kParagraph, "plain words", {72, 300, 300, 312});
+    Page page = pageOf(1, objectList(std::move(mixed), std::move(listing), std::move(table), std::move(unnamed)));
+    FatObject drawing;
+    drawing.rect = {300, 500, 400, 560};
+    PageObject label = textItem(kParagraph, "label", {310, 510, 350, 522});
+    *label.get_text() = face(*label.get_text(), "Arial Narrow");
+    drawing.objects.push_back(std::move(label));
+    page.fat_objects.push_back(std::move(drawing));
+    std::vector<Page> pages;
+    pages.push_back(std::move(page));
+    const std::string rtf = convert(std::move(pages));
+    EXPECT_TRUE(readRtf(rtf).balanced);
+    for (const auto& [word, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"Call", "Times New Roman"},
+             {"function()", "Courier New"},
+             {"again.", "Times New Roman"},
+             {"x <- 1", "Courier New"},
+             {"Versions", "Times New Roman"},
+             {"squeeze", "Courier New"},
+             {"plain words", "Times New Roman"},
+             {"label", "Arial Narrow"}})
+        EXPECT_EQ(faceOf(rtf, word), expected) << word;
+
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    const auto file = folder.file("doc.rtf");
+    ToolResult lo = runTool({"soffice", "-env:UserInstallation=file://" + folder.file("lo-profile").string(),
+                             "--headless", "--convert-to", "pdf", "--outdir", folder.path().string(), file.string()});
+    ASSERT_EQ(lo.exitCode, 0) << lo.output;
+    const std::string fonts = runTool({"pdffonts", folder.file("doc.pdf").string()}).output;
+    EXPECT_NE(fonts.find("Mono"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("Serif"), std::string::npos) << fonts;
+}
+
+// A word the source broke at a line's end is one word again where the lines are joined, with a
+// soft hyphen where it broke; kept where the source's line break stays (a listing).
+TEST_F(RtfWriterTest, BrokenWordsAreJoined)
+{
+    PageObject prose(kParagraph, {72, 72, 300, 100}, 0.9f, 0);
+    *prose.get_text() = textObject({"the R environment and rec- ", "ommended packages"});
+    PageObject listing(kCode, {72, 200, 300, 230}, 0.9f, 0);
+    *listing.get_text() = textObject({"x <- c(a-", "b)"}, {72, 200, 300, 230});
+    listing.get_text()->type = kCode;
+    std::vector<Page> pages;
+    pages.push_back(pageOf(1, objectList(std::move(prose), std::move(listing))));
+    const std::string rtf = convert(std::move(pages));
+    EXPECT_NE(rtf.find("and rec\\-ommended packages"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("x <- c(a-\\line b)"), std::string::npos) << rtf;
 }
 
 // How many of `source`'s words `copy` holds in the same order (a greedy in-order match).

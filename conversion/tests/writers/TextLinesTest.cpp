@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "conversion/writers/common/text_lines.h"
 
 using namespace nimbra::base;
@@ -84,6 +86,29 @@ TEST(TextLinesTest, BulletsStartTheirItems)
     };
     for (const Case& c : cases)
         EXPECT_EQ(nimbra::writers::starts_with_bullet(lineOf(c.spans)), c.bullet) << c.spans.back();
+}
+
+// A word broken at a line's end is found where the next line goes on with it in lower case, and
+// only there: each writer joining the lines once left "rec- ommended" in the middle of its line.
+TEST(TextLinesTest, BrokenWordsAreFoundAtTheLineEnd)
+{
+    const struct Case {
+        std::vector<std::string> line, next;
+        std::optional<size_t> kept;
+    } cases[] = {
+        {{"and rec-"}, {"ommended"}, 7},
+        {{"and rec- "}, {"ommended"}, 7},
+        {{"and rec", "-"}, {" ", "ommended"}, 0},  // the hyphen in a span of its own
+        {{"Jo-"}, {"\xC3\xA9l"}, 2},
+        {{"pages 1-"}, {"2"}, std::nullopt},
+        {{"the R-"}, {"Forge"}, std::nullopt},
+        {{"a dash --"}, {"more"}, std::nullopt},
+        {{"word"}, {"next"}, std::nullopt},
+        {{"-"}, {"next"}, std::nullopt},
+        {{"rec-"}, {}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nimbra::writers::broken_word_end(lineOf(c.line), lineOf(c.next)), c.kept) << c.line.front();
 }
 
 }  // namespace

@@ -177,6 +177,34 @@ bool starts_with_bullet(const base::TextLine& line)
     return false;
 }
 
+std::optional<size_t> broken_word_end(const base::TextLine& line, const base::TextLine& next)
+{
+    if (line.spans.empty())
+        return std::nullopt;
+    const std::string& end = line.spans.back().text;
+    const size_t hyphen = end.find_last_not_of(' ');
+    if (hyphen == std::string::npos || end[hyphen] != '-')
+        return std::nullopt;
+    // The letter before the hyphen: in the same run, or the run before one of the hyphen alone.
+    const std::string* word = &end;
+    size_t letter = hyphen;
+    if (hyphen == 0 && line.spans.size() > 1) {
+        word = &line.spans[line.spans.size() - 2].text;
+        letter = word->size();
+    }
+    if (letter == 0 || !(std::isalpha((unsigned char)(*word)[letter - 1]) || (unsigned char)(*word)[letter - 1] >= 0x80))
+        return std::nullopt;
+    for (const base::TextSpan& span : next.spans) {
+        size_t i = span.text.find_first_not_of(' ');
+        if (i == std::string::npos)
+            continue;
+        const char32_t c = next_code_point(span.text, i);
+        const bool lower = (c >= U'a' && c <= U'z') || (c >= U'\u00DF' && c <= U'\u00FF' && c != U'\u00F7');
+        return lower ? std::optional<size_t>(hyphen) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 bool lines_at_own_indents(const base::TextObject& text)
 {
     if (text.lines.size() < 3 || text.rotation != 0 || text.type == base::kCode || text.type == base::kAlgorithm ||

@@ -37,6 +37,14 @@ std::optional<LeaderStop> dot_leader_stop(const base::TextObject& text);
 // the line before it left.
 bool starts_with_bullet(const base::TextLine& line);
 
+// How much of its last run's text `line` keeps when it ends in a word the source broke with a
+// hyphen and `next` goes on with it: a letter and a hyphen end the line (the spaces after them
+// aside) and a lower-case letter starts `next`. A writer joining the two lines into one of its
+// own drops the hyphen, or keeps a soft one where it was: left, it stands in the middle of the
+// line wherever the reader's lines break. nullopt for any other line end (a dash between
+// numbers, a word that ends the line).
+std::optional<size_t> broken_word_end(const base::TextLine& line, const base::TextLine& next);
+
 // Whether `text` is lines of their own, each set at an indent of its own, as the names of a tree
 // of folders are: past the first line they start at two or more places. A hanging or first-line
 // indent moves one line, or all but one, alike; one paragraph keeps those, but not these, which a

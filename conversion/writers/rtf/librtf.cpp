@@ -121,7 +121,9 @@ std::string cell_text(const RTF_TABLE_CELL& cell)
     // could leave a narrow cell no room, a letter a line.
     std::string piece = "\n\\pard\\intbl";
     if (cell.font_size > 0)
-        piece += format("\\plain\\fs%d%s%s", cell.font_size, cell.bold ? "\\b" : "", cell.italic ? "\\i" : "");
+        piece += format("\\plain\\f%d\\fs%d%s%s", cell.font, cell.font_size, cell.bold ? "\\b" : "",
+                        cell.italic ? "\\i" : "") +
+                 (cell.spacing ? format("\\expndtw%d", cell.spacing) : "");
     return piece + " " + to_rtf_unicode(escape_rtf(cell.text));
 }
 

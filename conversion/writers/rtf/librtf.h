@@ -156,10 +156,12 @@ struct RTF_TABLE_CELL {
     std::string text;
     int32_t columns = 1;
     Merge merge = kNone;
-    int32_t font_size = 0;  // half-points; 0 keeps the size set before the table
+    int32_t font_size = 0;  // half-points; 0 keeps the size and face set before the table
     bool bold = false;
     bool italic = false;
     int32_t vertical_alignment = -1;  // 0 top, 1 centred, 2 bottom; -1 the cell format's
+    int32_t font = 0;                 // the font table's number of its face, given with a size
+    int32_t spacing = 0;              // twips between its letters, given with a size
 };
 
 struct RTF_TABLECELL_FORMAT {

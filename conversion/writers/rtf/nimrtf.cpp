@@ -34,13 +34,89 @@ std::vector<uint8_t> encode_png(const Rect& rect, const std::vector<uint8_t>& pi
 
 }  // namespace
 
-RTF::RTF(const std::string& output_path, const ConvertOptions&)
+namespace {
+
+// The faces of a text's runs not met before, in the order they come.
+void add_faces(const TextObject& text, std::vector<std::string>& faces)
 {
+    for (const TextLine& line : text.lines)
+        for (const TextSpan& span : line.spans)
+            if (!span.style.font_name.empty() &&
+                std::find(faces.begin(), faces.end(), span.style.font_name) == faces.end())
+                faces.push_back(span.style.font_name);
+}
+
+void add_faces(const PageObject& object, std::vector<std::string>& faces)
+{
+    if (const TextObject* text = nimbra::reconstruction::paragraph_of(object))
+        add_faces(*text, faces);
+    if (const ListObject* list = object.get_list())
+        for (const TextObject& item : list->items)
+            add_faces(item, faces);
+    if (const TableObject* table = object.get_table())
+        for (const std::vector<TextObject>& cell : table->cell_texts)
+            for (const TextObject& paragraph : cell)
+                add_faces(paragraph, faces);
+    if (const CatalogueObject* catalogue = object.get_catalogue())
+        for (const CatalogueBody& entry : catalogue->entries)
+            add_faces(entry.paragraph, faces);
+    if (const ReferenceObject* reference = object.get_reference())
+        for (const TextObject& entry : reference->entries)
+            add_faces(entry, faces);
+}
+
+}  // namespace
+
+RTF::RTF(const std::string& output_path, const ConvertOptions&, const std::vector<Page>& pages)
+{
+    std::vector<std::string> faces{"Times New Roman", "Arial"};
+    for (const Page& page : pages) {
+        for (const Section& section : page.sections)
+            for (const Column& column : section.columns)
+                for (const PageObject& object : column.objects)
+                    add_faces(object, faces);
+        for (const FatObject& drawing : page.fat_objects)
+            for (const PageObject& object : drawing.objects)
+                add_faces(object, faces);
+    }
+    // The table lists names between semicolons, and a brace or backslash in one would end its group.
+    std::string table;
+    for (const std::string& face : faces) {
+        std::string name;
+        std::copy_if(face.begin(), face.end(), std::back_inserter(name),
+                     [](char c) { return c != ';' && c != '{' && c != '}' && c != '\\'; });
+        if (!name.empty() && fonts_.emplace(face, int32_t(fonts_.size())).second)
+            table += name + ";";
+    }
     RTF_DOCUMENT_FORMAT format;
     format.margin_left = format.margin_right = 180;
     format.margin_top = format.margin_bottom = 144;
-    opened_ = librtf::open(output_path.c_str(), "Times New Roman;Arial;", "0;0;0;255;0;0;192;192;192;255;255;255",
-                           &format) == RTF_STATUS_OK;
+    opened_ = librtf::open(output_path.c_str(), table.c_str(), "0;0;0;255;0;0;192;192;192;255;255;255", &format) ==
+              RTF_STATUS_OK;
+}
+
+RTF::RunFace RTF::FaceOf(const Style& style) const
+{
+    const auto found = fonts_.find(style.font_name);
+    // Only letters closer together than the face sets them are kept so: a run spread wider (to
+    // fill a justified line of the source) takes room the reader's own justifying gives anyway,
+    // and wraps sooner.
+    const int32_t spacing = style.superscript ? 0 : std::min(0, int32_t(style.char_spacing * 20));
+    return {found == fonts_.end() ? 0 : found->second, spacing};
+}
+
+std::string RTF::RunText(const TextSpan& span, RunFace& face) const
+{
+    std::string value;
+    const RunFace own = FaceOf(span.style);
+    if (own.font != face.font)
+        value += "\\f" + std::to_string(own.font);
+    if (own.spacing != face.spacing)
+        value += "\\expndtw" + std::to_string(own.spacing);
+    if (!value.empty())
+        value += ' ';
+    face = own;
+    return value + to_rtf_unicode(span.text);
 }
 
 RTF::~RTF()
@@ -298,6 +374,11 @@ bool RTF::AppendBandAsRow(const Page& page, const Section& section)
             for (const TextLine& line : nimbra::reconstruction::paragraph_of(object)->lines) {
                 if (line.spans.empty())
                     continue;
+                if (cell.font_size == 0) {
+                    const RunFace face = FaceOf(line.spans.front().style);
+                    cell.font = face.font;
+                    cell.spacing = face.spacing;
+                }
                 cell.font_size = std::max(cell.font_size, (int)std::lround(line.spans.front().style.font_size * 2));
                 auto same = std::find_if(lines.begin(), lines.end(), [&](const auto& other) {
                     return std::min(line.rect.y1, other.first.y1) > std::max(line.rect.y0, other.first.y0);
@@ -395,7 +476,7 @@ void RTF::EndParagraph()
     paragraph_open_ = false;
 }
 
-std::string RTF::ParagraphText(const TextObject& text)
+std::string RTF::ParagraphText(const TextObject& text, RunFace face) const
 {
     const bool code = text.type == kCode || text.type == kAlgorithm;
     std::string value;
@@ -404,15 +485,25 @@ std::string RTF::ParagraphText(const TextObject& text)
         const std::optional<nimbra::writers::LeaderLine> leader =
             code ? std::nullopt : nimbra::writers::split_dot_leader(source);
         const TextLine& line = leader ? leader->line : source;
+        // A line ends where the source ends it: a short line, a line of a listing, a contents
+        // line, and the line before an item's bullet. Joined to the next, a word the source
+        // broke at its end is one again, with a soft hyphen where the source broke it.
+        const bool last = i + 1 == text.lines.size();
+        const bool breaks = !last && (code || leader || nimbra::writers::starts_with_bullet(text.lines[i + 1]));
+        const std::optional<size_t> joined =
+            last || breaks ? std::nullopt : nimbra::writers::broken_word_end(line, text.lines[i + 1]);
         for (size_t s = 0; s < line.spans.size(); ++s) {
             if (leader && s == leader->references)
                 value += "\\tab ";
-            value += to_rtf_unicode(line.spans[s].text);
+            if (joined && s + 1 == line.spans.size()) {
+                TextSpan kept = line.spans[s];
+                kept.text.resize(*joined);
+                value += RunText(kept, face) + "\\-";
+            } else {
+                value += RunText(line.spans[s], face);
+            }
         }
-        // A line ends where the source ends it: a short line, a line of a listing, a contents
-        // line, and the line before an item's bullet.
-        const bool last = i + 1 == text.lines.size();
-        if (!last && (code || leader || nimbra::writers::starts_with_bullet(text.lines[i + 1])))
+        if (breaks)
             value += "\\line ";
     }
     return value;
@@ -447,6 +538,9 @@ void RTF::AppendParagraph(const TextObject* text)
     format->strike = style.strikeout;
     format->font_size = std::max(2, (int)std::lround(style.font_size * 2));  // half-points
     format->scale_x = style.char_scale;
+    const RunFace face = FaceOf(style);
+    format->font = face.font;
+    format->expand = face.spacing;
     if (text->alignment != kAlignCenter)
         format->left_indent = nimdocx::Pt2Twip(std::clamp(text->position.x0 - flow_.left, 0.0f, flow_.width / 2));
     format->space_before = nimdocx::Pt2Twip(SpaceBefore(text->position));
@@ -465,7 +559,7 @@ void RTF::AppendParagraph(const TextObject* text)
     if (column_break_)
         format->break_type = 2;
     column_break_ = false;
-    librtf::start_paragraph(ParagraphText(*text).c_str(), false, false, Rect{});
+    librtf::start_paragraph(ParagraphText(*text, face).c_str(), false, false, Rect{});
     librtf::set_defaultformat();
     paragraph_open_ = true;
     flow_.last_bottom = text->position.y1;
@@ -490,6 +584,9 @@ void RTF::AppendFramed(const TextObject& text, const PageObject* beside)
     format->bold = style.bold;
     format->italic = style.italic;
     format->font_size = std::max(2, (int)std::lround(style.font_size * 2));
+    RunFace face = FaceOf(style);
+    format->font = face.font;
+    format->expand = face.spacing;
     if (text.alignment == kAlignCenter || text.alignment == kAlignRight)
         format->alignment = text.alignment;
     // Room for the text in a wider face than the source's: a frame as tight as the source's
@@ -507,7 +604,7 @@ void RTF::AppendFramed(const TextObject& text, const PageObject* beside)
         if (i > 0)
             value += "\\line ";
         for (const TextSpan& span : text.lines[i].spans)
-            value += to_rtf_unicode(span.text);
+            value += RunText(span, face);
     }
     librtf::start_paragraph(value.c_str(), false, false, Rect{});
     librtf::set_defaultformat();
@@ -629,7 +726,7 @@ bool CentredInCell(const Rect& cell, const std::vector<std::vector<TextObject>>&
 
 }  // namespace
 
-std::vector<std::vector<RTF_TABLE_CELL>> RTF::TableRows(const TableObject& table)
+std::vector<std::vector<RTF_TABLE_CELL>> RTF::TableRows(const TableObject& table) const
 {
     // Each cell goes to the grid places it covers (counted from 1): one cell as wide as its
     // columns, and a cell over several rows merged down into the rows below, as its source lays
@@ -706,6 +803,9 @@ std::vector<std::vector<RTF_TABLE_CELL>> RTF::TableRows(const TableObject& table
                         if (!line.spans.empty() && line.spans.front().style.font_size > 0 && cell.font_size == 0) {
                             const Style& style = line.spans.front().style;
                             cell.font_size = std::max(2, (int)std::lround(style.font_size * 2));
+                            const RunFace face = FaceOf(style);
+                            cell.font = face.font;
+                            cell.spacing = face.spacing;
                             cell.bold = style.bold;
                             cell.italic = style.italic;
                         }

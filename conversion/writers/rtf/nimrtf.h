@@ -10,6 +10,7 @@
 // written through librtf, whose one state this object owns: only one RTF document exists at a
 // time.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,10 @@ namespace nimrtf {
 
 class RTF {
 public:
-    RTF(const std::string& output_path, const nimbra::base::ConvertOptions& options);
+    // The font table holds the faces the runs of `pages` are in, Times New Roman first: a run
+    // takes its span's face, as the Word writer gives it.
+    RTF(const std::string& output_path, const nimbra::base::ConvertOptions& options,
+        const std::vector<nimbra::base::Page>& pages);
     ~RTF();  // closes the document if close was not called
     RTF(const RTF&) = delete;
     RTF& operator=(const RTF&) = delete;
@@ -52,11 +56,23 @@ private:
     bool AppendBandAsRow(const nimbra::base::Page& page, const nimbra::base::Section& section);
     void AppendObject(const nimbra::base::PageObject& object, const nimbra::base::Column& column);
     void AppendParagraph(const nimbra::base::TextObject* text);
-    // The paragraph's text as RTF: its lines' words, with the tabs and line breaks that keep
-    // contents lines, listings and items on lines of their own.
-    static std::string ParagraphText(const nimbra::base::TextObject& text);
+    // What sets a run apart in the file, as the Word writer gives it: the font table's number of
+    // its face (the first for a face not in the table) and how much closer its letters stand
+    // (twips), which keeps a line of a wider face than the source's as long as the source's.
+    struct RunFace {
+        int32_t font = 0;
+        int32_t spacing = 0;
+        bool operator==(const RunFace&) const = default;
+    };
+    RunFace FaceOf(const nimbra::base::Style& style) const;
+    // A run's text, after a switch to its face when it is not `face`, which it then becomes.
+    std::string RunText(const nimbra::base::TextSpan& span, RunFace& face) const;
+    // The paragraph's text as RTF, its first run's face `face`: its lines' words, each run in its
+    // face, with the tabs and line breaks that keep contents lines, listings and items on lines
+    // of their own.
+    std::string ParagraphText(const nimbra::base::TextObject& text, RunFace face) const;
     void AppendTable(const nimbra::base::TableObject* table);
-    static std::vector<std::vector<RTF_TABLE_CELL>> TableRows(const nimbra::base::TableObject& table);
+    std::vector<std::vector<RTF_TABLE_CELL>> TableRows(const nimbra::base::TableObject& table) const;
     void AppendPageNumber(const nimbra::base::PageObject& number);
     // A text at its place on the page, in a frame out of the flow; one `beside` the object
     // written next stands as far down from that object's top as it does in the source.
@@ -72,6 +88,7 @@ private:
     float SpaceBefore(const nimbra::base::Rect& rect) const;
 
     librtf::Document state_;
+    std::map<std::string, int32_t> fonts_;  // the font table's faces by name
     Flow flow_;
     // The boxes of the page's drawings, which stand out of the flow: the gap the flow keeps for
     // them.

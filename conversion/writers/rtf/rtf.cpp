@@ -17,7 +17,7 @@ Rtf::~Rtf()
 
 bool Rtf::write_output()
 {
-    nimrtf::RTF document(output_path_, options_);
+    nimrtf::RTF document(output_path_, options_, pages_);
     for (const nimbra::base::Page& page : pages_)
         document.AppendPage(page);
     return document.close();

@@ -93,8 +93,15 @@ void DocxMaker::set_paragraph_text(nimdocx::Paragraph& paragraph, const TextObje
         // The space that parts a line's last word from the next line's first goes where the line
         // ends by a break: a reader lays a line that fills the measure and its space out wider
         // than the measure, and wraps the space alone onto a line of its own before the break.
+        // Joined to the next line, a word the source broke at the line's end is one again, with
+        // a soft hyphen where the source broke it.
         std::optional<TextSpan> trimmed;
-        if (breaks && !line.spans.empty()) {
+        const std::optional<size_t> joined =
+            last || breaks ? std::nullopt : nimbra::writers::broken_word_end(line, text.lines[i + 1]);
+        if (joined) {
+            trimmed = line.spans.back();
+            trimmed->text.resize(*joined);
+        } else if (breaks && !line.spans.empty()) {
             const std::string& end = line.spans.back().text;
             const size_t kept = end.find_last_not_of(' ') + 1;
             if (kept < end.size()) {
@@ -136,6 +143,8 @@ void DocxMaker::set_paragraph_text(nimdocx::Paragraph& paragraph, const TextObje
                 paragraph.AppendSoftHyphen();
         }
         group.flush(paragraph, &document_);
+        if (joined)
+            paragraph.AppendSoftHyphen();
         if (breaks)
             paragraph.AppendRun().AppendLineBreak();
     }
