@@ -392,8 +392,9 @@ TEST_F(RtfWriterTest, PagesBecomeSectionsOfFlowingParagraphs)
     // Page 1 opens without \sect, page 2 with it and its own size.
     EXPECT_NE(rtf.find("\n\\sectd\\sbkpage\\pgwsxn12240\\pghsxn15840\\marglsxn720"), std::string::npos);
     EXPECT_NE(rtf.find("\n\\sect\\sectd\\sbkpage\\pgwsxn6000\\pghsxn8000"), std::string::npos);
-    // The last line with spans gives the style: 10-point bold is \fs20; centred.
-    EXPECT_NE(rtf.find("\\qc\\fi0\\li0\\ri0\\sb0\\sa0\\sl0\\animtext0\\expndtw0\\kerning0\\charscalex100\\f0\\fs20"
+    // The last line with spans gives the style: 10-point bold is \fs20; centred; the lines as
+    // far apart as the larger set solid with a little lead (13.8 points).
+    EXPECT_NE(rtf.find("\\qc\\fi0\\li0\\ri0\\sb0\\sa0\\sl-275\\animtext0\\expndtw0\\kerning0\\charscalex100\\f0\\fs20"
                        "\\cf0\\b\\caps0"),
               std::string::npos);
     // Text flows: no paragraph is a shape, and the words come in reading order.
@@ -1219,6 +1220,66 @@ TEST_F(RtfWriterTest, TableStandsWhereItsSourceHasItInLibreOffice)
             const std::string html = runTool({"pandoc", "-f", "rtf", "-t", "html", folder.file("doc.rtf").string()}).output;
             EXPECT_EQ(outerTables(html), 2u) << html;
         }
+    }
+}
+
+// Lines stand in LibreOffice as far apart as in the source: items of a serif word and a
+// typewriter one, each a paragraph whose letters' box is shorter than the line a reader gives
+// it (the writer once kept the whole gap between the boxes above each, and the reader's line
+// took a Mono face's deeper descent under a Serif face's ascent, so that each item stood a few
+// points lower and a page of them ran on to a page of its own), and a listing set double.
+TEST_F(RtfWriterTest, LinesStandAsFarApartAsInTheSource)
+{
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    const auto items = [] {
+        std::vector<PageObject> objects;
+        for (int k = 0; k < 12; ++k) {
+            const float top = 100 + 13.0f * float(k);
+            PageObject item = textItem(kParagraph, "\xE2\x80\xA2 ", {90, top, 400, top + 9});
+            TextObject* text = item.get_text();
+            text->lines[0].rect.y1 = top + 9;
+            TextSpan& bullet = text->lines[0].spans[0];
+            bullet.style.font_size = 10;
+            bullet.style.font_name = "Times New Roman";
+            TextSpan code = text->lines[0].spans[0];
+            code.text = "key" + std::to_string(k) + "=value";
+            code.style.font_name = "Courier New";
+            text->lines[0].spans.push_back(code);
+            objects.push_back(std::move(item));
+        }
+        return objects;
+    };
+    // A listing, so that its lines end where the source's do.
+    const auto doubled = [] {
+        PageObject listing(kCode, {90, 100, 400, 230}, 0.9f, 0);
+        TextObject text = textObject({"line0", "line1", "line2", "line3", "line4", "line5"}, {90, 100, 400, 230}, 10);
+        text.type = kCode;
+        for (size_t i = 0; i < text.lines.size(); ++i) {
+            text.lines[i].rect.y0 = 100 + 24.0f * float(i);
+            text.lines[i].rect.y1 = text.lines[i].rect.y0 + 10;
+        }
+        *listing.get_text() = text;
+        return objectList(std::move(listing));
+    };
+    const struct Case {
+        const char* name;
+        std::vector<PageObject> (*objects)();
+        const char *first, *last;
+        double distance;  // points between the first's and the last's baselines in the source
+    } cases[] = {
+        {"items of two faces", items, "key0=value", "key11=value", 11 * 13.0},
+        {"a listing set double", doubled, "line0", "line5", 5 * 24.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder.file("doc.rtf"));
+        std::vector<Page> pages;
+        pages.push_back(pageOf(1, c.objects()));
+        const std::string boxes = laidOutBoxes(std::move(pages));
+        const double first = wordSide(boxes, c.first, "yMax"), last = wordSide(boxes, c.last, "yMax");
+        ASSERT_GT(first, 0) << boxes;
+        EXPECT_NEAR(last - first, c.distance, c.distance * 0.04) << boxes;
     }
 }
 

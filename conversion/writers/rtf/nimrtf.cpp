@@ -456,7 +456,7 @@ void RTF::AppendObject(const PageObject& object, const Column& column)
     }
 }
 
-float RTF::SpaceBefore(const Rect& rect) const
+float RTF::SpaceBefore(const Rect& rect, float taller) const
 {
     // A drawing set above the object, out of the flow, keeps the whole gap it stands in: the
     // object would be written over it otherwise.
@@ -466,7 +466,7 @@ float RTF::SpaceBefore(const Rect& rect) const
             return std::max(rect.y0 - above, 0.0f);
     if (flow_.last_bottom < 0)
         return 0;
-    return std::clamp(rect.y0 - flow_.last_bottom, 0.0f, 24.0f);
+    return std::clamp(rect.y0 - flow_.last_bottom - std::max(0.0f, taller), 0.0f, 24.0f);
 }
 
 void RTF::EndParagraph()
@@ -509,6 +509,34 @@ std::string RTF::ParagraphText(const TextObject& text, RunFace face) const
     return value;
 }
 
+namespace {
+
+// How far apart a paragraph's lines stand (points), set exactly: the line a reader gives a line
+// by its faces stands taller where faces mix (a typewriter face's deep descent under a serif
+// face's tall ascent), and a page of such lines runs on to a page of its own. A line stands as
+// tall as its largest letters with a little lead, as a reader sets a serif face alone; lines
+// set wide apart (double spaced) stand as far apart as in the source. 0 for a turned text,
+// left to the reader.
+float line_pitch(const TextObject& text)
+{
+    if (text.rotation != 0 || text.lines.empty())
+        return 0;
+    float size = 0;
+    for (const TextLine& line : text.lines)
+        for (const TextSpan& span : line.spans)
+            if (!span.style.superscript)
+                size = std::max(size, span.style.font_size);
+    if (size <= 0)
+        return 0;
+    const float solid = 1.15f * size;
+    if (text.lines.size() < 2)
+        return solid;
+    const float pitch = (text.lines.back().rect.y1 - text.lines.front().rect.y1) / float(text.lines.size() - 1);
+    return pitch > 1.4f * size ? pitch : solid;
+}
+
+}  // namespace
+
 void RTF::AppendParagraph(const TextObject* text)
 {
     if (!text)
@@ -543,7 +571,12 @@ void RTF::AppendParagraph(const TextObject* text)
     format->expand = face.spacing;
     if (text->alignment != kAlignCenter)
         format->left_indent = nimdocx::Pt2Twip(std::clamp(text->position.x0 - flow_.left, 0.0f, flow_.width / 2));
-    format->space_before = nimdocx::Pt2Twip(SpaceBefore(text->position));
+    // The gap above is the source's between the boxes of the letters: the room the first line
+    // takes past its letters' box comes out of it.
+    const float pitch = line_pitch(*text);
+    const float first = text->lines.empty() ? 0 : text->lines.front().rect.y1 - text->lines.front().rect.y0;
+    format->line_spacing = -nimdocx::Pt2Twip(pitch);
+    format->space_before = nimdocx::Pt2Twip(SpaceBefore(text->position, pitch - first));
     if (text->type != kCode && text->type != kAlgorithm) {
         if (const std::optional<nimbra::writers::LeaderStop> stop = nimbra::writers::dot_leader_stop(*text)) {
             // The references stand flush right at the leader lines' right edge, the dots

@@ -85,7 +85,10 @@ private:
                      bool beside_others);
     // Ends a paragraph still open; a column break waiting goes on an empty paragraph.
     void EndParagraph();
-    float SpaceBefore(const nimbra::base::Rect& rect) const;
+    // The room kept above an object at `rect`: the source's gap to the text before, less the
+    // `taller` points the reader's first line reaches above the source's box; under a drawing
+    // the whole gap, so that nothing is set over it.
+    float SpaceBefore(const nimbra::base::Rect& rect, float taller = 0) const;
 
     librtf::Document state_;
     std::map<std::string, int32_t> fonts_;  // the font table's faces by name
