@@ -531,7 +531,14 @@ float line_pitch(const TextObject& text)
     const float solid = 1.15f * size;
     if (text.lines.size() < 2)
         return solid;
-    const float pitch = (text.lines.back().rect.y1 - text.lines.front().rect.y1) / float(text.lines.size() - 1);
+    // The middle one (the lower of two) of the distances between lines that follow each other:
+    // a text of several paragraphs parts them by gaps wider than its lines'.
+    std::vector<float> pitches;
+    for (size_t i = 1; i < text.lines.size(); ++i)
+        pitches.push_back(text.lines[i].rect.y1 - text.lines[i - 1].rect.y1);
+    const auto middle = pitches.begin() + long((pitches.size() - 1) / 2);
+    std::nth_element(pitches.begin(), middle, pitches.end());
+    const float pitch = *middle;
     return pitch > 1.4f * size ? pitch : solid;
 }
 
