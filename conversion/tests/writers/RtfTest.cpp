@@ -1227,7 +1227,8 @@ TEST_F(RtfWriterTest, TableStandsWhereItsSourceHasItInLibreOffice)
 // typewriter one, each a paragraph whose letters' box is shorter than the line a reader gives
 // it (the writer once kept the whole gap between the boxes above each, and the reader's line
 // took a Mono face's deeper descent under a Serif face's ascent, so that each item stood a few
-// points lower and a page of them ran on to a page of its own), and a listing set double.
+// points lower and a page of them ran on to a page of its own), a listing set double, and one
+// whose first line starts with a larger heading (which once spaced every line as far apart).
 TEST_F(RtfWriterTest, LinesStandAsFarApartAsInTheSource)
 {
     if (!std::filesystem::exists("/usr/bin/soffice"))
@@ -1262,6 +1263,22 @@ TEST_F(RtfWriterTest, LinesStandAsFarApartAsInTheSource)
         *listing.get_text() = text;
         return objectList(std::move(listing));
     };
+    // A listing whose first line starts with a heading set larger.
+    const auto headed = [] {
+        PageObject listing(kCode, {90, 100, 400, 150}, 0.9f, 0);
+        TextObject text = textObject({"row0", "row1", "row2", "row3", "row4"}, {90, 100, 400, 150}, 10);
+        text.type = kCode;
+        for (size_t i = 0; i < text.lines.size(); ++i) {
+            text.lines[i].rect.y0 = 100 + 11.5f * float(i);
+            text.lines[i].rect.y1 = text.lines[i].rect.y0 + 10;
+        }
+        TextSpan heading = text.lines[0].spans[0];
+        heading.text = "Heading ";
+        heading.style.font_size = 14;
+        text.lines[0].spans.insert(text.lines[0].spans.begin(), heading);
+        *listing.get_text() = text;
+        return objectList(std::move(listing));
+    };
     const struct Case {
         const char* name;
         std::vector<PageObject> (*objects)();
@@ -1270,6 +1287,7 @@ TEST_F(RtfWriterTest, LinesStandAsFarApartAsInTheSource)
     } cases[] = {
         {"items of two faces", items, "key0=value", "key11=value", 11 * 13.0},
         {"a listing set double", doubled, "line0", "line5", 5 * 24.0},
+        {"a heading run into the first line", headed, "row0", "row4", 4 * 11.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -514,18 +514,26 @@ namespace {
 // How far apart a paragraph's lines stand (points), set exactly: the line a reader gives a line
 // by its faces stands taller where faces mix (a typewriter face's deep descent under a serif
 // face's tall ascent), and a page of such lines runs on to a page of its own. A line stands as
-// tall as its largest letters with a little lead, as a reader sets a serif face alone; lines
+// tall as its letters with a little lead, as a reader sets a serif face alone; lines
 // set wide apart (double spaced) stand as far apart as in the source. 0 for a turned text,
 // left to the reader.
 float line_pitch(const TextObject& text)
 {
     if (text.rotation != 0 || text.lines.empty())
         return 0;
-    float size = 0;
-    for (const TextLine& line : text.lines)
+    // The size most lines are set in: a heading run into the first line would space every
+    // line as far apart as itself.
+    std::vector<float> sizes;
+    for (const TextLine& line : text.lines) {
+        float largest = 0;
         for (const TextSpan& span : line.spans)
             if (!span.style.superscript)
-                size = std::max(size, span.style.font_size);
+                largest = std::max(largest, span.style.font_size);
+        sizes.push_back(largest);
+    }
+    const auto most = sizes.begin() + long(sizes.size() / 2);
+    std::nth_element(sizes.begin(), most, sizes.end());
+    const float size = *most;
     if (size <= 0)
         return 0;
     const float solid = 1.15f * size;
