@@ -193,6 +193,18 @@ void deliverDrawn(const QImage& image, const std::shared_ptr<TPDFPage>& page, co
         orlo::MainQueue::async([completion, image, page] { completion(image, page); });
 }
 
+// A drawing's hold of its document goes on the main queue, where the document was made. The last
+// hold (the tab closed while the page was drawn) goes to a worker: the document takes its engine
+// objects away on the engine queue, and the GUI thread would wait there for the drawing under
+// way, at whatever moment the drawing happened to end.
+void letGoOfDocument(std::shared_ptr<TPDFDocument> document)
+{
+    orlo::MainQueue::async([document = std::move(document)]() mutable {
+        if (document.use_count() == 1)
+            orlo::GlobalQueue::async([document = std::move(document)] {});
+    });
+}
+
 // Draws the page's picture off the GUI thread and hands it on (see generateImage).
 void drawPage(std::shared_ptr<TPDFDocument> document, const std::shared_ptr<TPDFPage>& page, const QString& path,
               const std::optional<TPDFDocument::PageFacts>& facts, const QPointer<TPDFListView>& view,
@@ -231,14 +243,14 @@ void drawPage(std::shared_ptr<TPDFDocument> document, const std::shared_ptr<TPDF
         return;
     }
     // The document stays while its page is drawn (closing it takes the pages' engine objects
-    // away) and is let go on the main queue, where it was made.
+    // away) and is let go of as letGoOfDocument tells.
     runOnWorker([draw, document, page]() mutable {
         // The page finds itself in the platform's copy on first use, with a wait for the engine's
         // queue, and the first to ask opens that copy (reading the file's page tree): here, on
         // the worker, rather than on the GUI thread.
         page->pdfPage();
         draw();
-        orlo::MainQueue::async([document = std::move(document)] {});
+        letGoOfDocument(std::move(document));
     });
 }
 

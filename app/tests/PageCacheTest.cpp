@@ -6,13 +6,19 @@
 #include "page/TPDFPage.h"
 #include "pdfview/ZQNThumbnail.h"
 #include "pdfview/TPDFListView.h"
+#include "queues/CTaskQueueManager.h"
+#include "support/QueueHold.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <thread>
 
 using namespace organisertest;
 
@@ -284,6 +290,62 @@ TEST_F(PageCacheTest, RotatingAPageRemovesItsFileAndShowsItTurnedAtOnce)
     EXPECT_TRUE(QFileInfo::exists(shown.grid->thumbnails[2]->imagePath()));
     EXPECT_EQ(shown.grid->cellImage(1).size(), QSize(424, 300));
     EXPECT_EQ(shown.view()->selectionIndexPaths(), std::set<int64_t>{1});
+}
+
+// A tab closed while its pages are drawn: the drawings hold the document until they end, and the
+// last of them lets it go. It goes without the GUI thread waiting for the engine queue, busy by
+// then with another tab's work, as it takes its engine objects away there.
+TEST_F(PageCacheTest, TheLastDrawingOfAClosedDocumentLetsItGoWithoutTheGuiWaitingForTheEngine)
+{
+    constexpr int kPages = 8;
+    auto document = open(kPages);
+    QStringList paths;
+    for (int i = 0; i < kPages; ++i) {
+        ZQNThumbnail record(document, i);
+        paths.append(record.imagePath());
+        record.generateImage(false);
+    }
+    const std::weak_ptr<TPDFDocument> weak = document;
+    const auto drawingsDone = [&] {
+        for (const QString& path : paths)
+            if (!QFileInfo::exists(path))
+                return false;
+        // Each drawing ended holds it until the main queue lets it go.
+        return weak.use_count() == kPages + 1;
+    };
+    // The GUI thread turns no event meanwhile: the drawings' holds wait on the main queue. A
+    // drawing whose file is written hands its hold on a moment later.
+    QElapsedTimer clock;
+    clock.start();
+    while (!drawingsDone() && clock.elapsed() < 15000)
+        QThread::msleep(2);
+    ASSERT_TRUE(drawingsDone());
+    QThread::msleep(100);
+    document.reset();
+
+    std::atomic<bool> heldTooLong{false};
+    {
+        orlo::test::QueueHold hold([](std::function<void()> task) { CTaskQueueManager::sharedManager()->submitAsyncTask(task); });
+        std::promise<void> letGo;
+        std::thread watch([&hold, &heldTooLong, done = letGo.get_future()] {
+            if (done.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+                heldTooLong = true;
+                hold.release();
+            }
+        });
+        // Queued behind the drawings' holds: they have all been let go once it has run.
+        bool turned = false;
+        QMetaObject::invokeMethod(qApp, [&turned] { turned = true; }, Qt::QueuedConnection);
+        while (!turned)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        letGo.set_value();
+        watch.join();
+        EXPECT_FALSE(heldTooLong) << "the GUI thread waited for the engine queue";
+    }
+    clock.restart();
+    while (!weak.expired() && clock.elapsed() < 10000)
+        settle();
+    EXPECT_TRUE(weak.expired());
 }
 
 TEST_F(PageCacheTest, GridFillsInWithoutBlocking)
