@@ -156,9 +156,9 @@ public:
                 filled = true;
             }
             const QSize shown = previewSize(known.area);
-            const QImage picture = m_controller->cellImage(row, shown);
-            if (!picture.isNull() && !shown.isEmpty())
-                fillStamp(page, selected, record->previewImage(picture, shown));
+            const QImage picture = shown.isEmpty() ? QImage() : m_controller->cellImage(row, shown);
+            if (!picture.isNull())
+                fillStamp(page, selected, picture);
             else if (!filled)
                 fillStamp(page, selected, QImage());
         }

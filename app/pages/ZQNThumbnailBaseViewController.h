@@ -277,8 +277,8 @@ public:
     bool collectionViewAcceptDrop(ZQNThumbnailCollectionView*, const QMimeData* data, int64_t index,
                                   ZQNDropOperation operation) override;
 
-    // The picture of the cell's page as it is known now; asks for it when it is not, with its
-    // preview at `previewSize` made on the way when that is valid.
+    // The picture of the cell's page as it is known now, as a cell of `previewSize` shows it when
+    // that is valid; asks for it when it is not known.
     QImage cellImage(int64_t item, const QSize& previewSize = QSize());
     // How many times cells were drawn (a benchmark's view of the virtual grid).
     int64_t paintedCells() const { return m_paintedCells; }

@@ -106,21 +106,28 @@ QSizeF ZQNThumbnailCollectionViewItem::fillCard(bool selected, const QImage& ima
 
 void ZQNThumbnailCollectionViewItem::reloadCardFileView()
 {
-    const QSizeF size = fillCard(m_selected, QImage());
+    // A card made larger or smaller shows its picture until the one of its new size comes.
+    const bool shown = !m_picture.isNull() && m_pictureOf.lock() == thumbnailMode;
+    const QSizeF size = fillCard(m_selected, shown ? m_picture : QImage());
     if (!thumbnailMode || size.isEmpty())
         return;
     QPointer<ZQNThumbnailCollectionViewItem> self(this);
     const std::shared_ptr<ZQNThumbnail> record = thumbnailMode;
-    thumbnailMode->generateImage(false, [self, size, record](const QImage& image, const std::shared_ptr<TPDFPage>& page) {
-        if (!self)
-            return;
-        if (page)
-            self->takeImage(page, image, size);
-        // A picture read from its file comes without a page object when none was made: it
-        // belongs here while the cell still shows the record it was asked for.
-        else if (self->thumbnailMode == record && record->facts)
-            self->showImage(image, size);
-    });
+    // Asked at the card's own size: the cache keeps that much of the page and no more.
+    const QSize pixels = (size * cardFileView->devicePixelRatioF()).toSize();
+    thumbnailMode->generateImage(
+        false,
+        [self, size, record](const QImage& image, const std::shared_ptr<TPDFPage>& page) {
+            if (!self)
+                return;
+            if (page)
+                self->takeImage(page, image, size);
+            // A picture read from its file comes without a page object when none was made: it
+            // belongs here while the cell still shows the record it was asked for.
+            else if (self->thumbnailMode == record && record->facts)
+                self->showImage(image, size);
+        },
+        pixels);
 }
 
 bool ZQNThumbnailCollectionViewItem::acceptsImageForPage(const std::shared_ptr<TPDFPage>& page) const
@@ -149,8 +156,11 @@ void ZQNThumbnailCollectionViewItem::showImage(const QImage& image, const QSizeF
     properties->propertyInfo->iconImageHeight = size.height();
     // Kept at the size the card shows it: the drawing is made for the organiser's largest cells,
     // several times the pane's, and the pane keeps the cells of some ninety rows around the view.
-    if (!image.isNull())
-        properties->icon = shownPicture(image, size, cardFileView->devicePixelRatioF());
+    if (!image.isNull()) {
+        m_picture = shownPicture(image, size, cardFileView->devicePixelRatioF());
+        m_pictureOf = thumbnailMode;
+        properties->icon = m_picture;
+    }
     cardFileView->reloadData();
 }
 

@@ -70,4 +70,7 @@ protected:
 private:
     void showImage(const QImage& image, const QSizeF& size);
     bool m_selected = false;
+    // The picture the card shows, and the record it shows it for.
+    QImage m_picture;
+    std::weak_ptr<ZQNThumbnail> m_pictureOf;
 };

@@ -227,7 +227,7 @@ void ZQNThumbnailBaseViewController::rotatePages(const std::set<int64_t>& items,
         page->setRotation(storedRotation(page->rotation() + degrees));
         // The turned page's picture is drawn anew; the old one, turned, shows until then.
         ZQNThumbnail record(currentDocument, item);
-        const QImage before = record.decodedImage();
+        const QImage before = record.keptPicture();
         record.removeCacheImage(false);
         if (!before.isNull())
             record.keepDecodedImage(before.transformed(QTransform().rotate(double(degrees))));

@@ -3,6 +3,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/FreedHeap.h"
 #include "platform/MainQueue.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -23,7 +25,7 @@
 
 namespace {
 
-// Pictures by key (a file path, or a path followed by "@"), least recently used first.
+// Pictures by key (a file path, or a path followed by "@" and a size), least recently used first.
 class DecodedImages {
 public:
     explicit DecodedImages(qint64 budget)
@@ -55,6 +57,24 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         dropLocked(path);
+    }
+    // Only while the key still holds this very picture: one kept since stays.
+    void forgetIfKept(const QString& path, const QImage& image)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (const auto it = m_entries.find(path); it != m_entries.end() && it->image.cacheKey() == image.cacheKey())
+            dropLocked(path);
+    }
+    // The one of most pixels among the keys that start so; null when there is none.
+    QImage largestStartingWith(const QString& prefix)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        QImage largest;
+        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+            if (it.key().startsWith(prefix) &&
+                qint64(it->image.width()) * it->image.height() > qint64(largest.width()) * largest.height())
+                largest = it->image;
+        return largest;
     }
     // Every key that starts so; every key for an empty prefix.
     void forgetStartingWith(const QString& prefix)
@@ -107,34 +127,81 @@ DecodedImages& decoded()
     return images;
 }
 
-// The pictures as the grid's cells show them: about 350 of the middle cell size.
+// The pictures as the cells show them: about 350 of the organiser's middle cell size. A path's
+// previews go whenever another picture of the page is kept.
 DecodedImages& previews()
 {
     static DecodedImages images(48ll * 1024 * 1024);
     return images;
 }
 
-QString previewKey(const QString& path, const QSize& size, const QImage& image)
+QString previewKey(const QString& path, const QSize& size)
 {
-    return path + u'@' + QString::number(size.width()) + u'x' + QString::number(size.height()) + u'@' +
-           QString::number(image.cacheKey());
+    return path + u'@' + QString::number(size.width()) + u'x' + QString::number(size.height());
 }
 
+QString previewPrefix(const QString& path)
+{
+    return path + u'@';
+}
+
+bool wantsPreview(const QSize& size)
+{
+    return size.isValid() && !size.isEmpty();
+}
+
+// Never larger than the picture: a card wider than the drawing scales it as it shows it.
 QImage makePreview(const QImage& image, const QSize& size)
 {
+    if (image.width() <= size.width() && image.height() <= size.height())
+        return image.convertToFormat(QImage::Format_RGB32);
     return image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
 }
 
-// Keeps the decoded picture, and its preview when one is wanted; on the thread that made it.
-void keepPicture(const QString& path, const QImage& image, const QSize& previewSize)
+// Whole pictures were let go for their previews since the heap was last handed back.
+std::atomic<bool> s_letGo{false};
+
+// Keeps what the asker needs of the page's picture and gives its answer: with a preview wanted,
+// only the preview (the picture stays in its file); otherwise the picture itself.
+QImage keepPicture(const QString& path, const QImage& image, const QSize& previewSize)
 {
-    decoded().keep(path, image);
-    if (!path.isEmpty() && !image.isNull() && previewSize.isValid() && !previewSize.isEmpty())
-        previews().keep(previewKey(path, previewSize, image), makePreview(image, previewSize));
+    if (path.isEmpty() || image.isNull())
+        return image;
+    if (!wantsPreview(previewSize)) {
+        decoded().keep(path, image);
+        return image;
+    }
+    QImage preview = makePreview(image, previewSize);
+    previews().keep(previewKey(path, previewSize), preview);
+    s_letGo = true;
+    return preview;
 }
 
 std::atomic<int> s_pending{0};
 std::atomic<int> s_priority{0};
+std::atomic<int> s_quietRound{0};
+// How long the workers stay idle before what they let go is handed back.
+constexpr int kQuietMs = 500;
+
+// The allocator keeps the whole pictures let go for their previews for itself, spread over the
+// workers' arenas, where the process's memory still counts them: once the workers have been idle
+// for a while, that goes back to the system. Off the GUI thread (the trim walks the arenas).
+void handBackOnceQuiet()
+{
+    const int round = ++s_quietRound;
+    orlo::MainQueue::async([round] {
+        QTimer::singleShot(kQuietMs, qApp, [round] {
+            if (round != s_quietRound)
+                return;
+            if (s_pending > 0) {
+                // Busy again: handed back once that work is done.
+                s_letGo = true;
+                return;
+            }
+            QThreadPool::globalInstance()->start([] { orlo::handBackFreedHeap(); });
+        });
+    });
+}
 
 // Drawing and decoding share a few workers; the newest request runs first, so that the cells on
 // screen now fill in before the ones scrolled past.
@@ -157,9 +224,12 @@ void runOnWorker(std::function<void()> task)
 {
     ++s_pending;
     workers()->start(
-        [task = std::move(task)] {
+        [task = std::move(task)]() mutable {
             task();
-            --s_pending;
+            // What the task holds goes before it counts as done.
+            task = nullptr;
+            if (--s_pending == 0 && s_letGo.exchange(false))
+                handBackOnceQuiet();
         },
         ++s_priority);
 }
@@ -186,11 +256,19 @@ void deliverDrawn(const QImage& image, const std::shared_ptr<TPDFPage>& page, co
     }
     if (image.isNull())
         return;
-    keepPicture(path, image, previewSize);
+    // A new picture: the old one's previews go, and the picture stays in memory until its file
+    // is there to read it back from.
+    previews().forgetStartingWith(previewPrefix(path));
+    decoded().keep(path, image);
+    const QImage answer = wantsPreview(previewSize) ? keepPicture(path, image, previewSize) : image;
     if (completion)
-        orlo::MainQueue::async([completion, image, page] { completion(image, page); });
-    if (image.save(path, "PNG") && completion)
-        orlo::MainQueue::async([completion, image, page] { completion(image, page); });
+        orlo::MainQueue::async([completion, answer, page] { completion(answer, page); });
+    if (!image.save(path, "PNG"))
+        return;
+    if (wantsPreview(previewSize))
+        decoded().forgetIfKept(path, image);
+    if (completion)
+        orlo::MainQueue::async([completion, answer, page] { completion(answer, page); });
 }
 
 // A drawing's hold of its document goes on the main queue, where the document was made. The last
@@ -327,18 +405,25 @@ void ZQNThumbnail::generateImage(bool refresh, Completion completion, const QSiz
                                               : document->pageAtIndex(uint64_t(pageIndex));
     const QString path = imagePath();
     if (!path.isEmpty() && !refresh) {
+        if (wantsPreview(previewSize)) {
+            if (const QImage preview = previews().find(previewKey(path, previewSize)); !preview.isNull()) {
+                if (completion)
+                    completion(preview, page);
+                return;
+            }
+        }
         if (const QImage image = decoded().find(path); !image.isNull()) {
+            const QImage answer = wantsPreview(previewSize) ? keepPicture(path, image, previewSize) : image;
             if (completion)
-                completion(image, page);
+                completion(answer, page);
             return;
         }
         if (QFileInfo::exists(path)) {
             // Decoding takes milliseconds a picture: a worker does it, the answer comes queued.
             runOnWorker([path, page, completion, previewSize] {
-                QImage image(path);
-                keepPicture(path, image, previewSize);
+                const QImage answer = keepPicture(path, QImage(path), previewSize);
                 if (completion)
-                    orlo::MainQueue::async([completion, image, page] { completion(image, page); });
+                    orlo::MainQueue::async([completion, answer, page] { completion(answer, page); });
             });
             return;
         }
@@ -376,7 +461,7 @@ void ZQNThumbnail::removeCacheImage(bool refresh, Completion completion)
     if (path.isEmpty())
         return;
     decoded().forget(path);
-    previews().forgetStartingWith(path + u'@');
+    previews().forgetStartingWith(previewPrefix(path));
     if (!QFileInfo::exists(path))
         return;
     QFile::remove(path);
@@ -392,20 +477,20 @@ QImage ZQNThumbnail::decodedImage() const
 
 void ZQNThumbnail::keepDecodedImage(const QImage& image) const
 {
-    decoded().keep(imagePath(), image);
+    const QString path = imagePath();
+    if (path.isEmpty() || image.isNull())
+        return;
+    previews().forgetStartingWith(previewPrefix(path));
+    decoded().keep(path, image);
 }
 
-QImage ZQNThumbnail::previewImage(const QImage& image, const QSize& size) const
+QImage ZQNThumbnail::keptPicture() const
 {
     const QString path = imagePath();
     if (path.isEmpty())
-        return makePreview(image, size);
-    const QString key = previewKey(path, size, image);
-    if (const QImage kept = previews().find(key); !kept.isNull())
-        return kept;
-    const QImage made = makePreview(image, size);
-    previews().keep(key, made);
-    return made;
+        return {};
+    const QImage image = decoded().find(path);
+    return image.isNull() ? previews().largestStartingWith(previewPrefix(path)) : image;
 }
 
 ZQNThumbnailManager& ZQNThumbnailManager::manager()

@@ -19,8 +19,8 @@ class TPDFListView;
 class TPDFPage;
 
 // The page one grid cell shows, and the road to its picture: a PNG per page in a cache folder of
-// the document's own, made off the GUI thread by the kit's thumbnail drawing and kept decoded in
-// memory within a byte budget.
+// the document's own, made off the GUI thread by the kit's thumbnail drawing and kept in memory
+// within a byte budget, as a cell shows it (its preview) or whole for those asking the picture.
 class ZQNThumbnail {
 public:
     using Completion = std::function<void(const QImage& image, const std::shared_ptr<TPDFPage>& page)>;
@@ -48,23 +48,24 @@ public:
     // Whether the picture can only be had by drawing the page: it is neither in memory nor in its
     // file.
     bool needsDrawing() const;
-    // The picture: at once on this thread when it is decoded in memory; otherwise on the main
-    // queue once read from its file (a worker decodes it) or drawn. A drawing with a file path
-    // answers twice, before and after the file is written. `refresh` draws anew. A valid
-    // `previewSize` has the worker that decodes or draws the picture make its preview at that
-    // size too, before it answers (see previewImage). With the facts read, a page to draw whose
+    // The picture: at once on this thread when it is in memory; otherwise on the main queue once
+    // read from its file (a worker decodes it) or drawn. A drawing with a file path answers
+    // twice, before and after the file is written. `refresh` draws anew. A valid `previewSize`
+    // asks for the picture as a cell of that size shows it: scaled smoothly down to fit, without
+    // alpha, made by the worker that decodes or draws it. Only that preview stays in memory
+    // then; another size is read again from the file. With the facts read, a page to draw whose
     // object is not made yet has it made on the engine queue, not on this thread.
     void generateImage(bool refresh, Completion completion = {}, const QSize& previewSize = QSize());
     // Removes the page's file and decoded picture; with `refresh` and a file that was there, draws
     // the page again.
     void removeCacheImage(bool refresh, Completion completion = {});
-    // The picture kept decoded in memory, null when there is none; and keeping one there (the
-    // organiser turns the old picture of a rotated page, so that it shows at once).
+    // The whole picture kept decoded in memory, null when there is none; and keeping one there,
+    // in place of the page's previews (the organiser turns the old picture of a rotated page, so
+    // that it shows at once).
     QImage decodedImage() const;
     void keepDecodedImage(const QImage& image) const;
-    // The picture scaled smoothly to fit `size`, without alpha, as a grid cell shows it: kept in
-    // memory beside the decoded pictures, made now on this thread when it is not there.
-    QImage previewImage(const QImage& image, const QSize& size) const;
+    // The largest picture of the page in memory, whole or a preview; null when there is none.
+    QImage keptPicture() const;
 
     // Width and height of the drawing for a crop box of `box` at `rotation`: fits 500 x 300
     // points laid along the page's long side; 0 x 0 for an empty box.
@@ -103,11 +104,11 @@ public:
     // Removes the files of those pages (every page for an empty set); the next request draws them.
     static void reloadThumImage(const std::shared_ptr<TPDFDocument>& document, const std::set<uint64_t>& pageIndexes);
 
-    // The decoded pictures kept in memory, at most this many bytes (kMemoryBudget unless changed),
-    // the least recently used dropped first. About 16 pictures of 300 x 424: two screens of the
-    // organiser's largest cells, which hold the pictures they show themselves. Not more: the side
-    // pane fills it as the pages are read, and a picture let go is read back from its file on a
-    // worker.
+    // The whole pictures kept decoded in memory, at most this many bytes (kMemoryBudget unless
+    // changed), the least recently used dropped first: about 16 pictures of 300 x 424. The grids
+    // and the side pane keep only their previews, and a drawn picture stays until its file is
+    // written; the rest is for those asking the picture itself. A picture let go is read back
+    // from its file on a worker.
     static constexpr qint64 kMemoryBudget = 8ll * 1024 * 1024;
     static void setMemoryBudget(qint64 bytes);
     static qint64 memoryBytes();

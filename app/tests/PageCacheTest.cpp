@@ -18,6 +18,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <map>
 #include <thread>
 
 using namespace organisertest;
@@ -288,8 +289,49 @@ TEST_F(PageCacheTest, RotatingAPageRemovesItsFileAndShowsItTurnedAtOnce)
     EXPECT_TRUE(QFileInfo::exists(shown.grid->thumbnails[0]->imagePath()));
     EXPECT_FALSE(QFileInfo::exists(shown.grid->thumbnails[1]->imagePath()));
     EXPECT_TRUE(QFileInfo::exists(shown.grid->thumbnails[2]->imagePath()));
-    EXPECT_EQ(shown.grid->cellImage(1).size(), QSize(424, 300));
+    const QImage turned = shown.grid->cellImage(1);
+    ASSERT_FALSE(turned.isNull());
+    EXPECT_GT(turned.width(), turned.height());
     EXPECT_EQ(shown.view()->selectionIndexPaths(), std::set<int64_t>{1});
+}
+
+// The drawing is made for the largest cells: the grid keeps each page only as its cell shows it,
+// and cells made larger read their pictures again from the files, at their new size.
+TEST_F(PageCacheTest, TheGridKeepsItsPicturesAtTheSizeItsCellsShow)
+{
+    ShownOrganiser shown(6);
+    const auto onScreen = [&] {
+        std::vector<int64_t> items;
+        for (int64_t item = 0; item < shown.view()->numberOfItems(); ++item)
+            if (shown.view()->viewport()->rect().intersects(shown.view()->visualRect(shown.view()->model()->index(int(item), 0))))
+                items.push_back(item);
+        return items;
+    };
+    const auto keptWiderThan = [&](const std::map<int64_t, int>& widths) {
+        for (const int64_t item : onScreen())
+            if (shown.grid->thumbnails[size_t(item)]->keptPicture().width() <= widths.at(item))
+                return false;
+        return true;
+    };
+    std::map<int64_t, int> widths;
+    for (int64_t item = 0; item < 6; ++item)
+        widths[item] = 0;
+    for (const bool zoomed : {false, true}) {
+        SCOPED_TRACE(zoomed ? "zoomed in" : "first shown");
+        if (zoomed)
+            shown.grid->zoomIn();
+        ASSERT_TRUE(settleUntil([&] { return keptWiderThan(widths); }));
+        settle();
+        ASSERT_FALSE(onScreen().empty());
+        for (const int64_t item : onScreen()) {
+            EXPECT_TRUE(shown.grid->thumbnails[size_t(item)]->decodedImage().isNull()) << "no whole drawing stays in memory";
+            const QImage kept = shown.grid->thumbnails[size_t(item)]->keptPicture();
+            const QSize cell = shown.view()->visualRect(shown.view()->model()->index(int(item), 0)).size();
+            EXPECT_LT(kept.width(), cell.width()) << item;
+            EXPECT_LT(kept.height(), cell.height()) << item;
+            widths[item] = kept.width();
+        }
+    }
 }
 
 // A tab closed while its pages are drawn: the drawings hold the document until they end, and the

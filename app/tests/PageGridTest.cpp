@@ -330,7 +330,7 @@ void settleShown(ShownOrganiser& shown)
     const auto allShown = [&] {
         for (int64_t item = 0; item < shown.view()->numberOfItems(); ++item)
             if (shown.view()->viewport()->rect().intersects(shown.view()->visualRect(shown.view()->model()->index(int(item), 0))) &&
-                shown.grid->thumbnails[size_t(item)]->decodedImage().isNull())
+                shown.grid->thumbnails[size_t(item)]->keptPicture().isNull())
                 return false;
         return true;
     };

@@ -378,6 +378,53 @@ TEST(ThumbnailPane, ACellKeepsItsPictureAtTheSizeItShows)
     EXPECT_EQ(kept->pixelColor(kept->width() / 2, kept->height() / 2), QColor(Qt::blue));
 }
 
+// The pane keeps each page as its card shows it, one picture shared by the card and the cache,
+// not the drawing made for the organiser's largest cells beside it. A wider pane reads the
+// pictures again from their files at its larger size.
+TEST(ThumbnailPane, TheCacheKeepsThePicturesAtTheSizeTheCardsShow)
+{
+    Shown s(3);
+    QListWidget* list = s.pane.collectionView();
+    const auto cards = [&] {
+        std::vector<ZQNThumbnailCollectionViewItem*> made;
+        for (int row = 0; row < list->count(); ++row)
+            if (auto* cell = static_cast<ZQNThumbnailCollectionViewItem*>(list->itemWidget(list->item(row))))
+                made.push_back(cell);
+        return made;
+    };
+    const auto keptWiderThan = [&](int width) {
+        for (auto* cell : cards())
+            if (cell->thumbnailMode->keptPicture().width() <= width)
+                return false;
+        return !cards().empty();
+    };
+    int width = 0;
+    for (const int paneWidth : {300, 420}) {
+        SCOPED_TRACE(paneWidth);
+        s.pane.resize(paneWidth, 700);
+        QElapsedTimer waited;
+        waited.start();
+        while (!keptWiderThan(width) && waited.elapsed() < 10000) {
+            ZQNThumbnailManager::waitForIdle();
+            drain();
+        }
+        ASSERT_TRUE(keptWiderThan(width));
+        ZQNThumbnailManager::waitForIdle();
+        drain();
+        for (auto* cell : cards()) {
+            EXPECT_TRUE(cell->thumbnailMode->decodedImage().isNull()) << "no whole drawing stays in memory";
+            const QImage kept = cell->thumbnailMode->keptPicture();
+            const auto& info = *cell->cardFileView->properties()->propertyInfo;
+            const double dpr = cell->cardFileView->devicePixelRatioF();
+            EXPECT_LE(kept.width(), std::ceil(info.iconImageWidth * dpr));
+            EXPECT_LE(kept.height(), std::ceil(info.iconImageHeight * dpr));
+            ASSERT_TRUE(cell->cardFileView->properties()->icon);
+            EXPECT_EQ(cell->cardFileView->properties()->icon->cacheKey(), kept.cacheKey()) << "the card's own picture";
+            width = std::max(width, kept.width());
+        }
+    }
+}
+
 TEST(ThumbnailPane, ShareWritesAFileOfItsOwnInThePrivateFolder)
 {
     Shown s(4);

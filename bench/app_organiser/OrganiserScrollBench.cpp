@@ -8,11 +8,11 @@
 // are reported with the machine's load before and after.
 //   app_organiser_bench [ROUNDS]   (5 by default)
 
+#include "../common/AppAppearance.h"
 #include "pages/ZQNPageEditViewController.h"
 
 #include "document/TPDFDocument.h"
 #include "support/FixtureFolder.h"
-#include "theme/ComponentLibrary.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,7 +41,7 @@ bool firstScreenDrawn(ZQNPageEditViewController& organiser)
         ++cells;
         // A record whose facts are not in yet has no picture: asking it would ask the kit.
         const auto& record = organiser.thumbnails[size_t(row)];
-        if (!record->facts || record->decodedImage().isNull())
+        if (!record->facts || record->keptPicture().isNull())
             return false;
         if (cells > 64)
             break;
@@ -157,11 +157,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    // The app's colours and fonts, as it loads them at start: the grid's background among them.
-    ComponentLibrary* library = ComponentLibrary::shared();
-    library->autoAppearance = false;
-    library->isOrloPDFApp = true;
-    library->parserExcel(QString());
+    orlo::bench::loadAppAppearance();
     orlo::test::FixtureFolder folder;
     QElapsedTimer made;
     made.start();
