@@ -14,12 +14,9 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
-#include <future>
 #include <map>
-#include <thread>
 
 using namespace organisertest;
 
@@ -365,24 +362,18 @@ TEST_F(PageCacheTest, TheLastDrawingOfAClosedDocumentLetsItGoWithoutTheGuiWaitin
     QThread::msleep(100);
     document.reset();
 
-    std::atomic<bool> heldTooLong{false};
     {
         orlo::test::QueueHold hold([](std::function<void()> task) { CTaskQueueManager::sharedManager()->submitAsyncTask(task); });
-        std::promise<void> letGo;
-        std::thread watch([&hold, &heldTooLong, done = letGo.get_future()] {
-            if (done.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
-                heldTooLong = true;
-                hold.release();
-            }
-        });
-        // Queued behind the drawings' holds: they have all been let go once it has run.
-        bool turned = false;
-        QMetaObject::invokeMethod(qApp, [&turned] { turned = true; }, Qt::QueuedConnection);
-        while (!turned)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        letGo.set_value();
-        watch.join();
-        EXPECT_FALSE(heldTooLong) << "the GUI thread waited for the engine queue";
+        const bool waited = hold.releasedToEnd(
+            [] {
+                // Queued behind the drawings' holds: they have all been let go once it has run.
+                bool turned = false;
+                QMetaObject::invokeMethod(qApp, [&turned] { turned = true; }, Qt::QueuedConnection);
+                while (!turned)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            },
+            std::chrono::seconds(5));
+        EXPECT_FALSE(waited) << "the GUI thread waited for the engine queue";
     }
     clock.restart();
     while (!weak.expired() && clock.elapsed() < 10000)

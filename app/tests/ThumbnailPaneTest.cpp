@@ -15,10 +15,7 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <chrono>
-#include <future>
-#include <thread>
 
 using namespace sidebartest;
 
@@ -284,23 +281,17 @@ TEST(ThumbnailPane, CellsScrolledToComeWithoutTheGuiWaitingForTheEngine)
 {
     Shown s(300);
     QListWidget* list = s.pane.collectionView();
-    std::atomic<bool> heldTooLong{false};
     {
         // The engine queue is busy (drawing, as the view beside the pane is) while the pane is
         // scrolled: a GUI thread that waited for it would only go on once the watch released it.
         orlo::test::QueueHold hold([](std::function<void()> task) { CTaskQueueManager::sharedManager()->submitAsyncTask(task); });
-        std::promise<void> scrolled;
-        std::thread watch([&hold, &heldTooLong, done = scrolled.get_future()] {
-            if (done.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
-                heldTooLong = true;
-                hold.release();
-            }
-        });
-        list->scrollToItem(list->item(150));
-        drain();
-        scrolled.set_value();
-        watch.join();
-        EXPECT_FALSE(heldTooLong) << "the GUI thread waited for the engine queue";
+        const bool waited = hold.releasedToEnd(
+            [&] {
+                list->scrollToItem(list->item(150));
+                drain();
+            },
+            std::chrono::seconds(10));
+        EXPECT_FALSE(waited) << "the GUI thread waited for the engine queue";
     }
     ASSERT_TRUE(cellComes(s.pane, 150));
     const auto* cell = s.pane.cellAt(150);

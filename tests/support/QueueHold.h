@@ -1,8 +1,12 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
+#include <thread>
 
 namespace orlo::test {
 
@@ -35,6 +39,24 @@ public:
             m_go = true;
         }
         m_released.notify_all();
+    }
+
+    // Runs `step` on this thread while the queue is held; a watch releases the hold once `step`
+    // has run for `patience`. True when it had to: `step` waited for the queue.
+    bool releasedToEnd(const std::function<void()>& step, std::chrono::milliseconds patience)
+    {
+        std::atomic<bool> released{false};
+        std::promise<void> ended;
+        std::thread watch([this, &released, patience, done = ended.get_future()] {
+            if (done.wait_for(patience) == std::future_status::timeout) {
+                released = true;
+                release();
+            }
+        });
+        step();
+        ended.set_value();
+        watch.join();
+        return released;
     }
 
 private:
