@@ -60,6 +60,9 @@ VTQPDFPageStateSnapshot::VTQPDFPageStateSnapshot(VTQPDFPage* page)
                     continue;
                 Saved& saved = m_objects[num];
                 saved.object = pdf_deep_copy_obj(ctx, obj);
+                // An object of an object stream has generation 0; its entry holds its place there.
+                if (const pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num); entry && entry->type == 'n')
+                    saved.generation = entry->gen;
                 if (isStream) {
                     saved.isStream = true;
                     fz_buffer* raw = pdf_load_raw_stream_number(ctx, doc, num);
@@ -113,6 +116,11 @@ bool VTQPDFPageStateSnapshot::Restore(VTQPDFPage* page) const
             fz_catch(ctx) {
                 fz_rethrow(ctx);
             }
+            // MuPDF keeps the entry's generation field as it found it: one up for an object the
+            // operation deleted, and for an object read from an object stream its place there.
+            // Written under either, the object would be lost to the references that name it.
+            if (pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num))
+                entry->gen = static_cast<unsigned short>(saved.generation);
             if (!saved.isStream)
                 continue;
             fz_buffer* raw = fz_new_buffer_from_copied_data(
@@ -120,7 +128,7 @@ bool VTQPDFPageStateSnapshot::Restore(VTQPDFPage* page) const
             pdf_obj* ref = nullptr;
             fz_var(ref);
             fz_try(ctx) {
-                ref = pdf_new_indirect(ctx, doc, num, 0);
+                ref = pdf_new_indirect(ctx, doc, num, saved.generation);
                 pdf_update_stream(ctx, doc, ref, raw, 1);
             }
             fz_always(ctx) {

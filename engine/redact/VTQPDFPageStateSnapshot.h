@@ -28,6 +28,7 @@ public:
 private:
     struct Saved {
         pdf_obj* object = nullptr;  // a deep copy; references stay references
+        int generation = 0;  // as the file lists it, and the references name it
         bool isStream = false;
         std::string raw;  // the stream's bytes, still encoded
     };

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -278,6 +280,25 @@ std::filesystem::path FixtureFolder::truncated(const std::filesystem::path& sour
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "qpdf --check " << file << " exit " << r.exitCode << ":\n"
                                          << r.output;
+}
+
+std::vector<std::string> unresolvedReferences(const std::filesystem::path& file)
+{
+    // The table lists "26/0: ..." a line; the objects' values hold their references as the
+    // strings "26 0 R" (a key "obj:26 0 R" is not preceded by a quote).
+    std::set<std::string> listed;
+    std::istringstream table(runTool({"qpdf", "--show-xref", file.string()}).output);
+    for (std::string line; std::getline(table, line);)
+        if (const size_t colon = line.find(':'); colon != std::string::npos)
+            if (const size_t slash = line.find('/'); slash < colon)
+                listed.insert(line.substr(0, slash) + " " + line.substr(slash + 1, colon - slash - 1) + " R");
+    const std::string json = runTool({"qpdf", "--json=2", "--json-key=qpdf", file.string()}).output;
+    static const std::regex reference("\"([0-9]+ [0-9]+ R)\"");
+    std::set<std::string> missing;
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), reference); it != std::sregex_iterator(); ++it)
+        if (!listed.count((*it)[1].str()))
+            missing.insert((*it)[1].str());
+    return {missing.begin(), missing.end()};
 }
 
 std::filesystem::path sourceDir()

@@ -68,6 +68,10 @@ std::string pdfinfoValue(const std::filesystem::path& file, const std::string& k
 // The same for an encrypted file, opened with `password`.
 ::testing::AssertionResult qpdfCheck(const std::filesystem::path& file, const std::string& password);
 
+// The references in a written file ("26 0 R") that name no object of its cross-reference table,
+// as qpdf reads it, sorted: other readers take each for null, MuPDF may still find the object.
+std::vector<std::string> unresolvedReferences(const std::filesystem::path& file);
+
 // The folder of the test's own fixtures (the test's source folder).
 std::filesystem::path sourceDir();
 
