@@ -21,7 +21,10 @@ sanitizer_jobs=$(( memory_gib * 2 / 3 < jobs ? memory_gib * 2 / 3 : jobs ))
 [ "$sanitizer_jobs" -ge 1 ] || sanitizer_jobs=1
 lines_only=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 release_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
-disk() { df -h . | awk 'NR == 2 { print "disk: " $4 " free" }'; }
+disk() {  # the space left, and what each tree takes of it
+  df -h . | awk 'NR == 2 { print "disk: " $4 " free" }'
+  { du -sh build build-asan build-fuzz 2>/dev/null || true; } | awk '{ print "disk: " $2 " takes " $1 }'
+}
 # Both trees compile the libraries a few files a unit: the headers and the inline code (Qt's, the
 # standard library's, and in the sanitizer tree their checks) that the files share are then
 # compiled once a unit, not once a file.
@@ -264,3 +267,4 @@ fuzz_pid=
 cat build/fuzz-targets.log
 [ ! -f build/fuzz-seconds ] || stage_names+=("(beside) fuzz targets") stage_seconds+=("$(cat build/fuzz-seconds)")
 [ "$fuzz_status" -eq 0 ] || { echo "test.sh: the fuzz targets failed (above)" >&2; exit "$fuzz_status"; }
+disk
