@@ -376,38 +376,141 @@ std::vector<VTQPDFEC_MoveObjectsDown::MovedText> glyphsOnRules(const std::vector
 
 }  // namespace
 
-bool VTQPDFEditPage::MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& before, const _VTQ_RECT& after)
+namespace {
+
+// What may move below a grown area, top first: an area or an object of the page.
+struct Below {
+    float left, right, top, bottom;
+    VTQPDFEditArea* area;
+    VTQPageObject* object;
+};
+
+// The frame of a text area set upright, with text; nothing for any other area.
+std::optional<_VTQ_RECT> uprightTextFrame(VTQPDFEditArea& area)
 {
-    // Growth within the noise of typesetting moves nothing.
-    const float down = before.bottom - after.bottom;
-    if (!grown || down < 0.5f)
-        return false;
+    VTQPDFEditTextArea* text = area.AsTextArea();
+    const VTQPDFEditTextBlock* block = text ? text->GetTextBlock() : nullptr;
+    const _VTQ_RECT frame = area.GetFrame();
+    if (!block || block->GetRotation() != 0 || block->CountSections() == 0 || frame.top <= frame.bottom)
+        return std::nullopt;
+    return frame;
+}
+
+// Whether a text area holds a line at most.
+bool oneLine(VTQPDFEditArea& area)
+{
+    const VTQPDFEditTextBlock* block = area.AsTextArea()->GetTextBlock();
+    return block->CountSections() == 1 && block->GetSeciont(0)->lines.size() <= 1;
+}
+
+// The page's foot: the lines set in its foot margin apart from the text above them (a running
+// footer, a page number), which stay where they are when the text above them grows, and how low
+// that text may come. The foot margin is taken to mirror the head's, where the page's highest
+// text starts; without such lines the text may come down to it, or as low as it already stands.
+struct PageFoot {
+    std::vector<const VTQPDFEditArea*> lines;
+    _VTQ_RECT band{};  // round the lines
+    float limit = 0;
+};
+
+PageFoot pageFoot(const std::vector<std::unique_ptr<VTQPDFEditArea>>& areas, const _VTQ_RECT& page,
+                  const VTQPDFEditArea* grown, const _VTQ_RECT& before)
+{
+    struct Text {
+        VTQPDFEditArea* area;
+        _VTQ_RECT frame;
+    };
+    std::vector<Text> texts;
+    for (const auto& area : areas)
+        if (const std::optional<_VTQ_RECT> frame = uprightTextFrame(*area))
+            texts.push_back({area.get(), area.get() == grown ? before : *frame});
+    PageFoot foot;
+    if (texts.empty())
+        return foot;
+    float highest = -std::numeric_limits<float>::infinity(), lowest = std::numeric_limits<float>::infinity();
+    for (const Text& t : texts) {
+        highest = std::max(highest, t.frame.top);
+        lowest = std::min(lowest, t.frame.bottom);
+    }
+    const float footMargin = page.bottom + std::max(page.top - highest, VTQPDFEditPage::kPageMargin);
+    auto inFootMargin = [&](const Text& t) {
+        return t.area != grown && oneLine(*t.area) &&
+               t.frame.bottom < footMargin + VTQEditRect::height(t.frame);
+    };
+    // A line of the foot is clear of the text above it by half its height, and the text beside
+    // it, on its row, is of the foot too.
+    for (const Text& t : texts) {
+        if (!inFootMargin(t))
+            continue;
+        const float clear = 0.5f * VTQEditRect::height(t.frame);
+        const bool apart = std::all_of(texts.begin(), texts.end(), [&](const Text& o) {
+            if (o.area == t.area)
+                return true;
+            const bool sameRow = o.frame.bottom < t.frame.top && t.frame.bottom < o.frame.top;
+            return sameRow ? inFootMargin(o) : o.frame.bottom >= t.frame.top + clear;
+        });
+        if (!apart)
+            continue;
+        if (foot.lines.empty())
+            foot.band = t.frame;
+        VTQEditRect::unite(foot.band, t.frame);
+        foot.lines.push_back(t.area);
+    }
+    if (foot.lines.empty()) {
+        foot.limit = std::min(lowest, footMargin);
+        return foot;
+    }
+    // The text above keeps clear of the foot by a quarter of the foot's line, or by as much as
+    // it did when it stood nearer. Line frames hold their ascents and descents: clear frames are
+    // clear glyphs.
+    float above = std::numeric_limits<float>::infinity();
+    for (const Text& t : texts)
+        if (std::find(foot.lines.begin(), foot.lines.end(), t.area) == foot.lines.end())
+            above = std::min(above, t.frame.bottom);
+    const float gap = std::isfinite(above) ? above - foot.band.top : 0;
+    foot.limit = foot.band.top + std::max(std::min(gap, 0.25f * VTQEditRect::height(foot.band)), 0.0f);
+    return foot;
+}
+
+// What makes room below a grown area: the areas and objects below it, which of them move, and
+// the page's foot, which stays.
+struct RoomBelow {
+    float down = 0;
+    std::vector<Below> below;
+    std::vector<bool> moves;
+    PageFoot foot;
+};
+
+RoomBelow planRoomBelow(const std::vector<std::unique_ptr<VTQPDFEditArea>>& areas, VTQPDFPage* page,
+                        VTQPDFEditArea* grown, const _VTQ_RECT& before, const _VTQ_RECT& after)
+{
+    RoomBelow plan;
+    plan.down = before.bottom - after.bottom;
+    plan.foot = pageFoot(areas, page ? page->GetBounds() : _VTQ_RECT{}, grown, before);
+    auto inFoot = [&](const VTQPDFEditArea* area) {
+        return std::find(plan.foot.lines.begin(), plan.foot.lines.end(), area) != plan.foot.lines.end();
+    };
     // What may move, top first: the areas wholly below the old frame in its column, and the
     // page's paths, images and shadings below it. Those objects are judged as objects also when
     // the session edits them as areas of their own: a rule's area has no height or no width, and
     // a rule at the page's foot stays whichever way it is edited.
-    struct Below {
-        float left, right, top, bottom;
-        VTQPDFEditArea* area;
-        VTQPageObject* object;
-    };
     auto judgedAsObject = [](VTQPageObjectType type) {
         return type == VTQPageObjectPath || type == VTQPageObjectImage || type == VTQPageObjectShading;
     };
-    std::vector<Below> below;
-    for (const auto& area : m_areas) {
+    std::vector<Below>& below = plan.below;
+    for (const auto& area : areas) {
         VTQPDFEditObjectArea* objectArea = area->IsTextArea() ? nullptr : static_cast<VTQPDFEditObjectArea*>(area.get());
         const VTQPDFEditObjectBlock* block = objectArea ? objectArea->GetObjectBlock() : nullptr;
         const VTQPageObject* held = block ? block->GetObject() : nullptr;
-        if (area.get() == grown || (held && judgedAsObject(held->type())))
+        if (area.get() == grown || (held && judgedAsObject(held->type())) || inFoot(area.get()))
             continue;
         const _VTQ_RECT frame = area->GetFrame();
         if (!sharesColumn(frame.left, frame.right, before) || frame.top > before.bottom + 0.5f || frame.top <= frame.bottom)
             continue;
         below.push_back({frame.left, frame.right, frame.top, frame.bottom, area.get(), nullptr});
     }
-    if (m_page && m_page->IsValid())
-        for (const auto& object : m_page->GetObjects()) {
+    if (page && page->IsValid())
+        for (const auto& object : page->GetObjects()) {
             const VTQPageObjectType type = object->type();
             // A rule drawn as a line has a box of no height or width, which is still its place.
             const fz_rect& b = object->bounds;
@@ -420,29 +523,70 @@ bool VTQPDFEditPage::MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& befor
     // The areas all move, as they always have. An object moves when it belongs to the text that
     // flows on below the paragraph: it starts within a line or so of what lies above it (a rule
     // between paragraphs, a figure), or it touches what moves (a box round a display, the rules
-    // that make up the box). A rule farther below the text, touching none, is the page's foot.
+    // that make up the box). A rule farther below the text, touching none, is the page's foot,
+    // and so is one that touches the foot's lines (a rule over the footer).
+    const float down = plan.down;
     const float gap = std::max(down, 12.0f) * 1.5f;
-    std::vector<bool> moves(below.size());
-    float flowBottom = before.bottom;
-    for (size_t i = 0; i < below.size(); ++i) {
-        moves[i] = below[i].area ||
-                   (sharesColumn(below[i].left, below[i].right, before) && below[i].top >= flowBottom - gap);
-        if (moves[i])
-            flowBottom = std::min(flowBottom, below[i].bottom);
-    }
     // Rules of a box meet, or nearly where its corners are round.
     const float near = gap * 0.5f;
     auto touches = [&](const Below& a, const Below& b) {
         return a.top >= b.bottom - near && b.top >= a.bottom - near && a.right >= b.left - near &&
                b.right >= a.left - near;
     };
+    std::vector<bool> pinned(below.size());
+    if (!plan.foot.lines.empty()) {
+        const _VTQ_RECT& band = plan.foot.band;
+        const Below footBand{band.left, band.right, band.top, band.bottom, nullptr, nullptr};
+        for (size_t i = 0; i < below.size(); ++i)
+            pinned[i] = below[i].object && touches(below[i], footBand);
+    }
+    std::vector<bool>& moves = plan.moves;
+    moves.assign(below.size(), false);
+    float flowBottom = before.bottom;
+    for (size_t i = 0; i < below.size(); ++i) {
+        moves[i] = below[i].area ||
+                   (!pinned[i] && sharesColumn(below[i].left, below[i].right, before) && below[i].top >= flowBottom - gap);
+        if (moves[i])
+            flowBottom = std::min(flowBottom, below[i].bottom);
+    }
     for (bool grew = true; grew;) {
         grew = false;
         for (size_t i = 0; i < below.size(); ++i)
-            for (size_t j = 0; j < below.size() && !moves[i]; ++j)
+            for (size_t j = 0; j < below.size() && !moves[i] && !pinned[i]; ++j)
                 if (moves[j] && touches(below[i], below[j]))
                     moves[i] = grew = true;
     }
+    return plan;
+}
+
+}  // namespace
+
+bool VTQPDFEditPage::FitsAboveFoot(VTQPDFEditArea* grown, const _VTQ_RECT& before, const _VTQ_RECT& after) const
+{
+    if (!grown || before.bottom - after.bottom < 0.5f)
+        return true;
+    const RoomBelow plan = planRoomBelow(m_areas, m_page, grown, before, after);
+    // Rounding of typesetting is no crossing; what stood below the limit already may stay there.
+    constexpr float kSlack = 0.5f;
+    const float limit = plan.foot.limit - kSlack;
+    auto crosses = [&](float was, float is) { return was >= limit && is < limit; };
+    if (crosses(before.bottom, after.bottom))
+        return false;
+    for (size_t i = 0; i < plan.below.size(); ++i)
+        if (plan.moves[i] && crosses(plan.below[i].bottom, plan.below[i].bottom - plan.down))
+            return false;
+    return true;
+}
+
+bool VTQPDFEditPage::MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& before, const _VTQ_RECT& after)
+{
+    // Growth within the noise of typesetting moves nothing.
+    const float down = before.bottom - after.bottom;
+    if (!grown || down < 0.5f)
+        return false;
+    const RoomBelow plan = planRoomBelow(m_areas, m_page, grown, before, after);
+    const std::vector<Below>& below = plan.below;
+    const std::vector<bool>& moves = plan.moves;
     std::vector<VTQPDFEC_MoveObjectsDown::Moved> objects;
     std::vector<fz_rect> rules;  // of what moves: boxes, frames, lines
     for (size_t i = 0; i < below.size(); ++i)

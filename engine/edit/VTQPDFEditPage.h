@@ -70,7 +70,12 @@ public:
     VTQPDFEditArea* GetEditAreaAtPos(float x, float y) const;
     // An area whose frame grew down from `before` to `after` moves the areas wholly below its
     // old frame in its column down by as much, each move recorded; whether any moved.
+    // The lines of the page's foot (a running footer, a page number: one-line areas in the foot
+    // margin, apart from the text above) stay where they are, and so do the rules that touch them.
     bool MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& before, const _VTQ_RECT& after);
+    // Whether the area grown so, and what MakeRoomBelow would move for it, stay above the page's
+    // foot: clear of the lines of the foot, else within a foot margin as wide as the head's.
+    bool FitsAboveFoot(VTQPDFEditArea* grown, const _VTQ_RECT& before, const _VTQ_RECT& after) const;
     // How near the page's edge a laid-out or replaced line may end.
     static constexpr float kPageMargin = 5.0f;
     // The right edge of the measure of the column a text area stands in: that of the paragraph

@@ -121,6 +121,9 @@ public:
     VTQPDFEditCharItem InsertChar(const VTQPDFEditCharPlace& place, uint16_t unicode, int charset, bool record);
     VTQPDFEditCharItem InsertChar(const VTQPDFEditCharPlace& place, const VTQTextChar& ch, const VTQPDFEditMarkup& markup,
                                   bool record, bool restore);
+    // A recorded insertion of text, or of a paragraph break, that would push the text below the
+    // page's foot (VTQPDFEditPage::FitsAboveFoot) is not made: the area stays as it was, nothing
+    // is recorded, and the caret stays where it was.
     VTQPDFEditCharItem InsertText(const VTQPDFEditCharPlace& place, const char* utf8, int charset, bool record);
     VTQPDFEditCharItem InsertText(const VTQPDFEditCharPlace& place, const std::vector<VTQTextChar>& chars,
                                   const VTQPDFEditMarkup& markup, bool unused, bool restore);
@@ -285,6 +288,8 @@ private:
     // After a recorded edit that grew the area down from `before`: the areas below it move down
     // by as much, in the one undo step with the edit (which was added at `step`).
     void makeRoomBelow(const _VTQ_RECT& before, size_t step);
+    // Whether the area, grown down from `before`, and what moves for it stay above the page's foot.
+    bool fitsAboveFoot(const _VTQ_RECT& before);
     // Where a replaced word may carry its line's end: the right edge of the column's measure,
     // else the page's margin.
     float columnRight();

@@ -122,6 +122,11 @@ void VTQPDFEditTextArea::makeRoomBelow(const _VTQ_RECT& before, size_t step)
         m_undo->JoinSince(step);
 }
 
+bool VTQPDFEditTextArea::fitsAboveFoot(const _VTQ_RECT& before)
+{
+    return !m_editPage || m_editPage->FitsAboveFoot(this, before, GetFrame());
+}
+
 VTQPDFEditTextArea::InLineEdit VTQPDFEditTextArea::inLineEdit(const VTQPDFEditCharRange& range,
                                                                const std::u16string& text) const
 {
@@ -664,6 +669,8 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
     // the end of a word that had wrapped brings the word back up, and a start still on the line
     // below would order the range backwards and leave the command without its text.
     m_block->UpdateCharPlace(start);
+    if (snapshot && next != cur && !fitsAboveFoot(frameBefore))
+        return RestoreSnapshot(*snapshot, before, cur);
     if (record(recordIt) && next != cur) {
         auto command = std::make_unique<VTQPDFEC_InsertText>(this, cur, normalized(start, next), before);
         command->SetChars(collectChars(normalized(start, next)));
@@ -719,13 +726,15 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertSection(const VTQPDFEditCharPlace& 
     VTQPDFEditCharPlace next = m_block->InsertSection(place);
     _VTQ_RECT frame = commandFrame();
     float after = GetSectionAfterLeading(place);
+    rebuild(normalized(place, next), position);
+    m_block->UpdateCharPlace(next);
+    if (snapshot && !fitsAboveFoot(frameBefore))
+        return RestoreSnapshot(*snapshot, m_markup, place);
     if (record(recordIt)) {
         auto command = std::make_unique<VTQPDFEC_InsertSection>(this, place, next, frame, before, after, m_markup);
         command->SetSnapshot(std::move(snapshot));
         m_undo->AddCommand(std::move(command));
     }
-    rebuild(normalized(place, next), position);
-    m_block->UpdateCharPlace(next);
     if (record(recordIt))
         makeRoomBelow(frameBefore, step);
     RefreshMarkup(0, 0, next, !markup.empty(), markup);

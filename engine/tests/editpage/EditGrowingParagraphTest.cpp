@@ -780,3 +780,159 @@ TEST(EditGrowingParagraphTest, AListingsLineThatWrapsLeavesTheFootnoteBelowItOnI
     // The letters of the LaTeX logo overlap as TeX set them.
     EXPECT_EQ(wordsOverWords(saved, 1), wordsOverWords(cmfonts, 1));
 }
+
+namespace {
+
+// The words of the page that stand elsewhere in the other file, or are not in it: "text at
+// x,y" for each, of either file.
+std::vector<std::string> wordsMoved(const std::filesystem::path& a, const std::filesystem::path& b, int page = 1)
+{
+    const std::vector<PopplerWord> was = popplerWords(a, page), is = popplerWords(b, page);
+    auto same = [](const PopplerWord& x, const PopplerWord& y) {
+        return x.text == y.text && std::fabs(x.xMin - y.xMin) < 0.05f && std::fabs(x.yMin - y.yMin) < 0.05f;
+    };
+    std::vector<std::string> moved;
+    for (const auto* side : {&was, &is})
+        for (const PopplerWord& w : *side)
+            if (std::none_of((side == &was ? is : was).begin(), (side == &was ? is : was).end(),
+                             [&](const PopplerWord& o) { return same(w, o); }))
+                moved.push_back(w.text + " at " + std::to_string(w.xMin) + "," + std::to_string(w.yMin));
+    return moved;
+}
+
+PopplerWord lowestWord(const std::filesystem::path& pdf, int page = 1)
+{
+    PopplerWord lowest;
+    for (const PopplerWord& w : popplerWords(pdf, page))
+        if (w.yMax > lowest.yMax)
+            lowest = w;
+    return lowest;
+}
+
+}  // namespace
+
+// A paragraph that grows pushes the text below it down as far as the page's foot and no
+// farther: the lines set in the foot margin apart from the text (a page number) stay where they
+// are, and the text keeps clear of them, or within a foot margin as deep as the head's when the
+// page has none. An insertion that would push text past that is not made, and not recorded;
+// typed key by key, the keys go in while the text fits. A new paragraph is begun on that score
+// too.
+TEST(EditGrowingParagraphTest, AGrownParagraphPushesTheTextBelowItNoFartherThanThePagesFoot)
+{
+    // Courier, 10 points: the column runs from 50 to 290; a running head at the top, whose
+    // glyphs reach up to about 752.
+    const std::string head = "BT /F3 10 Tf 50 745 Td (The Aardvark) Tj ET\n";
+    const std::string number = "BT /F3 10 Tf 167 40 Td (7) Tj ET\n";
+    auto line = [](float y, const char* text) {
+        return "BT /F3 10 Tf 50 " + std::to_string(y) + " Td (" + text + ") Tj ET\n";
+    };
+    struct Case {
+        const char* name;
+        std::string content;  // below the paragraph that grows
+        bool made;  // whether the insertion at once is made
+        int lines;  // the page's lines after the keys
+    };
+    const Case cases[] = {
+        {"a page number far below the text", line(600, "Termites build mounds.") + number, true, 7},
+        {"a page number just below the text", line(62, "Termites build mounds.") + number, false, 6},
+        {"no page number, the text down to the foot margin",
+         line(60, "Termites build their mounds of red clay") + line(48, "and wait."), false, 6},
+        {"no page number, room below the text", line(400, "Termites build mounds."), true, 6},
+        {"the paragraph itself at the foot margin", "", false, 4},
+    };
+    enum Edit { AtOnce, Keys, NewParagraph };
+    for (const Case& c : cases)
+        for (const Edit edit : {AtOnce, Keys, NewParagraph}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(edit == AtOnce ? "put in at once" : edit == Keys ? "typed key by key" : "a new paragraph");
+            const bool keys = edit == Keys;
+            FixtureFolder folder;
+            // The paragraph stands just above the foot when nothing is below it.
+            const std::string paragraph = c.content.empty() ? line(72, "Aardvarks wander over the wide dry plain") +
+                                                                  line(60, "and look for termites and ants while the") +
+                                                                  line(48, "evening light slowly fades away.")
+                                                            : kParagraph;
+            const auto source = makeTextPdf(folder, "foot.pdf", head + paragraph + c.content);
+            auto page = openForEditing(source, 0, kEditKinds[1].types);
+            VTQPDFEditCharRange r;
+            VTQPDFEditTextArea* area = page->findWord("away.", r);
+            ASSERT_NE(area, nullptr);
+            const std::string more = " And then the night falls.";
+            if (edit == Keys)
+                typeKeys(area, r.end_pos, more);
+            else if (edit == AtOnce)
+                area->InsertText(r.end_pos, more.c_str(), 1, true);
+            else
+                area->InsertSection(r.end_pos, true);
+            EXPECT_EQ(page->edit->CanUndo(), keys || c.made);
+            const auto saved = folder.file("grown.pdf");
+            ASSERT_TRUE(page->save(saved));
+            SCOPED_TRACE(layoutText(saved));
+            if (!keys && !c.made) {
+                EXPECT_EQ(wordsMoved(source, saved), std::vector<std::string>{});
+            }
+            if (edit != NewParagraph) {
+                EXPECT_EQ(popplerLines(saved).size(), (size_t)c.lines);
+            }
+            EXPECT_EQ(wordsOverWords(saved, 1), std::vector<std::string>{});
+            // The page number stays; the text keeps above the foot margin, 40 points deep.
+            const PopplerWord lowest = lowestWord(saved);
+            if (c.content.find(number) != std::string::npos) {
+                const PopplerWord was = find(popplerWords(source), "7"), is = find(popplerWords(saved), "7");
+                EXPECT_NEAR(is.yMin, was.yMin, 0.05);
+                EXPECT_EQ(lowest.text, "7");
+            } else {
+                EXPECT_LE(lowest.yMax, 792 - 40) << lowest.text;
+            }
+        }
+}
+
+// So on the pages of real manuals: the page number at the foot stays, and the text stays on
+// the page; a footnote moves with the text while there is room for it above the foot margin.
+TEST(EditGrowingParagraphTest, TheTextOfAManualsPageStaysAboveItsFoot)
+{
+    const std::filesystem::path usrguide = "/usr/share/doc/texlive-doc/latex/base/usrguide.pdf";
+    const std::string line = " And here a few more words follow, so many of them that the line runs on.";
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        int page;
+        const char* word;  // the last word of the paragraph that grows
+        std::string text;
+        bool made;
+        const char* foot;  // the page number, which stays; null for a footnote, which moves
+        float footMargin;  // how far up from the page's edge the text keeps
+    };
+    const Case cases[] = {
+        {"a footnote below, a line more", kIntro, 38, "following.", line, true, nullptr, 50.4},
+        {"a footnote below, three lines more", kIntro, 38, "following.", line + line + line, false, nullptr, 50.4},
+        {"a page number below, a line more", usrguide, 1, "functions.", line, true, "2", 37},
+        {"a page number below, three lines more", usrguide, 1, "functions.", line + line + line, false, "2", 37},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Checked where the manual is installed.
+        if (!std::filesystem::exists(c.file))
+            continue;
+        FixtureFolder folder;
+        auto page = openForEditing(c.file, c.page, kEditKinds[1].types);
+        VTQPDFEditCharRange r;
+        VTQPDFEditTextArea* area = page->findWord(c.word, r);
+        ASSERT_NE(area, nullptr);
+        area->InsertText(r.end_pos, c.text.c_str(), 1, true);
+        EXPECT_EQ(page->edit->CanUndo(), c.made);
+        const auto saved = folder.file("grown.pdf");
+        ASSERT_TRUE(page->save(saved));
+        if (!c.made) {
+            EXPECT_EQ(wordsMoved(c.file, saved, c.page + 1), std::vector<std::string>{});
+        }
+        EXPECT_EQ(wordsOverWords(saved, c.page + 1), wordsOverWords(c.file, c.page + 1));
+        const PopplerWord lowest = lowestWord(saved, c.page + 1);
+        EXPECT_LE(lowest.yMax, 792 - c.footMargin + 0.5) << lowest.text;
+        if (c.foot) {
+            const PopplerWord was = find(popplerWords(c.file, c.page + 1), c.foot), is = find(popplerWords(saved, c.page + 1), c.foot);
+            EXPECT_NEAR(is.yMin, was.yMin, 0.05);
+            EXPECT_EQ(lowest.text, c.foot);
+        }
+    }
+}
