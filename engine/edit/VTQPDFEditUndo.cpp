@@ -9,6 +9,7 @@ void VTQPDFEditUndo::AddCommand(std::unique_ptr<VTQPDFEditCommand> command)
     if (!command)
         return;
     m_modified = true;
+    ++m_added;
     while (m_position < m_commands.size())
         m_commands.pop_back();
     if (m_commands.size() >= kMaxCommands)

@@ -59,6 +59,9 @@ public:
     void RemoveHeads();
 
     size_t CountCommands() const { return m_commands.size(); }
+    // How many commands were ever added: whether an edit recorded anything, also once the
+    // history is full.
+    uint64_t CountAdded() const { return m_added; }
     size_t GetPosition() const { return m_position; }
     bool IsModified() const { return m_modified; }
     void ClearModified() { m_modified = false; }
@@ -71,6 +74,7 @@ private:
     _VTQ_EDITPAGE_CALLBACK* m_callback = nullptr;  // not owned
     std::deque<std::unique_ptr<VTQPDFEditCommand>> m_commands;
     size_t m_position = 0;
+    uint64_t m_added = 0;
     int32_t m_pageIndex = -1;
     std::string m_log;
 };

@@ -288,6 +288,38 @@ TEST_F(EditTyping, BackspaceWithoutCaretBeepsAndTypingWithoutTextAreaBeeps)
     EXPECT_EQ(firstText(), "Second line");
 }
 
+// A key that would push the text below the page's foot is refused: it beeps, leaves the text,
+// the undo steps and the page's edited mark as they were; keys that fit still go in.
+TEST_F(EditTyping, AKeyThePageHasNoRoomForChangesNothingAndBeeps)
+{
+    // A paragraph down at the foot margin, as deep as the head's.
+    open(0, "BT /F1 16 Tf 40 66 Td (Termites build their mounds) Tj ET\n"
+            "BT /F1 16 Tf 40 48 Td (of red clay.) Tj ET\n");
+    const size_t count = paragraphs().size();
+    caretAtEnd(1);
+    ASSERT_EQ(textOf(1), "Second line");
+    const int operations = recorder->operations;
+    key(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(textOf(1), "Second line");
+    EXPECT_EQ(paragraphs().size(), count);
+    EXPECT_EQ(recorder->operations, operations);
+    EXPECT_FALSE(page()->isEdited());
+    // A key that fits goes in; the one refused after it takes nothing from its undo step.
+    type("s");
+    EXPECT_EQ(textOf(1), "Second lines");
+    EXPECT_TRUE(page()->isEdited());
+    key(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(textOf(1), "Second lines");
+    text->undo();
+    kittest::drainMainQueue();
+    EXPECT_EQ(textOf(1), "Second line");
+    bool more = true;
+    onEngine([&] { more = page()->editPage()->CanUndo(); });
+    EXPECT_FALSE(more);
+}
+
 TEST_F(EditTyping, EveryKeystrokeIsOneEngineCommand)
 {
     caretAtStart();

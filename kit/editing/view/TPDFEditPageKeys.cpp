@@ -169,19 +169,28 @@ void TPDFEditPageTextWidget::insertText(const QString& string)
         TPDFEditHistory::setTyping(edit, false);
         return typed;
     };
-    if (m_selectCharRange) {
-        const VTQPDFEditCharRange range = *m_selectCharRange;
+    // What the engine recorded tells what was done: the text is not put in when it would push
+    // the text below the page's foot.
+    const auto recorded = [&]() -> uint64_t { return edit && edit->GetUndo() ? edit->GetUndo()->CountAdded() : 0; };
+    const std::optional<VTQPDFEditCharRange> range = m_selectCharRange;
+    if (range || m_selectCharItem) {
+        const VTQPDFEditCharPlace caret = m_selectCharItem ? m_selectCharItem->place : VTQPDFEditCharPlace();
+        uint64_t before = 0, typing = 0, after = 0;
         VTQPDFEditCharItem typed;
-        onEngine([&] { typed = type(text->DeleteChars(range, true).place); });
-        changeDocuemnt();
+        onEngine([&] {
+            before = recorded();
+            const VTQPDFEditCharPlace place = range ? text->DeleteChars(*range, true).place : caret;
+            typing = recorded();
+            typed = type(place);
+            after = recorded();
+        });
+        if (after != before)
+            changeDocuemnt();
+        if (after == typing)
+            TPDFEditBeep::beep();
         showCaret(typed);
-        clearSelectCharRange();
-    } else if (m_selectCharItem) {
-        const VTQPDFEditCharPlace place = m_selectCharItem->place;
-        VTQPDFEditCharItem typed;
-        onEngine([&] { typed = type(place); });
-        changeDocuemnt();
-        showCaret(typed);
+        if (range)
+            clearSelectCharRange();
     }
     QRectF frame;
     onEngine([&] { frame = fromEngine(text->GetFrame()); });
