@@ -73,6 +73,33 @@ VTQTextChar kernedSpace(const VTQTextChar& last, float gap)
     return space;
 }
 
+// Lines whose text starts this near start at one edge.
+constexpr float kSameEdge = 0.5f;
+// The deepest a paragraph's lines hang right of its first, in ems.
+constexpr float kMostHanging = 3.0f;
+
+// How far right of a paragraph's edge its lines after the first start, when they all start at
+// one place right of the first line, within a few ems: the lines of a list item under its text
+// after the label, or of a paragraph set with a hanging indent. 0 for any other paragraph, and
+// for one of two lines set centred or flush right.
+float hangingOf(const VTQPDFEditTextSection& section, float edge)
+{
+    const std::vector<VTQPDFEditTextLine>& lines = section.lines;
+    if (lines.size() < 2 || std::any_of(lines.begin(), lines.end(), [](const VTQPDFEditTextLine& l) { return l.runs.empty(); }))
+        return 0;
+    const _VTQ_RECT first = lines.front().GetFrame(), next = lines[1].GetFrame();
+    const float hang = next.left - first.left;
+    if (!(hang > kSameEdge) || hang > kMostHanging * lines.front().font_size || first.left < edge - kSameEdge)
+        return 0;
+    for (size_t l = 2; l < lines.size(); ++l)
+        if (std::fabs(lines[l].GetFrame().left - next.left) > kSameEdge)
+            return 0;
+    if (lines.size() == 2 && (std::fabs(next.right - first.right) <= kSameEdge ||
+                              std::fabs(next.left + next.right - first.left - first.right) <= kSameEdge))
+        return 0;
+    return next.left - edge;
+}
+
 }  // namespace
 
 bool VTQPDFEditAnalyser::makeSpace(VTQPDFEditTextSection& section, const VTQPDFEditTextRun& later, float gap,
@@ -213,11 +240,25 @@ void VTQPDFEditAnalyser::FillTextBlocks(VTQPDFEditTextBlock& block)
         for (auto& [at, spaceRun] : spaces)
             line.runs.insert(line.runs.begin() + std::min<size_t>((size_t)at, line.runs.size()), spaceRun);
     });
-    // Indentation of left-aligned and justified paragraphs.
+    // Indentation of left-aligned and justified paragraphs, and the lines that hang right of
+    // their first. Those start at the paragraph's edge as typesetting lays them, their
+    // characters further in and their ends where they were, and the paragraph is set flush
+    // left, also when its lines end together (TeX justifies a list item's lines as it does the
+    // column's).
     for (int32_t g = 0; g < block.CountSections(); ++g) {
         VTQPDFEditTextSection& section = *block.GetSeciont(g);
         if (section.lines.empty() || section.chars.empty())
             continue;
+        if (const float edge = block.GetFrame().left, hang = hangingOf(section, edge); hang > 0) {
+            section.hanging = hang;
+            section.frame.left = edge;
+            for (size_t l = 1; l < section.lines.size(); ++l) {
+                VTQPDFEditTextLine& line = section.lines[l];
+                line.width += line.origin.x - edge;
+                line.origin.x = edge;
+            }
+            section.SetAlignType(VTQPDFEditTextSection::AlignLeft);
+        }
         VTQPDFEditTextSection::AlignType type = section.GetAlignType();
         if (type != VTQPDFEditTextSection::AlignLeft && type != VTQPDFEditTextSection::AlignJustify)
             continue;
@@ -347,7 +388,11 @@ void VTQPDFEditAnalyser::joinBrokenWords(VTQPDFEditTextSection& section)
         // a Latin line ending in ")", "]", "!", "?", ";" or ":" is followed by a new word, which
         // would run into it once the paragraph is laid out again.
         const bool wordAfterPunctuation = c1 < 0x80 && IsPunctuation(c1) && (IsLatin(c2) || IsDigit(c2));
-        if (IsOpenPunctuation(c1) || IsOpenPunctuation(c2) || (NeedDivision(c1, c2, false) && !wordAfterPunctuation))
+        // So is a Latin line followed by one that opens with a bracket or a quote: "(Indeed".
+        const bool latin = c1 < 0x80 ? IsLatin(c1) || IsDigit(c1) || IsPunctuation(c1) : IsLatin(c1);
+        const bool openingAfterLatin = latin && c1 != '-' && c2 < 0x80 && IsOpenPunctuation(c2);
+        if (IsOpenPunctuation(c1) || (IsOpenPunctuation(c2) && !openingAfterLatin) ||
+            (NeedDivision(c1, c2, false) && !wordAfterPunctuation && !openingAfterLatin))
             continue;
         VTQTextChar space;
         space.char_code = -1;

@@ -193,7 +193,7 @@ TEST(PageAnalysisTest, ALineEndingInPunctuationIsKeptApartFromTheNextWord)
     const Case cases[] = {
         {"welcome.]", "This", true}, {"welcome)", "This", true}, {"welcome!", "This", true},
         {"welcome?", "Then", true},  {"welcome;", "this", true}, {"welcome:", "this", true},
-        {"welcome,", "this", true},  {"welcome", "this", true},  {"welcome!", "(this", false},
+        {"welcome,", "this", true},  {"welcome", "this", true},  {"welcome!", "(this", true},
     };
     auto escaped = [](std::string text) {
         for (size_t at = text.find_first_of("()"); at != std::string::npos; at = text.find_first_of("()", at + 2))

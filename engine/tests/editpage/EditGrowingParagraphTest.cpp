@@ -936,3 +936,60 @@ TEST(EditGrowingParagraphTest, TheTextOfAManualsPageStaysAboveItsFoot)
         }
     }
 }
+
+// A list item of several lines whose lines hang under its text after the label, laid out again
+// as it grows, keeps its label and its lines where they started, also when its lines end
+// together as TeX justifies them; a line that opened with a bracket is a word apart from the
+// one that ended the line above once they meet inside a line.
+TEST(EditGrowingParagraphTest, AListItemOfSeveralLinesKeepsItsLinesUnderItsTextAsItGrows)
+{
+    // Courier, 10 points: a place is 6 points wide; the item's text starts at 68 after the
+    // bullet at 56, and its lines of 37 places end at 290.
+    auto line = [](float x, float y, const std::string& text) {
+        std::ostringstream s;
+        s << "BT /F3 10 Tf " << x << ' ' << y << " Td (" << text << ") Tj ET\n";
+        return s.str();
+    };
+    const std::string item = line(56, 652, "\\225 Termites build tall mounds of red mud") +
+                             line(68, 640, "and clay; aardvarks dig them up after") +
+                             line(68, 628, "(Indeed they eat termites all night.)");
+    struct Case {
+        const char* name;
+        std::string content;  // of a page made for the case; empty for R-intro's page
+        int page;
+        const char* word;  // typed after
+        const char* head;  // the item's first line, as pdftotext joins it
+        const char* end;  // its last word
+        float label, text;  // where its label and the text of its other lines start
+        float apart;  // its lines, from baseline to baseline
+        float right;  // where its lines end at most
+    };
+    const Case cases[] = {
+        {"a bullet's item of three lines", kParagraph + item, 0, "mud", "•Termites", "night.)", 56, 68, 12, 290.5},
+        {"R-intro's item of three lines", "", 7, "output", "•awell", "language.)", 98.945, 111.6, 13.15, 522.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const std::filesystem::path source = c.content.empty() ? kIntro : makeTextPdf(folder, "item.pdf", c.content);
+        if (!std::filesystem::exists(source))
+            continue;
+        auto page = openForEditing(source, c.page);
+        VTQPDFEditCharRange r;
+        VTQPDFEditTextArea* area = page->findWord(c.word, r);
+        ASSERT_NE(area, nullptr);
+        typeKeys(area, r.end_pos, " and more");
+        const auto saved = folder.file("grown.pdf");
+        ASSERT_TRUE(page->save(saved));
+        const std::vector<PopplerWord> lines = lineHeads(saved, c.page + 1, c.head, c.end);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_NEAR(lines[0].xMin, c.label, 0.05);
+        for (size_t l = 1; l < lines.size(); ++l) {
+            EXPECT_NEAR(lines[l].xMin, c.text, 0.05) << "line " << l;
+            EXPECT_NEAR(lines[l].yMax - lines[l - 1].yMax, c.apart, 0.35) << "line " << l;
+        }
+        EXPECT_FALSE(find(popplerWords(saved, c.page + 1), "(Indeed").text.empty());
+        EXPECT_EQ(wordsPast(saved, c.right), std::vector<std::string>{});
+        EXPECT_EQ(wordsOverWords(saved, c.page + 1), wordsOverWords(source, c.page + 1));
+    }
+}
