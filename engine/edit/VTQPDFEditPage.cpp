@@ -409,8 +409,19 @@ bool oneLine(VTQPDFEditArea& area)
 // text starts; without such lines the text may come down to it, or as low as it already stands.
 struct PageFoot {
     std::vector<const VTQPDFEditArea*> lines;
-    _VTQ_RECT band{};  // round the lines
+    _VTQ_RECT band{};  // round the lines, and the rules drawn with them
+    float line = 0;    // the height of the tallest of them
+    float above = std::numeric_limits<float>::infinity();  // the lowest text above them
     float limit = 0;
+
+    // The text above keeps clear of the foot by a quarter of the foot's line, or by as much as
+    // it did when it stood nearer. Line frames hold their ascents and descents: clear frames are
+    // clear glyphs.
+    void keepClear()
+    {
+        const float gap = std::isfinite(above) ? above - band.top : 0;
+        limit = band.top + std::max(std::min(gap, 0.25f * line), 0.0f);
+    }
 };
 
 PageFoot pageFoot(const std::vector<std::unique_ptr<VTQPDFEditArea>>& areas, const _VTQ_RECT& page,
@@ -454,21 +465,17 @@ PageFoot pageFoot(const std::vector<std::unique_ptr<VTQPDFEditArea>>& areas, con
         if (foot.lines.empty())
             foot.band = t.frame;
         VTQEditRect::unite(foot.band, t.frame);
+        foot.line = std::max(foot.line, VTQEditRect::height(t.frame));
         foot.lines.push_back(t.area);
     }
     if (foot.lines.empty()) {
         foot.limit = std::min(lowest, footMargin);
         return foot;
     }
-    // The text above keeps clear of the foot by a quarter of the foot's line, or by as much as
-    // it did when it stood nearer. Line frames hold their ascents and descents: clear frames are
-    // clear glyphs.
-    float above = std::numeric_limits<float>::infinity();
     for (const Text& t : texts)
         if (std::find(foot.lines.begin(), foot.lines.end(), t.area) == foot.lines.end())
-            above = std::min(above, t.frame.bottom);
-    const float gap = std::isfinite(above) ? above - foot.band.top : 0;
-    foot.limit = foot.band.top + std::max(std::min(gap, 0.25f * VTQEditRect::height(foot.band)), 0.0f);
+            foot.above = std::min(foot.above, t.frame.bottom);
+    foot.keepClear();
     return foot;
 }
 
@@ -535,10 +542,14 @@ RoomBelow planRoomBelow(const std::vector<std::unique_ptr<VTQPDFEditArea>>& area
     };
     std::vector<bool> pinned(below.size());
     if (!plan.foot.lines.empty()) {
-        const _VTQ_RECT& band = plan.foot.band;
-        const Below footBand{band.left, band.right, band.top, band.bottom, nullptr, nullptr};
+        const _VTQ_RECT lines = plan.foot.band;
+        const Below footBand{lines.left, lines.right, lines.top, lines.bottom, nullptr, nullptr};
         for (size_t i = 0; i < below.size(); ++i)
-            pinned[i] = below[i].object && touches(below[i], footBand);
+            if (below[i].object && touches(below[i], footBand)) {
+                pinned[i] = true;
+                VTQEditRect::unite(plan.foot.band, {below[i].left, below[i].bottom, below[i].right, below[i].top});
+            }
+        plan.foot.keepClear();
     }
     std::vector<bool>& moves = plan.moves;
     moves.assign(below.size(), false);

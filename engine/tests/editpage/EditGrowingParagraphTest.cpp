@@ -800,6 +800,22 @@ std::vector<std::string> wordsMoved(const std::filesystem::path& a, const std::f
     return moved;
 }
 
+// The words of the page that come within two points of a rule across them (in page space, y
+// up, on a page 792 high): text run into a footnote's rule.
+std::vector<std::string> wordsOnRules(const std::filesystem::path& pdf, int page, const std::vector<fz_rect>& paths)
+{
+    std::vector<std::string> on;
+    for (const fz_rect& rule : paths) {
+        if (rule.y1 - rule.y0 > 1)
+            continue;
+        const float y = 792 - rule.y1;
+        for (const PopplerWord& w : popplerWords(pdf, page))
+            if (w.xMax > rule.x0 && w.xMin < rule.x1 && w.yMin - 2 < y && y < w.yMax + 2)
+                on.push_back(w.text);
+    }
+    return on;
+}
+
 PopplerWord lowestWord(const std::filesystem::path& pdf, int page = 1)
 {
     PopplerWord lowest;
@@ -888,7 +904,8 @@ TEST(EditGrowingParagraphTest, AGrownParagraphPushesTheTextBelowItNoFartherThanT
 }
 
 // So on the pages of real manuals: the page number at the foot stays, and the text stays on
-// the page; a footnote moves with the text while there is room for it above the foot margin.
+// the page; a footnote moves with the text, its rule too, while there is room for it above the
+// foot margin, and typed key by key the paragraph then stops clear of the rule.
 TEST(EditGrowingParagraphTest, TheTextOfAManualsPageStaysAboveItsFoot)
 {
     const std::filesystem::path usrguide = "/usr/share/doc/texlive-doc/latex/base/usrguide.pdf";
@@ -899,15 +916,17 @@ TEST(EditGrowingParagraphTest, TheTextOfAManualsPageStaysAboveItsFoot)
         int page;
         const char* word;  // the last word of the paragraph that grows
         std::string text;
-        bool made;
+        bool keys;  // typed key by key, else put in at once
+        bool made;  // put in at once, whole
         const char* foot;  // the page number, which stays; null for a footnote, which moves
         float footMargin;  // how far up from the page's edge the text keeps
     };
     const Case cases[] = {
-        {"a footnote below, a line more", kIntro, 38, "following.", line, true, nullptr, 50.4},
-        {"a footnote below, three lines more", kIntro, 38, "following.", line + line + line, false, nullptr, 50.4},
-        {"a page number below, a line more", usrguide, 1, "functions.", line, true, "2", 37},
-        {"a page number below, three lines more", usrguide, 1, "functions.", line + line + line, false, "2", 37},
+        {"a footnote below, a line more", kIntro, 38, "following.", line, false, true, nullptr, 50.4},
+        {"a footnote below, three lines more", kIntro, 38, "following.", line + line + line, false, false, nullptr, 50.4},
+        {"a footnote below, three lines more key by key", kIntro, 38, "following.", line + line + line, true, true, nullptr, 50.4},
+        {"a page number below, a line more", usrguide, 1, "functions.", line, false, true, "2", 37},
+        {"a page number below, three lines more", usrguide, 1, "functions.", line + line + line, false, false, "2", 37},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -916,13 +935,18 @@ TEST(EditGrowingParagraphTest, TheTextOfAManualsPageStaysAboveItsFoot)
             continue;
         FixtureFolder folder;
         auto page = openForEditing(c.file, c.page, kEditKinds[1].types);
+        const std::vector<fz_rect> rules = pathBoxes(*page);
         VTQPDFEditCharRange r;
         VTQPDFEditTextArea* area = page->findWord(c.word, r);
         ASSERT_NE(area, nullptr);
-        area->InsertText(r.end_pos, c.text.c_str(), 1, true);
+        if (c.keys)
+            typeKeys(area, r.end_pos, c.text);
+        else
+            area->InsertText(r.end_pos, c.text.c_str(), 1, true);
         EXPECT_EQ(page->edit->CanUndo(), c.made);
         const auto saved = folder.file("grown.pdf");
         ASSERT_TRUE(page->save(saved));
+        EXPECT_EQ(wordsOnRules(saved, c.page + 1, pathBoxes(*page)), wordsOnRules(c.file, c.page + 1, rules));
         if (!c.made) {
             EXPECT_EQ(wordsMoved(c.file, saved, c.page + 1), std::vector<std::string>{});
         }
