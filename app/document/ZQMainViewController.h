@@ -1155,10 +1155,10 @@ public:
     void finishPageEditReload();
     // Back to the page view at the zero-based page, with the toolbar out of page-edit mode.
     void leavePageEdit(int64_t pageIndex);
-    // The sidebar's "Page Edit" row, and its organiser rows run on the organiser with the pane's
-    // selection; false for an identifier that is not one of them.
+    // The sidebar's "Page Edit" row, and the organiser that makes the sidebar's page changes
+    // (content edits are written first); none without a document.
     void enterPageEditFromSidebar();
-    bool runThumbnailPaneCommand(const QString& identifier, const std::set<int64_t>& pages);
+    ZQNPageEditViewController* thumbnailPaneOrganiser();
     // The selected pages as a range in the page-edit toolbar's field.
     void showPageSelectionText(const QString& text);
     // The Edit menu's commands in page-edit mode; false (nothing done) in every other mode.

@@ -319,32 +319,9 @@ void ZQMainViewController::enterPageEditFromSidebar()
     m_pageEditAnswers->enterPageEditFromSidebar();
 }
 
-bool ZQMainViewController::runThumbnailPaneCommand(const QString& identifier, const std::set<int64_t>& pages)
+ZQNPageEditViewController* ZQMainViewController::thumbnailPaneOrganiser()
 {
-    using Command = void (ZQNThumbnailBaseViewController::*)();
-    static const std::array<std::pair<const char*, Command>, 5> kPaneCommands = {{
-        {"ThumbnailMenuIdentifier_Cut", &ZQNThumbnailBaseViewController::cutMenuItemAciton},
-        {"ThumbnailMenuIdentifier_InsertFile", &ZQNThumbnailBaseViewController::insertFromPDFAction},
-        {"ThumbnailMenuIdentifier_InsertBlank", &ZQNThumbnailBaseViewController::insertFromBlankAction},
-        {"ThumbnailMenuIdentifier_Replace", &ZQNThumbnailBaseViewController::replacePDFAction},
-        {"ThumbnailMenuIdentifier_Export", &ZQNThumbnailBaseViewController::extractPDFAction},
-    }};
-    const bool paste = identifier == QLatin1String("ThumbnailMenuIdentifier_Paste");
-    const auto found = std::find_if(kPaneCommands.begin(), kPaneCommands.end(),
-                                    [&](const auto& entry) { return identifier == QLatin1String(entry.first); });
-    if (!paste && found == kPaneCommands.end())
-        return false;
     // The commands move and replace whole pages: edits typed on them go into the document first.
     commitContentEditing();
-    ZQNPageEditViewController* grid = makePageEditViewController();
-    if (!grid)
-        return false;
-    // The organiser works on the pane's pages; its changes come back through its answers.
-    grid->reloadDataKeepingSelection();
-    grid->collectionView()->setSelectionIndexPaths(pages);
-    if (paste)
-        grid->pastMenuItemAcitonWithMenuitemProperty(nullptr);
-    else
-        (grid->*found->second)();
-    return true;
+    return makePageEditViewController();
 }

@@ -23,6 +23,7 @@
 #include "preferences/UserDefaults.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "sidebar/ZQNLeftSideViewController.h"
+#include "sidebar/ZQPDFSideBarController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQRedactToolbarController.h"
 #include "toolbar/ZQRightSideController.h"
@@ -381,6 +382,9 @@ void ZQMainViewController::leftSideViewControllerThumbnailHaveChange()
         return;
     view->layoutDocumentView();
     reloadLeftPaneSoon();
+    // The strip's page count follows pages that came or went.
+    if (m_sideBarController)
+        m_sideBarController->reloadPageTurner();
     view->updateActiveAnnotations({});
     if (m_contentEditing)
         m_contentEditing->reloadPopUIWindow();

@@ -129,19 +129,14 @@ public:
     {
         m_tab.enterPageEditFromSidebar();
     }
-    bool runOrganiserRowLeftSideViewController(ZQNLeftSideViewController*, const QString& identifier,
-                                               const std::set<int64_t>& pages) override
+    ZQNThumbnailBaseViewController* organiserLeftSideViewController(ZQNLeftSideViewController*) override
     {
-        return m_tab.runThumbnailPaneCommand(identifier, pages);
+        return m_tab.thumbnailPaneOrganiser();
     }
     void leftSideViewControllerSignatureListDidClose(ZQNLeftSideViewController*) override
     {
         m_tab.closeLeftSidePane();
         m_tab.reloadSideBar();
-    }
-    void leftSideViewControllerThumbnailHaveChangeWithLeftSideViewController(ZQNLeftSideViewController*) override
-    {
-        m_tab.leftSideViewControllerThumbnailHaveChange();
     }
     void leftSideViewControllerWithAnnotationListControllerDidSelectedChanged(ZQNLeftSideViewController*) override
     {

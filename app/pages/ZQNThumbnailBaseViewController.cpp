@@ -17,7 +17,6 @@
 #include <QAbstractListModel>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -52,11 +51,6 @@ std::shared_ptr<ComponentMenuitemProperty> menuRow(const char* text, const char*
     return std::make_shared<ComponentMenuitemProperty>(
         MenuItemType::item, false, false, disabled, ComponentState::normal, std::nullopt, std::nullopt, keyText,
         appLocalizedString(QString::fromLatin1(text)), QString::fromLatin1(identifier), clickPoint);
-}
-
-bool isPdfPath(const QString& path)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -734,58 +728,6 @@ QImage ZQNThumbnailBaseViewController::cellImage(int64_t item, const QSize& prev
 
 // ---------------------------------------------------------------- page edits
 
-std::optional<std::set<int64_t>> ZQNThumbnailBaseViewController::movePagesInDocument(TPDFDocument& document,
-                                                                                     const std::set<int64_t>& pages,
-                                                                                     int64_t target)
-{
-    const int64_t count = int64_t(document.pageCount());
-    if (pages.empty() || *pages.begin() < 0 || *pages.rbegin() >= count)
-        return std::nullopt;
-    target = std::clamp<int64_t>(target, 0, count);
-    // Pages above the target go down to just above it, the lowest last; pages below it go up to
-    // just under it, the highest last. No move then shifts a page still to go.
-    std::vector<int64_t> above, below;
-    for (const int64_t page : pages)
-        (page < target ? above : below).push_back(page);
-    auto move = [&](int64_t from, int64_t to) {
-        return from == to || document.movePageAtIndex(uint64_t(from), uint64_t(to));
-    };
-    for (size_t i = 0; i < above.size(); ++i)
-        if (!move(above[above.size() - 1 - i], target - 1 - int64_t(i)))
-            return std::nullopt;
-    for (size_t i = 0; i < below.size(); ++i)
-        if (!move(below[i], target + int64_t(i)))
-            return std::nullopt;
-    std::set<int64_t> placed;
-    const int64_t first = target - int64_t(above.size());
-    for (size_t i = 0; i < pages.size(); ++i)
-        placed.insert(first + int64_t(i));
-    return placed;
-}
-
-uint64_t ZQNThumbnailBaseViewController::insertFilesInDocument(TPDFDocument& document, const QStringList& paths,
-                                                               uint64_t at)
-{
-    at = std::min(at, document.pageCount());
-    uint64_t inserted = 0;
-    for (const QString& path : paths) {
-        if (!isAcceptedDropFile(path))
-            continue;
-        if (isPdfPath(path)) {
-            const auto source = TPDFDocument::createWithURL(path);
-            const uint64_t count = source->pageCount();
-            if (!source->isLocked() && count > 0 && document.importPages(std::nullopt, source, at + inserted))
-                inserted += count;
-            continue;
-        }
-        QImageReader reader(path);
-        const QSize size = reader.size();
-        if (size.isValid() && document.insertPage(QSizeF(size), path, at + inserted))
-            ++inserted;
-    }
-    return inserted;
-}
-
 std::optional<QString> ZQNThumbnailBaseViewController::writePagesForSharing(
     const std::shared_ptr<TPDFDocument>& document, const std::set<int64_t>& pages)
 {
@@ -912,15 +854,32 @@ Qt::DropAction ZQNThumbnailBaseViewController::collectionViewValidateDrop(ZQNThu
     return Qt::IgnoreAction;
 }
 
+bool ZQNThumbnailBaseViewController::allowsDrop()
+{
+    if (!currentDocument || currentDocument->allowsDocumentChanges())
+        return true;
+    ownerPasswordGate().performWithOwnerRights(
+        currentDocument, [](const TPDFDocument& document) { return document.allowsDocumentChanges(); }, [] {});
+    return false;
+}
+
+bool ZQNThumbnailBaseViewController::insertDroppedFiles(const QStringList& paths, int64_t index)
+{
+    QStringList accepted;
+    for (const QString& path : paths)
+        if (isAcceptedDropFile(path) && QFileInfo::exists(path))
+            accepted.append(path);
+    if (accepted.isEmpty())
+        return false;
+    insertFiles(accepted, 0, index);
+    return true;
+}
+
 bool ZQNThumbnailBaseViewController::collectionViewAcceptDrop(ZQNThumbnailCollectionView*, const QMimeData* data,
                                                               int64_t index, ZQNDropOperation)
 {
-    if (currentDocument && !currentDocument->allowsDocumentChanges()) {
-        // The owner password unlocks the shown document; the user then drops again.
-        ownerPasswordGate().performWithOwnerRights(
-            currentDocument, [](const TPDFDocument& document) { return document.allowsDocumentChanges(); }, [] {});
+    if (!allowsDrop())
         return false;
-    }
     if (!dragLocalityPages.empty())
         return movePages(dragLocalityPages, index);
     if (!data)
@@ -933,15 +892,8 @@ bool ZQNThumbnailBaseViewController::collectionViewAcceptDrop(ZQNThumbnailCollec
         return false;
     }
     QStringList paths;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
-        if (isAcceptedDropFile(path) && QFileInfo::exists(path))
-            paths.append(path);
-    }
-    if (paths.isEmpty())
-        return false;
-    insertFiles(paths, 0, index);
-    return true;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return insertDroppedFiles(paths, index);
 }

@@ -168,12 +168,12 @@ public:
     bool insertImageFile(const QString& path, int64_t index);
     // Asks for a locked file's password; the app's password window unless replaced.
     ZQNFilePasswordPrompt filePasswordPrompt;
-    // Pages are moved so that they stand together, in their order, where `target` was; the new
-    // positions, or none when nothing could move.
-    static std::optional<std::set<int64_t>> movePagesInDocument(TPDFDocument& document, const std::set<int64_t>& pages,
-                                                                int64_t target);
-    // PDF pages and images into the document at the index; the number of pages inserted.
-    static uint64_t insertFilesInDocument(TPDFDocument& document, const QStringList& paths, uint64_t at);
+    // Whether a drop may change the pages; a document that withholds changes asks for the owner
+    // password instead, and the user then drops again.
+    bool allowsDrop();
+    // The existing PDF and image files among the dropped paths go in at the index, one undo step;
+    // whether there were any.
+    bool insertDroppedFiles(const QStringList& paths, int64_t index);
     // The pages in a new file of the private temporary folder; the path, or none.
     static std::optional<QString> writePagesForSharing(const std::shared_ptr<TPDFDocument>& document,
                                                        const std::set<int64_t>& pages);

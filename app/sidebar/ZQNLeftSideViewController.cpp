@@ -315,8 +315,7 @@ bool ZQNLeftSideViewController::cut()
     }
     if (leftsideType != ZQPDFSidebarType::thumbnail || !m_thumbnails)
         return false;
-    m_thumbnails->copyMenuItemAciton();
-    m_thumbnails->deleteMenuItemAciton();
+    m_thumbnails->runMenuIdentifier(QStringLiteral("ThumbnailMenuIdentifier_Cut"));
     return true;
 }
 
@@ -328,16 +327,8 @@ bool ZQNLeftSideViewController::paste()
     }
     if (leftsideType != ZQPDFSidebarType::thumbnail || !m_thumbnails)
         return false;
-    const auto& clipboard = ZQNThumbnailManager::manager();
-    if (clipboard.copyPages.empty() || !currentDocument)
-        return true;
-    const auto selected = m_thumbnails->selectionIndexPaths();
-    uint64_t at = selected.empty() ? currentDocument->pageCount() : uint64_t(*selected.rbegin()) + 1;
-    for (const auto& page : clipboard.copyPages)
-        if (currentDocument->insertPageObject(page, at))
-            ++at;
-    m_thumbnails->reloadDataKeepingSelection();
-    thumbnailViewControlleHaveChange(m_thumbnails);
+    if (!ZQNThumbnailManager::manager().copyPages.empty())
+        m_thumbnails->runMenuIdentifier(QStringLiteral("ThumbnailMenuIdentifier_Paste"));
     return true;
 }
 
@@ -375,10 +366,9 @@ void ZQNLeftSideViewController::thumbnailSelectionChanged(ZQNThumnailViewControl
         leftSideViewDelegate->changeSelectePageLeftSideViewControllerWithLeftSideViewController(this, *pages.begin());
 }
 
-void ZQNLeftSideViewController::thumbnailViewControlleHaveChange(ZQNThumnailViewController*)
+ZQNThumbnailBaseViewController* ZQNLeftSideViewController::organiserThumnailViewController(ZQNThumnailViewController*)
 {
-    if (leftSideViewDelegate)
-        leftSideViewDelegate->leftSideViewControllerThumbnailHaveChangeWithLeftSideViewController(this);
+    return leftSideViewDelegate ? leftSideViewDelegate->organiserLeftSideViewController(this) : nullptr;
 }
 
 void ZQNLeftSideViewController::bkControllerAddActionWithController(ZQBookMarkViewController*,
@@ -387,12 +377,4 @@ void ZQNLeftSideViewController::bkControllerAddActionWithController(ZQBookMarkVi
 {
     if (leftSideViewDelegate)
         leftSideViewDelegate->addBookmarkForLeftCWithController(this, bookmark, info);
-}
-
-bool ZQNLeftSideViewController::runOrganiserRowThumnailViewController(ZQNThumnailViewController* pane,
-                                                                     const QString& identifier)
-{
-    if (!leftSideViewDelegate || !pane)
-        return false;
-    return leftSideViewDelegate->runOrganiserRowLeftSideViewController(this, identifier, pane->selectionIndexPaths());
 }

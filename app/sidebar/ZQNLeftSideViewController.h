@@ -48,18 +48,14 @@ public:
     {
         (void)info;
     }
-    virtual void leftSideViewControllerThumbnailHaveChangeWithLeftSideViewController(ZQNLeftSideViewController*) {}
     // The signature pane's close button, shown for a signing request's document.
     virtual void leftSideViewControllerSignatureListDidClose(ZQNLeftSideViewController*) {}
     virtual void leftSideViewControllerWithAnnotationListControllerDidSelectedChanged(ZQNLeftSideViewController*) {}
     virtual void leftSideViewControllerWithAnnotationListControllerDidInfoUpdated(ZQNLeftSideViewController*) {}
-    // A page organiser row of the thumbnail pane, on its selected pages; false when not taken.
-    virtual bool runOrganiserRowLeftSideViewController(ZQNLeftSideViewController*, const QString& identifier,
-                                                       const std::set<int64_t>& pages)
+    // The page organiser that makes the thumbnail pane's page changes; none leaves them undone.
+    virtual ZQNThumbnailBaseViewController* organiserLeftSideViewController(ZQNLeftSideViewController*)
     {
-        (void)identifier;
-        (void)pages;
-        return false;
+        return nullptr;
     }
 };
 
@@ -128,8 +124,7 @@ public:
     std::optional<bool> thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(
         ZQNThumnailViewController*) override;
     void thumbnailSelectionChanged(ZQNThumnailViewController*, const std::set<int64_t>& pages) override;
-    void thumbnailViewControlleHaveChange(ZQNThumnailViewController*) override;
-    bool runOrganiserRowThumnailViewController(ZQNThumnailViewController* pane, const QString& identifier) override;
+    ZQNThumbnailBaseViewController* organiserThumnailViewController(ZQNThumnailViewController*) override;
     // ZQAnnotationListControllerDelegate
     void annotationListControllerDidSelectedChanged(ZQAnnotationListController*) override;
     void annotationListControllerDidItemInfoUpdated(ZQAnnotationListController*) override;

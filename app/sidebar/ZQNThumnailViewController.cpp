@@ -17,7 +17,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPainter>
@@ -73,6 +73,7 @@ ZQNThumnailViewController::ZQNThumnailViewController(const std::shared_ptr<TPDFD
     m_list->setDragEnabled(true);
     m_list->setDragDropMode(QAbstractItemView::DragDrop);
     m_list->setDefaultDropAction(Qt::MoveAction);
+    m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     // The cards draw their own selection.
     m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; } QListWidget::item { padding: 0; }"
@@ -440,41 +441,48 @@ int ZQNThumnailViewController::rowAtViewportPoint(QPoint point, bool* before) co
     return m_list->row(item) + (*before ? 0 : 1);
 }
 
+ZQNThumbnailBaseViewController* ZQNThumnailViewController::organiser()
+{
+    ZQNThumbnailBaseViewController* grid =
+        thumnailViewDelegate ? thumnailViewDelegate->organiserThumnailViewController(this) : nullptr;
+    if (!grid)
+        return nullptr;
+    // The organiser may not have seen the pages since they last changed: its records are made
+    // anew before the pane's pages are chosen among them. Its changes reach the pane through
+    // its owner, undo and redo included.
+    grid->view();
+    grid->reloadDataKeepingSelection();
+    grid->collectionView()->setSelectionIndexPaths(m_selection);
+    return grid;
+}
+
 bool ZQNThumnailViewController::dropFiles(const QStringList& paths, int row)
 {
-    if (!currentDocument)
-        return false;
-    const bool any = ZQNThumbnailBaseViewController::insertFilesInDocument(
-                         *currentDocument, paths, uint64_t(std::max(row, 0))) > 0;
-    if (any)
-        pagesChanged();
-    return any;
+    ZQNThumbnailBaseViewController* grid = organiser();
+    return grid && grid->allowsDrop() && grid->insertDroppedFiles(paths, std::max(row, 0));
 }
 
 bool ZQNThumnailViewController::movePages(const std::set<int64_t>& pages, int row)
 {
-    if (!currentDocument || pages.empty())
+    if (pages.empty())
         return false;
-    const std::set<int64_t> before = pages;
-    const auto placed = ZQNThumbnailBaseViewController::movePagesInDocument(*currentDocument, pages, row);
-    if (!placed)
+    // Pages that already stand together where they are dropped stay: no step to undo.
+    const int64_t first = *pages.begin(), last = *pages.rbegin();
+    if (last - first + 1 == int64_t(pages.size()) && row >= first && row <= last + 1)
         return false;
-    m_selection = *placed;
-    const bool changed = *placed != before;
-    if (changed)
-        pagesChanged();
-    return changed;
-}
-
-void ZQNThumnailViewController::pagesChanged()
-{
+    ZQNThumbnailBaseViewController* grid = organiser();
+    if (!grid || !grid->currentDocument || !grid->allowsDrop())
+        return false;
+    ZQNThumbnailBaseViewController::Pages moved;
+    for (const int64_t page : pages)
+        if (auto object = page >= 0 ? grid->currentDocument->pageAtIndex(uint64_t(page)) : nullptr)
+            moved.push_back(std::move(object));
+    if (moved.size() != pages.size() || !grid->movePages(moved, row))
+        return false;
+    // The pane shows the moved pages chosen at once, as the organiser does.
+    m_selection = grid->collectionView()->selectionIndexPaths();
     reloadDataKeepingSelection();
-    if (tpdfView) {
-        tpdfView->layoutDocumentView();
-        tpdfView->setNeedsDisplayForVisiblePages();
-    }
-    if (thumnailViewDelegate)
-        thumnailViewDelegate->thumbnailViewControlleHaveChange(this);
+    return true;
 }
 
 void ZQNThumnailViewController::copyMenuItemAciton()
@@ -489,23 +497,14 @@ void ZQNThumnailViewController::copyMenuItemAciton()
 
 void ZQNThumnailViewController::deleteMenuItemAciton()
 {
-    if (!currentDocument || m_selection.empty() || m_selection.size() >= currentDocument->pageCount())
-        return;
-    std::set<uint64_t> pages(m_selection.begin(), m_selection.end());
-    if (currentDocument->removePageAtIndexSet(pages)) {
-        m_selection.clear();
-        pagesChanged();
-    }
+    if (ZQNThumbnailBaseViewController* grid = organiser())
+        grid->deleteMenuItemAciton();
 }
 
 void ZQNThumnailViewController::rotateSelectedPages(int64_t degrees)
 {
-    if (!currentDocument)
-        return;
-    for (const int64_t page : m_selection)
-        if (const auto object = currentDocument->pageAtIndex(uint64_t(page)))
-            object->setRotation(((object->rotation() + degrees) % 360 + 360) % 360);
-    pagesChanged();
+    if (ZQNThumbnailBaseViewController* grid = organiser())
+        grid->rotateSelectedPages(degrees);
 }
 
 std::optional<QString> ZQNThumnailViewController::writeSelectedPagesForSharing()
@@ -515,14 +514,29 @@ std::optional<QString> ZQNThumnailViewController::writeSelectedPagesForSharing()
 
 void ZQNThumnailViewController::runMenuIdentifier(const QString& identifier)
 {
+    // The rows that change pages, and those that open the organiser's windows.
+    using OrganiserRow = std::pair<const char*, void (*)(ZQNThumbnailBaseViewController&)>;
+    static const OrganiserRow kOrganiserRows[] = {
+        {"ThumbnailMenuIdentifier_Cut", [](ZQNThumbnailBaseViewController& grid) { grid.cutMenuItemAciton(); }},
+        {"ThumbnailMenuIdentifier_Delete", [](ZQNThumbnailBaseViewController& grid) { grid.deleteMenuItemAciton(); }},
+        {"ThumbnailMenuIdentifier_Export", [](ZQNThumbnailBaseViewController& grid) { grid.extractPDFAction(); }},
+        {"ThumbnailMenuIdentifier_InsertBlank", [](ZQNThumbnailBaseViewController& grid) { grid.insertFromBlankAction(); }},
+        {"ThumbnailMenuIdentifier_InsertFile", [](ZQNThumbnailBaseViewController& grid) { grid.insertFromPDFAction(); }},
+        {"ThumbnailMenuIdentifier_Paste",
+         [](ZQNThumbnailBaseViewController& grid) { grid.pastMenuItemAcitonWithMenuitemProperty(nullptr); }},
+        {"ThumbnailMenuIdentifier_Replace", [](ZQNThumbnailBaseViewController& grid) { grid.replacePDFAction(); }},
+        {"ThumbnailMenuIdentifier_RotateLeft", [](ZQNThumbnailBaseViewController& grid) { grid.rotatePageLeftAction(); }},
+        {"ThumbnailMenuIdentifier_RotateRight", [](ZQNThumbnailBaseViewController& grid) { grid.rotatePageRightAction(); }},
+    };
+    for (const auto& [row, command] : kOrganiserRows) {
+        if (identifier != QLatin1String(row))
+            continue;
+        if (ZQNThumbnailBaseViewController* grid = organiser())
+            command(*grid);
+        return;
+    }
     if (identifier == QLatin1String("ThumbnailMenuIdentifier_Copy")) {
         copyMenuItemAciton();
-    } else if (identifier == QLatin1String("ThumbnailMenuIdentifier_Delete")) {
-        deleteMenuItemAciton();
-    } else if (identifier == QLatin1String("ThumbnailMenuIdentifier_RotateRight")) {
-        rotateSelectedPages(90);
-    } else if (identifier == QLatin1String("ThumbnailMenuIdentifier_RotateLeft")) {
-        rotateSelectedPages(-90);
     } else if (identifier == QLatin1String("ThumbnailMenuIdentifier_Share")) {
         if (const auto path = writeSelectedPagesForSharing(); path && shareLauncher)
             shareLauncher(*path);
@@ -532,8 +546,6 @@ void ZQNThumnailViewController::runMenuIdentifier(const QString& identifier)
     } else if (identifier == QLatin1String("ThumbnailMenuIdentifier_FileShowSize")) {
         isShowPageSize = !isShowPageSize;
         reloadDataKeepingSelection();
-    } else if (thumnailViewDelegate) {
-        thumnailViewDelegate->runOrganiserRowThumnailViewController(this, identifier);
     }
 }
 
@@ -563,6 +575,14 @@ void ZQNThumnailViewController::showMenuAt(QPoint globalPoint)
 
 bool ZQNThumnailViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        // The shortcut the pop-up shows beside Delete.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            deleteMenuItemAciton();
+            return true;
+        }
+    }
     if (watched != m_list->viewport())
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

@@ -19,6 +19,7 @@
 class QListWidget;
 class TPDFDocument;
 class TPDFListView;
+class ZQNThumbnailBaseViewController;
 class ZQNThumnailViewController;
 
 class ZQNThumnailViewControllerDelegate {
@@ -31,15 +32,13 @@ public:
     {
         return std::nullopt;
     }
-    // A single page was chosen, or pages were changed from the pane.
+    // A single page was chosen.
     virtual void thumbnailSelectionChanged(ZQNThumnailViewController*, const std::set<int64_t>& pages) { (void)pages; }
-    virtual void thumbnailViewControlleHaveChange(ZQNThumnailViewController*) {}
-    // The page organiser's rows (Cut, Paste, From File, Blank Page, Replace, Extract) on the
-    // pane's selection; false when nothing took the row.
-    virtual bool runOrganiserRowThumnailViewController(ZQNThumnailViewController*, const QString& identifier)
+    // The page organiser that makes the pane's page changes, so that each is one undo step of
+    // the document and asks what the organiser asks; none leaves the pages as they are.
+    virtual ZQNThumbnailBaseViewController* organiserThumnailViewController(ZQNThumnailViewController*)
     {
-        (void)identifier;
-        return false;
+        return nullptr;
     }
 };
 
@@ -53,7 +52,8 @@ protected:
 };
 
 // The sidebar's thumbnails: the document's pages in one column that follows the current page,
-// with a pop-up of page commands, page moves by drag, and PDF or image files dropped in.
+// with a pop-up of page commands, page moves by drag, and PDF or image files dropped in. The
+// commands that change pages are the organiser's, run on the pane's selection.
 class ZQNThumnailViewController : public QWidget, public ComponentGroupDelegate {
     Q_OBJECT
 public:
@@ -90,8 +90,10 @@ public:
 
     void showDropLine(int row);
     void clearDropLine();
+    // The PDF and image files among the paths go in at the row; whether the organiser took them.
     bool dropFiles(const QStringList& paths, int row);
-    // Moves the pages so that they stand together, in their order, where `row` was.
+    // Moves the pages so that they stand together, in their order, where `row` was; whether
+    // they moved.
     bool movePages(const std::set<int64_t>& pages, int row);
 
     void runMenuIdentifier(const QString& identifier);
@@ -145,7 +147,8 @@ private:
     void placeCell(int row, ZQNThumbnailCollectionViewItem* cell);
     void showMenuAt(QPoint globalPoint);
     int rowAtViewportPoint(QPoint point, bool* before) const;
-    void pagesChanged();
+    // The organiser with the pane's selection chosen; none without one.
+    ZQNThumbnailBaseViewController* organiser();
 
     QListWidget* m_list = nullptr;
     ZQNThumDecorationView* m_dropLine = nullptr;

@@ -21,6 +21,7 @@
 #include "selects/ComponentSelect.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "sidebar/ZQNThumnailViewController.h"
+#include "sidebar/ZQPDFSideBarController.h"
 #include "tools/extensions/ZQViewExtensions.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
@@ -553,6 +554,113 @@ TEST_F(PageEditModeTest, ThumbnailRowsEnterTheModeAndRunTheOrganisersCommands)
     EXPECT_TRUE(tab->isPageEditShown());
     EXPECT_EQ(items().pageProperty->state, ComponentState::pressed);
     EXPECT_TRUE(waitUntil([&] { return gridSelection() == std::set<int64_t>{1, 3}; }, 5000));
+}
+
+// The pages as "1 2r90 3": the number each has in the file made below (its width less 300) and
+// its turn, when it has one.
+std::string pagesOf(TPDFDocument& document)
+{
+    std::string pages;
+    for (uint64_t i = 0; i < document.pageCount(); ++i) {
+        const auto page = document.pageAtIndex(i);
+        pages += (pages.empty() ? "" : " ") +
+                 std::to_string(int(page->boundsForBox(kTPDFDisplayBoxMediaBox).width()) - 300);
+        if (page->rotation() % 360)
+            pages += "r" + std::to_string(page->rotation() % 360);
+    }
+    return pages;
+}
+
+std::string savedPagesOf(const QString& file)
+{
+    EXPECT_TRUE(orlo::test::qpdfCheck(file.toStdString()));
+    const auto reread = TPDFDocument::createWithURL(file);
+    return reread ? pagesOf(*reread) : std::string();
+}
+
+// Every page change the sidebar's thumbnails make is one step of the document's history, as the
+// organiser's are: the tab is marked changed, the strip's page count follows, a save writes the
+// change, Undo takes it back (and a save then writes the pages as they were), Redo makes it again.
+TEST_F(PageEditModeTest, ThumbnailPaneChangesAreUndoStepsThatASaveWrites)
+{
+    struct Case {
+        const char* title;
+        std::set<int64_t> selected;
+        std::function<void(ZQNThumnailViewController&)> change;
+        const char* after;
+        bool asks;  // the organiser's question before a delete
+    };
+    const auto row = [](const char* identifier) {
+        return [identifier](ZQNThumnailViewController& pane) {
+            pane.runMenuIdentifier(QString::fromLatin1(identifier));
+        };
+    };
+    const Case cases[] = {
+        {"Delete", {1, 3}, row("ThumbnailMenuIdentifier_Delete"), "1 3 5", true},
+        {"the Delete row's shortcut", {1}, [](ZQNThumnailViewController& pane) {
+             QTest::keyClick(pane.collectionView(), Qt::Key_Backspace, Qt::ControlModifier);
+         }, "1 3 4 5", true},
+        {"Rotate Right", {1}, row("ThumbnailMenuIdentifier_RotateRight"), "1 2r90 3 4 5", false},
+        {"Rotate Left", {0, 4}, row("ThumbnailMenuIdentifier_RotateLeft"), "1r270 2 3 4 5r270", false},
+        {"Rotate Right from the View menu", {2}, [this](ZQNThumnailViewController& pane) {
+             pane.collectionView()->setFocus();
+             tab->rotateRightWithPageIndex(0, &pages());
+         }, "1 2 3r90 4 5", false},
+        {"Cut", {0}, row("ThumbnailMenuIdentifier_Cut"), "2 3 4 5", false},
+        {"Paste", {2}, [](ZQNThumnailViewController& pane) {
+             pane.setSelectionIndexPaths({0});
+             pane.runMenuIdentifier(QStringLiteral("ThumbnailMenuIdentifier_Copy"));
+             pane.setSelectionIndexPaths({2});
+             pane.runMenuIdentifier(QStringLiteral("ThumbnailMenuIdentifier_Paste"));
+         }, "1 2 3 1 4 5", false},
+        {"a drag", {0, 1}, [](ZQNThumnailViewController& pane) {
+             EXPECT_TRUE(pane.movePages({0, 1}, 4));
+         }, "3 4 1 2 5", false},
+        {"a file dropped", {}, [this](ZQNThumnailViewController& pane) {
+             const std::vector<std::string> two{"%%MediaBox 0 0 401 400\n", "%%MediaBox 0 0 402 400\n"};
+             EXPECT_TRUE(pane.dropFiles({qs(fixtures.makePdfFromPages("dropped.pdf", two))}, 1));
+         }, "1 101 102 2 3 4 5", false},
+    };
+    std::vector<std::string> widths;
+    for (int width = 301; width <= 305; ++width)
+        widths.push_back("%%MediaBox 0 0 " + std::to_string(width) + " 400\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        openTab(qs(fixtures.makePdfFromPages("pane-" + std::to_string(&c - cases) + ".pdf", widths)));
+        const std::shared_ptr<ZQMainDocument> file = tab->myDocument();
+        // One case's steps: a failed assertion ends the case, not the table.
+        [&] {
+            ZQNThumnailViewController* pane = thumbnailPane();
+            ASSERT_TRUE(pane);
+            ASSERT_EQ(pagesOf(document()), "1 2 3 4 5");
+            pane->setSelectionIndexPaths(c.selected);
+            pane->restoreSelection();
+            const qsizetype alerts = prompts->alerts.size();
+            c.change(*pane);
+            waitFor(20);
+            ASSERT_EQ(pagesOf(document()), c.after);
+            EXPECT_EQ(prompts->alerts.size(), alerts + (c.asks ? 1 : 0));
+            EXPECT_TRUE(file->undoManager().canUndo());
+            EXPECT_TRUE(file->isDocumentEdited());
+            EXPECT_TRUE(file->title().startsWith("*")) << file->title().toStdString();
+            const uint64_t count = document().pageCount();
+            EXPECT_EQ(tab->sideBarController()->pageTurnerView->properties()->totalCount, qint64(count));
+            EXPECT_TRUE(waitUntil([&] { return pane->collectionView()->count() == int(count); }, 5000));
+            file->saveDocument();
+            EXPECT_TRUE(prompts->errors.isEmpty());
+            EXPECT_EQ(savedPagesOf(file->fileURL()), c.after);
+
+            EXPECT_TRUE(menu("undo:"));
+            EXPECT_EQ(pagesOf(document()), "1 2 3 4 5");
+            EXPECT_EQ(tab->sideBarController()->pageTurnerView->properties()->totalCount, 5);
+            EXPECT_TRUE(waitUntil([&] { return pane->collectionView()->count() == 5; }, 5000));
+            file->saveDocument();
+            EXPECT_EQ(savedPagesOf(file->fileURL()), "1 2 3 4 5");
+            EXPECT_TRUE(menu("redo:"));
+            EXPECT_EQ(pagesOf(document()), c.after);
+        }();
+        file->close();
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "sidebar/ZQNThumnailViewController.h"
 
 #include "page/TPDFPage.h"
+#include "pages/ZQNThumbnailBaseViewController.h"
+#include "platform/UndoManager.h"
 #include "queues/CTaskQueueManager.h"
 #include "support/QueueHold.h"
 
@@ -141,18 +143,42 @@ bool cellComes(ZQNThumnailViewController& pane, int row)
     return list->itemWidget(list->item(row)) != nullptr;
 }
 
-struct Shown {
+// The organiser a tab hands its sidebar for the page changes, which keeps them in the page
+// view's history.
+struct TabOrganiser : ZQNThumbnailBaseViewController {
+    explicit TabOrganiser(ViewedFile& file)
+        : ZQNThumbnailBaseViewController(file.document)
+    {
+        currentUndoManager = &file.view.undoManager();
+    }
+};
+
+struct Shown : ZQNThumnailViewControllerDelegate {
     ViewedFile file;
+    TabOrganiser organiser;
     ZQNThumnailViewController pane;
     explicit Shown(int pages)
         : file(pages)
+        , organiser(file)
         , pane(file.document)
     {
+        pane.thumnailViewDelegate = this;
         pane.tpdfView = &file.view;
         pane.resize(300, 700);
         pane.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&pane));
         EXPECT_TRUE(cellComes(pane, 0));
+    }
+    ZQNThumbnailBaseViewController* organiserThumnailViewController(ZQNThumnailViewController*) override
+    {
+        return &organiser;
+    }
+    // Undoes the last step once the event-loop pass that made it has closed it.
+    void undo()
+    {
+        drain();
+        ASSERT_TRUE(file.view.undoManager().canUndo());
+        file.view.undoManager().undo();
     }
 };
 
@@ -174,14 +200,16 @@ TEST(ThumbnailPane, DroppedFilesGoInAtTheLine)
     const auto text = s.file.folder.file("notes.txt");
     s.file.folder.writeFile("notes.txt", "hello");
     EXPECT_FALSE(s.pane.dropFiles({qs(text)}, 1));
-    ASSERT_TRUE(s.pane.dropFiles({qs(other), qs(text)}, 1));
+    ASSERT_TRUE(s.pane.dropFiles({qs(text), qs(other)}, 1));
     EXPECT_EQ(s.file.document->pageCount(), 5u);
-    EXPECT_EQ(s.pane.collectionView()->count(), 5);
     const auto saved = s.file.folder.file("dropped.pdf");
     ASSERT_TRUE(s.file.document->writeToURL(qs(saved)));
     EXPECT_TRUE(orlo::test::qpdfCheck(saved));
     const auto words = orlo::test::runTool({"pdftotext", saved.string(), "-"}).output;
     EXPECT_LT(words.find("Page 1"), words.find("Page 3"));
+    // The three pages go as one step.
+    s.undo();
+    EXPECT_EQ(s.file.document->pageCount(), 2u);
 }
 
 TEST(ThumbnailPane, DraggedPagesLandTogetherAtTheLine)
@@ -201,18 +229,29 @@ TEST(ThumbnailPane, DraggedPagesLandTogetherAtTheLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         Shown s(5);
-        s.pane.movePages(c.pages, c.row);
-        const auto saved = s.file.folder.file("moved.pdf");
-        ASSERT_TRUE(s.file.document->writeToURL(qs(saved)));
-        EXPECT_TRUE(orlo::test::qpdfCheck(saved));
-        std::vector<int> order;
-        QString text = QString::fromStdString(orlo::test::runTool({"pdftotext", saved.string(), "-"}).output);
-        text.replace(QLatin1Char('\f'), QLatin1Char('\n'));
-        for (const QString& line : text.split(QLatin1Char('\n')))
-            if (line.startsWith(QLatin1String("Page ")))
-                order.push_back(line.mid(5).toInt());
-        EXPECT_EQ(order, c.order);
+        const auto savedOrder = [&] {
+            const auto saved = s.file.folder.file("moved.pdf");
+            EXPECT_TRUE(s.file.document->writeToURL(qs(saved)));
+            EXPECT_TRUE(orlo::test::qpdfCheck(saved));
+            std::vector<int> order;
+            QString text = QString::fromStdString(orlo::test::runTool({"pdftotext", saved.string(), "-"}).output);
+            text.replace(QLatin1Char('\f'), QLatin1Char('\n'));
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                if (line.startsWith(QLatin1String("Page ")))
+                    order.push_back(line.mid(5).toInt());
+            return order;
+        };
+        const bool moves = c.order != std::vector<int>{1, 2, 3, 4, 5};
+        EXPECT_EQ(s.pane.movePages(c.pages, c.row), moves);
+        EXPECT_EQ(savedOrder(), c.order);
         EXPECT_EQ(s.pane.collectionView()->count(), 5);
+        drain();
+        // A drop that leaves the pages where they were is no step to undo.
+        EXPECT_EQ(s.file.view.undoManager().canUndo(), moves);
+        if (!moves)
+            continue;
+        s.undo();
+        EXPECT_EQ(savedOrder(), (std::vector<int>{1, 2, 3, 4, 5}));
     }
 }
 
@@ -483,6 +522,11 @@ TEST(ThumbnailPane, ShowsAnnotationsAsMutoolDrawsThem)
 struct HostReports : ZQNLeftSideViewControllerDelegate {
     std::vector<int64_t> pages;
     std::optional<bool> noRotate;
+    ZQNThumbnailBaseViewController* organiser = nullptr;
+    ZQNThumbnailBaseViewController* organiserLeftSideViewController(ZQNLeftSideViewController*) override
+    {
+        return organiser;
+    }
     void changeSelectePageLeftSideViewControllerWithLeftSideViewController(ZQNLeftSideViewController*,
                                                                            int64_t pageIndex) override
     {
@@ -497,13 +541,16 @@ struct HostReports : ZQNLeftSideViewControllerDelegate {
 
 struct Host {
     ViewedFile file;
+    TabOrganiser organiser;
     ZQNLeftSideViewController host;
     HostReports reports;
     explicit Host(int pages)
         : file(pages)
+        , organiser(file)
         , host(file.document, &file.view.undoManager())
     {
         host.pdfView = &file.view;
+        reports.organiser = &organiser;
         host.leftSideViewDelegate = &reports;
         host.resize(280, 700);
         host.show();
@@ -582,8 +629,12 @@ TEST(SidebarHost, EditMenuGoesOnlyToTheThumbnails)
     ASSERT_EQ(ZQNThumbnailManager::manager().copyPages.size(), 1u);
     EXPECT_TRUE(h.host.paste());
     EXPECT_EQ(h.file.document->pageCount(), 5u);
+    // Delete asks first; without an answer the page stays.
     EXPECT_TRUE(h.host.deleteSelection());
-    EXPECT_EQ(h.file.document->pageCount(), 4u);
+    EXPECT_EQ(h.file.document->pageCount(), 5u);
+    drain();
+    h.file.view.undoManager().undo();
+    EXPECT_EQ(h.file.document->pageCount(), 4u) << "the paste is a step of the page view's history";
     ZQNThumbnailManager::manager().copyPages.clear();
 }
 
