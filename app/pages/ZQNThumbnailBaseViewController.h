@@ -147,8 +147,12 @@ public:
     // Moves the pages (of this document, ascending) together, in their order, to stand before
     // the page that was at the destination index (at the end for the page count).
     virtual bool movePages(const Pages& pages, int64_t destination);
-    void restoreMovedPages(const Pages& pages, int64_t destination, const Pages& recordedPages,
-                           const std::vector<int64_t>& recordedIndexes);
+    // The same for the pages at the indexes (ascending).
+    bool movePageItems(const std::vector<int64_t>& items, int64_t destination);
+    // The undo of a move of the items: `order` holds, from index `first` on, the index each page
+    // had before the move.
+    void restoreMovedPages(const std::vector<int64_t>& items, int64_t destination, int64_t first,
+                           std::vector<int64_t> order);
     // The pages at the items give way to every page of the documents, in list order.
     void replacePages(const std::set<int64_t>& items, const Documents& documents);
     // The pages inserted leave, with what their imports brought, and the removed ones come back.

@@ -13,6 +13,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -267,57 +268,71 @@ bool ZQNThumbnailBaseViewController::movePages(const Pages& pages, int64_t desti
 {
     if (!currentDocument || pages.empty())
         return false;
-    const uint64_t count = currentDocument->pageCount();
-    for (const auto& page : pages)
-        if (currentDocument->indexForPage(page) >= count)
-            return false;
-    destination = std::clamp<int64_t>(destination, 0, int64_t(count));
-    // The pages between the moved ones and the destination, where they stand now.
-    const int64_t lo = std::min<int64_t>(int64_t(currentDocument->indexForPage(pages.front())), destination);
-    const int64_t hi = std::max<int64_t>(int64_t(currentDocument->indexForPage(pages.back())), destination);
-    Pages recorded;
-    std::vector<int64_t> recordedIndexes;
-    for (int64_t index = lo; index <= hi; ++index)
-        if (const auto page = currentDocument->pageAtIndex(uint64_t(index))) {
-            recorded.push_back(page);
-            recordedIndexes.push_back(index);
-        }
-    int64_t j = destination;
+    std::vector<int64_t> items;
     for (const auto& page : pages) {
-        const int64_t s = int64_t(currentDocument->indexForPage(page));
+        const uint64_t index = currentDocument->indexForPage(page);
+        if (index >= currentDocument->pageCount())
+            return false;
+        items.push_back(int64_t(index));
+    }
+    return movePageItems(items, destination);
+}
+
+bool ZQNThumbnailBaseViewController::movePageItems(const std::vector<int64_t>& items, int64_t destination)
+{
+    if (!currentDocument || items.empty())
+        return false;
+    const int64_t count = int64_t(currentDocument->pageCount());
+    for (const int64_t item : items)
+        if (item < 0 || item >= count)
+            return false;
+    destination = std::clamp<int64_t>(destination, 0, count);
+    // The index each page had before the move, where it stands now. Undo and redo find the pages
+    // by these, not by their page objects: the page view makes those anew once it has drawn.
+    std::vector<int64_t> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    const auto positionOf = [&order](int64_t item) { return int64_t(std::find(order.begin(), order.end(), item) - order.begin()); };
+    int64_t j = destination;
+    for (const int64_t item : items) {
+        const int64_t s = positionOf(item);
         if (j > 0 && s < j)
             --j;
         currentDocument->movePageAtIndex(uint64_t(s), uint64_t(j));
+        order.erase(order.begin() + s);
+        order.insert(order.begin() + j, item);
         ++j;
     }
     std::set<int64_t> placed;
-    for (const auto& page : pages)
-        placed.insert(int64_t(currentDocument->indexForPage(page)));
+    for (const int64_t item : items)
+        placed.insert(positionOf(item));
+    // Only the pages between the moved ones and the destination changed places.
+    const auto [lowest, highest] = std::minmax_element(items.begin(), items.end());
+    const int64_t first = std::min(*lowest, destination);
+    const int64_t last = std::min(std::max(*highest, destination), count - 1);
+    const std::vector<int64_t> moved(order.begin() + first, order.begin() + last + 1);
     refreshAfterEdit(placed, EditScroll::top);
-    registerInverse([pages, destination, recorded, recordedIndexes](ZQNThumbnailBaseViewController& grid) {
-        grid.restoreMovedPages(pages, destination, recorded, recordedIndexes);
+    registerInverse([items, destination, first, moved](ZQNThumbnailBaseViewController& grid) {
+        grid.restoreMovedPages(items, destination, first, moved);
     });
     tellPagesChanged();
     return true;
 }
 
-void ZQNThumbnailBaseViewController::restoreMovedPages(const Pages& pages, int64_t destination,
-                                                       const Pages& recordedPages,
-                                                       const std::vector<int64_t>& recordedIndexes)
+void ZQNThumbnailBaseViewController::restoreMovedPages(const std::vector<int64_t>& items, int64_t destination,
+                                                       int64_t first, std::vector<int64_t> order)
 {
-    if (currentDocument)
-        for (size_t k = 0; k < recordedPages.size() && k < recordedIndexes.size(); ++k) {
-            const uint64_t now = currentDocument->indexForPage(recordedPages[k]);
-            if (now < currentDocument->pageCount())
-                currentDocument->movePageAtIndex(now, uint64_t(recordedIndexes[k]));
-        }
-    std::set<int64_t> placed;
-    if (currentDocument)
-        for (const auto& page : pages)
-            if (const uint64_t index = currentDocument->indexForPage(page); index < currentDocument->pageCount())
-                placed.insert(int64_t(index));
+    // Each index from the first on takes back its page, in turn: the pages still to go back
+    // stand after it.
+    for (size_t k = 0; currentDocument && k < order.size(); ++k) {
+        const auto found = std::find(order.begin() + ptrdiff_t(k), order.end(), first + int64_t(k));
+        if (found == order.end() || found == order.begin() + ptrdiff_t(k))
+            continue;
+        currentDocument->movePageAtIndex(uint64_t(first + (found - order.begin())), uint64_t(first + int64_t(k)));
+        std::rotate(order.begin() + ptrdiff_t(k), found, found + 1);
+    }
+    const std::set<int64_t> placed(items.begin(), items.end());
     refreshAfterEdit(placed, EditScroll::centred);
-    registerInverse([pages, destination](ZQNThumbnailBaseViewController& grid) { grid.movePages(pages, destination); });
+    registerInverse([items, destination](ZQNThumbnailBaseViewController& grid) { grid.movePageItems(items, destination); });
     tellPagesChanged();
 }
 

@@ -303,7 +303,7 @@ bool ZQNLeftSideViewController::copy()
     }
     if (leftsideType != ZQPDFSidebarType::thumbnail || !m_thumbnails)
         return false;
-    m_thumbnails->copyMenuItemAciton();
+    m_thumbnails->runMenuIdentifier(QStringLiteral("ThumbnailMenuIdentifier_Copy"));
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPainter>
@@ -471,28 +472,12 @@ bool ZQNThumnailViewController::movePages(const std::set<int64_t>& pages, int ro
     if (last - first + 1 == int64_t(pages.size()) && row >= first && row <= last + 1)
         return false;
     ZQNThumbnailBaseViewController* grid = organiser();
-    if (!grid || !grid->currentDocument || !grid->allowsDrop())
-        return false;
-    ZQNThumbnailBaseViewController::Pages moved;
-    for (const int64_t page : pages)
-        if (auto object = page >= 0 ? grid->currentDocument->pageAtIndex(uint64_t(page)) : nullptr)
-            moved.push_back(std::move(object));
-    if (moved.size() != pages.size() || !grid->movePages(moved, row))
+    if (!grid || !grid->allowsDrop() || !grid->movePageItems(std::vector<int64_t>(pages.begin(), pages.end()), row))
         return false;
     // The pane shows the moved pages chosen at once, as the organiser does.
     m_selection = grid->collectionView()->selectionIndexPaths();
     reloadDataKeepingSelection();
     return true;
-}
-
-void ZQNThumnailViewController::copyMenuItemAciton()
-{
-    auto& clipboard = ZQNThumbnailManager::manager();
-    clipboard.copyPages.clear();
-    clipboard.copyDocument = currentDocument;
-    for (const int64_t page : m_selection)
-        if (const auto object = currentDocument->pageAtIndex(uint64_t(page)))
-            clipboard.copyPages.push_back(object);
 }
 
 void ZQNThumnailViewController::deleteMenuItemAciton()
@@ -514,9 +499,11 @@ std::optional<QString> ZQNThumnailViewController::writeSelectedPagesForSharing()
 
 void ZQNThumnailViewController::runMenuIdentifier(const QString& identifier)
 {
-    // The rows that change pages, and those that open the organiser's windows.
+    // The rows that change pages or fill the page clipboard, and those that open the
+    // organiser's windows.
     using OrganiserRow = std::pair<const char*, void (*)(ZQNThumbnailBaseViewController&)>;
     static const OrganiserRow kOrganiserRows[] = {
+        {"ThumbnailMenuIdentifier_Copy", [](ZQNThumbnailBaseViewController& grid) { grid.copyMenuItemAciton(); }},
         {"ThumbnailMenuIdentifier_Cut", [](ZQNThumbnailBaseViewController& grid) { grid.cutMenuItemAciton(); }},
         {"ThumbnailMenuIdentifier_Delete", [](ZQNThumbnailBaseViewController& grid) { grid.deleteMenuItemAciton(); }},
         {"ThumbnailMenuIdentifier_Export", [](ZQNThumbnailBaseViewController& grid) { grid.extractPDFAction(); }},
@@ -535,9 +522,7 @@ void ZQNThumnailViewController::runMenuIdentifier(const QString& identifier)
             command(*grid);
         return;
     }
-    if (identifier == QLatin1String("ThumbnailMenuIdentifier_Copy")) {
-        copyMenuItemAciton();
-    } else if (identifier == QLatin1String("ThumbnailMenuIdentifier_Share")) {
+    if (identifier == QLatin1String("ThumbnailMenuIdentifier_Share")) {
         if (const auto path = writeSelectedPagesForSharing(); path && shareLauncher)
             shareLauncher(*path);
     } else if (identifier == ThumbnailMenuIdentifier_PageEdit) {
@@ -555,14 +540,29 @@ void ZQNThumnailViewController::componentGroupDidSelect(ComponentGroup*, std::sh
         runMenuIdentifier(item->identifier);
 }
 
-void ZQNThumnailViewController::showMenuAt(QPoint globalPoint)
+MenuItems ZQNThumnailViewController::currentMenuItems(qreal* height)
 {
     const std::optional<bool> rotation =
         thumnailViewDelegate ? thumnailViewDelegate->thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(this)
                              : std::nullopt;
+    return contextMenuItems(int(m_selection.size()), !ZQNThumbnailManager::manager().copyPages.empty(), rotation,
+                            isShowPageSize, height);
+}
+
+std::optional<QString> ZQNThumnailViewController::menuRowForKey(const QKeyEvent& key)
+{
+    const QKeySequence pressed(key.keyCombination());
+    for (const auto& row : currentMenuItems())
+        if (row->keyEquivalent && !row->isDisabled &&
+            QKeySequence(*row->keyEquivalent, QKeySequence::NativeText) == pressed)
+            return row->identifier;
+    return std::nullopt;
+}
+
+void ZQNThumnailViewController::showMenuAt(QPoint globalPoint)
+{
     qreal height = 0;
-    const MenuItems rows = contextMenuItems(int(m_selection.size()), !ZQNThumbnailManager::manager().copyPages.empty(),
-                                            rotation, isShowPageSize, &height);
+    const MenuItems rows = currentMenuItems(&height);
     if (!m_groupView)
         m_groupView = new ComponentGroup;
     m_groupView->clickedAutoHide = true;
@@ -575,11 +575,14 @@ void ZQNThumnailViewController::showMenuAt(QPoint globalPoint)
 
 bool ZQNThumnailViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        // The shortcut the pop-up shows beside Delete.
+    // The shortcuts the pop-up shows act on the pane's pages while it has the keyboard, before
+    // the menu bar's items of the same keys (which turn the view, or edit the page view).
+    if (watched == m_list && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Backspace && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
-            deleteMenuItemAciton();
+        if (const std::optional<QString> row = menuRowForKey(*key)) {
+            key->accept();
+            if (event->type() == QEvent::KeyPress)
+                runMenuIdentifier(*row);
             return true;
         }
     }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class QKeyEvent;
 class QListWidget;
 class TPDFDocument;
 class TPDFListView;
@@ -97,7 +98,6 @@ public:
     bool movePages(const std::set<int64_t>& pages, int row);
 
     void runMenuIdentifier(const QString& identifier);
-    void copyMenuItemAciton();
     void deleteMenuItemAciton();
     void rotateSelectedPages(int64_t degrees);
     // The selected pages in a new file of the private temporary folder; the path, or none.
@@ -145,6 +145,10 @@ private:
     bool hasPageFacts(int from, int to);
     QSize rowSize(const QSizeF& displayedPage) const;
     void placeCell(int row, ZQNThumbnailCollectionViewItem* cell);
+    // The pop-up's rows for the selection and the clipboard as they are now.
+    MenuItems currentMenuItems(qreal* height = nullptr);
+    // The enabled row whose shortcut the key is; none for another key.
+    std::optional<QString> menuRowForKey(const QKeyEvent& key);
     void showMenuAt(QPoint globalPoint);
     int rowAtViewportPoint(QPoint point, bool* before) const;
     // The organiser with the pane's selection chosen; none without one.

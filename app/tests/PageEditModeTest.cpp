@@ -12,6 +12,7 @@
 #include "pages/ZQNPageEditViewController.h"
 #include "pdfview/ZQNThumbnail.h"
 #include "pages/ZQNThumbnailCollectionView.h"
+#include "pages/ZQNThumbnailCollectionViewItem.h"
 #include "document/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/MenuValidation.h"
@@ -578,9 +579,25 @@ std::string savedPagesOf(const QString& file)
     return reread ? pagesOf(*reread) : std::string();
 }
 
+// Whether each cell the pane has made stands for the page now at its row.
+bool paneShowsPages(ZQNThumnailViewController& pane, TPDFDocument& document)
+{
+    QListWidget* list = pane.collectionView();
+    if (list->count() != int(document.pageCount()))
+        return false;
+    for (int row = 0; row < list->count(); ++row) {
+        const auto* cell = static_cast<ZQNThumbnailCollectionViewItem*>(list->itemWidget(list->item(row)));
+        const auto& facts = cell ? cell->thumbnailMode->facts : std::nullopt;
+        if (cell && (!facts || facts->objectNumber != document.pageAtIndex(uint64_t(row))->getPageObjNum()))
+            return false;
+    }
+    return true;
+}
+
 // Every page change the sidebar's thumbnails make is one step of the document's history, as the
-// organiser's are: the tab is marked changed, the strip's page count follows, a save writes the
-// change, Undo takes it back (and a save then writes the pages as they were), Redo makes it again.
+// organiser's are: the tab is marked changed, the strip's page count and the pane follow, a save
+// writes the change, Undo takes it back (and a save then writes the pages as they were), Redo
+// makes it again.
 TEST_F(PageEditModeTest, ThumbnailPaneChangesAreUndoStepsThatASaveWrites)
 {
     struct Case {
@@ -601,15 +618,27 @@ TEST_F(PageEditModeTest, ThumbnailPaneChangesAreUndoStepsThatASaveWrites)
              QTest::keyClick(pane.collectionView(), Qt::Key_Backspace, Qt::ControlModifier);
          }, "1 3 4 5", true},
         {"Rotate Right", {1}, row("ThumbnailMenuIdentifier_RotateRight"), "1 2r90 3 4 5", false},
+        {"the Rotate Left row's shortcut", {1}, [](ZQNThumnailViewController& pane) {
+             // The View menu's item of the same keys, which turns the view, waits in the window.
+             QAction viewItem;
+             viewItem.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+             int viewTurns = 0;
+             QObject::connect(&viewItem, &QAction::triggered, [&viewTurns] { ++viewTurns; });
+             pane.window()->addAction(&viewItem);
+             QTest::keyClick(pane.collectionView(), Qt::Key_L, Qt::ControlModifier);
+             pane.window()->removeAction(&viewItem);
+             EXPECT_EQ(viewTurns, 0);
+         }, "1 2r270 3 4 5", false},
         {"Rotate Left", {0, 4}, row("ThumbnailMenuIdentifier_RotateLeft"), "1r270 2 3 4 5r270", false},
-        {"Rotate Right from the View menu", {2}, [this](ZQNThumnailViewController& pane) {
+        {"a turn asked while the pane has the keyboard", {2}, [this](ZQNThumnailViewController& pane) {
              pane.collectionView()->setFocus();
              tab->rotateRightWithPageIndex(0, &pages());
          }, "1 2 3r90 4 5", false},
         {"Cut", {0}, row("ThumbnailMenuIdentifier_Cut"), "2 3 4 5", false},
-        {"Paste", {2}, [](ZQNThumnailViewController& pane) {
+        {"Paste", {2}, [this](ZQNThumnailViewController& pane) {
              pane.setSelectionIndexPaths({0});
              pane.runMenuIdentifier(QStringLiteral("ThumbnailMenuIdentifier_Copy"));
+             pages().updateRender(true);
              pane.setSelectionIndexPaths({2});
              pane.runMenuIdentifier(QStringLiteral("ThumbnailMenuIdentifier_Paste"));
          }, "1 2 3 1 4 5", false},
@@ -645,19 +674,23 @@ TEST_F(PageEditModeTest, ThumbnailPaneChangesAreUndoStepsThatASaveWrites)
             EXPECT_TRUE(file->title().startsWith("*")) << file->title().toStdString();
             const uint64_t count = document().pageCount();
             EXPECT_EQ(tab->sideBarController()->pageTurnerView->properties()->totalCount, qint64(count));
-            EXPECT_TRUE(waitUntil([&] { return pane->collectionView()->count() == int(count); }, 5000));
+            EXPECT_TRUE(waitUntil([&] { return paneShowsPages(*pane, document()); }, 5000));
             file->saveDocument();
             EXPECT_TRUE(prompts->errors.isEmpty());
             EXPECT_EQ(savedPagesOf(file->fileURL()), c.after);
 
+            // The page view has drawn the change meanwhile, and made its page objects anew.
+            pages().updateRender(true);
             EXPECT_TRUE(menu("undo:"));
             EXPECT_EQ(pagesOf(document()), "1 2 3 4 5");
             EXPECT_EQ(tab->sideBarController()->pageTurnerView->properties()->totalCount, 5);
-            EXPECT_TRUE(waitUntil([&] { return pane->collectionView()->count() == 5; }, 5000));
+            EXPECT_TRUE(waitUntil([&] { return paneShowsPages(*pane, document()); }, 5000));
             file->saveDocument();
             EXPECT_EQ(savedPagesOf(file->fileURL()), "1 2 3 4 5");
+            pages().updateRender(true);
             EXPECT_TRUE(menu("redo:"));
             EXPECT_EQ(pagesOf(document()), c.after);
+            EXPECT_TRUE(waitUntil([&] { return paneShowsPages(*pane, document()); }, 5000));
         }();
         file->close();
     }

@@ -106,9 +106,12 @@ TEST(PageEdits, EveryEditIsUndoneAndRedone)
         if (!c.rotations.empty()) {
             EXPECT_EQ(o.rotations(), c.rotations);
         }
-        // And back again: undo and redo go on without limit.
+        // And back again: undo and redo go on without limit, also once the page view has drawn
+        // the pages, which makes the document's page objects anew.
+        o.document->refreshPageData();
         ASSERT_TRUE(o.undo.undo());
         EXPECT_EQ(o.order(), c.letters);
+        o.document->refreshPageData();
         ASSERT_TRUE(o.undo.redo());
         EXPECT_EQ(o.savedOrder(), c.after);
         EXPECT_GT(o.owner.changes, changes);
