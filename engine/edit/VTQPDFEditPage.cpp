@@ -572,7 +572,8 @@ RoomBelow planRoomBelow(const std::vector<std::unique_ptr<VTQPDFEditArea>>& area
 
 }  // namespace
 
-bool VTQPDFEditPage::FitsAboveFoot(VTQPDFEditArea* grown, const _VTQ_RECT& before, const _VTQ_RECT& after) const
+bool VTQPDFEditPage::FitsAboveFoot(VTQPDFEditArea* grown, const _VTQ_RECT& before, const _VTQ_RECT& after,
+                                   bool wasEmpty) const
 {
     if (!grown || before.bottom - after.bottom < 0.5f)
         return true;
@@ -581,7 +582,7 @@ bool VTQPDFEditPage::FitsAboveFoot(VTQPDFEditArea* grown, const _VTQ_RECT& befor
     constexpr float kSlack = 0.5f;
     const float limit = plan.foot.limit - kSlack;
     auto crosses = [&](float was, float is) { return was >= limit && is < limit; };
-    if (crosses(before.bottom, after.bottom))
+    if (!wasEmpty && crosses(before.bottom, after.bottom))
         return false;
     for (size_t i = 0; i < plan.below.size(); ++i)
         if (plan.moves[i] && crosses(plan.below[i].bottom, plan.below[i].bottom - plan.down))

@@ -74,8 +74,10 @@ public:
     // margin, apart from the text above) stay where they are, and so do the rules that touch them.
     bool MakeRoomBelow(VTQPDFEditArea* grown, const _VTQ_RECT& before, const _VTQ_RECT& after);
     // Whether the area grown so, and what MakeRoomBelow would move for it, stay above the page's
-    // foot: clear of the lines of the foot, else within a foot margin as wide as the head's.
-    bool FitsAboveFoot(VTQPDFEditArea* grown, const _VTQ_RECT& before, const _VTQ_RECT& after) const;
+    // foot: clear of the lines of the foot, else within a foot margin as wide as the head's. An
+    // area that held no text before (a new text box being filled) stands where it was put: only
+    // what it moves is judged.
+    bool FitsAboveFoot(VTQPDFEditArea* grown, const _VTQ_RECT& before, const _VTQ_RECT& after, bool wasEmpty = false) const;
     // How near the page's edge a laid-out or replaced line may end.
     static constexpr float kPageMargin = 5.0f;
     // The right edge of the measure of the column a text area stands in: that of the paragraph

@@ -289,7 +289,7 @@ private:
     // by as much, in the one undo step with the edit (which was added at `step`).
     void makeRoomBelow(const _VTQ_RECT& before, size_t step);
     // Whether the area, grown down from `before`, and what moves for it stay above the page's foot.
-    bool fitsAboveFoot(const _VTQ_RECT& before);
+    bool fitsAboveFoot(const _VTQ_RECT& before, bool wasEmpty);
     // Where a replaced word may carry its line's end: the right edge of the column's measure,
     // else the page's margin.
     float columnRight();

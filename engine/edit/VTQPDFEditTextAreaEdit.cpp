@@ -122,9 +122,9 @@ void VTQPDFEditTextArea::makeRoomBelow(const _VTQ_RECT& before, size_t step)
         m_undo->JoinSince(step);
 }
 
-bool VTQPDFEditTextArea::fitsAboveFoot(const _VTQ_RECT& before)
+bool VTQPDFEditTextArea::fitsAboveFoot(const _VTQ_RECT& before, bool wasEmpty)
 {
-    return !m_editPage || m_editPage->FitsAboveFoot(this, before, GetFrame());
+    return !m_editPage || m_editPage->FitsAboveFoot(this, before, GetFrame(), wasEmpty);
 }
 
 VTQPDFEditTextArea::InLineEdit VTQPDFEditTextArea::inLineEdit(const VTQPDFEditCharRange& range,
@@ -640,6 +640,7 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
         return CharItemFromBlock(place);
     VTQPDFEditMarkup before = m_markup;
     const _VTQ_RECT frameBefore = GetFrame();
+    const bool wasEmpty = m_block->IsEmpty();
     const size_t step = m_undo ? m_undo->GetPosition() : 0;
     VTQPDFEditCharPlace cur = UpdateCharPlace(place);
     const bool lineBlock = m_block->IsLineBlock();
@@ -669,7 +670,7 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& pla
     // the end of a word that had wrapped brings the word back up, and a start still on the line
     // below would order the range backwards and leave the command without its text.
     m_block->UpdateCharPlace(start);
-    if (snapshot && next != cur && !fitsAboveFoot(frameBefore))
+    if (snapshot && next != cur && !fitsAboveFoot(frameBefore, wasEmpty))
         return RestoreSnapshot(*snapshot, before, cur);
     if (record(recordIt) && next != cur) {
         auto command = std::make_unique<VTQPDFEC_InsertText>(this, cur, normalized(start, next), before);
@@ -720,6 +721,7 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertSection(const VTQPDFEditCharPlace& 
     if (record(recordIt))
         snapshot = TakeSnapshot(place.section_index);
     const _VTQ_RECT frameBefore = GetFrame();
+    const bool wasEmpty = m_block->IsEmpty();
     const size_t step = m_undo ? m_undo->GetPosition() : 0;
     int position = takeOff(normalized(place, place));
     float before = GetSectionAfterLeading(place);
@@ -728,7 +730,7 @@ VTQPDFEditCharItem VTQPDFEditTextArea::InsertSection(const VTQPDFEditCharPlace& 
     float after = GetSectionAfterLeading(place);
     rebuild(normalized(place, next), position);
     m_block->UpdateCharPlace(next);
-    if (snapshot && !fitsAboveFoot(frameBefore))
+    if (snapshot && !fitsAboveFoot(frameBefore, wasEmpty))
         return RestoreSnapshot(*snapshot, m_markup, place);
     if (record(recordIt)) {
         auto command = std::make_unique<VTQPDFEC_InsertSection>(this, place, next, frame, before, after, m_markup);
