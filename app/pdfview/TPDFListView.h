@@ -3,6 +3,7 @@
 #include "annotations/TPDFAnnotationReference.h"
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "page/TPDFPage.h"
 #include "pdfview/TPDFListViewAnnotating.h"
 #include "preferences/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewCursors.h"
@@ -402,7 +403,8 @@ public:
     // --- adding and removing, with undo ---
     // Undoable; stamps the date and (widgets aside) the author; keeps the annotation's opacity.
     void addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
-    // Undoable; nothing for an annotation on no page.
+    // Undoable; nothing for an annotation on no page. The undo puts the annotation back as it
+    // was, in its place among the page's annotations, with its replies and pop-up.
     void removeAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
     // A new annotation of the tool type over the selection or the rectangle, added undoably;
     // null for the types placed elsewhere (stamps, ink, tables) and for text markups without a
@@ -1105,6 +1107,9 @@ protected:
     int64_t m_copyCount = 0;
 
 private:
+    // The undo of a removal: puts the annotation back where it stood on the page; undoable.
+    void restoreAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page,
+                           const TPDFPage::AnnotationPlaces& places);
     // The page a placement at the view point goes to: the one under it inside the view, else the
     // one nearest the view's middle, else the current page; `center` moves with the fallbacks.
     std::shared_ptr<TPDFPage> placementPage(QPointF& center);

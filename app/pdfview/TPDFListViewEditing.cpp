@@ -499,17 +499,19 @@ void TPDFListView::removeAnnotation(const std::shared_ptr<TPDFAnnotation>& annot
     const auto page = annotation->page();
     if (!page)
         return;
+    const std::optional<TPDFPage::AnnotationPlaces> places = page->removeAnnotation(annotation);
+    if (!places)
+        return;
     QPointer<TPDFListView> self(this);
     // The page in the same place when the page data has been made anew since.
     const std::weak_ptr<TPDFDocument> document = page->document();
     const uint64_t index = page->pageIndex();
-    undoManager().registerUndo(this, [self, annotation, page, document, index] {
+    undoManager().registerUndo(this, [self, annotation, page, document, index, places = *places] {
         if (!self)
             return;
         const std::shared_ptr<TPDFDocument> shown = page->hasEnginePage() ? nullptr : document.lock();
-        self->addAnnotation(annotation, shown ? shown->pageAtIndex(index) : page);
+        self->restoreAnnotation(annotation, shown ? shown->pageAtIndex(index) : page, places);
     });
-    page->removeAnnotation(annotation);
     annotationsChangedOnPage(page);
     setNeedsDisplayAnnotation(annotation);
     if (annotation->type() == QLatin1String("Highlight"))
@@ -518,6 +520,32 @@ void TPDFListView::removeAnnotation(const std::shared_ptr<TPDFAnnotation>& annot
                {{"annotation", QVariant::fromValue(annotation)}, {"page", QVariant::fromValue(page)}});
     if (auto owner = pdfListViewDelegate())
         owner->PDFListViewRemoveAnnotations(this, {annotation}, page);
+}
+
+void TPDFListView::restoreAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page,
+                                     const TPDFPage::AnnotationPlaces& places)
+{
+    if (!annotation || !page)
+        return;
+    QPointer<TPDFListView> self(this);
+    // Found again in its place, as for an added annotation.
+    auto placed = std::make_shared<TPDFAnnotationReference>();
+    undoManager().registerUndo(this, [self, annotation, placed] {
+        if (!self)
+            return;
+        const std::shared_ptr<TPDFAnnotation> found = placed->resolve();
+        self->removeAnnotation(found ? found : annotation);
+    });
+    if (!page->restoreAnnotation(annotation, places))
+        return;
+    *placed = TPDFAnnotationReference(annotation);
+    if (annotation->type() == QLatin1String("Highlight"))
+        setNeedsDisplayForPage(page);
+    setNeedsDisplayAnnotation(annotation);
+    postToMain(kDidAddAnnotationNotification,
+               {{"page", QVariant::fromValue(page)}, {"annotation", QVariant::fromValue(annotation)}});
+    if (auto owner = pdfListViewDelegate())
+        owner->PDFListViewAddAnnotations(this, {annotation}, page);
 }
 
 // --- hiding notes ---

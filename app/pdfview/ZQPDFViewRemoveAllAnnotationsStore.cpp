@@ -15,21 +15,6 @@
 
 namespace {
 
-// Reply chains deeper than this are not followed (a file may loop them).
-constexpr int kMaxReplyDepth = 64;
-
-void gatherReplies(const TPDFAnnotation& annotation, int depth, std::vector<std::shared_ptr<TPDFAnnotation>>& out)
-{
-    if (depth >= kMaxReplyDepth)
-        return;
-    for (const auto& reply : annotation.replyAnnotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{})) {
-        if (!reply)
-            continue;
-        out.push_back(reply);
-        gatherReplies(*reply, depth + 1, out);
-    }
-}
-
 bool holds(const TPDFPage& page, const std::shared_ptr<TPDFAnnotation>& annotation)
 {
     const auto& list = page.annotations();
@@ -40,15 +25,13 @@ bool holds(const TPDFPage& page, const std::shared_ptr<TPDFAnnotation>& annotati
 
 std::vector<std::shared_ptr<TPDFAnnotation>> ZQPDFViewRemoveAllAnnotationsStore::annotations() const
 {
-    std::vector<std::shared_ptr<TPDFAnnotation>> list;
-    for (const Entry& entry : *m_entries)
-        list.push_back(entry.annotation);
-    return list;
+    return m_found;
 }
 
 void ZQPDFViewRemoveAllAnnotationsStore::removeAllAnnotations(TPDFListView& pdfView)
 {
     m_entries = std::make_shared<Entries>();
+    m_found.clear();
     const auto document = pdfView.document();
     if (!document)
         return;
@@ -56,14 +39,11 @@ void ZQPDFViewRemoveAllAnnotationsStore::removeAllAnnotations(TPDFListView& pdfV
         const auto page = document->pageAtIndex(i);
         if (!page)
             continue;
-        for (const auto& annotation : page->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{})) {
-            if (!annotation)
-                continue;
-            Entry entry{annotation, {}};
-            gatherReplies(*annotation, 0, entry.replies);
+        for (const auto& annotation : page->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))
+            if (annotation)
+                m_found.push_back(annotation);
+        for (auto& entry : page->removeAllAnnotations())
             m_entries->push_back(std::move(entry));
-        }
-        page->removeAllAnnotations();
     }
     // A removed annotation is no longer selected.
     TPDFListView::AnnotationList kept;
@@ -84,17 +64,19 @@ void ZQPDFViewRemoveAllAnnotationsStore::removeAllAnnotations(TPDFListView& pdfV
 
 void ZQPDFViewRemoveAllAnnotationsStore::restoreAnnotations(TPDFListView& pdfView, const std::shared_ptr<Entries>& entries)
 {
-    for (const Entry& entry : entries ? *entries : Entries{}) {
-        const auto page = entry.annotation ? entry.annotation->page() : nullptr;
-        if (!page || holds(*page, entry.annotation))
-            continue;
-        page->addAnnotation(entry.annotation);
-        if (holds(*page, entry.annotation))
-            page->restoreRepliesAndPopups(entry.annotation, entry.replies);
+    // The last one removed goes back first: each then finds the page as its removal left it.
+    static const Entries none;
+    const Entries& removed = entries ? *entries : none;
+    for (auto entry = removed.rbegin(); entry != removed.rend(); ++entry) {
+        const auto page = entry->annotation ? entry->annotation->page() : nullptr;
+        if (page)
+            page->restoreAnnotation(entry->annotation, entry->places);
     }
     pdfView.setNeedsDisplayForVisiblePages();
-    if (entries == m_entries)
+    if (entries == m_entries) {
         m_entries = std::make_shared<Entries>();
+        m_found.clear();
+    }
     const std::weak_ptr<ZQPDFViewRemoveAllAnnotationsStore> weak = weak_from_this();
     QPointer<TPDFListView> view(&pdfView);
     pdfView.undoManager().registerUndo(this, [weak, view] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "page/TPDFPage.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,23 +15,19 @@ class TPDFListView;
 // Removing every annotation of the open document in one step that undo brings back whole. The
 // document tab owns one store; it keeps what the last removal found on the pages.
 //
-// Each removal keeps a list of its own, and each annotation its reply thread and pop-up: the
-// page's removal takes those along, and an undo puts them back with it. Two removals are undone
-// in order, the second first.
+// Each removal keeps a list of its own, and each annotation where it stood with its reply
+// thread and pop-up: the page's removal takes those along, and an undo puts them back as they
+// were, in their places. Two removals are undone in order, the second first.
 class ZQPDFViewRemoveAllAnnotationsStore : public std::enable_shared_from_this<ZQPDFViewRemoveAllAnnotationsStore> {
 public:
-    // What one removal found on one page: an annotation with the replies it had.
-    struct Entry {
-        std::shared_ptr<TPDFAnnotation> annotation;
-        std::vector<std::shared_ptr<TPDFAnnotation>> replies;
-    };
-    using Entries = std::vector<Entry>;
+    // What one removal took from the pages, in the order it took it.
+    using Entries = std::vector<TPDFPage::RemovedAnnotation>;
 
     // Empties every page of the view's document (the page's own rule keeps form fields, links,
     // signatures and drawn signatures) and registers the undo. Nothing without a document.
     void removeAllAnnotations(TPDFListView& pdfView);
-    // Puts a removal's annotations back on their pages, with their replies and pop-ups, unless a
-    // page already holds them; registers the redo.
+    // Puts a removal's annotations back where they stood on their pages, with their replies and
+    // pop-ups, unless a page already holds them; registers the redo.
     void restoreAnnotations(TPDFListView& pdfView, const std::shared_ptr<Entries>& entries);
 
     // The annotations the last removal found, page by page in page order.
@@ -45,4 +43,5 @@ public:
 
 private:
     std::shared_ptr<Entries> m_entries = std::make_shared<Entries>();
+    std::vector<std::shared_ptr<TPDFAnnotation>> m_found;
 };

@@ -645,27 +645,48 @@ void TPDFPage::addAnnotation(std::shared_ptr<TPDFAnnotation> annotation)
     post(TPDFPageDidAddAnnotationNotification, annotation.get());
 }
 
-void TPDFPage::removeAnnotation(std::shared_ptr<TPDFAnnotation> annotation)
+std::optional<TPDFPage::AnnotationPlaces> TPDFPage::removeAnnotation(std::shared_ptr<TPDFAnnotation> annotation)
 {
     if (!m_page || !annotation || !annotation->annotation())
-        return;
-    const bool listed =
-        m_annotations && std::find(m_annotations->begin(), m_annotations->end(), annotation) != m_annotations->end();
-    if (!listed && annotation->replyAnnotationType() == 0)
-        return;
-    int removed = 0;
-    onEngine([&] { removed = annotation->annotation()->RemoveFromPageIncludeReplyAnnot(m_page); });
-    if (!removed)
-        return;
+        return std::nullopt;
+    const int64_t listIndex = getHierarchyIndexWithAnnotation(annotation);
+    if (listIndex < 0 && annotation->replyAnnotationType() == 0)
+        return std::nullopt;
+    AnnotationPlaces places{listIndex, {}};
+    onEngine([&] { places.entries = annotation->annotation()->RemoveFromPageKeepingPlaces(m_page); });
+    if (places.entries.empty())
+        return std::nullopt;
     markDocumentChanged();
-    if (listed) {
-        std::vector<std::shared_ptr<TPDFAnnotation>> list;
-        for (const auto& entry : *m_annotations)
-            if (entry != annotation)
-                list.push_back(entry);
+    if (listIndex >= 0) {
+        std::vector<std::shared_ptr<TPDFAnnotation>> list = *m_annotations;
+        list.erase(list.begin() + listIndex);
         m_annotations = std::move(list);
         post(TPDFPageDidRemoveAnnotationNotification, annotation.get());
     }
+    return places;
+}
+
+bool TPDFPage::restoreAnnotation(std::shared_ptr<TPDFAnnotation> annotation, const AnnotationPlaces& places)
+{
+    if (!m_page || !annotation || !annotation->annotation() || getHierarchyIndexWithAnnotation(annotation) >= 0)
+        return false;
+    int back = 0;
+    onEngine([&] { back = annotation->annotation()->ReturnToPage(m_page, places.entries); });
+    if (!back)
+        return false;
+    // The removal took a widget out of the form's field list too.
+    if (auto* widget = dynamic_cast<VTQPDFWidget*>(annotation->annotation());
+        widget && dynamic_cast<const TPDFWidgetAnnotation*>(annotation.get()))
+        onEngine([&] { widget->AddToAcroFormFields(); });
+    annotation->setPage(shared_from_this());
+    markDocumentChanged();
+    if (places.listIndex < 0)
+        return true;
+    std::vector<std::shared_ptr<TPDFAnnotation>> list = m_annotations.value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
+    list.insert(list.begin() + std::min<int64_t>(places.listIndex, int64_t(list.size())), annotation);
+    m_annotations = std::move(list);
+    post(TPDFPageDidAddAnnotationNotification, annotation.get());
+    return true;
 }
 
 int64_t TPDFPage::getHierarchyIndexWithAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation) const
@@ -702,11 +723,12 @@ bool TPDFPage::moveAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation,
     return true;
 }
 
-void TPDFPage::removeAllAnnotations()
+std::vector<TPDFPage::RemovedAnnotation> TPDFPage::removeAllAnnotations()
 {
+    std::vector<RemovedAnnotation> removed;
     if (!m_page || !m_annotations)
-        return;
-    std::vector<std::shared_ptr<TPDFAnnotation>> kept, removed;
+        return removed;
+    std::vector<std::shared_ptr<TPDFAnnotation>> kept;
     for (const auto& annotation : *m_annotations) {
         const auto* ink = dynamic_cast<const TPDFInkAnnotation*>(annotation.get());
         // Form fields, links, signatures and drawn signatures are not comments: they stay.
@@ -714,43 +736,25 @@ void TPDFPage::removeAllAnnotations()
                           dynamic_cast<const TPDFLinkAnnotation*>(annotation.get()) ||
                           dynamic_cast<const TPDFSignatureAnnotation*>(annotation.get()) ||
                           (ink && ink->inkType() == 1) || !annotation->annotation();
-        int gone = 0;
+        AnnotationPlaces places;
         if (!keep)
-            onEngine([&] { gone = annotation->annotation()->RemoveFromPageIncludeReplyAnnot(m_page); });
-        (gone ? removed : kept).push_back(annotation);
+            onEngine([&] { places.entries = annotation->annotation()->RemoveFromPageKeepingPlaces(m_page); });
+        if (places.entries.empty()) {
+            kept.push_back(annotation);
+            continue;
+        }
+        // Its place in the list as it stood at its own removal: the ones before it are gone.
+        places.listIndex = int64_t(kept.size());
+        removed.push_back({annotation, std::move(places)});
     }
     // A clear-all is a user edit even when every annotation stays.
     markDocumentChanged();
     if (removed.empty())
-        return;
+        return removed;
     m_annotations = std::move(kept);
-    for (const auto& annotation : removed)
-        post(TPDFPageDidRemoveAnnotationNotification, annotation.get());
-}
-
-void TPDFPage::restoreRepliesAndPopups(const std::shared_ptr<TPDFAnnotation>& annotation,
-                                       const std::vector<std::shared_ptr<TPDFAnnotation>>& replies)
-{
-    if (!m_page || !annotation || !annotation->annotation())
-        return;
-    bool added = false;
-    onEngine([&] {
-        const auto putBack = [&](VTQPDFAnnotation* engine) {
-            if (engine && engine->IsValid() && m_page->GetAnnotIndex(engine) < 0 && engine->AddToPage(m_page))
-                added = true;
-        };
-        const auto withPopup = [&](VTQPDFAnnotation* engine) {
-            putBack(engine);
-            if (engine)
-                putBack(engine->GetPopup());
-        };
-        withPopup(annotation->annotation());
-        for (const auto& reply : replies)
-            if (reply)
-                withPopup(reply->annotation());
-    });
-    if (added)
-        markDocumentChanged();
+    for (const auto& entry : removed)
+        post(TPDFPageDidRemoveAnnotationNotification, entry.annotation.get());
+    return removed;
 }
 
 bool TPDFPage::annotation(const std::shared_ptr<TPDFAnnotation>& annotation, const QPointF& point)

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct _VTQ_RECT;
@@ -212,15 +213,29 @@ public:
     // An unbound `reuse` of the entry's kind is bound to it instead of a new object.
     std::shared_ptr<TPDFAnnotation> annotationAtIndex(int64_t index, const std::shared_ptr<TPDFAnnotation>& reuse = nullptr);
     void reloadAnnotations();
-    // Both take their own reference: the caller may pass an entry of the list they replace.
+    // Where a removal took an annotation from: its place in the page's list (-1 for one the
+    // page did not list, a reply) and, for it and the replies and pop-ups that went with it,
+    // the index each had in the page's annotation array with the object number it referred to.
+    struct AnnotationPlaces {
+        int64_t listIndex = -1;
+        std::vector<std::pair<int, int>> entries;
+    };
+    struct RemovedAnnotation {
+        std::shared_ptr<TPDFAnnotation> annotation;
+        AnnotationPlaces places;
+    };
+    // All take their own reference: the caller may pass an entry of the list they replace.
     void addAnnotation(std::shared_ptr<TPDFAnnotation> annotation);
-    void removeAnnotation(std::shared_ptr<TPDFAnnotation> annotation);
-    void removeAllAnnotations();
-    // Puts back what a removal took along with a listed annotation that is on the page again:
-    // its pop-up, and its replies (gathered before the removal, each with its pop-up), none of
-    // which the page lists. Entries the page's /Annots still holds are not added twice.
-    void restoreRepliesAndPopups(const std::shared_ptr<TPDFAnnotation>& annotation,
-                                 const std::vector<std::shared_ptr<TPDFAnnotation>>& replies);
+    // Takes the annotation off the page with its replies and pop-up; where they stood, nothing
+    // when nothing was removed.
+    std::optional<AnnotationPlaces> removeAnnotation(std::shared_ptr<TPDFAnnotation> annotation);
+    // Removes the comments (not form fields, links, signatures or drawn signatures) one after
+    // the other, and answers them in that order.
+    std::vector<RemovedAnnotation> removeAllAnnotations();
+    // Undoes a removal: the annotation, its replies and pop-up go back where they stood, their
+    // dictionaries as they were (dates, author and appearance untouched). Removals are undone
+    // last one first to give the page its former order. False when it was not put back.
+    bool restoreAnnotation(std::shared_ptr<TPDFAnnotation> annotation, const AnnotationPlaces& places);
     // The annotation's place in the list, its stacking order (later is on top); -1 when it is
     // not listed.
     int64_t getHierarchyIndexWithAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation) const;

@@ -301,6 +301,15 @@ public:
     // Removes the replies (replies to replies first), the pop-up and then this annotation from
     // `page`; the result of removing this annotation itself, 0 for a null page.
     int RemoveFromPageIncludeReplyAnnot(VTQPDFPage* page);
+    // The same removal, answering where what left /Annots stood: the index each entry had and
+    // the object number it referred to, lowest index first; empty when nothing was removed.
+    using AnnotPlaces = std::vector<std::pair<int, int>>;
+    AnnotPlaces RemoveFromPageKeepingPlaces(VTQPDFPage* page);
+    // Puts what such a removal took back into `page`'s /Annots, each entry at the index it had
+    // (lowest first, so that the array is the one before the removal again), and this
+    // annotation on that page (at the end when the places do not name it). No dictionary is
+    // touched; an entry /Annots holds already is not added twice. 1 on success.
+    int ReturnToPage(VTQPDFPage* page, const AnnotPlaces& places);
     VTQAnnotationState GetState() const;
     // The marked (0, 1) or review (2..6) state through this annotation's state replies: each one
     // of the model changes; without one a state reply by `title` is made. 0 for the other model.

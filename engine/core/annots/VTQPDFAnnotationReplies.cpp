@@ -15,6 +15,7 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
@@ -48,6 +49,20 @@ int removeWithReplies(VTQPDFAnnotation& annot, VTQPDFPage* page, std::unordered_
     if (VTQPDFAnnotation* popup = annot.GetPopup())
         popup->RemoveFromPage();
     return annot.RemoveFromPage();
+}
+
+// The object numbers /Annots refers to, in order; 0 for an element that is no reference.
+std::vector<int> annotNumbers(fz_context* ctx, pdf_obj* pageDict)
+{
+    std::vector<int> numbers;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* annots = pdf_dict_get(ctx, pageDict, PDF_NAME(Annots));
+        for (int i = 0, n = pdf_array_len(ctx, annots); i < n; ++i) {
+            pdf_obj* item = pdf_array_get(ctx, annots, i);
+            numbers.push_back(pdf_is_indirect(ctx, item) ? pdf_to_num(ctx, item) : 0);
+        }
+    });
+    return numbers;
 }
 
 }  // namespace
@@ -191,6 +206,61 @@ int VTQPDFAnnotation::RemoveFromPageIncludeReplyAnnot(VTQPDFPage* page)
         return 0;
     std::unordered_set<int> seen;
     return removeWithReplies(*this, page, seen, 0);
+}
+
+VTQPDFAnnotation::AnnotPlaces VTQPDFAnnotation::RemoveFromPageKeepingPlaces(VTQPDFPage* page)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !page || !page->GetPageDict())
+        return {};
+    const std::vector<int> before = annotNumbers(ctx, page->GetPageDict());
+    if (!RemoveFromPageIncludeReplyAnnot(page))
+        return {};
+    // A removal only takes entries out: what is left is the array before with gaps.
+    const std::vector<int> after = annotNumbers(ctx, page->GetPageDict());
+    AnnotPlaces places;
+    size_t kept = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (kept < after.size() && after[kept] == before[i])
+            ++kept;
+        else
+            places.emplace_back(int(i), before[i]);
+    }
+    return places;
+}
+
+int VTQPDFAnnotation::ReturnToPage(VTQPDFPage* page, const AnnotPlaces& places)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !page || !page->GetPageDict() || !page->GetPDFDocument() || !m_dict)
+        return 0;
+    pdf_document* doc = page->GetPDFDocument();
+    pdf_obj* pageDict = page->GetPageDict();
+    const int own = pdf_to_num(ctx, m_dict);
+    volatile bool listed = false;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* annots = pdf_dict_get(ctx, pageDict, PDF_NAME(Annots));
+        if (!pdf_is_array(ctx, annots))
+            annots = pdf_dict_put_array(ctx, pageDict, PDF_NAME(Annots), int(places.size()));
+        AnnotPlaces sorted = places;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [index, number] : sorted) {
+            if (number <= 0 || vtq::annots::annotIndex(ctx, pageDict, number) >= 0)
+                continue;
+            const int at = std::clamp(index, 0, pdf_array_len(ctx, annots));
+            pdf_array_insert_drop(ctx, annots, pdf_new_indirect(ctx, doc, number, 0), at);
+        }
+        if (own > 0 && vtq::annots::annotIndex(ctx, pageDict, own) < 0)
+            pdf_array_push_drop(ctx, annots, pdf_new_indirect(ctx, doc, own, 0));
+        listed = own > 0;
+    });
+    vtq::annots::annotationListsChanged();
+    if (!listed)
+        return 0;
+    m_page = page;
+    if (m_popup)
+        m_popup->m_page = page;
+    return 1;
 }
 
 VTQAnnotationState VTQPDFAnnotation::GetState() const
