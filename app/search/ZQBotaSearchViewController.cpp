@@ -205,6 +205,16 @@ void ZQBotaSearchViewController::setPdfView(TPDFListView* view)
 {
     m_pdfView = view;
     m_handdler->pdfView = view;
+    m_toolModeObserver = {};
+    if (view) {
+        QPointer<ZQBotaSearchViewController> self(this);
+        m_toolModeObserver = orlo::NotificationCenter::defaultCenter().addObserver(
+            TPDFListView::kToolModeChangeNotification, view, [self](const orlo::Notification&) {
+                if (self)
+                    self->updateButtonStates();
+            });
+    }
+    updateButtonStates();
 }
 
 void ZQBotaSearchViewController::setDelegate(ZQBotaSearchViewControllerDelegate* delegate, QObject* owner)
@@ -368,8 +378,10 @@ void ZQBotaSearchViewController::updateButtonStates()
     if (count > 0) {
         if (auto properties = top.centerView_->replaceButton_->properties())
             properties->state = ComponentState::normal;
-        setButtonDisabled(top.centerView_->replaceButton_, false);
-        setButtonDisabled(top.centerView_->replaceAllButton_, false);
+        // Replacing rewrites page content, which only content editing does.
+        const bool replaces = m_handdler->isEditing();
+        setButtonDisabled(top.centerView_->replaceButton_, !replaces);
+        setButtonDisabled(top.centerView_->replaceAllButton_, !replaces);
         setButtonDisabled(top.previousButton_, m_handdler->showIdx == 0);
         setButtonDisabled(top.nextButton_,
                           m_handdler->resultCount == 0 || m_handdler->showIdx + 1 == m_handdler->resultCount);

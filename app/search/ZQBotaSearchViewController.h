@@ -6,6 +6,7 @@
 #include "search/ZQNBotaBaseViewController.h"
 
 #include "menus/ComponentGroup.h"
+#include "platform/NotificationCenter.h"
 #include "widgets/ZQAnimatedBorderlessWindow.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
 
@@ -170,4 +171,6 @@ private:
     QTimer m_loadingTimer;
     int m_topHeight = 0;
     bool m_fillingInputs = false;
+    // The view's tool mode changes: Replace follows content editing in and out.
+    orlo::ObserverToken m_toolModeObserver;
 };

@@ -1,5 +1,6 @@
 #include "SearchTestSupport.h"
 
+#include "contentedit/ZQContentEditCallbacks.h"
 #include "search/ZQBotaSearchViewController.h"
 #include "widgets/ZQNBotaSearchViews.h"
 
@@ -322,6 +323,37 @@ TEST(SearchPaneTest, ReplaceGoesThroughContentEditing)
     p.type(QStringLiteral("absent"));
     p.pane._replaceAllAction();
     EXPECT_EQ(alerts, QStringList{"No related content found, please change keyword."});
+}
+
+// Replace and Replace All act only in content editing: outside it they are disabled, and they
+// follow the page view into the mode and out of it.
+TEST(SearchPaneTest, ReplaceButtonsFollowContentEditing)
+{
+    Pane p;
+    p.pane.setHanddler(ZQNSearchHanddler::create(p.clock));
+    p.pane.setPdfView(&p.view);
+    auto editing = std::make_shared<ZQContentEditCallbacks>(&p.view, ZQContentEditHost{});
+    p.type(QStringLiteral("beta"));
+    ASSERT_EQ(p.engine().resultCount, 3);
+    const auto replaceButtons = [&] {
+        return std::vector<bool>{p.disabled(p.top().centerView_->replaceButton_),
+                                 p.disabled(p.top().centerView_->replaceAllButton_)};
+    };
+    const std::vector<bool> off = {true, true}, on = {false, false};
+    EXPECT_EQ(replaceButtons(), off);
+    EXPECT_FALSE(p.disabled(p.top().nextButton_)) << "stepping through the results still works";
+
+    editing->beginContentEditing();
+    drain();
+    ASSERT_TRUE(p.view.isEditing());
+    EXPECT_EQ(replaceButtons(), on);
+
+    // The tab leaves the mode as it changes the tool.
+    p.view.setToolMode(0);
+    editing->endContentEditing();
+    drain();
+    ASSERT_FALSE(p.view.isEditing());
+    EXPECT_EQ(replaceButtons(), off);
 }
 
 // In content editing, Replace All changes the text under the list: the list and its count are
