@@ -460,20 +460,32 @@ bool TPDFListView::isSupportSelSelectionWithEvent(QMouseEvent*)
 
 // --- adding and removing ---
 
-void TPDFListView::addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page)
+namespace {
+
+// Registers the removal of an annotation about to go on a page as the undo; the reference
+// returned is to be set once it is there. Found again in its place then: a refresh of the page
+// data before the undo makes the annotation object anew, and the one kept here is on no page.
+std::shared_ptr<TPDFAnnotationReference> registerRemovalUndo(TPDFListView& view,
+                                                             const std::shared_ptr<TPDFAnnotation>& annotation)
 {
-    if (!annotation || !page)
-        return;
-    QPointer<TPDFListView> self(this);
-    // Found again in its place once it is on the page: a refresh of the page data before the
-    // undo makes the annotation object anew, and the one kept here is on no page then.
+    QPointer<TPDFListView> self(&view);
     auto placed = std::make_shared<TPDFAnnotationReference>();
-    undoManager().registerUndo(this, [self, annotation, placed] {
+    view.undoManager().registerUndo(&view, [self, annotation, placed] {
         if (!self)
             return;
         const std::shared_ptr<TPDFAnnotation> found = placed->resolve();
         self->removeAnnotation(found ? found : annotation);
     });
+    return placed;
+}
+
+}  // namespace
+
+void TPDFListView::addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page)
+{
+    if (!annotation || !page)
+        return;
+    const auto placed = registerRemovalUndo(*this, annotation);
     annotation->setModificationDate(QDateTime::currentDateTime());
     if (!is<TPDFWidgetAnnotation>(*annotation))
         annotation->setUserName(authorName());
@@ -527,15 +539,7 @@ void TPDFListView::restoreAnnotation(const std::shared_ptr<TPDFAnnotation>& anno
 {
     if (!annotation || !page)
         return;
-    QPointer<TPDFListView> self(this);
-    // Found again in its place, as for an added annotation.
-    auto placed = std::make_shared<TPDFAnnotationReference>();
-    undoManager().registerUndo(this, [self, annotation, placed] {
-        if (!self)
-            return;
-        const std::shared_ptr<TPDFAnnotation> found = placed->resolve();
-        self->removeAnnotation(found ? found : annotation);
-    });
+    const auto placed = registerRemovalUndo(*this, annotation);
     if (!page->restoreAnnotation(annotation, places))
         return;
     *placed = TPDFAnnotationReference(annotation);
