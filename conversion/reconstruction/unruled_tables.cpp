@@ -20,6 +20,7 @@ struct Line {
     Rect rect;
     std::vector<Segment> segments;  // left to right
     bool fixed_pitch = false;       // set in a typewriter face, as code is
+    bool leader = false;            // dots lead along it, as from a contents entry to its page
 };
 
 // Whether a line is set in a typewriter face: eight or more characters, one of them a letter,
@@ -51,6 +52,9 @@ bool is_fixed_pitch(const std::vector<std::vector<float>>& segment_starts, bool 
     return true;
 }
 
+// Dots in a row that make a leader, not an ellipsis.
+constexpr size_t kLeaderDots = 5;
+
 bool overlaps(const Rect& a, const Rect& b)
 {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
@@ -65,6 +69,7 @@ std::vector<Line> lines_of(const std::vector<TextSpan>& spans, const std::vector
         bool space;
         float origin;  // where the character's advance starts
         bool letter;
+        bool dot;
     };
     std::vector<Piece> pieces;
     for (const TextSpan& span : spans) {
@@ -78,7 +83,8 @@ std::vector<Line> lines_of(const std::vector<TextSpan>& spans, const std::vector
         for (const base::Char& c : span.chars)
             if (c.box.x1 > c.box.x0 && c.box.y1 > c.box.y0)
                 pieces.push_back({c.box, c.unicode == ' ' || c.unicode == 0xA0, c.origin.x,
-                                  c.unicode > 0x7F || ((c.unicode | 0x20) >= 'a' && (c.unicode | 0x20) <= 'z')});
+                                  c.unicode > 0x7F || ((c.unicode | 0x20) >= 'a' && (c.unicode | 0x20) <= 'z'),
+                                  c.unicode == '.'});
     }
     std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.rect.y0 < b.rect.y0; });
 
@@ -121,11 +127,14 @@ std::vector<Line> lines_of(const std::vector<TextSpan>& spans, const std::vector
         Segment current;
         bool open = false, after_space = false;
         float right = 0;
+        size_t dots = 0;  // in a row, spaces aside
         for (const Piece& p : row) {
             if (p.space) {
                 after_space = open;
                 continue;
             }
+            dots = p.dot ? dots + 1 : 0;
+            line.leader = line.leader || dots >= kLeaderDots;
             has_letter = has_letter || p.letter;
             if (open && p.rect.x0 - right > column_gap) {
                 line.segments.push_back(current);
@@ -239,6 +248,9 @@ bool is_grid(const std::vector<const Line*>& rows)
     if (2 * size_t(std::count_if(rows.begin(), rows.end(), [](const Line* l) { return l->fixed_pitch; })) >=
         rows.size())
         return false;
+    // Contents lines are entries, each led by dots to its page: no cells.
+    if (2 * size_t(std::count_if(rows.begin(), rows.end(), [](const Line* l) { return l->leader; })) >= rows.size())
+        return false;
     const auto bands = bands_of(rows);
     if (bands.size() < 2)
         return false;
@@ -269,13 +281,15 @@ bool is_grid(const std::vector<const Line*>& rows)
     std::sort(words.begin(), words.end());
     if (words[words.size() / 2] > kMostWords)
         return false;
+    size_t lined_up = 0;  // the bands of kRows cells or more
     for (size_t b = 0; b < bands.size(); ++b) {
         const std::vector<Rect>& column = cells[b];
         // A column of set text: most of its lines of several words fill it from edge to edge.
+        // Names of two words (a person's) fill a column of names as well.
         const float width = bands[b].second - bands[b].first;
         size_t full = 0;
         for (size_t c = 0; c < column.size(); ++c)
-            full += cell_words[b][c] >= 2 && column[c].x1 - column[c].x0 >= 0.9f * width;
+            full += cell_words[b][c] >= 3 && column[c].x1 - column[c].x0 >= 0.9f * width;
         if (2 * full >= column.size())
             return false;
         // The most cells of the column that share a start, an end or a middle: more than half of
@@ -296,12 +310,17 @@ bool is_grid(const std::vector<const Line*>& rows)
             if (e > 0)
                 best_not_left = std::max(best_not_left, most);
         }
+        // A column of labels, each standing over a group of the rows beside it (a system over
+        // the versions it comes in), holds fewer cells than the grid has rows: two, lined up.
+        if (column.size() == 2 && best == 2)
+            continue;
         if (best < kRows || 2 * best <= column.size())
             return false;
         if (2 * best_not_left <= column.size() && is_staircase(column, kAligned))
             return false;
+        ++lined_up;
     }
-    return true;
+    return lined_up >= 2;
 }
 
 }  // namespace

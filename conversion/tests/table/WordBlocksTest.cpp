@@ -341,5 +341,31 @@ TEST(WordBlocksTest, AKeyWithoutItsValueStaysInTheList)
     }
 }
 
+// A table without rules as a manual sets one: a system named once over the rows of its versions,
+// and providers named by two words, each filling the column of names; a justified line of the
+// text after it. The rows are one table, the text is none of it.
+TEST(WordBlocksTest, ATableOfLabelsOverTheirRowsAndNamesIsFound)
+{
+    const std::vector<std::vector<std::pair<std::string, float>>> rows = {
+        {{"CPU", 110}, {"Versions", 180}, {"Provider", 300}},
+        {{"Debian", 50}, {"i386/amd64", 110}, {"squeeze/wheezy", 180}, {"Johannes Ranke", 300}},
+        {{"armel", 110}, {"wheezy", 180}, {"Johannes Ranke", 300}},
+        {{"Ubuntu", 50}, {"i386/amd64", 110}, {"lucid/precise/trusty", 180}, {"Michael Rutter", 300}},
+    };
+    std::vector<TextSpan> spans;
+    float top = 60;
+    for (const auto& row : rows) {
+        for (const auto& [text, x] : row)
+            spans.push_back(proportionalSpan(text, x, top));
+        top += 13;
+    }
+    spans.push_back(proportionalSpan("Debian packages, maintained by their maintainer, have long been part of it", 40, top));
+    const std::vector<Rect> tables = nimbra::reconstruction::find_unruled_tables(spans, {});
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_NEAR(tables[0].y0, 59, 1);
+    EXPECT_NEAR(tables[0].y1, 60 + 3 * 13 + 10 + 1, 1);
+    EXPECT_NEAR(tables[0].x0, 49, 1);
+}
+
 }  // namespace
 }  // namespace orlo::test
