@@ -207,6 +207,11 @@ TEST(TextParserTest, LineBreaks)
          kAlignLeft, {false, false, true, false, true, false}},
         {"beside a picture at its left, then under it", {{{200, 500}}, {{200, 500}}, {{200, 500}}, {{100, 500}}, {{100, 500}}},
          kAlignLeft, {false, false, false, false, false}},
+        // Paragraphs set without a gap: each ends short, the next starts in by an indent and goes
+        // on at the edge. Only the short lines end.
+        {"paragraphs set in at their starts",
+         {{{115, 500}}, {{100, 500}}, {{100, 300}}, {{115, 500}}, {{100, 500}}, {{100, 250}}, {{115, 500}}, {{100, 500}}},
+         kAlignJustify, {false, false, true, false, false, true, false, false}},
     };
     for (const auto& c : cases) {
         TextObject t = paragraph(c.lines);

@@ -152,6 +152,61 @@ TEST(TextRunsTest, LineBeforeABreakEndsAtItsLastWord)
     }
 }
 
+// Paragraphs that the source sets without a gap between them, one text from the layout: where a
+// line ends short and the next starts in by an indent, going on at the edge after it, a
+// paragraph ends and the next begins with that indent (in one, the break would end a justified
+// line spread wide). A line ended short before one at the edge only breaks.
+TEST(TextRunsTest, ParagraphsSetInAtTheirStartsStayParagraphs)
+{
+    struct Line {
+        const char* text;
+        float x0, x1;
+        bool ends_short;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Line> lines;
+        std::vector<std::string> paragraphs;
+        size_t breaks;
+    } cases[] = {
+        {"set in after a short line",
+         {{"The first one ", 87, 300, false}, {"runs on ", 72, 300, false}, {"here.", 72, 200, true},
+          {"The next one ", 87, 300, false}, {"ends.", 72, 150, false}},
+         {"The first one runs on here.", "The next one ends."}, 0},
+        {"at the edge after a short line", {{"Name ", 72, 150, true}, {"Street ", 72, 300, false}, {"Town", 72, 300, false}},
+         {"NameStreet Town"}, 1},
+        {"set in after a full line", {{"One ", 72, 300, false}, {"two ", 87, 300, false}, {"three", 72, 300, false}},
+         {"One two three"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> values;
+        for (const Line& line : c.lines)
+            values.push_back(line.text);
+        TextObject t = text(values, {72, 100, 300, 100 + 12.0f * float(values.size())});
+        t.alignment = kAlignJustify;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            t.lines[i].rect.x0 = t.lines[i].spans[0].rect.x0 = c.lines[i].x0;
+            t.lines[i].rect.x1 = t.lines[i].spans[0].rect.x1 = c.lines[i].x1;
+            t.lines[i].line_break = c.lines[i].ends_short;
+        }
+        const Written w = write_text(t);
+        ASSERT_TRUE(w.saved());
+        std::vector<std::string> written;
+        size_t breaks = 0;
+        for (const pugi::xpath_node& p : w.body().select_nodes("w:p[w:r/w:t]")) {
+            written.push_back(texts(p.node()));
+            breaks += Count(p.node(), ".//w:br");
+        }
+        EXPECT_EQ(written, c.paragraphs);
+        EXPECT_EQ(breaks, c.breaks);
+        if (c.paragraphs.size() == 2) {
+            const pugi::xml_node second = w.body().select_nodes("w:p[w:r/w:t]")[1].node();
+            EXPECT_EQ(Value(second, "string(w:pPr/w:ind/@w:firstLine)"), "300");  // 15 points
+        }
+    }
+}
+
 TEST(TextRunsTest, RunPropertiesFromTheSpanStyle)
 {
     TextSpan s = span("styled");

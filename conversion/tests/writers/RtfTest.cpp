@@ -534,6 +534,24 @@ TEST_F(RtfWriterTest, BrokenWordsAreJoined)
     EXPECT_NE(rtf.find("x <- c(a-\\line b)"), std::string::npos) << rtf;
 }
 
+// Paragraphs the source sets without a gap between them, one text from the layout: a line
+// ended short before one set in by an indent ends a paragraph, as the source shows it.
+TEST_F(RtfWriterTest, ParagraphsSetInAtTheirStartsStayParagraphs)
+{
+    PageObject prose(kParagraph, {72, 72, 300, 132}, 0.9f, 0);
+    TextObject* text = prose.get_text();
+    *text = textObject({"The first one ", "runs on here.", "The next one ", "ends."}, {72, 72, 300, 132});
+    text->alignment = kAlignJustify;
+    for (const size_t i : {size_t(0), size_t(2)})
+        text->lines[i].rect.x0 = text->lines[i].spans[0].rect.x0 = 87;
+    text->lines[1].rect.x1 = text->lines[1].spans[0].rect.x1 = 200;
+    text->lines[1].line_break = true;
+    std::vector<Page> pages;
+    pages.push_back(pageOf(1, objectList(std::move(prose))));
+    const std::string read = readRtf(convert(std::move(pages))).utf8();
+    EXPECT_NE(read.find("The first one runs on here.\nThe next one ends."), std::string::npos) << read;
+}
+
 // How many of `source`'s words `copy` holds in the same order (a greedy in-order match).
 size_t wordsInOrder(const std::vector<std::string>& source, const std::vector<std::string>& copy)
 {

@@ -218,6 +218,54 @@ bool lines_at_own_indents(const base::TextObject& text)
                        [second](const base::TextLine& line) { return std::fabs(line.rect.x0 - second) >= 1; });
 }
 
+std::vector<base::TextObject> paragraphs_of(const base::TextObject& text)
+{
+    std::vector<size_t> starts{0};
+    if (text.rotation == 0 && text.type != base::kCode && text.type != base::kAlgorithm &&
+        text.alignment != base::kAlignCenter && text.alignment != base::kAlignRight && text.lines.size() >= 2) {
+        float left = text.lines.front().rect.x0;
+        for (const base::TextLine& line : text.lines)
+            left = std::min(left, line.rect.x0);
+        for (size_t i = 1; i < text.lines.size(); ++i) {
+            const base::TextLine& line = text.lines[i];
+            const float size = line.spans.empty() ? 0.0f : line.spans.front().style.font_size;
+            const float indent = std::max(2.0f, 0.5f * size);
+            const bool set_in = line.rect.x0 - left >= indent;
+            const bool steps_out = i + 1 == text.lines.size() || text.lines[i + 1].rect.x0 <= line.rect.x0 - indent;
+            if (text.lines[i - 1].line_break && set_in && steps_out)
+                starts.push_back(i);
+        }
+    }
+    if (starts.size() == 1)
+        return {text};
+    std::vector<base::TextObject> pieces;
+    for (size_t p = 0; p < starts.size(); ++p) {
+        const size_t end = p + 1 < starts.size() ? starts[p + 1] : text.lines.size();
+        base::TextObject piece = text;
+        piece.lines.assign(text.lines.begin() + long(starts[p]), text.lines.begin() + long(end));
+        piece.lines.back().line_break = false;
+        piece.position = base::box_union(piece.lines, [](const base::TextLine& l) -> const base::Rect& { return l.rect; });
+        // Each piece's indents from its own lines: the edge its lines past the first start at,
+        // and its first line's step in or out from there.
+        const float origin = text.position.x0 - text.left_indent;  // the column's edge
+        const float first = piece.lines.front().rect.x0;
+        float body = piece.lines.size() > 1 ? piece.lines[1].rect.x0 : first;
+        for (size_t i = 1; i < piece.lines.size(); ++i)
+            body = std::min(body, piece.lines[i].rect.x0);
+        piece.left_indent = std::max(0.0f, std::min(body, first) - origin);  // a hanging line's edge
+        piece.first_line_indent = std::max(0.0f, first - body);
+        piece.hanging_indent = std::max(0.0f, body - first);
+        if (p > 0) {
+            piece.space_before = 0;
+            piece.is_bookmark_target = false;
+        }
+        if (p + 1 < starts.size())
+            piece.space_after = 0;
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
 namespace {
 
 bool roman_numeral(std::string value)

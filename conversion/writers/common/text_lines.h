@@ -8,6 +8,7 @@
 // with a dot leader, and the references, with a line break after it.
 
 #include <optional>
+#include <vector>
 
 #include "conversion/base/result_type.h"
 
@@ -50,6 +51,14 @@ std::optional<size_t> broken_word_end(const base::TextLine& line, const base::Te
 // indent moves one line, or all but one, alike; one paragraph keeps those, but not these, which a
 // writer sets a line at a time.
 bool lines_at_own_indents(const base::TextObject& text);
+
+// `text` cut at the ends of the paragraphs it runs together, in order: where a line the source
+// ended short is followed by one set in by a first-line indent from the text's left edge, which
+// the line after it (if any) steps back out to, as paragraphs set without a gap between them
+// start. A text of one paragraph comes back whole. Each piece keeps the text's properties, its
+// own lines and box; a later piece's first line carries its indent, and only the first piece
+// keeps the room above, only the last the room below.
+std::vector<base::TextObject> paragraphs_of(const base::TextObject& text);
 
 // The body line that only holds the page's number, under everything else across its width in the
 // page's lowest fifth (digits or a roman numeral, perhaps between dashes); null without one. Set

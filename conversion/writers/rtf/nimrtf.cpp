@@ -567,6 +567,13 @@ void RTF::AppendParagraph(const TextObject* text)
         }
         return;
     }
+    // Paragraphs the source sets without a gap between them, each ended short and the next set
+    // in, stay paragraphs: in one they would run on as one.
+    if (std::vector<TextObject> pieces = nimbra::writers::paragraphs_of(*text); pieces.size() > 1) {
+        for (const TextObject& piece : pieces)
+            AppendParagraph(&piece);
+        return;
+    }
     EndParagraph();
     RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
     format->alignment = text->alignment;

@@ -401,6 +401,13 @@ void DocxMaker::make_text(TextObject* text, bool)
         return;
     }
     if (text->rotation == 0) {
+        // Paragraphs the source sets without a gap between them, each ended short and the next
+        // set in, are paragraphs: a break ending a justified line would spread its words wide.
+        if (std::vector<TextObject> pieces = nimbra::writers::paragraphs_of(*text); pieces.size() > 1) {
+            for (TextObject& piece : pieces)
+                make_text(&piece, false);
+            return;
+        }
         current_paragraph_ = document_.AppendParagraph();
         if (text->is_bookmark_target)
             append_bookmark(current_paragraph_, text->bookmark_point);
