@@ -285,12 +285,14 @@ bool is_grid(const std::vector<const Line*>& rows)
     for (size_t b = 0; b < bands.size(); ++b) {
         const std::vector<Rect>& column = cells[b];
         // A column of set text: most of its lines of several words fill it from edge to edge.
-        // Names of two words (a person's) fill a column of names as well.
+        // Cells of two words at most (a person's name) fill a column of names as well.
         const float width = bands[b].second - bands[b].first;
+        std::vector<int> column_words = cell_words[b];
+        std::nth_element(column_words.begin(), column_words.begin() + long(column_words.size() / 2), column_words.end());
         size_t full = 0;
         for (size_t c = 0; c < column.size(); ++c)
-            full += cell_words[b][c] >= 3 && column[c].x1 - column[c].x0 >= 0.9f * width;
-        if (2 * full >= column.size())
+            full += cell_words[b][c] >= 2 && column[c].x1 - column[c].x0 >= 0.9f * width;
+        if (column_words[column_words.size() / 2] > 2 && 2 * full >= column.size())
             return false;
         // The most cells of the column that share a start, an end or a middle: more than half of
         // them.
@@ -310,9 +312,9 @@ bool is_grid(const std::vector<const Line*>& rows)
             if (e > 0)
                 best_not_left = std::max(best_not_left, most);
         }
-        // A column of labels, each standing over a group of the rows beside it (a system over
-        // the versions it comes in), holds fewer cells than the grid has rows: two, lined up.
-        if (column.size() == 2 && best == 2)
+        // The first column may be labels, each standing over a group of two or more of the rows
+        // beside it (a system over the versions it comes in): two cells, lined up.
+        if (b == 0 && column.size() == 2 && best == 2 && rows.size() >= 4)
             continue;
         if (best < kRows || 2 * best <= column.size())
             return false;
@@ -379,6 +381,10 @@ std::vector<Rect> find_unruled_tables(const std::vector<TextSpan>& spans, const 
                 pitch = step;
                 spaced = wide;
             } else if (spaced ? std::fabs(step - pitch) > std::max(2.0f, 0.15f * pitch) : wide) {
+                break;
+            } else if (run.size() == 2 && !spaced && pitch > 1.5f * step) {
+                // The first line stands apart over lines set closer: a heading over its table.
+                run.resize(1);
                 break;
             }
             run.push_back(&lines[next]);

@@ -11,6 +11,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cctype>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -341,30 +342,54 @@ TEST(WordBlocksTest, AKeyWithoutItsValueStaysInTheList)
     }
 }
 
-// A table without rules as a manual sets one: a system named once over the rows of its versions,
-// and providers named by two words, each filling the column of names; a justified line of the
-// text after it. The rows are one table, the text is none of it.
-TEST(WordBlocksTest, ATableOfLabelsOverTheirRowsAndNamesIsFound)
+// Tables without rules as manuals set them, each with a justified line of text after it. A
+// system named once over the rows of its versions, with providers named by two words filling the
+// column of names, is a table; so is a key/value list under a heading that stands further apart
+// than its rows, without the heading. Contents entries, two numbered and one not, are none.
+TEST(WordBlocksTest, TablesOfLabelsOverTheirRowsAreFound)
 {
-    const std::vector<std::vector<std::pair<std::string, float>>> rows = {
-        {{"CPU", 110}, {"Versions", 180}, {"Provider", 300}},
-        {{"Debian", 50}, {"i386/amd64", 110}, {"squeeze/wheezy", 180}, {"Johannes Ranke", 300}},
-        {{"armel", 110}, {"wheezy", 180}, {"Johannes Ranke", 300}},
-        {{"Ubuntu", 50}, {"i386/amd64", 110}, {"lucid/precise/trusty", 180}, {"Michael Rutter", 300}},
+    using Row = std::vector<std::pair<std::string, float>>;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Row, float>> rows;  // each with its top
+        std::optional<std::pair<float, float>> found;  // the table's top and bottom
+    } cases[] = {
+        {"labels over their rows",
+         {{{{"CPU", 110}, {"Versions", 180}, {"Provider", 300}}, 60},
+          {{{"Debian", 50}, {"i386/amd64", 110}, {"squeeze/wheezy", 180}, {"Johannes Ranke", 300}}, 73},
+          {{{"armel", 110}, {"wheezy", 180}, {"Johannes Ranke", 300}}, 86},
+          {{{"Ubuntu", 50}, {"i386/amd64", 110}, {"lucid/precise/trusty", 180}, {"Michael Rutter", 300}}, 99}},
+         std::pair{60.0f, 109.0f}},
+        {"a heading over a key/value list",
+         {{{{"2.6", 50}, {"Glyph encodings", 150}}, 60},
+          {{{"Public name:", 50}, {"Math italic", 150}}, 85},
+          {{{"Author name:", 50}, {"A Writer", 150}}, 97},
+          {{{"Glyph slots:", 50}, {"0x00", 150}}, 109}},
+         std::pair{85.0f, 119.0f}},
+        {"contents entries",
+         {{{{"4", 50}, {"Encoding specific commands", 65}, {"14", 400}}, 60},
+          {{{"5", 50}, {"Encodings for Unicode systems", 65}, {"16", 400}}, 84},
+          {{{"References", 65}, {"17", 400}}, 108}},
+         std::nullopt},
     };
-    std::vector<TextSpan> spans;
-    float top = 60;
-    for (const auto& row : rows) {
-        for (const auto& [text, x] : row)
-            spans.push_back(proportionalSpan(text, x, top));
-        top += 13;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TextSpan> spans;
+        for (const auto& [row, top] : c.rows)
+            for (const auto& [text, x] : row)
+                spans.push_back(proportionalSpan(text, x, top));
+        spans.push_back(proportionalSpan("Debian packages, maintained by their maintainer, have long been part of it", 40,
+                                         c.rows.back().second + 13));
+        const std::vector<Rect> tables = nimbra::reconstruction::find_unruled_tables(spans, {});
+        if (!c.found) {
+            EXPECT_TRUE(tables.empty());
+            continue;
+        }
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_NEAR(tables[0].y0, c.found->first - 1, 1);
+        EXPECT_NEAR(tables[0].y1, c.found->second + 1, 1);
+        EXPECT_NEAR(tables[0].x0, 49, 1);
     }
-    spans.push_back(proportionalSpan("Debian packages, maintained by their maintainer, have long been part of it", 40, top));
-    const std::vector<Rect> tables = nimbra::reconstruction::find_unruled_tables(spans, {});
-    ASSERT_EQ(tables.size(), 1u);
-    EXPECT_NEAR(tables[0].y0, 59, 1);
-    EXPECT_NEAR(tables[0].y1, 60 + 3 * 13 + 10 + 1, 1);
-    EXPECT_NEAR(tables[0].x0, 49, 1);
 }
 
 }  // namespace
