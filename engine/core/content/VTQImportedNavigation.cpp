@@ -96,6 +96,7 @@ struct OutlineCopier {
     VTQSourceDestinations* known;  // what earlier imports from the source looked up, or null
     std::set<int> visited;
     int budget = kMaxOutlineItems;
+    std::vector<std::pair<int, int>> made;  // source item -> its new copy, by object number
 
     // The go-to destination of an outline item in the source, or null.
     pdf_obj* itemDestination(pdf_obj* item)
@@ -116,28 +117,66 @@ struct OutlineCopier {
         return dest;
     }
 
-    // Copies of the kept items of the chain starting at `first`, as new indirect dictionaries
-    // (kept by the caller), children linked below them. A loop in the links ends the walk.
-    // Plain C++ around guarded MuPDF steps: no error jumps over the vectors.
-    std::vector<pdf_obj*> copyChain(pdf_obj* first, int depth)
+    // An item of a chain that has a copy in the destination: one made by this import (`fresh`)
+    // or one an earlier import of the run made. The copy is kept.
+    struct Placed {
+        int source;  // the item's object number in the source
+        pdf_obj* copy;
+        bool fresh;
+    };
+
+    // The copy an earlier import of the run made of the source item numbered `num`, kept; null
+    // when there is none, or it is no longer in an outline.
+    pdf_obj* earlierCopy(int num)
     {
-        std::vector<pdf_obj*> kept;
+        const int number = known && num > 0 ? known->outlineCopyOf(num) : 0;
+        if (!number)
+            return nullptr;
+        pdf_obj* volatile copy = nullptr;
+        guarded(ctx, [&] {
+            copy = pdf_new_indirect(ctx, destination, number, 0);
+            if (!pdf_is_dict(ctx, copy) || !pdf_is_dict(ctx, pdf_dict_get(ctx, copy, PDF_NAME(Parent)))) {
+                pdf_drop_obj(ctx, copy);
+                copy = nullptr;
+            }
+        });
+        return copy;
+    }
+
+    // The copies of the kept items of the chain starting at `first`, in the source's order: new
+    // indirect dictionaries for the items no earlier import of the run copied, their children
+    // hung below them, and the earlier copies, which gain this import's children of theirs. A
+    // loop in the links ends the walk. Plain C++ around guarded MuPDF steps: no error jumps over
+    // the vectors.
+    std::vector<Placed> copyChain(pdf_obj* first, int depth)
+    {
+        std::vector<Placed> placed;
         for (pdf_obj* item = first; pdf_is_dict(ctx, item) && budget > 0; item = pdf_dict_get(ctx, item, PDF_NAME(Next))) {
             const int num = pdf_to_num(ctx, item);
             if (num > 0 && !visited.insert(num).second)
                 break;
             --budget;
-            std::vector<pdf_obj*> children;
+            std::vector<Placed> children;
             if (depth < kMaxOutlineDepth)
                 children = copyChain(pdf_dict_get(ctx, item, PDF_NAME(First)), depth + 1);
+            const bool freshChildren =
+                std::any_of(children.begin(), children.end(), [](const Placed& child) { return child.fresh; });
             pdf_obj* volatile dest = nullptr;
             pdf_obj* volatile target = nullptr;
             guarded(ctx, [&] {
                 dest = itemDestination(item);
                 target = copiedTarget(ctx, dest, copied);
             });
-            pdf_obj* volatile copy = nullptr;
-            if (target || !children.empty())
+            pdf_obj* volatile copy = earlierCopy(num);
+            const bool fresh = !copy;
+            if (copy)
+                // The page an earlier copy of the run had no target for may have come now.
+                guarded(ctx, [&] {
+                    if (target && !pdf_dict_get(ctx, copy, PDF_NAME(Dest)))
+                        pdf_dict_put_drop(ctx, copy, PDF_NAME(Dest), mappedDestination(ctx, destination, dest, target));
+                    hang(copy, children, false);
+                });
+            else if (target || freshChildren)
                 guarded(ctx, [&] {
                     copy = pdf_add_new_dict(ctx, destination, 6);
                     pdf_obj* title = pdf_dict_get(ctx, item, PDF_NAME(Title));
@@ -145,36 +184,70 @@ struct OutlineCopier {
                                       pdf_new_string(ctx, pdf_to_str_buf(ctx, title), pdf_to_str_len(ctx, title)));
                     if (target)
                         pdf_dict_put_drop(ctx, copy, PDF_NAME(Dest), mappedDestination(ctx, destination, dest, target));
-                    link(copy, children, false);
+                    hang(copy, children, false);
                 });
-            for (pdf_obj* child : children)
-                pdf_drop_obj(ctx, child);
+            for (const Placed& child : children)
+                pdf_drop_obj(ctx, child.copy);
+            if (copy && fresh)
+                made.emplace_back(num, pdf_to_num(ctx, copy));
             if (copy)
-                kept.push_back(static_cast<pdf_obj*>(copy));
+                placed.push_back(Placed{num, static_cast<pdf_obj*>(copy), fresh});
         }
-        return kept;
+        return placed;
     }
 
-    // Hangs `items` below `parent` after its own children. Items come closed, as a fresh
-    // outline shows them; the root counts every item it shows.
-    void link(pdf_obj* parent, const std::vector<pdf_obj*>& items, bool isRoot)
+    // Links `item` below `parent` after `previous` (null: as its first child). The item takes
+    // its neighbours first: rewriting the entry that held one would free it otherwise.
+    void linkAfter(pdf_obj* parent, pdf_obj* previous, pdf_obj* item)
     {
-        if (items.empty())
-            return;
-        pdf_obj* last = pdf_dict_get(ctx, parent, PDF_NAME(Last));
-        for (size_t i = 0; i < items.size(); ++i) {
-            pdf_obj* previous = i > 0 ? items[i - 1] : (pdf_is_dict(ctx, last) ? last : nullptr);
-            pdf_dict_put(ctx, items[i], PDF_NAME(Parent), parent);
-            if (previous) {
-                pdf_dict_put(ctx, items[i], PDF_NAME(Prev), previous);
-                pdf_dict_put(ctx, previous, PDF_NAME(Next), items[i]);
-            } else {
-                pdf_dict_put(ctx, parent, PDF_NAME(First), items[i]);
-            }
+        pdf_obj* next =
+            previous ? pdf_dict_get(ctx, previous, PDF_NAME(Next)) : pdf_dict_get(ctx, parent, PDF_NAME(First));
+        pdf_dict_put(ctx, item, PDF_NAME(Parent), parent);
+        if (pdf_is_dict(ctx, next))
+            pdf_dict_put(ctx, item, PDF_NAME(Next), next);
+        else
+            pdf_dict_del(ctx, item, PDF_NAME(Next));
+        next = pdf_dict_get(ctx, item, PDF_NAME(Next));
+        if (previous) {
+            pdf_dict_put(ctx, item, PDF_NAME(Prev), previous);
+            pdf_dict_put(ctx, previous, PDF_NAME(Next), item);
+        } else {
+            pdf_dict_del(ctx, item, PDF_NAME(Prev));
+            pdf_dict_put(ctx, parent, PDF_NAME(First), item);
         }
-        pdf_dict_put(ctx, parent, PDF_NAME(Last), items.back());
+        if (next)
+            pdf_dict_put(ctx, next, PDF_NAME(Prev), item);
+        else
+            pdf_dict_put(ctx, parent, PDF_NAME(Last), item);
+    }
+
+    // Hangs the new items of `items` below `parent` where the source has them: after the copy of
+    // the item before, or before that of the first one after that an earlier import made, else
+    // after the parent's own children. Items come closed, as a fresh outline shows them; the root
+    // counts every item it shows.
+    void hang(pdf_obj* parent, const std::vector<Placed>& items, bool isRoot)
+    {
+        int added = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!items[i].fresh)
+                continue;
+            pdf_obj* previous = nullptr;
+            if (i > 0) {
+                previous = items[i - 1].copy;
+            } else {
+                const auto later =
+                    std::find_if(items.begin(), items.end(), [](const Placed& one) { return !one.fresh; });
+                previous = later != items.end() ? pdf_dict_get(ctx, later->copy, PDF_NAME(Prev))
+                                                : pdf_dict_get(ctx, parent, PDF_NAME(Last));
+                if (!pdf_is_dict(ctx, previous))
+                    previous = nullptr;
+            }
+            linkAfter(parent, previous, items[i].copy);
+            ++added;
+        }
+        if (!added)
+            return;
         const int count = pdf_dict_get_int(ctx, parent, PDF_NAME(Count));
-        const int added = int(items.size());
         if (isRoot)
             pdf_dict_put_int(ctx, parent, PDF_NAME(Count), std::max(0, count) + added);
         else
@@ -184,21 +257,23 @@ struct OutlineCopier {
     bool run()
     {
         pdf_obj* outlines = pdf_dict_getp(ctx, pdf_trailer(ctx, source), "Root/Outlines");
-        const std::vector<pdf_obj*> items = copyChain(pdf_dict_get(ctx, outlines, PDF_NAME(First)), 0);
-        if (items.empty())
-            return true;
-        const bool ok = guarded(ctx, [&] {
-            pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, destination), PDF_NAME(Root));
-            pdf_obj* own = pdf_dict_get(ctx, root, PDF_NAME(Outlines));
-            if (!pdf_is_dict(ctx, own)) {
-                own = pdf_add_new_dict(ctx, destination, 4);
-                pdf_dict_put(ctx, own, PDF_NAME(Type), PDF_NAME(Outlines));
-                pdf_dict_put_drop(ctx, root, PDF_NAME(Outlines), own);
-            }
-            link(own, items, true);
-        });
-        for (pdf_obj* item : items)
-            pdf_drop_obj(ctx, item);
+        const std::vector<Placed> items = copyChain(pdf_dict_get(ctx, outlines, PDF_NAME(First)), 0);
+        const bool ok = std::none_of(items.begin(), items.end(), [](const Placed& item) { return item.fresh; }) ||
+                        guarded(ctx, [&] {
+                            pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, destination), PDF_NAME(Root));
+                            pdf_obj* own = pdf_dict_get(ctx, root, PDF_NAME(Outlines));
+                            if (!pdf_is_dict(ctx, own)) {
+                                own = pdf_add_new_dict(ctx, destination, 4);
+                                pdf_dict_put(ctx, own, PDF_NAME(Type), PDF_NAME(Outlines));
+                                pdf_dict_put_drop(ctx, root, PDF_NAME(Outlines), own);
+                            }
+                            hang(own, items, true);
+                        });
+        for (const Placed& item : items)
+            pdf_drop_obj(ctx, item.copy);
+        if (ok && known)
+            for (const auto& [item, copy] : made)
+                known->noteOutlineCopy(item, copy);
         return ok;
     }
 };
@@ -478,6 +553,12 @@ void VTQSourceDestinations::rememberOutlineDestination(int item, pdf_obj* dest)
         pdf_keep_obj(vtq::ctx(), dest);
 }
 
+int VTQSourceDestinations::outlineCopyOf(int item) const
+{
+    const auto found = m_outlineCopies.find(item);
+    return found == m_outlineCopies.end() ? 0 : found->second;
+}
+
 bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source, const VTQCopiedPages& copied,
                                 VTQSourceDestinations* known, std::vector<VTQNamedDestination>* entered)
 {
@@ -486,7 +567,7 @@ bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source,
         return false;
     if (known && known->source() != source)
         known = nullptr;
-    OutlineCopier outline{ctx, destination, source, copied, known, {}};
+    OutlineCopier outline{ctx, destination, source, copied, known, {}, kMaxOutlineItems, {}};
     const bool outlined = outline.run();
     // A /Dests dictionary in the catalogue hides the name tree from readers that look there
     // first (MuPDF among them): a destination with a name tree of its own takes no names. Its

@@ -18,7 +18,8 @@ using VTQCopiedPages = std::map<int, pdf_obj*>;
 // The named destinations of a source document by the page they lead to, and the destinations of
 // its outline items as they are looked up: read once, they serve every import from that source
 // until the source changes (pages inserted one at a time would otherwise each read a manual's
-// thousands of names, and resolve every outline item again).
+// thousands of names, and resolve every outline item again). It also keeps which outline items
+// the run's imports copied, so that each comes in once.
 class VTQSourceDestinations {
 public:
     explicit VTQSourceDestinations(pdf_document* source);
@@ -43,6 +44,12 @@ public:
     bool outlineDestination(int item, pdf_obj** dest) const;
     // Keeps `dest`, null included, as the destination of `item`.
     void rememberOutlineDestination(int item, pdf_obj* dest);
+
+    // The outline items an import of the run copied: a later import hangs what it brings below
+    // those copies instead of copying their items again. Object numbers: the source item's, its
+    // copy's (0 when none was made yet).
+    int outlineCopyOf(int item) const;
+    void noteOutlineCopy(int item, int copy) { m_outlineCopies.emplace(item, copy); }
 
     // The pages of a run come one import at a time, so a link may lead to a page a later import
     // of the run brings. Such a link waits without its action until its page comes.
@@ -78,6 +85,7 @@ private:
     bool m_read = false;
     std::unordered_map<int, std::vector<Named>> m_byPage;
     std::unordered_map<int, pdf_obj*> m_outlineDests;
+    std::unordered_map<int, int> m_outlineCopies;
     std::map<int, int> m_copiedSoFar;  // source page object number -> its copy's object number
     std::vector<WaitingLink> m_waiting;
 };
@@ -86,8 +94,10 @@ private:
 // `destination`, pointing at the copies: outline items are appended to the destination's
 // outline (an item leading elsewhere stays only as the parent of one that is kept), named
 // destinations the destination does not have yet go into its /Dests. `known` holds the source's
-// named destinations read by an earlier import; without it they are read for this one. The names
-// entered are appended to `entered`. False when MuPDF failed; the pages are copied either way.
+// named destinations read by an earlier import; without it they are read for this one. In a run
+// (`known`), an item an earlier import of it copied is not copied again: its copy takes the new
+// children, each where the source has it. The names entered are appended to `entered`. False
+// when MuPDF failed; the pages are copied either way.
 bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source, const VTQCopiedPages& copied,
                                 VTQSourceDestinations* known = nullptr,
                                 std::vector<VTQNamedDestination>* entered = nullptr);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 using namespace orlo::test;
 
@@ -609,20 +610,22 @@ TEST(PageOperations, AllPageSizesOfAnUntrustworthyTreeAgreeWithEachPage)
 
 namespace {
 
-// Every object of the document as MuPDF prints it, numbered.
-std::string everyObject(VTQPDFDocument& doc)
+// The document's outline, one "title:page" an item in its order (pages counted from 1, 0 for an
+// item leading nowhere), indented two spaces a level.
+std::vector<std::string> outlineLines(VTQPDFDocument& doc)
 {
     fz_context* ctx = vtq::ctx();
-    std::string all;
-    for (int i = 1; i < pdf_xref_len(ctx, doc.GetDocument()); ++i) {
-        pdf_obj* obj = pdf_load_object(ctx, doc.GetDocument(), i);
-        size_t length = 0;
-        char* text = pdf_sprint_obj(ctx, nullptr, 0, &length, obj, 1, 0);
-        all += std::to_string(i) + ": " + std::string(text, length) + "\n";
-        fz_free(ctx, text);
-        pdf_drop_obj(ctx, obj);
-    }
-    return all;
+    std::vector<std::string> lines;
+    const std::function<void(pdf_obj*, int)> walk = [&](pdf_obj* item, int depth) {
+        for (; pdf_is_dict(ctx, item) && lines.size() < 100; item = pdf_dict_get(ctx, item, PDF_NAME(Next))) {
+            pdf_obj* page = pdf_array_get(ctx, pdf_dict_get(ctx, item, PDF_NAME(Dest)), 0);
+            lines.push_back(std::string(size_t(2 * depth), ' ') + pdf_dict_get_text_string(ctx, item, PDF_NAME(Title)) +
+                            ":" + std::to_string(page ? pdf_lookup_page_number(ctx, doc.GetDocument(), page) + 1 : 0));
+            walk(pdf_dict_get(ctx, item, PDF_NAME(First)), depth + 1);
+        }
+    };
+    walk(pdf_dict_getp(ctx, pdf_trailer(ctx, doc.GetDocument()), "Root/Outlines/First"), 0);
+    return lines;
 }
 
 // "name:page" of the document's own named destinations, pages counted from 1.
@@ -639,8 +642,10 @@ std::vector<std::string> namedDestinations(VTQPDFDocument& doc)
     return names;
 }
 
-// Pages imported one at a time within an import run read the source's names once, and come out
-// as they do without the run: the same objects under the same numbers.
+// Pages imported one at a time within an import run read the source's names once, and give the
+// names separate imports give. The outline items come in once each, in the source's tree and
+// order, as one import of those pages brings them, however the pages came; separate imports
+// would bring a parent again with each page of its children.
 TEST(PageOperations, AnImportRunGivesWhatSeparateImportsGive)
 {
     FixtureFolder folder;
@@ -675,16 +680,17 @@ TEST(PageOperations, AnImportRunGivesWhatSeparateImportsGive)
         std::vector<Import> imports;
         // In the result, the target's own page first: a name given already keeps its page.
         std::vector<std::string> names;
+        std::vector<std::string> outline;  // of the run's result
     };
     const Case cases[] = {
         {"one at a time", source.get(), {{source.get(), "1"}, {source.get(), "2"}, {source.get(), "3"}},
-         {"dup:2", "c:2", "a:3", "alias:3", "b:4"}},
+         {"dup:2", "c:2", "a:3", "alias:3", "b:4"}, {"One:3", "  Inner:2", "Two:4"}},
         {"out of order and several at once", source.get(), {{source.get(), "3"}, {source.get(), "2,1"}},
-         {"b:2", "dup:2", "a:3", "alias:3", "c:4"}},
+         {"b:2", "dup:2", "a:3", "alias:3", "c:4"}, {"One:3", "  Inner:4", "Two:2"}},
         {"another source between", source.get(), {{source.get(), "2"}, {other.get(), "1"}, {source.get(), "1"}},
-         {"a:2", "alias:2", "elsewhere:3", "dup:4", "c:4"}},
+         {"a:2", "alias:2", "elsewhere:3", "dup:4", "c:4"}, {"One:2", "  Inner:4"}},
         {"a run of another source", other.get(), {{source.get(), "1"}, {other.get(), "1"}},
-         {"dup:2", "c:2", "elsewhere:3"}},
+         {"dup:2", "c:2", "elsewhere:3"}, {"One:0", "  Inner:2"}},
     };
     for (const Case& c : cases) {
         auto separate = open(folder.makePdf("separate.pdf", 1));
@@ -696,7 +702,8 @@ TEST(PageOperations, AnImportRunGivesWhatSeparateImportsGive)
         }
         inRun->EndImportRun();
         EXPECT_EQ(namedDestinations(*separate), c.names) << c.name;
-        EXPECT_EQ(everyObject(*inRun), everyObject(*separate)) << c.name;
+        EXPECT_EQ(namedDestinations(*inRun), c.names) << c.name;
+        EXPECT_EQ(outlineLines(*inRun), c.outline) << c.name;
     }
 }
 
