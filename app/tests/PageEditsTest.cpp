@@ -3,15 +3,20 @@
 
 #include "PageEditsTestSupport.h"
 
+#include "pages/ZQNInsertPositionRow.h"
 #include "pages/ZQNOrganiserServices.h"
+#include "pages/ZQPDFInsertWindowController.h"
 
 #include "navigation/TPDFBookmark.h"
 #include "navigation/TPDFOutline.h"
 #include "page/TPDFPage.h"
 #include "support/PdfNavigation.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QRadioButton>
+#include <QSpinBox>
 
 using namespace organisertest;
 
@@ -217,6 +222,106 @@ TEST(PageEdits, UndoOfAnInsertTakesOutWhatItBrought)
             EXPECT_EQ(pdfinfoPages(o.saved()), c.pages);
             EXPECT_EQ(brought(), c.brought);
             EXPECT_EQ(shown(), items);
+        }
+    }
+}
+
+// Three pages under an outline of three levels: a part leading nowhere above two chapters, each
+// with sections on its page and the next, then a chapter on the last page (through a go-to
+// action) and an index leading back to the first page.
+std::string chaptersFixture()
+{
+    return orlo::test::pdfFromObjects({
+        "<</Type/Catalog/Pages 2 0 R/Outlines 6 0 R>>",
+        "<</Type/Pages/Kids[3 0 R 4 0 R 5 0 R]/Count 3/MediaBox[0 0 200 100]>>",
+        "<</Type/Page/Parent 2 0 R>>",
+        "<</Type/Page/Parent 2 0 R>>",
+        "<</Type/Page/Parent 2 0 R>>",
+        "<</Type/Outlines/First 7 0 R/Last 9 0 R/Count 3>>",
+        "<</Title(Part I)/Parent 6 0 R/Next 8 0 R/First 10 0 R/Last 11 0 R/Count -2>>",
+        "<</Title(3 End)/Parent 6 0 R/Prev 7 0 R/Next 9 0 R/A<</S/GoTo/D[5 0 R/Fit]>>>>",
+        "<</Title(Index)/Parent 6 0 R/Prev 8 0 R/Dest[3 0 R/Fit]>>",
+        "<</Title(1 Start)/Parent 7 0 R/Next 11 0 R/First 12 0 R/Last 13 0 R/Count -2/Dest[3 0 R/XYZ 0 100 null]>>",
+        "<</Title(2 Middle)/Parent 7 0 R/Prev 10 0 R/First 14 0 R/Last 14 0 R/Count -1/Dest[4 0 R/Fit]>>",
+        "<</Title(1.1 First)/Parent 10 0 R/Next 13 0 R/Dest[3 0 R/Fit]>>",
+        "<</Title(1.2 Second)/Parent 10 0 R/Prev 12 0 R/Dest[4 0 R/Fit]>>",
+        "<</Title(2.1 Later)/Parent 11 0 R/Dest[5 0 R/Fit]>>",
+    });
+}
+
+// A file whose pages go in one at a time brings each outline item of it once, in its tree and
+// order and leading to the copies of its pages, as one import of all its pages brings them; the
+// undo of the organiser's insert takes out all of them and its redo puts them back.
+TEST(PageEdits, AFileInsertedPageByPageBringsItsOutlineAsOneImportDoes)
+{
+    struct Case {
+        const char* name;
+        // Puts the file's pages after the first page of the organiser's file; the document that
+        // holds them.
+        std::function<std::shared_ptr<TPDFDocument>(LetteredOrganiser&, const QString& file)> insert;
+        bool undoable;
+    };
+    const std::vector<Case> cases = {
+        {"the organiser's insert of a file",
+         [](auto& o, const QString& file) {
+             EXPECT_TRUE(o.grid->insertFiles({file}, 0, 1));
+             return o.document;
+         },
+         true},
+        {"a replaced page",
+         [](auto& o, const QString& file) {
+             o.grid->replacePages({1}, {TPDFDocument::createWithURL(file)});
+             return o.document;
+         },
+         true},
+        {"the home screen's insert window",
+         [](auto& o, const QString& file) {
+             ZQPDFInsertWindowController window(qs(o.folder.file("Letters.pdf")));
+             std::shared_ptr<TPDFDocument> changed;
+             window.callback = [&changed](int, const std::shared_ptr<TPDFDocument>& document,
+                                          const std::optional<QString>&, const ZQPDFInsertWindowController::Pages&,
+                                          int64_t) { changed = document; };
+             window.window();
+             window.outputFolderButton->click();
+             window.sourceChosen(file);
+             window.pageRangeBox->setCurrentIndex(0);
+             window.position->pageRadioButton->click();
+             window.position->pageNumInput->setValue(1);
+             EXPECT_TRUE(window.buttonItemClicked_Insert());
+             return changed;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LetteredOrganiser o("AB");
+        o.folder.writeFile("chapters.pdf", chaptersFixture());
+        const QString file = qs(o.folder.file("chapters.pdf"));
+        int saves = 0;
+        const auto outline = [&o, &saves](const std::shared_ptr<TPDFDocument>& document) {
+            const auto path = o.folder.file("outline" + std::to_string(++saves) + ".pdf");
+            EXPECT_TRUE(document && document->writeToURL(qs(path)));
+            EXPECT_TRUE(orlo::test::qpdfCheck(path));
+            return orlo::test::pdfOutline(path);
+        };
+        const auto reference = o.lettered("Reference.pdf", "AB");
+        ASSERT_TRUE(reference->importPages(std::nullopt, TPDFDocument::createWithURL(file), 1));
+        const std::vector<std::string> brought = outline(reference);
+        ASSERT_EQ(brought, (std::vector<std::string>{"Part I -> none", "  1 Start -> 1", "    1.1 First -> 1",
+                                                     "    1.2 Second -> 2", "  2 Middle -> 2", "    2.1 Later -> 3",
+                                                     "3 End -> 3", "Index -> 1"}));
+
+        const auto changed = c.insert(o, file);
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(outline(changed), brought);
+        if (!c.undoable)
+            continue;
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(o.undo.undo());
+            EXPECT_EQ(outline(o.document), std::vector<std::string>{});
+            ASSERT_TRUE(o.undo.redo());
+            EXPECT_EQ(outline(o.document), brought);
         }
     }
 }

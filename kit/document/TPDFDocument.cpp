@@ -839,15 +839,15 @@ bool TPDFDocument::importPages(const std::optional<std::set<uint64_t>>& indexes,
             mirrors.push_back(std::move(copy));
         }
     }
-    const uint64_t outlineBefore = valid && brought ? topOutlineItemCount() : 0;
+    const OutlineKeys outlineBefore = valid && brought ? topOutlineItemKeys() : OutlineKeys();
     std::vector<VTQNamedDestination> entered;
     const bool imported =
         valid && index <= m_pageCount && engineImportPages(*source, pageNumbers, index, brought ? &entered : nullptr);
     if (imported) {
-        // The engine appended what came along to the outline, past a root read before.
+        // The engine added what came along to the outline, past a root read before.
         m_outlineRoot.reset();
         if (brought)
-            keepImported(*brought, topOutlineItemsFrom(outlineBefore), std::move(entered));
+            keepImported(*brought, topOutlineItemsOutside(outlineBefore), std::move(entered));
         int64_t at = static_cast<int64_t>(index);
         for (const auto& mirror : mirrors)
             platform->insertPage(mirror, at++);

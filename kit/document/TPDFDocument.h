@@ -782,12 +782,15 @@ protected:
     // kept).
     virtual bool engineImportPages(TPDFDocument& source, const std::optional<QString>& pages, uint64_t index,
                                    std::vector<VTQNamedDestination>* entered);
-    // The number of top-level outline items (the hidden bookmark item passed over), and those
-    // from the position on.
-    uint64_t topOutlineItemCount();
-    OutlineItems topOutlineItemsFrom(uint64_t position);
-    // Adds what one import brought to what the imports before it brought.
-    static void keepImported(ImportedNavigation& brought, OutlineItems outline, std::vector<VTQNamedDestination> names);
+    // The top-level outline items by their identity (object number, or the address of a direct
+    // one), and those not among `before`, in their order: an import may place one before items
+    // it found.
+    using OutlineKeys = std::set<std::pair<int, const void*>>;
+    OutlineKeys topOutlineItemKeys();
+    OutlineItems topOutlineItemsOutside(const OutlineKeys& before);
+    // Adds what one import brought to what the imports before it brought, the outline items in
+    // the outline's order.
+    void keepImported(ImportedNavigation& brought, OutlineItems outline, std::vector<VTQNamedDestination> names);
     // A copy of this document's page `sourceIndex` (its own page dictionary, never the same one).
     virtual bool engineInsertPageCopy(uint64_t sourceIndex, uint64_t index);
     // The engine page of a page object of this document that is in no page list (a copy).

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace {
@@ -80,15 +81,18 @@ std::vector<VTQPDFOutline> topItems(VTQPDFDocument& document)
 
 }  // namespace
 
-uint64_t TPDFDocument::topOutlineItemCount()
+TPDFDocument::OutlineKeys TPDFDocument::topOutlineItemKeys()
 {
-    uint64_t count = 0;
+    OutlineKeys keys;
     if (m_document)
-        onEngine([&] { count = topItems(*m_document).size(); });
-    return count;
+        onEngine([&] {
+            for (const VTQPDFOutline& item : topItems(*m_document))
+                keys.insert(vtq::outline::keyOf(item.GetDict()));
+        });
+    return keys;
 }
 
-TPDFDocument::OutlineItems TPDFDocument::topOutlineItemsFrom(uint64_t position)
+TPDFDocument::OutlineItems TPDFDocument::topOutlineItemsOutside(const OutlineKeys& before)
 {
     OutlineItems items;
     if (!m_document)
@@ -96,7 +100,11 @@ TPDFDocument::OutlineItems TPDFDocument::topOutlineItemsFrom(uint64_t position)
     std::vector<VTQPDFOutline> engine;
     onEngine([&] {
         engine = topItems(*m_document);
-        engine.erase(engine.begin(), engine.begin() + std::ptrdiff_t(std::min<uint64_t>(position, engine.size())));
+        engine.erase(std::remove_if(engine.begin(), engine.end(),
+                                    [&](const VTQPDFOutline& item) {
+                                        return before.count(vtq::outline::keyOf(item.GetDict())) > 0;
+                                    }),
+                     engine.end());
     });
     for (const VTQPDFOutline& item : engine)
         items.push_back(TPDFOutline::create(item, shared_from_this()));
@@ -108,6 +116,22 @@ void TPDFDocument::keepImported(ImportedNavigation& brought, OutlineItems outlin
                                 std::vector<VTQNamedDestination> names)
 {
     brought.outline.insert(brought.outline.end(), outline.begin(), outline.end());
+    // An import places an item before those of the imports before it where the source has it
+    // there: the items are kept in the outline's order, in which a redo puts them back.
+    if (m_document && !outline.empty() && brought.outline.size() > outline.size())
+        onEngine([&] {
+            std::map<vtq::outline::ItemKey, size_t> places;
+            for (const VTQPDFOutline& item : topItems(*m_document))
+                places.emplace(vtq::outline::keyOf(item.GetDict()), places.size());
+            const auto place = [&places](const std::shared_ptr<TPDFOutline>& item) {
+                const auto found = item && item->outline()
+                                       ? places.find(vtq::outline::keyOf(item->outline()->GetDict()))
+                                       : places.end();
+                return found == places.end() ? places.size() : found->second;
+            };
+            std::stable_sort(brought.outline.begin(), brought.outline.end(),
+                             [&place](const auto& a, const auto& b) { return place(a) < place(b); });
+        });
     if (names.empty())
         return;
     if (!brought.names)

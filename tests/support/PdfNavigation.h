@@ -57,4 +57,8 @@ inline std::string navigationFixture()
 // pikepdf cannot read the file.
 std::vector<std::string> pdfNavigation(const std::filesystem::path& file);
 
+// The file's outline as pikepdf reads it, one line an item in the outline's order: its title
+// indented two spaces a level, then "-> P" with P as in pdfNavigation.
+std::vector<std::string> pdfOutline(const std::filesystem::path& file);
+
 }  // namespace orlo::test
