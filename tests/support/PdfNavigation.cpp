@@ -9,7 +9,9 @@ namespace orlo::test {
 namespace {
 
 // Opens the file as `pdf` and defines page(d), the index of the page a destination (explicit,
-// named or in a dictionary's /D) leads to, and action(a), that of a go-to action's.
+// named or in a dictionary's /D) leads to, action(a), that of a go-to action's, and
+// outline(show), which calls show(depth, title, page) for each outline item in the outline's
+// order.
 constexpr const char* kPageLookup =
     "import sys, pikepdf\n"
     "pdf = pikepdf.open(sys.argv[1])\n"
@@ -28,7 +30,16 @@ constexpr const char* kPageLookup =
     "    return str(index.get(t.objgen, 'gone')) if isinstance(t, pikepdf.Dictionary) else 'none'\n"
     "def action(a):\n"
     "    if isinstance(a, pikepdf.Dictionary) and a.get('/S') == '/GoTo': return page(a.get('/D'))\n"
-    "    return page(a) if isinstance(a, pikepdf.Array) else 'none'\n";
+    "    return page(a) if isinstance(a, pikepdf.Array) else 'none'\n"
+    "def outline(show):\n"
+    "    def walk(item, depth, seen):\n"
+    "        while isinstance(item, pikepdf.Dictionary) and item.objgen not in seen:\n"
+    "            seen.add(item.objgen)\n"
+    "            d = item.get('/Dest')\n"
+    "            show(depth, str(item.get('/Title')), page(d) if d is not None else action(item.get('/A')))\n"
+    "            walk(item.get('/First'), depth + 1, seen)\n"
+    "            item = item.get('/Next')\n"
+    "    if '/Outlines' in pdf.Root: walk(pdf.Root.Outlines.get('/First'), 0, set())\n";
 
 // The lines the script prints about the file; none when it fails.
 std::vector<std::string> printed(const std::string& script, const std::filesystem::path& file)
@@ -48,14 +59,7 @@ std::vector<std::string> printed(const std::string& script, const std::filesyste
 std::vector<std::string> pdfNavigation(const std::filesystem::path& file)
 {
     return printed(
-        "def outline(item, seen):\n"
-        "    while isinstance(item, pikepdf.Dictionary) and item.objgen not in seen:\n"
-        "        seen.add(item.objgen)\n"
-        "        d = item.get('/Dest')\n"
-        "        print('outline', str(item.get('/Title')), '->', page(d) if d is not None else action(item.get('/A')))\n"
-        "        outline(item.get('/First'), seen)\n"
-        "        item = item.get('/Next')\n"
-        "if '/Outlines' in pdf.Root: outline(pdf.Root.Outlines.get('/First'), set())\n"
+        "outline(lambda depth, title, target: print('outline', title, '->', target))\n"
         "for k in sorted(names): print('name', k, '->', page(names[k]))\n"
         "for k in sorted(dests.keys()): print('name', k, '->', page(dests[k]))\n"
         "for i, p in enumerate(pdf.pages):\n"
@@ -78,17 +82,7 @@ std::vector<std::string> pdfNavigation(const std::filesystem::path& file)
 
 std::vector<std::string> pdfOutline(const std::filesystem::path& file)
 {
-    return printed(
-        "def outline(item, depth, seen):\n"
-        "    while isinstance(item, pikepdf.Dictionary) and item.objgen not in seen:\n"
-        "        seen.add(item.objgen)\n"
-        "        d = item.get('/Dest')\n"
-        "        target = page(d) if d is not None else action(item.get('/A'))\n"
-        "        print('  ' * depth + str(item.get('/Title')), '->', target)\n"
-        "        outline(item.get('/First'), depth + 1, seen)\n"
-        "        item = item.get('/Next')\n"
-        "if '/Outlines' in pdf.Root: outline(pdf.Root.Outlines.get('/First'), 0, set())\n",
-        file);
+    return printed("outline(lambda depth, title, target: print('  ' * depth + title, '->', target))\n", file);
 }
 
 }  // namespace orlo::test
