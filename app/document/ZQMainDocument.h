@@ -250,7 +250,13 @@ private:
     // Reads the file on a worker and hands the outcome to the main queue.
     static void readInBackground(const QString& path,
                                  std::function<void(std::shared_ptr<TPDFDocument>, std::optional<orlo::DocumentError>)> done);
-    void afterSave(const QString& path, orlo::SaveOperation operation, const std::optional<orlo::DocumentError>& error);
+    // How many signed fields the document had before a write, and the pages showing them.
+    struct SignedFields {
+        int64_t count = 0;
+        std::vector<uint64_t> pages;
+    };
+    void afterSave(const QString& path, orlo::SaveOperation operation, const std::optional<orlo::DocumentError>& error,
+                   const SignedFields& signedBefore);
     void returnFocusToPage();
     bool writePDF(const QString& path, orlo::DocumentError* error);
     // The signatures writePDF(path) would invalidate (the kit's decision for the way it writes);

@@ -356,16 +356,21 @@ void ZQMainDocument::saveToURL(const QString& path, const QString& type, orlo::S
         willWriteOwnFile();
     // The autosave copy is kept under the name the document had before this save.
     const QString copyKey = m_mainViewController ? m_mainViewController->autoSaveKey() : QString();
+    // The signed fields as they are before the write: a rewrite takes their signatures out.
+    const std::shared_ptr<TPDFDocument> written = m_mainViewController ? pdf() : nullptr;
+    const SignedFields signedBefore{written ? written->signedSignatureCount() : 0,
+                                    written ? written->pagesOfSignedFields() : std::vector<uint64_t>{}};
     std::weak_ptr<ZQMainDocument> weak = self();
     orlo::Document::saveToURL(path, type, operation,
-                              [weak, path, operation, ownFile, copyKey, completion](std::optional<orlo::DocumentError> error) {
+                              [weak, path, operation, ownFile, copyKey, signedBefore,
+                               completion](std::optional<orlo::DocumentError> error) {
                                   // Saved, the document has nothing left to recover.
                                   if (ownFile && !error)
                                       dropAutoSaveCopy(copyKey);
                                   if (const std::shared_ptr<ZQMainDocument> document = weak.lock()) {
                                       if (ownFile)
                                           document->didWriteOwnFile(!error);
-                                      document->afterSave(path, operation, error);
+                                      document->afterSave(path, operation, error, signedBefore);
                                       if (error)
                                           error->presented = true;
                                   }
@@ -376,7 +381,7 @@ void ZQMainDocument::saveToURL(const QString& path, const QString& type, orlo::S
 }
 
 void ZQMainDocument::afterSave(const QString& path, orlo::SaveOperation operation,
-                               const std::optional<orlo::DocumentError>& error)
+                               const std::optional<orlo::DocumentError>& error, const SignedFields& signedBefore)
 {
     if (error && error->code != 3072)
         prompts().presentError(this, *error);
@@ -405,9 +410,13 @@ void ZQMainDocument::afterSave(const QString& path, orlo::SaveOperation operatio
     if (!error)
         refreshTitle();
     // The signatures are judged again against the file just written: a rewrite the user agreed
-    // to shows them invalid at once, and an update shows what followed them.
-    if (!error && (operation == orlo::SaveOperation::Save || operation == orlo::SaveOperation::SaveAs)
-        && m_mainViewController && pdf() && pdf()->signedSignatureCount() > 0)
+    // to took them out of the document, failed or not, and the tab shows the fields unsigned at
+    // once; an update shows what followed them.
+    const int64_t signedNow = m_mainViewController && pdf() ? pdf()->signedSignatureCount() : 0;
+    if (m_mainViewController && signedNow < signedBefore.count)
+        m_mainViewController->signaturesTakenOut(signedBefore.pages);
+    else if (!error && (operation == orlo::SaveOperation::Save || operation == orlo::SaveOperation::SaveAs)
+             && signedNow > 0)
         m_mainViewController->verifyDigitalSignatures();
     returnFocusToPage();
     if (!error && (operation == orlo::SaveOperation::Save || operation == orlo::SaveOperation::SaveAs))

@@ -996,6 +996,9 @@ public:
     // Verifies the document's signatures off the GUI thread; the page view gets the verified
     // list back on the GUI thread and the left sidebar reloads.
     void verifyDigitalSignatures();
+    // A write that rewrote the file took the signatures out of the document: the pages of
+    // `indexes`, the thumbnails, the pane and the banner show the fields as they are now.
+    void signaturesTakenOut(const std::vector<uint64_t>& indexes);
     int signatureVerificationCount() const { return m_signatureVerifications; }
     // The digital-signature banner from a verified list: valid, unknown or invalid, as the pane
     // shows each signature.
@@ -1201,6 +1204,7 @@ private:
     // The view, its copy of the document and the thumbnails follow pages whose content was
     // rewritten.
     void pagesRewritten(const TPDFPageStates& states, TPDFListView& view);
+    void pagesRewritten(const std::set<uint64_t>& indexes, TPDFListView& view);
     static bool documentHasRedactionMarks(const std::shared_ptr<TPDFDocument>& document);
     // The right-side panel toggle of both floating toolbars (popbar/ZQMainViewControllerPopWindows.cpp).
     ZQRightSideToggleHost rightSideToggleHost();

@@ -55,12 +55,18 @@ void ZQMainViewController::enterRedactionMode()
 void ZQMainViewController::pagesRewritten(const TPDFPageStates& states, TPDFListView& view)
 {
     std::set<uint64_t> indexes;
-    for (const auto& [page, state] : states) {
-        if (!page)
-            continue;
-        view.setNeedsDisplayForPage(page);
-        indexes.insert(page->pageIndex());
-    }
+    for (const auto& [page, state] : states)
+        if (page)
+            indexes.insert(page->pageIndex());
+    pagesRewritten(indexes, view);
+}
+
+void ZQMainViewController::pagesRewritten(const std::set<uint64_t>& indexes, TPDFListView& view)
+{
+    const std::shared_ptr<TPDFDocument> document = view.document();
+    for (const uint64_t index : indexes)
+        if (const auto page = document ? document->pageAtIndex(index) : nullptr)
+            view.setNeedsDisplayForPage(page);
     // The pages are shown, and their thumbnails drawn, from a copy of the file as it was: the
     // thumbnails are drawn again once the copy is made again, not from the old one.
     const std::weak_ptr<bool> alive = m_alive;

@@ -65,6 +65,18 @@ void ZQMainViewController::verifyDigitalSignatures()
     });
 }
 
+void ZQMainViewController::signaturesTakenOut(const std::vector<uint64_t>& indexes)
+{
+    TPDFListView* view = listView();
+    const std::shared_ptr<TPDFDocument> document = view ? view->document() : nullptr;
+    if (!document)
+        return;
+    // A field counts as signed while the document's list says so: read it again.
+    document->signatures();
+    pagesRewritten(std::set<uint64_t>(indexes.begin(), indexes.end()), *view);
+    verifyDigitalSignatures();
+}
+
 QList<ZQNSignatureSummary> ZQMainViewController::signatureSummaries(const std::vector<std::shared_ptr<TPDFSignature>>& verified)
 {
     // The banner counts what the pane shows: a signature changed after signing beyond what it

@@ -4,10 +4,16 @@
 #include "signatures/digitalid/DSignatureConstants.h"
 #include "signatures/digitalid/DSignatureSigning.h"
 
+#include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/extensions/TPDFRedactAnnotationExtension.h"
 #include "document/ZQArchiveWriter.h"
+#include "document/ZQDocumentPageView.h"
+#include "document/ZQNAlertTipViewController.h"
 #include "page/TPDFPage.h"
+#include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
+#include "platform/pdf/PDFDocument.h"
 #include "shell/ZQDataManager.h"
 #include "signature/TPDFSignature.h"
 
@@ -17,6 +23,9 @@
 #include <QLocale>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
+#include <algorithm>
 
 using namespace doctest;
 
@@ -703,4 +712,94 @@ TEST_F(DocumentSavingTest, ASignedDocumentIsSavedByAnUpdateAndARewriteAsksFirst)
         EXPECT_EQ(sigapp::readBytes(file) == updated, !agreed);
     }
     EXPECT_TRUE(orlo::test::qpdfCheck(file, "pw"));
+}
+
+// A rewrite the user agreed to takes the signature out of the document. Once it is saved the tab
+// shows what the file holds, as a reopened one would: the pages are drawn from a copy without the
+// signature, the field counts as unsigned, and the pane's list and the banner have no signature.
+TEST_F(DocumentSavingTest, ASignedDocumentRewrittenOnSaveShowsItsFieldUnsignedAtOnce)
+{
+    const struct {
+        const char* name;
+        // Makes the edit that only a complete file can carry; the answers the save then needs.
+        std::function<void(const std::shared_ptr<ZQMainDocument>&)> rewrite;
+        std::deque<int> answers;
+        // The copy the pages are drawn from is made again; under passwords this save set, the
+        // view has none to open a new one with.
+        bool copyRemade;
+    } cases[] = {
+        {"redaction applied after the user agreed",
+         [this](const std::shared_ptr<ZQMainDocument>& document) {
+             const auto pdf = pdfOf(document);
+             auto mark = TPDFRedactAnnotationExtension::initWithPDFListViewNoteWith(pdf);
+             ASSERT_TRUE(mark);
+             mark->setBounds(QRectF(5, 5, 60, 60));
+             pdf->pageAtIndex(0)->addAnnotation(mark);
+             pdf->setMayInvalidateSignatures(true);
+             ASSERT_FALSE(pdf->applyRedactions().empty());
+             document->mainViewControllerObject()->model().isPDFDocumentEdited = true;
+             document->updateChangeCount(orlo::Document::ChangeDone);
+         },
+         {},
+         true},
+        {"new passwords agreed to on saving",
+         [this](const std::shared_ptr<ZQMainDocument>& document) {
+             edit(document);
+             document->mainViewControllerObject()->setSecureOptions(QVariantMap{{TPDFDocumentUserPasswordOption, "pw"}});
+         },
+         {0},
+         false},
+    };
+    const auto signedShown = [](const TPDFListView& view) {
+        return std::count_if(view.signatures().begin(), view.signatures().end(),
+                             [](const auto& signature) { return !signature->signers().empty(); });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = sigapp::signedPdf(fixtures, std::string(c.name).substr(0, 3) + ".pdf");
+        const auto document = open(QString::fromStdString(file.string()));
+        ASSERT_TRUE(document);
+        ZQMainViewController& tab = *document->mainViewControllerObject();
+        // The tab in a window of its own with its page view; the banners come once the pages
+        // loaded, which an offscreen window does not tell.
+        QWidget host;
+        host.resize(900, 700);
+        (new QVBoxLayout(&host))->addWidget(tab.view());
+        ASSERT_TRUE(ZQDocumentPageView::attach(tab));
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        tab.PDFViewDocumentDidLoaded();
+        TPDFListView& view = *tab.listView();
+        ASSERT_TRUE(waitUntil([&] { return view.currentPage() != nullptr; }, 5000));
+        ZQNAlertTipViewController* banners = tab.alertTipViewController();
+        ASSERT_TRUE(banners);
+        const auto bannerShown = [&] { return banners->shownAlerts().contains(banners->digitalComponentAlert); };
+        // The signatures are verified once the tab settled, and not again before the save.
+        ASSERT_TRUE(waitUntil([&] { return tab.signatureVerificationCount() == 1; }, 5000));
+        ASSERT_EQ(signedShown(view), 1);
+        ASSERT_TRUE(bannerShown());
+        const std::shared_ptr<orlo::PDFDocument> drawnBefore = view.pdfDocument();
+
+        c.rewrite(document);
+        prompts->alerts.clear();
+        prompts->alertAnswers = c.answers;
+        document->saveDocument();
+        ASSERT_EQ(prompts->alerts.size(), qsizetype(c.answers.size()));
+        ASSERT_TRUE(prompts->errors.isEmpty());
+        ASSERT_FALSE(document->isDocumentEdited());
+        ASSERT_EQ(sigapp::readBytes(file).find("/ByteRange"), std::string::npos) << "the file holds no signature";
+
+        const auto field = sigapp::fieldNamed(view.document(), "Approval");
+        ASSERT_TRUE(field);
+        EXPECT_FALSE(field->isSigned());
+        EXPECT_FALSE(field->signature());
+        EXPECT_TRUE(waitUntil([&] { return signedShown(view) == 0 && !bannerShown(); }, 5000))
+            << "the pane lists " << signedShown(view) << " signature, the banner is " << (bannerShown() ? "up" : "gone");
+        if (c.copyRemade) {
+            ASSERT_TRUE(waitUntil([&] { return view.pdfDocument() && view.pdfDocument() != drawnBefore; }, 5000));
+            EXPECT_FALSE(view.pdfDocument()->dataRepresentation().contains("/ByteRange"))
+                << "the pages are drawn from a copy without the signature";
+        }
+        document->close();
+    }
 }

@@ -590,6 +590,8 @@ public:
     // The signatures whose signed bytes are in the document's file (signed fields with a
     // /ByteRange); a complete rewrite invalidates them. 0 for a document not read from a file.
     int64_t signedSignatureCount() const;
+    // The indexes of the pages that show those signed fields, in order; none for such a document.
+    std::vector<uint64_t> pagesOfSignedFields() const;
     // What writeToURL(path) would invalidate: the signed signatures when it must rewrite a
     // signed document the user has not agreed to invalidate, else 0.
     int64_t signaturesInvalidatedBySave(const QString& path, bool isSaveFontSubset = false) const;

@@ -89,13 +89,12 @@ void dropSignaturesForRewrite(TPDFDocument& document)
     VTQPDFDocument* engine = document.document();
     if (document.signedSignatureCount() == 0)
         return;
-    std::vector<int> pages;
-    onEngine([&] { pages = VTQPDFSignature::PagesOfSignedFields(engine); });
+    const std::vector<uint64_t> pages = document.pagesOfSignedFields();
     // The signed widgets are known before their values go; then they are drawn again as fields
     // that hold no signature.
     std::vector<std::shared_ptr<TPDFSignatureWidgetAnnotation>> signedFields;
-    for (const int index : pages) {
-        const auto page = document.pageAtIndex(uint64_t(index));
+    for (const uint64_t index : pages) {
+        const auto page = document.pageAtIndex(index);
         const auto annotations = page ? page->annotations() : std::nullopt;
         for (const auto& annotation : annotations.value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))
             if (const auto field = std::dynamic_pointer_cast<TPDFSignatureWidgetAnnotation>(annotation);
@@ -115,6 +114,15 @@ int64_t TPDFDocument::signedSignatureCount() const
     int count = 0;
     onEngine([&] { count = VTQPDFSignature::CountSignedFields(m_document); });
     return count;
+}
+
+std::vector<uint64_t> TPDFDocument::pagesOfSignedFields() const
+{
+    if (signedSignatureCount() == 0)
+        return {};
+    std::vector<int> pages;
+    onEngine([&] { pages = VTQPDFSignature::PagesOfSignedFields(m_document); });
+    return {pages.begin(), pages.end()};
 }
 
 bool TPDFDocument::writeSignatureToURL(const QString& path, const std::shared_ptr<TPDFSignatureWidgetAnnotation>& widget,
