@@ -453,11 +453,13 @@ public:
     // area tools, the content-editing one while page content is edited, else the annotation one;
     // an open menu of the page hides them all.
     void reloadPopUIWindow();
-    // The digital-ID wizard for an unsigned signature field, as a sheet of the document window.
+    // The digital-ID wizard for an unsigned signature field, as a sheet of the document window;
+    // closed without an ID, a field placed just for this signing is taken back.
     void showDigitalSignWindow(const std::shared_ptr<TPDFSignatureWidgetAnnotation>& field);
     // Asks where to save a signed copy, signs the field there with the PKCS#12 file and opens
     // the copy; the tab's document keeps its unsigned field, unless the field was placed just
-    // for this signing: then its placing is taken back and the tab is as it was before.
+    // for this signing: then its placing is taken back and the tab is as it was before, also
+    // when the save panel is cancelled.
     void writeSignatureToWidget(const std::shared_ptr<TPDFSignatureWidgetAnnotation>& field, const QString& pkcs12Path,
                                 const QString& password, const TPDFSignatureConfig& config, bool lock);
     void takeBackFieldPlacedForSigning(const std::shared_ptr<TPDFSignatureWidgetAnnotation>& field);

@@ -1,6 +1,7 @@
 // Signing an unsigned signature field with a digital ID: a click on the field opens the
 // digital-ID wizard as a sheet; what it hands back signs a copy of the document, which opens in a
-// new tab.
+// new tab. A field the sign tool placed for the signing leaves the tab again once it is signed
+// or the signing is abandoned.
 
 #include "document/ZQMainPageViewAnswers.h"
 #include "document/ZQMainViewController.h"
@@ -34,22 +35,35 @@ void ZQMainViewController::showDigitalSignWindow(const std::shared_ptr<TPDFSigna
     auto* wizard = new DSignatureConfigWindowController(m_deferred.get());
     const std::weak_ptr<bool> alive = m_alive;
     std::weak_ptr<TPDFSignatureWidgetAnnotation> weakField = field;
+    // Whether the wizard handed an ID over; closed without one, the signing is abandoned.
+    const auto handedOver = std::make_shared<bool>(false);
     wizard->isCreatDS = false;
-    wizard->complentionHandle = [this, alive, weakField](bool success, const QVariantMap& data,
-                                                  const TPDFSignatureConfig& config, bool lock) {
+    wizard->complentionHandle = [this, alive, weakField, handedOver](bool success, const QVariantMap& data,
+                                                                     const TPDFSignatureConfig& config, bool lock) {
         const QString path = data.value(DSignatureConstants::SAVEFILEPATH_KEY).toString();
-        if (success && !path.isEmpty() && !alive.expired())
+        if (success && !path.isEmpty() && !alive.expired()) {
+            *handedOver = true;
             writeSignatureToWidget(weakField.lock(), path,
                                          data.value(DSignatureConstants::PASSWORD_KEY).toString(), config, lock);
+        }
     };
-    wizard->actionBlock = [this, alive, weakField](DSignatureConfigWindowController* ended, DSignatureActionType) {
+    wizard->actionBlock = [this, alive, weakField, handedOver](DSignatureConfigWindowController* ended,
+                                                               DSignatureActionType) {
         if (!alive.expired() && listView())
-            if (auto shown = weakField.lock())
+            if (auto shown = weakField.lock()) {
+                if (!*handedOver)
+                    takeBackFieldPlacedForSigning(shown);
                 listView()->setNeedsDisplayAnnotation(shown);
+            }
         ended->deleteLater();
     };
     wizard->setViewType(DSignatureViewType::fileList);
-    wizard->own_beginSheetModalFor(view() ? view()->window() : nullptr, nullptr);
+    // Its window closed by the user ends the wizard as its Cancel does.
+    QPointer<DSignatureConfigWindowController> shown = wizard;
+    wizard->own_beginSheetModalFor(view() ? view()->window() : nullptr, [shown](const std::optional<QString>&) {
+        if (shown)
+            shown->closeAction();
+    });
 }
 
 void ZQMainViewController::writeSignatureToWidget(const std::shared_ptr<TPDFSignatureWidgetAnnotation>& field,
@@ -73,18 +87,20 @@ void ZQMainViewController::writeSignatureToWidget(const std::shared_ptr<TPDFSign
         request, [this, alive, signedDocument, field, pkcs12Path, password, config](std::optional<QString> target) {
             if (!alive.lock())
                 return;
-            if (target && !target->isEmpty()) {
-                if (DSignatureSigning::signWidgetToFile(signedDocument, field, pkcs12Path, password, config, *target)) {
-                    takeBackFieldPlacedForSigning(field);
-                    const QString opened = *target;
-                    QTimer::singleShot(300, m_deferred.get(), [opened] {
-                        if (auto* controller = ZQDocumentController::shared())
-                            controller->openDocumentWithContentsOfURL(opened, true, nullptr);
-                    });
-                } else {
-                    ZQAlertTool::runModel(0, appLocalizedString(QStringLiteral("Save failed!")), QString(),
-                                          {appLocalizedString(QStringLiteral("OK"))});
-                }
+            // Signed, or abandoned at the save panel, the field placed for the signing goes again; a
+            // failed signing keeps it for another try.
+            if (!target || target->isEmpty()) {
+                takeBackFieldPlacedForSigning(field);
+            } else if (DSignatureSigning::signWidgetToFile(signedDocument, field, pkcs12Path, password, config, *target)) {
+                takeBackFieldPlacedForSigning(field);
+                const QString opened = *target;
+                QTimer::singleShot(300, m_deferred.get(), [opened] {
+                    if (auto* controller = ZQDocumentController::shared())
+                        controller->openDocumentWithContentsOfURL(opened, true, nullptr);
+                });
+            } else {
+                ZQAlertTool::runModel(0, appLocalizedString(QStringLiteral("Save failed!")), QString(),
+                                      {appLocalizedString(QStringLiteral("OK"))});
             }
             if (listView())
                 listView()->setNeedsDisplayAnnotation(field);

@@ -18,6 +18,7 @@
 #include "signatures/document/ZQNSignatureListViewController.h"
 #include "theme/ComponentLibrary.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
+#include "widgets/base/ZQSheet.h"
 
 #include "controls/ComponentButton.h"
 
@@ -68,6 +69,13 @@ bool showInTab(ZQMainViewController& tab, const QString& file)
     tab.view()->resize(900, 700);
     tab.view()->show();
     return true;
+}
+
+// The sheet up on the tab's window (the digital-ID wizard), once one shows within `milliseconds`.
+QWidget* sheetOn(ZQMainViewController& tab, int milliseconds = 0)
+{
+    const auto sheet = [&] { return ZQSheet::attachedSheet(tab.view()->window()); };
+    return QTest::qWaitFor([&] { return sheet() != nullptr; }, milliseconds) ? sheet() : nullptr;
 }
 
 // The pane over a page view of one file, its signatures verified as the tab does.
@@ -639,22 +647,15 @@ TEST(SignatureTab, VerifiesAfterSetUpAndAfterATrustChangeAndAnswersSignatureFiel
     EXPECT_EQ(tab.signatureVerificationCount(), 2);
 
     // A signed field shows its state panel; an unsigned one opens the digital-ID wizard.
-    const auto wizards = [] {
-        int shown = 0;
-        for (QWidget* widget : QApplication::allWidgets())
-            if (qobject_cast<DSignatureConfigWindowController*>(widget) && widget->isVisible())
-                ++shown;
-        return shown;
-    };
     tab.PDFListViewEditAnnotation(&view, sigapp::fieldNamed(view.document(), "Approval"));
     ASSERT_TRUE(tab.signatureStatePanel());
     EXPECT_TRUE(tab.signatureStatePanel()->isVisible());
     EXPECT_EQ(tab.signatureStatePanel()->texts().imageName, "ZQNImageNameSigntureVerifySuccess");
-    EXPECT_EQ(wizards(), 0);
+    EXPECT_FALSE(sheetOn(tab));
     tab.signatureStatePanel()->closeButton()->click();
     EXPECT_FALSE(tab.signatureStatePanel()->isVisible());
     tab.PDFListViewEditAnnotation(&view, sigapp::fieldNamed(view.document(), "Second"));
-    QTRY_COMPARE_WITH_TIMEOUT(wizards(), 1, 3000);
+    EXPECT_TRUE(sheetOn(tab, 3000));
 }
 
 // A signing request's signed document: its pane takes one row at a time, deletes nothing, not
@@ -841,5 +842,75 @@ TEST(SignatureTab, AFieldPlacedToSignHasAFreeNameAndSigningItIntoANewFileLeavesT
     EXPECT_TRUE(orlo::test::qpdfCheck(dir.file("signed.pdf")));
 
     settings.setValue(QStringLiteral("settingsAuthorKey"), author);
+    orlo::DocumentController::shared().setPrompts(nullptr);
+}
+
+// A signing abandoned, in the wizard or at the save panel, is no change: the field the tool
+// placed for it goes again, with its undo step and the edited mark. A field of the file stays.
+TEST(SignatureTab, AFieldPlacedToSignGoesAgainWhenTheSigningIsAbandoned)
+{
+    FixtureFolder dir;
+    withoutConsole();
+    auto prompts = std::make_shared<PromptScript>();
+    orlo::DocumentController::shared().setPrompts(prompts);
+    ZQMainViewController tab;
+    ASSERT_TRUE(showInTab(tab, qpath(sigapp::formPdf(dir, "form.pdf"))));
+    TPDFListView& view = *tab.listView();
+    const auto page = view.document()->pageAtIndex(0);
+    const QString id = sigapp::digitalId(dir);
+    using Field = std::shared_ptr<TPDFSignatureWidgetAnnotation>;
+    const auto inWizard = [&](const std::function<void(QWidget*)>& abandon) {
+        return [&, abandon](const Field& field) {
+            tab.showDigitalSignWindow(field);
+            QWidget* wizard = sheetOn(tab, 3000);
+            ASSERT_TRUE(wizard);
+            abandon(wizard);
+            EXPECT_FALSE(sheetOn(tab));
+        };
+    };
+    const auto cancel = inWizard([](QWidget* wizard) {
+        const auto buttons = wizard->findChildren<QPushButton*>();
+        const auto button = std::find_if(buttons.begin(), buttons.end(),
+                                         [](QPushButton* b) { return b->isVisible() && b->text() == "Cancel"; });
+        ASSERT_NE(button, buttons.end());
+        (*button)->click();
+    });
+    const auto closeWindow = inWizard([](QWidget* wizard) { wizard->close(); });
+    const auto cancelSavePanel = [&](const Field& field) {
+        prompts->savePath.reset();
+        tab.writeSignatureToWidget(field, id, "pw", TPDFSignatureConfig{}, false);
+    };
+    const struct {
+        const char* name;
+        bool placed;
+        std::function<void(const Field&)> abandon;
+    } cases[] = {
+        {"placed, wizard cancelled", true, cancel},
+        {"placed, wizard window closed", true, closeWindow},
+        {"placed, save panel cancelled", true, cancelSavePanel},
+        {"the file's own field, wizard cancelled", false, cancel},
+        {"the file's own field, save panel cancelled", false, cancelSavePanel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field field = sigapp::fieldNamed(view.document(), "Approval");
+        if (c.placed) {
+            field = std::dynamic_pointer_cast<TPDFSignatureWidgetAnnotation>(
+                view.addFormAnnotationWithType(209, nullptr, page, QRectF(20, 20, 150, 20)));
+            view.undoManager().closeEventGroupNow();
+            ASSERT_TRUE(view.undoManager().canUndo());
+            ASSERT_TRUE(view.document()->isModified());
+        }
+        ASSERT_TRUE(field);
+        c.abandon(field);
+        QCoreApplication::processEvents();
+        const auto left = page->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
+        EXPECT_EQ(std::find(left.begin(), left.end(), field) != left.end(), !c.placed);
+        EXPECT_TRUE(sigapp::fieldNamed(view.document(), "Approval"));
+        EXPECT_FALSE(sigapp::fieldNamed(view.document(), "Signature1"));
+        EXPECT_FALSE(view.undoManager().canUndo());
+        EXPECT_FALSE(tab.needSaveDocument());
+        EXPECT_FALSE(view.document()->isModified());
+    }
     orlo::DocumentController::shared().setPrompts(nullptr);
 }
