@@ -235,6 +235,8 @@ void UndoManager::removeAllActions()
         m_open.push_back(std::make_unique<Group>());
 }
 
+void UndoManager::removeRedoActions() { m_redoStack.clear(); }
+
 bool UndoManager::removeTarget(Group& group, const void* target)
 {
     auto& items = group.items;

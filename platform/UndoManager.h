@@ -72,6 +72,8 @@ public:
     bool isUndoRegistrationEnabled() const { return m_disabled == 0; }
 
     void removeAllActions();
+    // Drops the redo steps: what was undone last is gone for good, as after a new edit.
+    void removeRedoActions();
     void removeAllActionsWithTarget(const void* target);
 
     // Called after a step is closed (Done), undone or redone; the hook a document counts its

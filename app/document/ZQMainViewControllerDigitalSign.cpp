@@ -118,8 +118,8 @@ void ZQMainViewController::takeBackFieldPlacedForSigning(const std::shared_ptr<T
     if (!view || !field || !TPDFSignatureWidgetAnnotationExtension::isSignSignatureAdd(field) || !onItsPage())
         return;
     // The field's placing is the last step: the sheet kept the tab from any other edit since.
-    // Undone, the tab is as it was before the click, not edited. Should the step have been
-    // another, it is redone and the field stays.
+    // Undone, the tab is as it was before the click, not edited, with no step to redo it. Should
+    // the step have been another, it is redone and the field stays.
     orlo::UndoManager& undo = view->undoManager();
     if (!undo.undo())
         return;
@@ -127,6 +127,8 @@ void ZQMainViewController::takeBackFieldPlacedForSigning(const std::shared_ptr<T
         undo.redo();
         return;
     }
+    undo.removeRedoActions();
+    updateUndoRedoState();
     // The kit's own flag, which asks to save before a conversion and the like, follows the tab.
     if (document() && !needSaveDocument())
         document()->setIsNewModified(false);

@@ -823,6 +823,7 @@ TEST(SignatureTab, AFieldPlacedToSignHasAFreeNameAndSigningItIntoANewFileLeavesT
     EXPECT_EQ(std::find(left.begin(), left.end(), placed), left.end()) << "the field is off the tab's page";
     EXPECT_FALSE(sigapp::fieldNamed(view.document(), "Signature1"));
     EXPECT_FALSE(view.undoManager().canUndo());
+    EXPECT_FALSE(view.undoManager().canRedo());
     EXPECT_FALSE(tab.needSaveDocument());
     EXPECT_FALSE(view.document()->isModified());
     // The new file holds the signed field under its name, and pdfsig finds it valid.
@@ -909,6 +910,7 @@ TEST(SignatureTab, AFieldPlacedToSignGoesAgainWhenTheSigningIsAbandoned)
         EXPECT_TRUE(sigapp::fieldNamed(view.document(), "Approval"));
         EXPECT_FALSE(sigapp::fieldNamed(view.document(), "Signature1"));
         EXPECT_FALSE(view.undoManager().canUndo());
+        EXPECT_FALSE(view.undoManager().canRedo()) << "nothing puts the field back";
         EXPECT_FALSE(tab.needSaveDocument());
         EXPECT_FALSE(view.document()->isModified());
     }
