@@ -839,7 +839,8 @@ TEST(EditGrowingParagraphTest, AGrownParagraphPushesTheTextBelowItNoFartherThanT
     // glyphs reach up to about 752.
     const std::string head = "BT /F3 10 Tf 50 745 Td (The Aardvark) Tj ET\n";
     const std::string number = "BT /F3 10 Tf 167 40 Td (7) Tj ET\n";
-    auto line = [](float y, const char* text) {
+    // Whole points: std::to_string of a float follows the locale's decimal sign.
+    auto line = [](int y, const char* text) {
         return "BT /F3 10 Tf 50 " + std::to_string(y) + " Td (" + text + ") Tj ET\n";
     };
     struct Case {
