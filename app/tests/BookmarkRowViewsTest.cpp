@@ -6,6 +6,7 @@
 #include "sidebar/ZQBookMarkViewController.h"
 
 #include "theme/ComponentLibrary.h"
+#include "support/EventualValue.h"
 
 #include <QEnterEvent>
 #include <QImage>
@@ -258,7 +259,7 @@ TEST(BookmarkCell, EditingLookWhileTheNameIsEditedAndOneEndReport)
     cell->inputTF->setText("Intro");
     cell->beginEditing();
     EXPECT_FALSE(cell->inputTF->isReadOnly());
-    QTRY_COMPARE_WITH_TIMEOUT(cell->inputBox->borderWidth, 1.0, 5000);
+    ASSERT_TRUE(orlotest::becomes([&] { return cell->inputBox->borderWidth; }, 1.0, 5000));
     EXPECT_EQ(cell->inputBox->borderColor, token("colorPrimary/border1"));
     EXPECT_EQ(cell->inputBox->fillColor, token("colorFill/hight"));
 
@@ -279,9 +280,9 @@ TEST(BookmarkCell, EditingLookWhileTheNameIsEditedAndOneEndReport)
 
     // A click elsewhere ends an edit too.
     cell->beginEditing();
-    QTRY_COMPARE_WITH_TIMEOUT(cell->inputBox->borderWidth, 1.0, 5000);
+    ASSERT_TRUE(orlotest::becomes([&] { return cell->inputBox->borderWidth; }, 1.0, 5000));
     other.setFocus();
-    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), size_t(2), 5000);
+    EXPECT_TRUE(orlotest::becomes([&] { return ended.size(); }, size_t(2), 5000));
     EXPECT_EQ(cell->inputBox->borderWidth, 0);
 }
 
@@ -304,7 +305,7 @@ TEST(BookmarkPaneRows, PressSelectsAndHoverMovesFromRowToRow)
     EXPECT_EQ(pane.selectedRows(), (std::vector<int>{1}));
     EXPECT_TRUE(pane.dataSource()[1]->select);
     EXPECT_EQ(pane.rowView(1)->box->fillColor(), ZQBookMarkTableRowView::selectedColor());
-    QTRY_COMPARE_WITH_TIMEOUT(file.view.currentPageIndex(), int64_t(2), 5000);
+    EXPECT_TRUE(orlotest::becomes([&] { return file.view.currentPageIndex(); }, int64_t(2), 5000));
 
     // Ctrl keeps the other row; with two selected there is no jump.
     QTest::mouseClick(pane.rowView(2)->box, Qt::LeftButton, Qt::ControlModifier, QPoint(30, 10));

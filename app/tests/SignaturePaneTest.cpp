@@ -21,6 +21,7 @@
 #include "widgets/base/ZQSheet.h"
 
 #include "controls/ComponentButton.h"
+#include "support/EventualValue.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -482,7 +483,7 @@ TEST(SignaturePane, RestrictedDocumentAsksForTheOwnerPasswordOnce)
         ASSERT_EQ(pane.list().dataSource().size(), 1u);
         pane.list().selectIndexWithIndex(0);
         pane.list().deleteSignatureAction();
-        QTRY_COMPARE(pane.passwordPrompts, 1);
+        EXPECT_TRUE(orlotest::becomes([&] { return pane.passwordPrompts; }, 1)) << c.name;
         QTest::qWait(50);
         EXPECT_EQ(pane.passwordPrompts, 1) << c.name;
         EXPECT_EQ(pane.prompts->alerts.size(), c.alerts) << c.name;
@@ -632,7 +633,7 @@ TEST(SignatureTab, VerifiesAfterSetUpAndAfterATrustChangeAndAnswersSignatureFiel
     ZQMainViewController tab;
     ASSERT_TRUE(showInTab(tab, qpath(sigapp::signedPdf(dir, "good.pdf"))));
     TPDFListView& view = *tab.listView();
-    QTRY_COMPARE_WITH_TIMEOUT(tab.signatureVerificationCount(), 1, 5000);
+    ASSERT_TRUE(orlotest::becomes([&] { return tab.signatureVerificationCount(); }, 1, 5000));
     const auto signedOne = std::find_if(view.signatures().begin(), view.signatures().end(),
                                         [](const auto& s) { return !s->signers().empty(); });
     ASSERT_NE(signedOne, view.signatures().end());
@@ -642,7 +643,7 @@ TEST(SignatureTab, VerifiesAfterSetUpAndAfterATrustChangeAndAnswersSignatureFiel
     TPDFListView other;
     orlo::NotificationCenter::defaultCenter().post(kSignatureTrustCerDidChangeNotification, &other);
     orlo::NotificationCenter::defaultCenter().post(kSignatureTrustCerDidChangeNotification, &view);
-    QTRY_COMPARE_WITH_TIMEOUT(tab.signatureVerificationCount(), 2, 5000);
+    EXPECT_TRUE(orlotest::becomes([&] { return tab.signatureVerificationCount(); }, 2, 5000));
     QTest::qWait(100);
     EXPECT_EQ(tab.signatureVerificationCount(), 2);
 
@@ -760,7 +761,7 @@ TEST(SignatureTab, TheBannerTellsASignedDocumentsVerdictOnOpening)
         ZQMainViewController tab;
         ASSERT_TRUE(showInTab(tab, qpath(c.file)));
         tab.PDFViewDocumentDidLoaded();
-        QTRY_COMPARE_WITH_TIMEOUT(tab.signatureVerificationCount(), 1, 5000);
+        ASSERT_TRUE(orlotest::becomes([&] { return tab.signatureVerificationCount(); }, 1, 5000));
         ZQNAlertTipViewController* banners = tab.alertTipViewController();
         ASSERT_TRUE(banners);
         EXPECT_EQ(banners->shownAlerts().contains(banners->digitalComponentAlert), c.shown);

@@ -15,6 +15,7 @@
 #include "widgets/ZQAnimatedBorderlessWindow.h"
 
 #include "view/TPDFScrollView.h"
+#include "support/EventualValue.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -127,7 +128,8 @@ TEST(SnapshotWindow, OpensOnItsRegionAndTitleFollowsThePage)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("snap.pdf \u2014 Page 2"));
     EXPECT_TRUE(s.controller.pdfView()->hasScalePopUpButton());
     EXPECT_EQ(window->height(), 80 + s.controller.pdfView()->scalePopUpButton()->height()) << "the region and the pop-up";
-    QTRY_VERIFY_WITH_TIMEOUT(s.controller.string.contains("Snapshot page 2"), 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.controller.string.contains("Snapshot page 2"); }, 3000))
+        << s.controller.string.toStdString();
 
     s.controller.doGoToNextPage();
     drain();
@@ -229,7 +231,7 @@ TEST(SnapshotMiniaturize, FliesToTheDelegatesRectangleAndHides)
     EXPECT_TRUE(s.controller.windowImage.has_value()) << "a picture of the window flies";
     s.controller.miniaturize();
     EXPECT_TRUE(s.controller.animating) << "nothing while it flies";
-    QTRY_VERIFY_WITH_TIMEOUT(!s.controller.animating, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.controller.animating; }, 3000));
     EXPECT_FALSE(s.controller.animationWindow()->isVisible());
     EXPECT_FALSE(s.controller.window()->isVisible()) << "it stays away";
 
@@ -319,7 +321,7 @@ TEST(SnapshotZoom, CtrlWheelZoomsUnlessTurnedOff)
     orlo::SettingsStore::standard().remove(ZQSnapshotPDFView::kDisablePinchZoomKey);
     wheel();
     // The zoom ends on a step.
-    QTRY_COMPARE_WITH_TIMEOUT(view->scaleFactor(), 1.2, 3000);
+    EXPECT_TRUE(orlotest::becomes([&] { return view->scaleFactor(); }, 1.2, 3000));
 }
 
 TEST(SnapshotMenu, CopiesAndExportsWhatIsInView)

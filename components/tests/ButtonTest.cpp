@@ -1,6 +1,7 @@
 #include "ComponentTestSupport.h"
 
 #include "controls/ComponentButton.h"
+#include "support/EventualValue.h"
 
 using namespace theme;
 
@@ -324,7 +325,7 @@ TEST_F(ButtonView, TheKeyEquivalentClicksUnlessDisabled)
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_Return);
-    QTRY_COMPARE(clicks.count, 1);
+    ASSERT_TRUE(orlotest::becomes([&] { return clicks.count; }, 1));
 
     button->properties()->isDisabled = true;
     QTest::keyClick(&window, Qt::Key_Return);

@@ -3,6 +3,7 @@
 
 #include "base/ComponentShadowInfo.h"
 #include "navigation/ComponentFloatingToolbar.h"
+#include "support/EventualValue.h"
 
 #include <QProcess>
 #include <QPushButton>
@@ -37,7 +38,7 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.activateWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::applicationState(), Qt::ApplicationActive, 2000);
+        ASSERT_TRUE(orlotest::becomes([] { return QGuiApplication::applicationState(); }, Qt::ApplicationActive, 2000));
     }
 
     ThemeFixture files;
@@ -115,7 +116,7 @@ TEST_F(FloatingToolbar, AnotherProgramTakingTheFocusHidesIt)
 {
     toolbar.showWithPoint(QPointF(40, 60), &window);
     focusRootWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(!toolbar.isVisible(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toolbar.isVisible(); }, 2000));
     EXPECT_EQ(recorder.dismissals, 1);
     EXPECT_FALSE(toolbar.hasGlobalMonitor());
 }

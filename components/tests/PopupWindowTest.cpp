@@ -4,6 +4,7 @@
 #include "menus/ComponentGroupCollectionView.h"
 #include "menus/ComponentGroupItem.h"
 #include "menus/ComponentMenuItem.h"
+#include "support/EventualValue.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -266,8 +267,8 @@ TEST_F(Popup, LeavingTheApplicationClosesTheList)
 {
     open(list);
     focusRootWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::applicationState(), Qt::ApplicationInactive, 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(!list.isMonitoring(), 2000);
+    ASSERT_TRUE(orlotest::becomes([] { return QGuiApplication::applicationState(); }, Qt::ApplicationInactive, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.isMonitoring(); }, 2000));
     EXPECT_EQ(recorder.calls, (QStringList{"show", "dismiss"}));
 }
 

@@ -99,7 +99,7 @@ TEST_F(ToolTip, HoverShowsTheBubbleAfterTheDelayCentredAboveTheView)
     hover(view);
     EXPECT_TRUE(view->hasPendingToolTip());
     EXPECT_EQ(view->toolTipView(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(view->toolTipView() && view->toolTipView()->isInViewHierarchy(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->toolTipView() && view->toolTipView()->isInViewHierarchy(); }, 1000));
     const QWidget* bubbleWindow = view->toolTipView()->infoWindow();
     const QPoint viewTop = view->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(bubbleWindow->geometry().bottom() + 1, viewTop.y());
@@ -125,7 +125,7 @@ TEST_F(ToolTip, LeavingEarlyShowsNothingButPressingDoesNotStopIt)
     hover(view);
     press(view);
     release(view);
-    QTRY_VERIFY_WITH_TIMEOUT(view->toolTipView() && view->toolTipView()->isInViewHierarchy(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->toolTipView() && view->toolTipView()->isInViewHierarchy(); }, 1000));
     press(view);
     EXPECT_FALSE(view->toolTipView()->isInViewHierarchy());
 }

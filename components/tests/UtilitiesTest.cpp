@@ -61,7 +61,7 @@ TEST(ComponentManager, LeavingArmsOneEndOfTheTooltipModeAndEnteringDisarmsIt)
     QTest::qWait(50);
     EXPECT_TRUE(manager->isTooltipMode);
     manager->callToolTipModeWithDelay();
-    QTRY_VERIFY_WITH_TIMEOUT(!manager->isTooltipMode, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !manager->isTooltipMode; }, 3000));
 }
 
 TEST(ComponentNumberFormatter, PartialTextsWithinBounds)
@@ -194,9 +194,9 @@ TEST(SecureTextField, ReportsEachFocusChangeToItsDelegate)
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     field->setFocus();
-    QTRY_VERIFY(field->isResponder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isResponder; }, 5000));
     other->setFocus();
-    QTRY_VERIFY(!field->isResponder);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !field->isResponder; }, 5000));
     EXPECT_EQ(delegate.seen, (QList<bool>{true, false}));
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
 }
