@@ -238,6 +238,10 @@ void ZQPDFConvert::start()
         m_isCompletion.store(true);
         return;
     }
+    if (isStopped()) {  // before any folder is made for the output
+        finish(false, ZQConvertError{QString(), kConversionCancelledCode});
+        return;
+    }
     QString extension = fileExtension(convertType, isExtractTable);
     if (convertType == int64_t(ZQPDFConvertType::json) && isAllInOneSheet)
         extension = QStringLiteral("zip");
@@ -246,7 +250,9 @@ void ZQPDFConvert::start()
     if (intoFolder) {
         if (createSameNameFolder) {
             outputFilePath = uniquePath(outputFolderPath + QLatin1Char('/') + outputFileName);
-            QDir().mkdir(outputFilePath);  // a failure here shows in the conversion's own result
+            // A failure here shows in the conversion's own result.
+            if (QDir().mkdir(outputFilePath))
+                m_madeFolder = outputFilePath;
         } else {
             outputFilePath = outputFolderPath;
         }
@@ -278,16 +284,38 @@ void ZQPDFConvert::convert()
     convert(makePlan());
 }
 
+void ZQPDFConvert::stop()
+{
+    m_stopped.store(true);
+    const std::lock_guard<std::mutex> lock(m_runLock);
+    if (m_converting)
+        TPDFConversion::cancel();
+}
+
 void ZQPDFConvert::convert(const ZQConvertPlan& plan)
 {
+    {
+        // A stop asked before the run is answered here; one asked after this point finds the
+        // run going, or is read before the first page below.
+        const std::lock_guard<std::mutex> lock(m_runLock);
+        if (m_stopped.load()) {
+            finish(false, ZQConvertError{QString(), kConversionCancelledCode});
+            return;
+        }
+        m_converting = true;
+    }
     if (plan.ocrLanguages)
         setLibraryOCRLanguages(*plan.ocrLanguages);
     const std::weak_ptr<ZQPDFConvert> weak = weak_from_this();
     LibraryManager::setProgress(
         [weak](int32_t current, int32_t) {
-            if (const std::shared_ptr<ZQPDFConvert> self = weak.lock())
-                if (self->progress)
-                    self->progress(current);
+            const std::shared_ptr<ZQPDFConvert> self = weak.lock();
+            if (!self)
+                return;
+            if (self->isStopped())
+                TPDFConversion::cancel();  // on the converting thread: this run's
+            if (self->progress)
+                self->progress(current);
         },
         false);
     const int64_t result = startWith(plan.options, [&](const auto& options) {
@@ -313,7 +341,14 @@ void ZQPDFConvert::convert(const ZQConvertPlan& plan)
         else
             return TPDFConversion::startPDFToSearchablePDF(filePath, password, outputFilePath, options);
     });
+    {
+        const std::lock_guard<std::mutex> lock(m_runLock);
+        m_converting = false;
+    }
     skippedPages = TPDFConversion::skippedPages();
+    // A cancelled run leaves no empty folder of ours behind.
+    if (result == kConversionCancelledCode && !m_madeFolder.isEmpty())
+        QDir().rmdir(m_madeFolder);
     if (result < 0)
         finish(false, std::nullopt);
     else if (result == 0)

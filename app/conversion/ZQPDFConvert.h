@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -122,6 +123,11 @@ public:
     bool isFinished() const { return m_isCompletion.load(); }
     void cancel() { m_cancelled.store(true); }
     bool isCancelled() const { return m_cancelled.load(); }
+    // From any thread: the user asked this operation to stop. Still queued, it answers its
+    // callback as cancelled when the queue reaches it, without converting; converting, it stops
+    // the library's run, which is then this operation's and never another's.
+    void stop();
+    bool isStopped() const { return m_stopped.load(); }
 
     // The builder of this class; none for the base class, which converts nothing.
     virtual std::optional<ZQConvertBuilder> builder() const { return std::nullopt; }
@@ -149,6 +155,10 @@ protected:
 private:
     std::atomic<bool> m_isCompletion{false};
     std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_stopped{false};
+    std::mutex m_runLock;  // over m_converting and a stop's cancel of the library's run
+    bool m_converting = false;
+    QString m_madeFolder;  // the output's folder, where start() made it
 };
 
 template <class Options, ZQConvertBuilder Builder, ZQPDFConvertType Type>

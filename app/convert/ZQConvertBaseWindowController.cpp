@@ -3,7 +3,6 @@
 #include "conversion/ZQConversionLibrary.h"
 #include "conversion/ZQPDFConvertManager.h"
 #include "convert/settings/ZQConvertPageRangeSettingItemView.h"
-#include "conversionkit/TPDFConversion.h"
 #include "document/TPDFDocument.h"
 #include "feedback/ComponentProgressWindowController.h"
 #include "inputs/ComponentProgressProperty.h"
@@ -606,17 +605,14 @@ void ZQConvertBaseWindowController::convertIntoFolder(const QString& folder, con
     m_progressWindow->configProperty();
     m_progressWindow->properties()->cancelString = appLocalizedString(QStringLiteral("Cancel"));
     m_progressWindow->reloadData();
-    m_cancelRequested->store(false);
+    m_cancelRequested = false;
     m_progressWindow->setTarget(this, [this](ComponentProgressWindowController*) { cancelConversion(); });
     m_progressWindow->beginSheet(window());
 
     QPointer<ZQConvertBaseWindowController> weak = this;
     const std::shared_ptr<ZQPDFConvert> operation = convert;
     const double total = double(qMax<qsizetype>(1, pages.size()));
-    const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelRequested;
-    ZQPDFConvert::Progress progress = [weak, total, cancelled](int64_t page) {
-        if (cancelled->load())
-            TPDFConversion::cancel();
+    ZQPDFConvert::Progress progress = [weak, total](int64_t page) {
         QTimer::singleShot(0, weak, [weak, page, total] {
             if (weak && weak->m_progressWindow) {
                 weak->m_progressWindow->properties()->progress = double(page) / total;
@@ -637,8 +633,11 @@ void ZQConvertBaseWindowController::convertIntoFolder(const QString& folder, con
 
 void ZQConvertBaseWindowController::cancelConversion()
 {
-    m_cancelRequested->store(true);
-    TPDFConversion::cancel();
+    m_cancelRequested = true;
+    // This dialog's run only: a conversion of another window's that runs while ours waits in
+    // the queue goes on.
+    if (convert)
+        convert->stop();
 }
 
 void ZQConvertBaseWindowController::finishConversion(bool success, const std::optional<ZQConvertError>& error)
@@ -659,7 +658,7 @@ void ZQConvertBaseWindowController::finishConversion(bool success, const std::op
             showSkippedPages(convert->skippedPages);
         if (convert && QFileInfo::exists(convert->outputFilePath))
             revealFile(convert->outputFilePath);
-    } else if (!isConversionCancelled(error) && !m_cancelRequested->load()) {
+    } else if (!isConversionCancelled(error) && !m_cancelRequested) {
         // A cancel has removed what it wrote and is no failure: the dialog stays, with no alert.
         showFailure(error);
     }

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -140,7 +139,7 @@ private:
     QString m_copyName;
     bool m_holding = false;
     std::unique_ptr<ComponentProgressWindowController> m_progressWindow;
-    std::shared_ptr<std::atomic<bool>> m_cancelRequested = std::make_shared<std::atomic<bool>>(false);
+    bool m_cancelRequested = false;  // the progress sheet's Cancel, for the run it shows
 };
 
 // The windows per format.

@@ -436,17 +436,23 @@ TEST(ConversionRuns, WordAndTextOfATwoPagePDFAndACancel)
         std::optional<ZQConvertError> error;
         QList<int64_t> pages;
     };
-    auto run = [&](const std::shared_ptr<ZQPDFConvert>& operation, bool cancelAtFirstPage) {
+    enum class Stop { none, libraryAtFirstPage, operationAtFirstPage, operationBeforeItStarts };
+    auto run = [&](const std::shared_ptr<ZQPDFConvert>& operation, Stop stop) {
         auto outcome = std::make_shared<Outcome>();
         operation->filePath = pdf;
         operation->outputFolderPath = root;
         operation->outputFileName = "Report";
+        if (stop == Stop::operationBeforeItStarts)
+            operation->stop();
+        const std::weak_ptr<ZQPDFConvert> weak = operation;
         ZQPDFConvertManager::shared().add(
             operation,
-            [outcome, cancelAtFirstPage](int64_t page) {
+            [outcome, stop, weak](int64_t page) {
                 outcome->pages << page;  // the converting thread; read after the completion
-                if (cancelAtFirstPage)
+                if (stop == Stop::libraryAtFirstPage)
                     TPDFConversion::cancel();
+                if (const auto self = weak.lock(); self && stop == Stop::operationAtFirstPage)
+                    self->stop();
             },
             [outcome](bool success, const std::optional<ZQConvertError>& error) {
                 outcome->done = true;
@@ -458,7 +464,7 @@ TEST(ConversionRuns, WordAndTextOfATwoPagePDFAndACancel)
     };
 
     const auto word = ZQPDFConvertWord::create();
-    const auto wrote = run(word, false);
+    const auto wrote = run(word, Stop::none);
     EXPECT_TRUE(wrote->success);
     EXPECT_FALSE(wrote->error);
     EXPECT_EQ(wrote->pages, QList<int64_t>({1, 2}));
@@ -467,7 +473,7 @@ TEST(ConversionRuns, WordAndTextOfATwoPagePDFAndACancel)
     EXPECT_EQ(QFileInfo(root + "/Report.docx").size(), 0);  // the existing file is untouched
 
     const auto text = ZQPDFConvertText::create();
-    EXPECT_TRUE(run(text, false)->success);
+    EXPECT_TRUE(run(text, Stop::none)->success);
     EXPECT_EQ(text->outputFilePath, root + "/Report.txt");
     QFile written(root + "/Report.txt");
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -475,12 +481,29 @@ TEST(ConversionRuns, WordAndTextOfATwoPagePDFAndACancel)
     EXPECT_TRUE(words.contains("Page 1") && words.contains("Page 2")) << words.toStdString();
 
     const auto cancelled = ZQPDFConvertWord::create();
-    const auto stopped = run(cancelled, true);
+    const auto stopped = run(cancelled, Stop::libraryAtFirstPage);
     EXPECT_FALSE(stopped->success);
     ASSERT_TRUE(stopped->error);
     EXPECT_EQ(stopped->error->code, 1);
     EXPECT_EQ(conversionFailureTexts(stopped->error).informative, "Conversion Failed");
     EXPECT_EQ(cancelled->outputFilePath, root + "/Report(2).docx");
+
+    // The user's stop of one operation: while it converts, or while it still waits in the
+    // queue; either way it answers as cancelled and leaves nothing, not even its folder.
+    for (const Stop stop : {Stop::operationAtFirstPage, Stop::operationBeforeItStarts}) {
+        SCOPED_TRACE(int(stop));
+        const auto images = ZQPDFConvertImage::create();  // into a folder of its own
+        images->convertType = int64_t(ZQPDFConvertType::png);
+        for (const std::shared_ptr<ZQPDFConvert>& operation : {std::shared_ptr<ZQPDFConvert>(ZQPDFConvertWord::create()),
+                                                               std::shared_ptr<ZQPDFConvert>(images)}) {
+            const QStringList before = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+            const auto outcome = run(operation, stop);
+            EXPECT_FALSE(outcome->success);
+            EXPECT_TRUE(isConversionCancelled(outcome->error));
+            EXPECT_EQ(outcome->pages.size(), stop == Stop::operationAtFirstPage ? 1 : 0);
+            EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        }
+    }
 
     if (!QFileInfo::exists("/usr/bin/soffice"))
         GTEST_SKIP() << "no LibreOffice";

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
 #include <QTemporaryFile>
 #include <QThread>
@@ -763,19 +764,44 @@ TEST(ConvertDialog, ProtectedDocumentToWordAndImagesAndACancel)
     EXPECT_EQ(QDir(png.revealed[0]).entryList({"*.png"}, QDir::Files).size(), 2);
     EXPECT_TRUE(workingCopies().isEmpty());
 
+    // A cancel asked while the run waits in the queue behind another window's conversion: the
+    // dialog's run never starts, and the other conversion goes on to its end. The other one is
+    // held at its first page until the cancel has been asked, so the order is the same on every
+    // machine.
+    QSemaphore otherStarted, otherGoesOn;
+    std::optional<bool> otherSucceeded;
+    const auto other = std::make_shared<ZQPDFConvertText>();
+    other->filePath = qpath(plain);
+    other->outputFolderPath = out;
+    other->outputFileName = "Other";
+    ZQPDFConvertManager::shared().add(
+        other,
+        [&, first = std::make_shared<bool>(true)](int64_t) {
+            if (!std::exchange(*first, false))
+                return;
+            otherStarted.release();
+            otherGoesOn.tryAcquire(1, 120000);
+        },
+        [&](bool success, const std::optional<ZQConvertError>&) { otherSucceeded = success; });
+    ASSERT_TRUE(otherStarted.tryAcquire(1, 120000));
+
     Dialog cancelled(0, pdf, QString("user"));
     cancelled.window->chooseOutputFolder = [&](QWidget*, const QString&, auto chosen) {
         chosen(out);
         cancelled.window->cancelConversion();
+        otherGoesOn.release();
     };
     cancelled.window->performConvertButtonAction();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cancelled.finished.has_value(); }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancelled.finished.has_value() && otherSucceeded.has_value(); }, 120000));
     EXPECT_FALSE(*cancelled.finished);
     EXPECT_TRUE(cancelled.failures.isEmpty()) << "a cancel is no failure";
     EXPECT_TRUE(cancelled.revealed.isEmpty());
+    EXPECT_EQ(QDir(out).entryList({"*.docx"}, QDir::Files), QStringList{"Report.docx"});
     EXPECT_TRUE(cancelled.window->window()->isVisible() || !cancelled.window->parentWindow);
     EXPECT_TRUE(workingCopies().isEmpty());
     EXPECT_EQ(conversionLibraryHoldCount, held);
+    EXPECT_TRUE(*otherSucceeded) << "the dialog's cancel stopped another window's conversion";
+    EXPECT_GT(QFileInfo(out + "/Other.txt").size(), 0);
 }
 
 // A damaged file whose second page no reader can parse: the other pages are converted, the
