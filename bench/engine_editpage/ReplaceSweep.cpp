@@ -57,6 +57,8 @@ int sweep(const char* in, const char* out, int pageIndex, const std::string& wor
             std::printf("match %g %g %g %g\n", x0, y0, x1, y1);
         }
     _VTQ_RECT box = page.GetBoundsForBox(VTQPDFDisplayBoxMedia);
+    if (box.right <= box.left || box.top <= box.bottom)  // inherited from further up the tree
+        box = page.GetBounds();
     std::printf("mediabox %g %g %g %g\n", box.left, box.bottom, box.right, box.top);
     // From the last back, each found again, as Replace All does: an edit may lay out the lines
     // of its paragraph again, which moves the places of the matches before it.

@@ -36,7 +36,10 @@ def run(*args):
 
 def words(pdf, page):
     out = run("pdftotext", "-f", str(page), "-l", str(page), "-bbox", pdf, "-").stdout.decode("utf-8", "replace")
-    return [(float(a), float(b), float(c), float(d), html.unescape(t)) for a, b, c, d, t in WORD.findall(out)]
+    # Glyphs without text (a music font's) come out as words of control characters that pdftotext
+    # groups differently when a nearby number shifts by a hair: they are judged by the drawing.
+    return [(float(a), float(b), float(c), float(d), html.unescape(t)) for a, b, c, d, t in WORD.findall(out)
+            if any(ch.isprintable() and not ch.isspace() for ch in html.unescape(t))]
 
 
 def other_length(word, k):

@@ -97,7 +97,11 @@ def judge(program, folder, pdf):
         problems.append("lost %d words outside: %s" % (sum(lost.values()), " ".join(sorted(lost))[:120]))
     if word in after:
         problems.append("word still shown")
-    if qdf(out, os.path.join(folder, "out.qdf")).count(b"(" + word.encode() + b")"):
+    # The word may also stand in the outline or the document's information, which are not the
+    # page's text and which a redaction of the page leaves.
+    elsewhere = sum(len(re.findall(r"\b%s\b" % re.escape(word), run(*command).stdout.decode("utf-8", "replace")))
+                    for command in (("mutool", "show", pdf, "outline"), ("pdfinfo", pdf)))
+    if qdf(out, os.path.join(folder, "out.qdf")).count(b"(" + word.encode() + b")") > elsewhere:
         problems.append("word still in the file")
     w0, h0, a = render(pdf, page, os.path.join(folder, "a.ppm"))
     w1, h1, b = render(out, page, os.path.join(folder, "b.ppm"))
