@@ -21,6 +21,7 @@ using vtq::guarded;
 
 constexpr int kMaxOutlineDepth = 64;
 constexpr int kMaxOutlineItems = 100000;
+constexpr int kMaxChainDepth = 64;
 
 // The copy of the page a destination leads to, or null. The caller's fz_try catches.
 pdf_obj* copiedTarget(fz_context* ctx, pdf_obj* dest, const VTQCopiedPages& copied)
@@ -66,8 +67,8 @@ int sourcePageOf(fz_context* ctx, pdf_document* source, pdf_obj* dest)
 }
 
 // Gives the copied annotation `annot` the source destination `dest`, leading to the page copy
-// numbered `copy`: in its go-to action `action` when it has one, else as its /Dest. The caller's
-// fz_try catches.
+// numbered `copy`: in its go-to action `action` when it has one, else as its /Dest. With no
+// annotation, only the action gains the destination. The caller's fz_try catches.
 void pointAt(fz_context* ctx, pdf_document* destination, pdf_obj* annot, pdf_obj* action, pdf_obj* dest, int copy)
 {
     pdf_obj* target = pdf_new_indirect(ctx, destination, copy, 0);
@@ -76,7 +77,8 @@ void pointAt(fz_context* ctx, pdf_document* destination, pdf_obj* annot, pdf_obj
         mapped = mappedDestination(ctx, destination, dest, target);
         if (action) {
             pdf_dict_put(ctx, action, PDF_NAME(D), mapped);
-            pdf_dict_put(ctx, annot, PDF_NAME(A), action);
+            if (annot)
+                pdf_dict_put(ctx, annot, PDF_NAME(A), action);
         } else {
             pdf_dict_put(ctx, annot, PDF_NAME(Dest), mapped);
         }
@@ -85,6 +87,78 @@ void pointAt(fz_context* ctx, pdf_document* destination, pdf_obj* annot, pdf_obj
         pdf_drop_obj(ctx, mapped);
         pdf_drop_obj(ctx, target);
     }
+    fz_catch(ctx) fz_rethrow(ctx);
+}
+
+bool sameObject(fz_context* ctx, pdf_obj* a, pdf_obj* b)
+{
+    return a == b || (pdf_is_indirect(ctx, a) && pdf_is_indirect(ctx, b) && pdf_to_num(ctx, a) == pdf_to_num(ctx, b));
+}
+
+// Appends the actions of a /Next value (one action or an array of them) to `into`. The caller's
+// fz_try catches.
+void pushActions(fz_context* ctx, pdf_obj* into, pdf_obj* value)
+{
+    if (pdf_is_dict(ctx, value)) {
+        pdf_array_push(ctx, into, value);
+        return;
+    }
+    for (int i = 0; i < pdf_array_len(ctx, value); ++i)
+        if (pdf_is_dict(ctx, pdf_array_get(ctx, value, i)))
+            pdf_array_push(ctx, into, pdf_array_get(ctx, value, i));
+}
+
+// Puts the actions of `list` under `key` of `holder`: none takes the key out, one goes in as
+// itself, more as the array. Where one action must stand (an entry of an /AA), the first takes
+// the others after what follows it. The caller's fz_try catches.
+void putActions(fz_context* ctx, pdf_document* doc, pdf_obj* holder, pdf_obj* key, pdf_obj* list, bool single)
+{
+    const int length = pdf_array_len(ctx, list);
+    if (length == 0) {
+        pdf_dict_del(ctx, holder, key);
+    } else if (length == 1 || !single) {
+        pdf_dict_put(ctx, holder, key, length == 1 ? pdf_array_get(ctx, list, 0) : list);
+    } else {
+        pdf_obj* first = pdf_array_get(ctx, list, 0);
+        pdf_obj* following = pdf_new_array(ctx, doc, length);
+        fz_try(ctx) {
+            pushActions(ctx, following, pdf_dict_get(ctx, first, PDF_NAME(Next)));
+            for (int i = 1; i < length; ++i)
+                pdf_array_push(ctx, following, pdf_array_get(ctx, list, i));
+            pdf_dict_put(ctx, first, PDF_NAME(Next), following);
+            pdf_dict_put(ctx, holder, key, first);
+        }
+        fz_always(ctx) pdf_drop_obj(ctx, following);
+        fz_catch(ctx) fz_rethrow(ctx);
+    }
+}
+
+// Takes the action `action` out of what `holder` has under `key` (a /Next, or an entry of an
+// /AA, where one action must stand: `single`); the actions that followed it take its place.
+// The caller's fz_try catches.
+void leaveChain(fz_context* ctx, pdf_document* doc, pdf_obj* holder, pdf_obj* key, pdf_obj* action, bool single)
+{
+    pdf_obj* value = pdf_dict_get(ctx, holder, key);
+    const bool inArray = pdf_is_array(ctx, value);
+    if (!inArray && !sameObject(ctx, value, action))
+        return;
+    pdf_obj* list = pdf_new_array(ctx, doc, 4);
+    fz_try(ctx) {
+        const int length = inArray ? pdf_array_len(ctx, value) : 1;
+        bool found = false;
+        for (int i = 0; i < length; ++i) {
+            pdf_obj* item = inArray ? pdf_array_get(ctx, value, i) : value;
+            if (sameObject(ctx, item, action)) {
+                found = true;
+                pushActions(ctx, list, pdf_dict_get(ctx, item, PDF_NAME(Next)));
+            } else {
+                pushActions(ctx, list, item);
+            }
+        }
+        if (found)
+            putActions(ctx, doc, holder, key, list, single);
+    }
+    fz_always(ctx) pdf_drop_obj(ctx, list);
     fz_catch(ctx) fz_rethrow(ctx);
 }
 
@@ -380,18 +454,109 @@ struct LinkCarrier {
                pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Link));
     }
 
+    // Carries one go-to action of a chain, the source's `original` copied as `action`, held
+    // under `key` of `holder`, as the first action of a link is carried: it leads to the copy of
+    // its page, or waits in a run for a page a later import may bring, or is to leave the chain
+    // (true). Any other action stays as it is. The caller's fz_try catches.
+    bool carryChained(pdf_obj* original, pdf_obj* action, pdf_obj* holder, pdf_obj* key, int page)
+    {
+        if (!pdf_name_eq(ctx, pdf_dict_get(ctx, original, PDF_NAME(S)), PDF_NAME(GoTo)))
+            return false;
+        pdf_obj* dest = explicitDestination(ctx, source, pdf_dict_get(ctx, original, PDF_NAME(D)));
+        const int from = dest ? sourcePageOf(ctx, source, dest) : 0;
+        if (const int copy = from ? copyOf(from) : 0) {
+            pointAt(ctx, destination, nullptr, action, dest, copy);
+            return false;
+        }
+        // The copy of a destination on a page left behind lost its page, and a name would be
+        // looked up among the destination's own names.
+        pdf_dict_del(ctx, action, PDF_NAME(D));
+        if (!run || !from)
+            return true;
+        run->waitInChain(holder, key, action, page, dest, from);
+        return false;
+    }
+
+    // One action of a chain and the actions after it. `single`: it is an entry of an /AA, where
+    // one action must stand. Plain C++ around guarded MuPDF steps.
+    bool carryAction(pdf_obj* original, pdf_obj* action, pdf_obj* holder, pdf_obj* key, bool single, int page,
+                     std::set<int>& visited, int depth)
+    {
+        if (depth > kMaxChainDepth || (pdf_is_indirect(ctx, action) && !visited.insert(pdf_to_num(ctx, action)).second))
+            return true;
+        volatile bool leaves = false;
+        bool ok = guarded(ctx, [&] { leaves = carryChained(original, action, holder, key, page); });
+        ok = carryFollowing(original, action, page, visited, depth + 1) && ok;
+        if (leaves)
+            ok = guarded(ctx, [&] { leaveChain(ctx, destination, holder, key, action, single); }) && ok;
+        return ok;
+    }
+
+    // The actions after the source action `original` (its /Next), copied after `action`: one that
+    // is to leave the chain leaves it, and the actions after it take its place.
+    bool carryFollowing(pdf_obj* original, pdf_obj* action, int page, std::set<int>& visited, int depth)
+    {
+        pdf_obj* next = pdf_dict_get(ctx, original, PDF_NAME(Next));
+        pdf_obj* copied = pdf_dict_get(ctx, action, PDF_NAME(Next));
+        std::vector<std::pair<pdf_obj*, pdf_obj*>> pairs;
+        if (pdf_is_dict(ctx, next) && pdf_is_dict(ctx, copied)) {
+            pairs.emplace_back(next, copied);
+        } else if (pdf_is_array(ctx, next) && pdf_array_len(ctx, next) == pdf_array_len(ctx, copied)) {
+            for (int i = 0; i < pdf_array_len(ctx, next); ++i)
+                if (pdf_is_dict(ctx, pdf_array_get(ctx, next, i)) && pdf_is_dict(ctx, pdf_array_get(ctx, copied, i)))
+                    pairs.emplace_back(pdf_array_get(ctx, next, i), pdf_array_get(ctx, copied, i));
+        }
+        bool ok = true;
+        for (const auto& pair : pairs)
+            ok = carryAction(pair.first, pair.second, action, PDF_NAME(Next), false, page, visited, depth) && ok;
+        return ok;
+    }
+
+    // The actions of the additional-actions dictionary of `copy` (an annotation or a page),
+    // copied from the one of `original`; an /AA left empty goes.
+    bool carryAdditional(pdf_obj* original, pdf_obj* copy, int page, std::set<int>& visited)
+    {
+        pdf_obj* originals = pdf_dict_get(ctx, original, PDF_NAME(AA));
+        pdf_obj* copies = pdf_dict_get(ctx, copy, PDF_NAME(AA));
+        if (!pdf_is_dict(ctx, originals) || !pdf_is_dict(ctx, copies))
+            return true;
+        bool ok = true;
+        for (int i = 0; i < pdf_dict_len(ctx, originals); ++i) {
+            pdf_obj* key = pdf_dict_get_key(ctx, originals, i);
+            pdf_obj* action = pdf_dict_get(ctx, copies, key);
+            if (pdf_is_dict(ctx, action))
+                ok = carryAction(pdf_dict_get_val(ctx, originals, i), action, copies, key, true, page, visited, 0) && ok;
+        }
+        if (pdf_dict_len(ctx, copies) == 0)
+            ok = guarded(ctx, [&] { pdf_dict_del(ctx, copy, PDF_NAME(AA)); }) && ok;
+        return ok;
+    }
+
+    // The actions of the copied annotation `annot` besides its first one: those after it and
+    // those of its /AA.
+    bool carryFurtherActions(pdf_obj* original, pdf_obj* annot, int page)
+    {
+        std::set<int> visited;
+        pdf_obj* first = pdf_dict_get(ctx, original, PDF_NAME(A));
+        pdf_obj* copied = pdf_dict_get(ctx, annot, PDF_NAME(A));
+        bool ok = !pdf_is_dict(ctx, first) || !pdf_is_dict(ctx, copied) || carryFollowing(first, copied, page, visited, 0);
+        return carryAdditional(original, annot, page, visited) && ok;
+    }
+
     // False when MuPDF failed on some annotation; the others are carried.
     bool carryPage(pdf_obj* sourcePage, pdf_obj* copy)
     {
+        const int page = pdf_to_num(ctx, copy);
+        std::set<int> visited;
+        bool ok = carryAdditional(sourcePage, copy, page, visited);
         pdf_obj* originals = pdf_dict_get(ctx, sourcePage, PDF_NAME(Annots));
         pdf_obj* annots = pdf_dict_get(ctx, copy, PDF_NAME(Annots));
         const int count = pdf_array_len(ctx, originals);
         if (count == 0 || pdf_array_len(ctx, annots) != count)
-            return true;
-        const int page = pdf_to_num(ctx, copy);
-        bool ok = true;
+            return ok;
         // From the end, so that a removed link leaves the places of those before it.
-        for (int i = count - 1; i >= 0; --i)
+        for (int i = count - 1; i >= 0; --i) {
+            ok = carryFurtherActions(pdf_array_get(ctx, originals, i), pdf_array_get(ctx, annots, i), page) && ok;
             ok = guarded(ctx, [&] {
                      pdf_obj* annot = pdf_array_get(ctx, annots, i);
                      if (!carry(pdf_array_get(ctx, originals, i), annot, page))
@@ -399,6 +564,7 @@ struct LinkCarrier {
                      pdf_array_delete(ctx, annots, i);
                  }) &&
                  ok;
+        }
         return ok;
     }
 };
@@ -418,6 +584,7 @@ void VTQSourceDestinations::WaitingLink::release(fz_context* ctx)
     pdf_drop_obj(ctx, annot);
     pdf_drop_obj(ctx, dest);
     pdf_drop_obj(ctx, action);
+    pdf_drop_obj(ctx, key);
 }
 
 void VTQSourceDestinations::letGoOfWaiting()
@@ -438,7 +605,15 @@ void VTQSourceDestinations::wait(pdf_obj* annot, int page, pdf_obj* dest, pdf_ob
 {
     fz_context* ctx = vtq::ctx();
     m_waiting.push_back(
-        WaitingLink{pdf_keep_obj(ctx, annot), page, pdf_keep_obj(ctx, dest), pdf_keep_obj(ctx, action), from});
+        WaitingLink{pdf_keep_obj(ctx, annot), page, pdf_keep_obj(ctx, dest), pdf_keep_obj(ctx, action), from, nullptr});
+}
+
+void VTQSourceDestinations::waitInChain(pdf_obj* holder, pdf_obj* key, pdf_obj* action, int page, pdf_obj* dest,
+                                        int from)
+{
+    fz_context* ctx = vtq::ctx();
+    m_waiting.push_back(WaitingLink{pdf_keep_obj(ctx, holder), page, pdf_keep_obj(ctx, dest),
+                                    pdf_keep_obj(ctx, action), from, pdf_keep_obj(ctx, key)});
 }
 
 void VTQSourceDestinations::pointArrived(pdf_document* destination)
@@ -451,7 +626,7 @@ void VTQSourceDestinations::pointArrived(pdf_document* destination)
             ++i;
             continue;
         }
-        pointAt(ctx, destination, link.annot, link.action, link.dest, copy);
+        pointAt(ctx, destination, link.key ? nullptr : link.annot, link.action, link.dest, copy);
         link.release(ctx);
         m_waiting.erase(m_waiting.begin() + std::ptrdiff_t(i));
     }
@@ -465,7 +640,28 @@ std::vector<int> VTQSourceDestinations::dropWaitingLinks(pdf_document* destinati
         letGoOfWaiting();
         return pages;
     }
+    const auto noteChanged = [&](int number) {
+        volatile int index = -1;
+        guarded(ctx, [&] {
+            pdf_obj* page = pdf_new_indirect(ctx, destination, number, 0);
+            fz_try(ctx) index = pdf_lookup_page_number(ctx, destination, page);
+            fz_always(ctx) pdf_drop_obj(ctx, page);
+            fz_catch(ctx) fz_rethrow(ctx);
+        });
+        if (index >= 0 && std::find(pages.begin(), pages.end(), index) == pages.end())
+            pages.push_back(int(index));
+    };
+    // The go-tos of chains leave them, the later ones of a chain first: an earlier one takes
+    // along what follows it as it is by then.
+    for (auto link = m_waiting.rbegin(); link != m_waiting.rend(); ++link)
+        if (link->key && guarded(ctx, [&] {
+                leaveChain(ctx, destination, link->annot, link->key, link->action,
+                           !pdf_name_eq(ctx, link->key, PDF_NAME(Next)));
+            }))
+            noteChanged(link->page);
     for (const WaitingLink& link : m_waiting) {
+        if (link.key)
+            continue;
         volatile int index = -1;
         guarded(ctx, [&] {
             if (!pdf_name_eq(ctx, pdf_dict_get(ctx, link.annot, PDF_NAME(Subtype)), PDF_NAME(Link)))

@@ -60,11 +60,15 @@ public:
     // null for a /Dest) waits for source page `from`, where `dest` (of the source) leads. The
     // objects are kept.
     void wait(pdf_obj* annot, int page, pdf_obj* dest, pdf_obj* action, int from);
+    // A go-to `action` further down a chain of such a link, or of an /AA, held under `key` of
+    // `holder` (a /Next, or an entry of the /AA), waits with its destination taken off; if its
+    // page never comes, it leaves the chain when the run ends. The objects are kept.
+    void waitInChain(pdf_obj* holder, pdf_obj* key, pdf_obj* action, int page, pdf_obj* dest, int from);
     // Points the waiting links whose page has come. The caller's fz_try catches.
     void pointArrived(pdf_document* destination);
     // The links still waiting when the run ends are taken off their pages in `destination`
-    // (other annotations only stay without their action). Returns the indexes of the pages that
-    // lost a link.
+    // (other annotations only stay without their action), and the go-tos of chains leave their
+    // chains. Returns the indexes of the pages that lost a link or an action.
     std::vector<int> dropWaitingLinks(pdf_document* destination);
 
 private:
@@ -74,6 +78,7 @@ private:
         pdf_obj* dest;
         pdf_obj* action;
         int from;
+        pdf_obj* key = nullptr;  // for a go-to of a chain: where `annot`, its holder, has it
         // Lets go of the objects the link keeps.
         void release(fz_context* ctx);
     };
@@ -107,6 +112,9 @@ bool VTQCarryImportedNavigation(pdf_document* destination, pdf_document* source,
 // the destination, and leads to the copy of its page, keeping its view. A link to a page that
 // was not copied is taken off its page; another annotation keeps no action. In a `run` of
 // imports from this source, a link whose page a later import may bring waits for it instead.
+// Every go-to further down a chain of actions (/Next), and those of the annotations' and pages'
+// /AA, is carried as the first one is: it leads to the copy of its page, or waits in a run, or
+// leaves its chain, the actions after it taking its place.
 // `pages` pairs each copied source page with its copy. False when MuPDF failed on some link.
 bool VTQCarryImportedLinks(pdf_document* destination, pdf_document* source,
                            const std::vector<std::pair<pdf_obj*, pdf_obj*>>& pages,

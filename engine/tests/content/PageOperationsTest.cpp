@@ -883,3 +883,132 @@ TEST(PageOperations, ImportedLinksLeadWhereTheyLedInTheirSource)
 }
 
 }  // namespace
+
+namespace {
+
+// An action and the actions after it, depth first: "S>page" for a go-to (its page counted from 1
+// as the document resolves it, "-" for none), the type alone for another action.
+void describeChain(VTQPDFDocument& doc, pdf_obj* action, std::vector<std::string>& out, int depth = 0)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!pdf_is_dict(ctx, action) || depth > 16)
+        return;
+    std::string text = pdf_to_name(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)));
+    if (text == "GoTo") {
+        const int page = vtq::nav::destinationPageIndex(
+            doc.GetDocument(), vtq::nav::resolveDestination(doc.GetDocument(), pdf_dict_get(ctx, action, PDF_NAME(D))));
+        text += ">" + (page < 0 ? std::string("-") : std::to_string(page + 1));
+    }
+    out.push_back(text);
+    pdf_obj* next = pdf_dict_get(ctx, action, PDF_NAME(Next));
+    if (pdf_is_dict(ctx, next))
+        describeChain(doc, next, out, depth + 1);
+    for (int i = 0; i < pdf_array_len(ctx, next); ++i)
+        describeChain(doc, pdf_array_get(ctx, next, i), out, depth + 1);
+}
+
+// "who key: chain" for the /A of each annotation of the page at `index` and each entry of its
+// and the page's /AA, the entries in key order.
+std::vector<std::string> actionChains(VTQPDFDocument& doc, int index)
+{
+    fz_context* ctx = vtq::ctx();
+    std::vector<std::string> lines;
+    const auto chain = [&](const std::string& who, pdf_obj* action) {
+        std::vector<std::string> steps;
+        describeChain(doc, action, steps);
+        std::string line = who + ":";
+        for (const std::string& step : steps)
+            line += " " + step;
+        lines.push_back(line);
+    };
+    const auto additional = [&](const std::string& who, pdf_obj* holder) {
+        pdf_obj* aa = pdf_dict_get(ctx, holder, PDF_NAME(AA));
+        std::vector<std::string> keys;
+        for (int i = 0; i < pdf_dict_len(ctx, aa); ++i)
+            keys.push_back(pdf_to_name(ctx, pdf_dict_get_key(ctx, aa, i)));
+        std::sort(keys.begin(), keys.end());
+        for (const std::string& key : keys)
+            chain(who + " " + key, pdf_dict_gets(ctx, aa, key.c_str()));
+    };
+    pdf_obj* page = pdf_lookup_page_obj(ctx, doc.GetDocument(), index);
+    additional("page", page);
+    pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
+    for (int i = 0; i < pdf_array_len(ctx, annots); ++i) {
+        pdf_obj* annot = pdf_array_get(ctx, annots, i);
+        const std::string who = pdf_dict_get_text_string(ctx, annot, PDF_NAME(Contents));
+        if (pdf_dict_get(ctx, annot, PDF_NAME(A)))
+            chain(who + " A", pdf_dict_get(ctx, annot, PDF_NAME(A)));
+        additional(who, annot);
+    }
+    return lines;
+}
+
+// Every action of a copied page's chains, not only a link's first one, leads to the copy of its
+// page or leaves its chain, the actions after it taking its place; none keeps a destination in
+// the source, which would bring a source page along or lead nowhere.
+TEST(PageOperations, EveryActionOfAnImportedChainLeadsToACopiedPageOrLeaves)
+{
+    FixtureFolder folder;
+    auto source = open(makeRawPdf(folder, "chains.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R /Dests << /one [3 0 R /Fit] /three [5 0 R /Fit] >> >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 200 200] >>",
+        "<< /Type /Page /Parent 2 0 R /Annots [6 0 R 7 0 R 8 0 R] /AA << /O << /S /GoTo /D [5 0 R /Fit] >> >> >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 10 0 R >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] /Contents (link) /A << /S /GoTo /D [3 0 R /Fit] "
+        "/Next << /S /GoTo /D [4 0 R /Fit] /Next << /S /GoTo /D (three) >> >> >> >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 10 9 19] /Contents (web) /A << /S /URI /URI (https://example.invalid/) "
+        "/Next [<< /S /GoTo /D 9 0 R >> << /S /GoTo /D (three) >> << /S /Named /N /NextPage >>] >> >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (go) /Rect [20 0 29 9] /Contents (button) "
+        "/AA << /U << /S /GoTo /D [4 0 R /Fit] /Next << /S /GoTo /D [5 0 R /Fit] >> >> /D << /S /GoTo /D /one >> >> >>",
+        "[4 0 R /XYZ 0 0 null]",
+        "<< /Length 9 >>\nstream\n0 0 m 1 1\nendstream",
+    }));
+    struct Import {
+        const char* range;
+        int at;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Import> imports;
+        bool inRun;
+        std::vector<std::string> chains;  // of the copy of the source's first page
+        std::vector<int> pagesChangedAtTheEnd;
+    };
+    const std::vector<std::string> withoutPageTwo = {
+        "page O: GoTo>3", "link A: GoTo>2 GoTo>3", "web A: URI GoTo>3 Named", "button D: GoTo>2", "button U: GoTo>3"};
+    const Case cases[] = {
+        {"every page", {{"1,2,3", 1}}, false,
+         {"page O: GoTo>4", "link A: GoTo>2 GoTo>3 GoTo>4", "web A: URI GoTo>3 GoTo>4 Named", "button D: GoTo>2",
+          "button U: GoTo>3 GoTo>4"},
+         {}},
+        {"the first page alone", {{"1", 1}}, false, {"link A: GoTo>2", "web A: URI Named", "button D: GoTo>2"}, {}},
+        {"without the page between", {{"1,3", 1}}, false, withoutPageTwo, {}},
+        {"the page comes later in the run", {{"1", 1}, {"3", 2}}, true, withoutPageTwo, {1}},
+        {"the page came earlier in the run", {{"3", 1}, {"1", 1}}, true, withoutPageTwo, {1}},
+    };
+    fz_context* ctx = vtq::ctx();
+    for (const Case& c : cases) {
+        auto doc = open(folder.makePdf("target.pdf", 1));
+        if (c.inRun)
+            doc->BeginImportRun(source.get());
+        for (const Import& import : c.imports)
+            ASSERT_EQ(doc->ImportPages(source.get(), import.range, import.at), 1) << c.name;
+        EXPECT_EQ(doc->EndImportRun(), c.pagesChangedAtTheEnd) << c.name;
+        EXPECT_EQ(actionChains(*doc, 1), c.chains) << c.name;
+        const auto out = folder.file("out.pdf");
+        ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(out)) << c.name;
+        // No page of the source came along with a destination.
+        auto saved = open(out);
+        int pages = 0;
+        for (int i = 1; i < pdf_xref_len(ctx, saved->GetDocument()); ++i) {
+            pdf_obj* obj = pdf_load_object(ctx, saved->GetDocument(), i);
+            pages += pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Type)), PDF_NAME(Page));
+            pdf_drop_obj(ctx, obj);
+        }
+        EXPECT_EQ(pages, saved->GetPageCount()) << c.name;
+    }
+}
+
+}  // namespace
