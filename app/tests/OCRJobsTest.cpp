@@ -7,6 +7,8 @@
 
 #include "conversionkit/LibraryManager.h"
 #include "kit/document/TPDFDocument.h"
+#include "kit/navigation/TPDFDestination.h"
+#include "kit/navigation/TPDFOutline.h"
 #include "kit/page/TPDFPage.h"
 
 #include <gtest/gtest.h>
@@ -366,15 +368,39 @@ TEST_F(OCRJobTest, AFailedEnhancementLeavesTheDocumentUnchanged)
         EXPECT_EQ(pageString(document, i), kWords[i]);
 }
 
+// The outline items of a replaced page lead to the page in its place, once each, and the page
+// it replaced is reached from nowhere.
 TEST_F(OCRJobTest, ReplacementPutsEachNewPageInBeforeTheOldOneGoes)
 {
     auto document = TPDFDocument::createWithURL(qpath(wordPages(folder, "words.pdf", {kWords, kWords + 5})));
+    const auto root = document->setNewOutlineRoot();
+    for (const int64_t page : {4, 1, 2}) {
+        const auto item = root->insertChildAtIndex(root->numberOfChildren());
+        item->setLabel(QString::number(page));
+        item->setDestination(std::make_shared<TPDFDestination>(document, page));
+    }
     const auto replacement = wordPages(folder, "new.pdf", {"FOXTROT", "GOLF"});
     EXPECT_TRUE(ZQOCRManager::replacePages(document, {4, 1}, qpath(replacement)));
     QStringList texts;
     for (uint64_t i = 0; i < document->pageCount(); ++i)
         texts << pageString(document, i);
     EXPECT_EQ(texts, QStringList({"ALPHA", "GOLF", "CHARLIE", "DELTA", "FOXTROT"}));
+    const auto outline = document->outlineRoot();
+    ASSERT_TRUE(outline);
+    ASSERT_EQ(outline->numberOfChildren(), 3u);
+    for (uint64_t i = 0; i < 3; ++i) {
+        const auto item = outline->childAtIndex(i);
+        const auto destination = item->destination();
+        const auto page = destination ? destination->page() : nullptr;
+        EXPECT_EQ(page ? int64_t(document->indexForPage(page)) : -1, item->label().value_or(QString()).toLongLong()) << i;
+    }
+    const auto saved = folder.file("replaced.pdf");
+    ASSERT_TRUE(document->writeToFile(qpath(saved)));
+    const std::string objects = runTool({"qpdf", "--qdf", "--object-streams=disable", saved.string(), "-"}).output;
+    size_t pageObjects = 0;
+    for (size_t at = objects.find("/Type /Page\n"); at != std::string::npos; at = objects.find("/Type /Page\n", at + 1))
+        ++pageObjects;
+    EXPECT_EQ(pageObjects, 5u);
     // A file with fewer pages than asked for changes nothing.
     EXPECT_FALSE(ZQOCRManager::replacePages(document, {0, 2, 3}, qpath(replacement)));
     EXPECT_EQ(pageString(document, 0), "ALPHA");

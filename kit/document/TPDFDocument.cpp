@@ -986,6 +986,17 @@ bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
     return removed;
 }
 
+bool TPDFDocument::redirectDestinations(uint64_t from, uint64_t to)
+{
+    if (!m_document || from >= m_pageCount || to >= m_pageCount || !engineIndex(from) || !engineIndex(to))
+        return false;
+    int done = 0;
+    onEngine([&] { done = m_document->RedirectPageDestinations(static_cast<int>(from), static_cast<int>(to)); });
+    if (done && from != to)
+        setIsNewModified(true);
+    return done != 0;
+}
+
 bool TPDFDocument::movePageAtIndex(uint64_t from, uint64_t to)
 {
     ++m_pageListVersion;

@@ -487,6 +487,9 @@ public:
     bool removePageAtIndexSet(const std::set<uint64_t>& indexes);
     bool removePageAtIndex(uint64_t index);
     bool movePageAtIndex(uint64_t from, uint64_t to);
+    // What leads to the page at `from` (outline items, named destinations, links) leads to the
+    // page at `to` instead, each keeping its view: for a page that takes another's place.
+    bool redirectDestinations(uint64_t from, uint64_t to);
     bool exchangePageAtIndex(uint64_t first, uint64_t second);
     // Whether the engine finds every page a scanned picture (only images, covering at least half
     // of it); false without an engine document.

@@ -567,10 +567,11 @@ bool ZQOCRManager::replacePages(const std::shared_ptr<TPDFDocument>& target, con
         auto page = source->pageAtIndex(uint64_t(i));
         if (!page || p < 0 || uint64_t(p) >= target->pageCount())
             return false;
-        // The new page goes in first, so the original leaves only once it has its replacement.
+        // The new page goes in first, so the original leaves only once it has its replacement,
+        // and what led to the original (outline items, names, links) leads to it.
         if (!target->insertPageObject(page, uint64_t(p)))
             return false;
-        if (!target->removePageAtIndex(uint64_t(p) + 1))
+        if (!target->redirectDestinations(uint64_t(p) + 1, uint64_t(p)) || !target->removePageAtIndex(uint64_t(p) + 1))
             return false;
     }
     return true;

@@ -675,6 +675,100 @@ std::vector<int> VTQPDFDocument::EndImportRun()
     return changed;
 }
 
+namespace {
+
+// Moves what leads to one page of a document to another of its pages. The caller's fz_try catches.
+struct PageRedirection {
+    fz_context* ctx;
+    int from;  // the page's object number
+    pdf_obj* to;
+    std::set<int>& visited;
+
+    // An explicit destination array, or a dictionary holding one as its /D.
+    void destination(pdf_obj* dest)
+    {
+        if (pdf_is_dict(ctx, dest))
+            dest = pdf_dict_get(ctx, dest, PDF_NAME(D));
+        pdf_obj* page = pdf_array_get(ctx, dest, 0);
+        if (pdf_is_array(ctx, dest) && pdf_is_indirect(ctx, page) && pdf_to_num(ctx, page) == from)
+            pdf_array_put(ctx, dest, 0, to);
+    }
+
+    // The /Dest of an outline item or a link, or the destination of its go-to action.
+    void holder(pdf_obj* obj)
+    {
+        destination(pdf_dict_get(ctx, obj, PDF_NAME(Dest)));
+        pdf_obj* action = pdf_dict_get(ctx, obj, PDF_NAME(A));
+        if (pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)))
+            destination(pdf_dict_get(ctx, action, PDF_NAME(D)));
+    }
+
+    bool firstVisit(pdf_obj* obj)
+    {
+        return !pdf_is_indirect(ctx, obj) || visited.insert(pdf_to_num(ctx, obj)).second;
+    }
+
+    void outline(pdf_obj* item, int depth)
+    {
+        for (; pdf_is_dict(ctx, item) && depth <= kMaxTreeDepth && firstVisit(item);
+             item = pdf_dict_get(ctx, item, PDF_NAME(Next))) {
+            holder(item);
+            outline(pdf_dict_get(ctx, item, PDF_NAME(First)), depth + 1);
+        }
+    }
+
+    void nameTree(pdf_obj* node, int depth)
+    {
+        if (!pdf_is_dict(ctx, node) || depth > kMaxTreeDepth || !firstVisit(node))
+            return;
+        pdf_obj* names = pdf_dict_get(ctx, node, PDF_NAME(Names));
+        for (int i = 1; i < pdf_array_len(ctx, names); i += 2)
+            destination(pdf_array_get(ctx, names, i));
+        pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+        for (int i = 0; i < pdf_array_len(ctx, kids); ++i)
+            nameTree(pdf_array_get(ctx, kids, i), depth + 1);
+    }
+};
+
+}  // namespace
+
+int VTQPDFDocument::RedirectPageDestinations(int from, int to)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document)
+        return 0;
+    const int count = pageCount(ctx, m_document);
+    if (from < 0 || from >= count || to < 0 || to >= count)
+        return 0;
+    if (from == to)
+        return 1;
+    pdf_obj* target = pageRef(ctx, m_document, to);
+    const int old = VTQPDFCopyDictOrganizer::ObjectNumber(ctx, pageObject(ctx, m_document, from));
+    if (!target || old <= 0) {
+        pdf_drop_obj(ctx, target);
+        return 0;
+    }
+    std::set<int> visited;
+    PageRedirection redirect{ctx, old, target, visited};
+    const std::vector<pdf_obj*> pages = orlo::mupdf::pagesInOneWalk(ctx, m_document, count);
+    const bool ok = guarded(ctx, [&] {
+        pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, m_document), PDF_NAME(Root));
+        redirect.outline(pdf_dict_getp(ctx, root, "Outlines/First"), 0);
+        pdf_obj* dests = pdf_dict_get(ctx, root, PDF_NAME(Dests));
+        for (int i = 0; i < pdf_dict_len(ctx, dests); ++i)
+            redirect.destination(pdf_dict_get_val(ctx, dests, i));
+        redirect.nameTree(pdf_dict_getp(ctx, root, "Names/Dests"), 0);
+        for (int i = 0; i < count; ++i) {
+            pdf_obj* page = pages.empty() ? pageObject(ctx, m_document, i) : pages[size_t(i)];
+            pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
+            for (int k = 0; k < pdf_array_len(ctx, annots); ++k)
+                redirect.holder(pdf_array_get(ctx, annots, k));
+        }
+    });
+    pdf_drop_obj(ctx, target);
+    return ok ? 1 : 0;
+}
+
 int VTQPDFDocument::MovePage(int from, int to)
 {
     fz_context* ctx = vtq::ctx();

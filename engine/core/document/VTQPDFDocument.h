@@ -181,6 +181,10 @@ public:
     void BeginImportRun(VTQPDFDocument* source);
     std::vector<int> EndImportRun();
     int MovePage(int from, int to);
+    // The outline items, named destinations and the links and go-to actions of annotations that
+    // lead to the page at `from` lead to the page at `to` instead, each keeping its view: for a
+    // page that takes another's place. 1 when done (none leading there included), 0 on failure.
+    int RedirectPageDestinations(int from, int to);
     // Both pages change places, or (on failure) neither does.
     int ExchangePage(int first, int second);
     // A copy of the page that is not in the page tree yet; owned by the caller.

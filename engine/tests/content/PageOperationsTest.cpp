@@ -611,14 +611,17 @@ TEST(PageOperations, AllPageSizesOfAnUntrustworthyTreeAgreeWithEachPage)
 namespace {
 
 // The document's outline, one "title:page" an item in its order (pages counted from 1, 0 for an
-// item leading nowhere), indented two spaces a level.
+// item leading nowhere; a go-to action's destination for an item without one of its own), indented two spaces a level.
 std::vector<std::string> outlineLines(VTQPDFDocument& doc)
 {
     fz_context* ctx = vtq::ctx();
     std::vector<std::string> lines;
     const std::function<void(pdf_obj*, int)> walk = [&](pdf_obj* item, int depth) {
         for (; pdf_is_dict(ctx, item) && lines.size() < 100; item = pdf_dict_get(ctx, item, PDF_NAME(Next))) {
-            pdf_obj* page = pdf_array_get(ctx, pdf_dict_get(ctx, item, PDF_NAME(Dest)), 0);
+            pdf_obj* dest = pdf_dict_get(ctx, item, PDF_NAME(Dest));
+            if (!dest && pdf_name_eq(ctx, pdf_dict_getp(ctx, item, "A/S"), PDF_NAME(GoTo)))
+                dest = pdf_dict_getp(ctx, item, "A/D");
+            pdf_obj* page = pdf_array_get(ctx, dest, 0);
             lines.push_back(std::string(size_t(2 * depth), ' ') + pdf_dict_get_text_string(ctx, item, PDF_NAME(Title)) +
                             ":" + std::to_string(page ? pdf_lookup_page_number(ctx, doc.GetDocument(), page) + 1 : 0));
             walk(pdf_dict_get(ctx, item, PDF_NAME(First)), depth + 1);
@@ -1009,6 +1012,47 @@ TEST(PageOperations, EveryActionOfAnImportedChainLeadsToACopiedPageOrLeaves)
         }
         EXPECT_EQ(pages, saved->GetPageCount()) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A page put in another's place takes over what led to it: outline items, names in the catalogue
+// and in the name tree, and links, each with its view; what led elsewhere stays.
+TEST(PageOperations, APageInAnothersPlaceTakesOverWhatLedToIt)
+{
+    FixtureFolder folder;
+    auto doc = open(makeRawPdf(folder, "led.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R /Outlines 6 0 R /Dests << /two [4 0 R /Fit] /three [5 0 R /Fit] >> "
+        "/Names << /Dests << /Names [(tree) [4 0 R /XYZ 0 50 null]] >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 200 200] >>",
+        "<< /Type /Page /Parent 2 0 R /Annots [9 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /Annots [10 0 R] >>",
+        "<< /Type /Outlines /First 7 0 R /Last 8 0 R /Count 2 >>",
+        "<< /Title (Two) /Parent 6 0 R /Next 8 0 R /A << /S /GoTo /D [4 0 R /XYZ 0 100 null] >> >>",
+        "<< /Title (Three) /Parent 6 0 R /Prev 7 0 R /Dest [5 0 R /Fit] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] /Contents (to two) /Dest [4 0 R /FitH 30] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] /Contents (by name) /A << /S /GoTo /D (tree) >> >>",
+    }));
+    EXPECT_EQ(doc->RedirectPageDestinations(1, 3), 0);
+    ASSERT_EQ(doc->InsertPage(1, {200, 200}), 1);
+    ASSERT_EQ(doc->RedirectPageDestinations(2, 1), 1);
+    ASSERT_EQ(doc->RemovePage(2), 1);
+    EXPECT_EQ(outlineLines(*doc), (std::vector<std::string>{"Two:2", "Three:3"}));
+    EXPECT_EQ(namedDestinations(*doc), (std::vector<std::string>{"two:2", "three:3"}));
+    EXPECT_EQ(annotationTargets(*doc, 0), std::vector<std::string>{"to two>2 FitH 30"});
+    EXPECT_EQ(annotationTargets(*doc, 2), std::vector<std::string>{"by name>2 XYZ 0 50 null"});
+    // The page it replaced is reached from nowhere: a full save leaves it out.
+    const auto out = folder.file("out.pdf");
+    ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+    const std::string objects = runTool({"qpdf", "--qdf", "--object-streams=disable", out.string(), "-"}).output;
+    size_t pages = 0;
+    for (size_t at = objects.find("/Type /Page\n"); at != std::string::npos; at = objects.find("/Type /Page\n", at + 1))
+        ++pages;
+    EXPECT_EQ(pages, 3u);
 }
 
 }  // namespace
