@@ -249,9 +249,10 @@ std::string chaptersFixture()
     });
 }
 
-// A file whose pages go in one at a time brings each outline item of it once, in its tree and
-// order and leading to the copies of its pages, as one import of all its pages brings them; the
-// undo of the organiser's insert takes out all of them and its redo puts them back.
+// A file whose pages go in one at a time, or pages pasted from another document, bring each
+// outline item of it once, in its tree and order and leading to the copies of its pages, as one
+// import of all its pages brings them; the undo of the organiser's insert takes out all of them
+// and its redo puts them back.
 TEST(PageEdits, AFileInsertedPageByPageBringsItsOutlineAsOneImportDoes)
 {
     struct Case {
@@ -271,6 +272,17 @@ TEST(PageEdits, AFileInsertedPageByPageBringsItsOutlineAsOneImportDoes)
         {"a replaced page",
          [](auto& o, const QString& file) {
              o.grid->replacePages({1}, {TPDFDocument::createWithURL(file)});
+             return o.document;
+         },
+         true},
+        {"a paste of the pages copied in another document",
+         [](auto& o, const QString& file) {
+             LetteredOrganiser other("C");
+             other.open(std::filesystem::path(file.toStdString()));
+             other.view()->selectItems({0, 1, 2});
+             other.grid->copyMenuItemAciton();
+             o.view()->selectItems({0});
+             o.grid->pastMenuItemAcitonWithMenuitemProperty(nullptr);
              return o.document;
          },
          true},
