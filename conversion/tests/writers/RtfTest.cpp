@@ -864,7 +864,8 @@ TEST_F(RtfWriterTest, TextBelowADrawingStartsUnderIt)
         const char* space;
         Rect second_column = {};  // where the last text stands in a column of its own, if it does
     } cases[] = {
-        {"first text of the page", {{72, 320, 540, 334}}, {300, 100, 500, 300}, "\\sb5680"},
+        // Less the two points of the paragraphs the drawing is anchored in and closed by.
+        {"first text of the page", {{72, 320, 540, 334}}, {300, 100, 500, 300}, "\\sb5640"},
         {"after text above the drawing", {{72, 60, 540, 74}, {72, 320, 540, 334}}, {300, 100, 500, 300}, "\\sb4920"},
         {"beside the drawing", {{72, 200, 280, 214}}, {300, 100, 500, 300}, "\\sb0"},
         {"a drawing further down", {{72, 60, 540, 74}, {72, 120, 540, 134}}, {300, 400, 500, 500}, "\\sb480"},
@@ -900,6 +901,38 @@ TEST_F(RtfWriterTest, TextBelowADrawingStartsUnderIt)
         const std::string format = rtf.substr(rtf.rfind("\\pard", text), text - rtf.rfind("\\pard", text));
         EXPECT_NE(format.find(std::string(c.space) + "\\"), std::string::npos) << format;
     }
+}
+
+// A page of example boxes, each a drawing with its title on it, and a footnote at the page's
+// foot, as in a TeX package's manual: the paragraphs the pictures are anchored in are a point
+// high, and the footnote keeps the gap above it less what they took, so LibreOffice sets it at
+// its place on its page. With a line of the body's size for each anchor it went over the page's
+// end, a page of its own for every such page.
+TEST_F(RtfWriterTest, AnchorsOfDrawingsTakeNoRoomInTheFlow)
+{
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    std::vector<PageObject> objects;
+    objects.push_back(textItem(kParagraph, "Footnote", {72, 720, 300, 730}));
+    objects.back().get_text()->lines[0].spans[0].style.font_size = 8;
+    Page page = pageOf(1, std::move(objects));
+    for (int k = 0; k < 10; ++k) {
+        const float top = 40 + 66.0f * float(k);
+        FatObject drawing;
+        drawing.rect = {72, top, 540, top + 60};
+        drawing.objects.push_back(figureItem(drawing.rect, 10, 8, 3, 200));
+        drawing.objects.push_back(textItem(kParagraph, "Box" + std::to_string(k), {80, top + 4, 140, top + 16}));
+        page.fat_objects.push_back(std::move(drawing));
+    }
+    std::vector<Page> pages;
+    pages.push_back(std::move(page));
+    const std::string boxes = laidOutBoxes(std::move(pages));
+    const size_t footnote = boxes.find(">Footnote<");
+    ASSERT_NE(footnote, std::string::npos) << boxes;
+    // On the first page, a point or two lower than in the source at most.
+    EXPECT_EQ(boxes.find("<page ", boxes.find("<page ") + 1), std::string::npos) << boxes;
+    EXPECT_NEAR(wordSide(boxes, "Footnote", "yMin"), 720, 3) << boxes;
+    EXPECT_NEAR(wordSide(boxes, "Box9", "yMin"), 40 + 66 * 9 + 4, 2) << boxes;
 }
 
 // A column of margin notes beside the text goes down the page with it: each note in a frame

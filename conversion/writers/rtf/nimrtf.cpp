@@ -268,8 +268,12 @@ void RTF::AppendSection(const Page& page, const Section& section, bool first_on_
         column_break_ = columns && c > 0;
         // A column that flows on under the one before starts under its text, not at the top of
         // the page: the room above a drawing there was already taken by the column before.
-        if (columns || c == 0)
+        // The first keeps the room the page's anchors took before it.
+        if (columns || c == 0) {
             flow_.last_bottom = -1;
+            if (c > 0)
+                flow_.anchors = 0;
+        }
         for (const PageObject& object : column.objects)
             AppendObject(object, column);
     }
@@ -410,7 +414,7 @@ bool RTF::AppendBandAsRow(const Page& page, const Section& section)
         nimdocx::Pt2Twip(std::clamp(boxes.front().x0 - page.margins[0], 0.0f, width / 2));
     librtf::write_rtf_table(widths, {0}, {cells});
     librtf::set_defaultformat();
-    flow_.last_bottom = bottom;
+    flow_.placed(bottom);
     return true;
 }
 
@@ -463,10 +467,10 @@ float RTF::SpaceBefore(const Rect& rect, float taller) const
     const float above = flow_.last_bottom < 0 ? flow_.top : flow_.last_bottom;
     for (const Rect& d : drawings_)
         if (d.y0 < rect.y0 && d.y1 > above && d.y1 <= rect.y0 + 1 && d.x0 < rect.x1 && rect.x0 < d.x1)
-            return std::max(rect.y0 - above, 0.0f);
+            return std::max(rect.y0 - above - flow_.anchors, 0.0f);
     if (flow_.last_bottom < 0)
         return 0;
-    return std::clamp(rect.y0 - flow_.last_bottom - std::max(0.0f, taller), 0.0f, 24.0f);
+    return std::clamp(rect.y0 - flow_.last_bottom - std::max(0.0f, taller) - flow_.anchors, 0.0f, 24.0f);
 }
 
 void RTF::EndParagraph()
@@ -617,7 +621,7 @@ void RTF::AppendParagraph(const TextObject* text)
     librtf::start_paragraph(ParagraphText(*text, face).c_str(), false, false, Rect{});
     librtf::set_defaultformat();
     paragraph_open_ = true;
-    flow_.last_bottom = text->position.y1;
+    flow_.placed(text->position.y1);
 }
 
 void RTF::AppendFramed(const TextObject& text, const PageObject* beside)
@@ -670,12 +674,23 @@ void RTF::EndFrames()
 {
     // A frame right before a table is taken into it by readers: a paragraph of one point's
     // height stands between them.
+    StartAnchorParagraph(false);
+}
+
+void RTF::StartAnchorParagraph(bool column_break)
+{
+    // One point high: the pictures anchored in it stand at their page places, and a line of the
+    // body's size for each would push the text after them down and over the page's end.
+    EndParagraph();
     RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
     format->font_size = 2;
     format->line_spacing = -20;  // exactly one point
+    if (column_break)
+        format->break_type = 2;
     librtf::start_paragraph("", false, false, Rect{});
     librtf::set_defaultformat();
     paragraph_open_ = true;
+    flow_.anchors += 1;
 }
 
 void RTF::AppendPageNumber(const PageObject& number)
@@ -701,9 +716,7 @@ void RTF::AppendDrawing(const FatObject& drawing)
             const std::vector<uint8_t> png = BuildImage(*image);
             if (png.empty())
                 continue;
-            EndParagraph();
-            librtf::start_paragraph("", false, false, Rect{});
-            paragraph_open_ = true;
+            StartAnchorParagraph(false);
             librtf::write_anchored_image(png, image->width, image->height, image->position, true);
             any = true;
         } else if (const TextObject* text = nimbra::reconstruction::paragraph_of(object)) {
@@ -749,7 +762,7 @@ void RTF::AppendTable(const TableObject* table)
     cell->shading.background = 3;
     librtf::write_rtf_table(table->width_of_cols, table->height_of_rows, TableRows(*table));
     librtf::set_defaultformat();
-    flow_.last_bottom = table->position.y1;
+    flow_.placed(table->position.y1);
 }
 
 namespace {
@@ -876,28 +889,28 @@ void RTF::AppendImage(const std::vector<uint8_t>& png, int pixels_wide, int pixe
 {
     if (png.empty())
         return;
+    if (beside_others) {
+        StartAnchorParagraph(column_break_);
+        column_break_ = false;
+        librtf::write_anchored_image(png, pixels_wide, pixels_high, rect);
+        return;
+    }
     EndParagraph();
-    // The picture's own paragraph: in the text, or holding the anchor of its frame.
+    // The picture's own paragraph in the text.
     RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
     if (column_break_)
         format->break_type = 2;
     column_break_ = false;
-    if (!beside_others) {
-        format->left_indent = nimdocx::Pt2Twip(std::clamp(rect.x0 - flow_.left, 0.0f, flow_.width / 2));
-        format->space_before = nimdocx::Pt2Twip(SpaceBefore(rect));
-    }
+    format->left_indent = nimdocx::Pt2Twip(std::clamp(rect.x0 - flow_.left, 0.0f, flow_.width / 2));
+    format->space_before = nimdocx::Pt2Twip(SpaceBefore(rect));
     librtf::start_paragraph("", false, false, Rect{});
     librtf::set_defaultformat();
     paragraph_open_ = true;
-    if (beside_others) {
-        librtf::write_anchored_image(png, pixels_wide, pixels_high, rect);
-        return;
-    }
     // A picture wider than the text is shrunk to it, keeping its shape.
     const float width = rect.x1 - rect.x0, height = rect.y1 - rect.y0;
     const float scale = width > flow_.width && flow_.width > 0 ? flow_.width / width : 1.0f;
     librtf::write_inline_image(png, pixels_wide, pixels_high, width * scale, height * scale);
-    flow_.last_bottom = rect.y1;
+    flow_.placed(rect.y1);
 }
 
 std::vector<uint8_t> RTF::BuildImage(const ImageObject& image)

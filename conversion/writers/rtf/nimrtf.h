@@ -47,6 +47,13 @@ private:
         float width = 0;
         float last_bottom = -1;
         float top = 0;  // the page's top margin, where a column's first object starts
+        float anchors = 0;  // the height of the one-point paragraphs written since that object
+
+        void placed(float bottom)
+        {
+            last_bottom = bottom;
+            anchors = 0;
+        }
     };
 
     void AppendSection(const nimbra::base::Page& page, const nimbra::base::Section& section, bool first_on_page);
@@ -79,6 +86,8 @@ private:
     void AppendFramed(const nimbra::base::TextObject& text, const nimbra::base::PageObject* beside = nullptr);
     // The paragraph of one point's height that ends a run of frames at the page's start.
     void EndFrames();
+    // A paragraph of one point's height to anchor pictures set at their page places in.
+    void StartAnchorParagraph(bool column_break);
     // A drawing with the words on it (a group the layout keeps together), at its place.
     void AppendDrawing(const nimbra::base::FatObject& drawing);
     void AppendImage(const std::vector<uint8_t>& png, int pixels_wide, int pixels_high, const nimbra::base::Rect& rect,
