@@ -935,6 +935,48 @@ TEST_F(RtfWriterTest, AnchorsOfDrawingsTakeNoRoomInTheFlow)
     EXPECT_NEAR(wordSide(boxes, "Box9", "yMin"), 40 + 66 * 9 + 4, 2) << boxes;
 }
 
+// A picture the text stands on lies behind it at its place, and LibreOffice sets the words on it
+// in their order on the one page, and a text under the picture as far under the words on it as
+// in the source: a slide's background as large as the page, and a box with a label on it above
+// a paragraph. In the flow, the slide's picture filled its page and pushed the words set on it
+// onto the next.
+TEST_F(RtfWriterTest, TextOnAPictureStandsOnIt)
+{
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    struct Case {
+        const char* what;
+        Rect picture;
+        std::vector<std::pair<const char*, Rect>> words;
+    } cases[] = {
+        {"a slide's background", {0, 0, 612, 792},
+         {{"Title", {100, 60, 400, 80}}, {"Point", {100, 300, 400, 312}}, {"Foot", {100, 700, 400, 712}}}},
+        {"a box with its label on it", {72, 100, 540, 300}, {{"Label", {100, 150, 300, 162}}, {"Below", {72, 340, 540, 352}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder.file("doc.rtf"));
+        std::vector<PageObject> objects;
+        objects.push_back(figureItem(c.picture, 10, 8, 3, 200));
+        for (const auto& [word, rect] : c.words)
+            objects.push_back(textItem(kParagraph, word, rect));
+        std::vector<Page> pages;
+        pages.push_back(pageOf(1, std::move(objects)));
+        const std::string boxes = laidOutBoxes(std::move(pages));
+        EXPECT_EQ(boxes.find("<page ", boxes.find("<page ") + 1), std::string::npos) << boxes;
+        const auto& [first, first_rect] = c.words.front();
+        const double top = wordSide(boxes, first, "yMin");
+        ASSERT_GT(top, 0) << boxes;
+        for (size_t k = 1; k < c.words.size(); ++k) {
+            const auto& [word, rect] = c.words[k];
+            EXPECT_GT(wordSide(boxes, word, "yMin"), wordSide(boxes, c.words[k - 1].first, "yMin")) << word;
+            if (rect.y0 >= c.picture.y1) {
+                EXPECT_NEAR(wordSide(boxes, word, "yMin") - top, rect.y0 - first_rect.y0, 3) << word << "\n" << boxes;
+            }
+        }
+    }
+}
+
 // A column of margin notes beside the text goes down the page with it: each note in a frame
 // placed from the paragraph that reaches down to it, written just before that paragraph, and
 // the text indented from the page's margin as in the source, clear of the notes. Written whole

@@ -144,6 +144,14 @@ bool apart_horizontally(const Rect& a, const Rect& b)
     return a.x1 <= b.x0 || b.x1 <= a.x0;
 }
 
+// Whether `text` stands on `picture`: at least half of it lies over the picture.
+bool stands_on(const Rect& text, const Rect& picture)
+{
+    const float w = std::min(text.x1, picture.x1) - std::max(text.x0, picture.x0);
+    const float h = std::min(text.y1, picture.y1) - std::max(text.y0, picture.y0);
+    return w > 0 && h > 0 && 2 * w * h >= (text.x1 - text.x0) * (text.y1 - text.y0);
+}
+
 // How many columns of text a section is laid out in: each of its columns, when all hold
 // something and each is at least a fifth of the text's width. Anything else (a heading's
 // number beside its title, a band with one column empty) flows in one column.
@@ -429,12 +437,20 @@ void RTF::AppendObject(const PageObject& object, const Column& column)
         break;
     case kFigure:
         if (const ImageObject* image = object.get_image()) {
-            bool beside = false;
-            for (const PageObject& other : column.objects)
-                if (&other != &object && overlaps_vertically(other.position, image->position) &&
+            bool beside = false, under_text = false;
+            for (const PageObject& other : column.objects) {
+                if (&other == &object)
+                    continue;
+                if (overlaps_vertically(other.position, image->position) &&
                     apart_horizontally(other.position, image->position))
                     beside = true;
-            AppendImage(BuildImage(*image), image->width, image->height, image->position, beside);
+                if (other.type != kFigure && stands_on(other.position, image->position))
+                    under_text = true;
+            }
+            if (under_text)
+                AppendPictureBehind(BuildImage(*image), image->width, image->height, image->position);
+            else
+                AppendImage(BuildImage(*image), image->width, image->height, image->position, beside);
         }
         break;
     case kStandardTable: case kUnstandardTable:
@@ -911,6 +927,19 @@ void RTF::AppendImage(const std::vector<uint8_t>& png, int pixels_wide, int pixe
     const float scale = width > flow_.width && flow_.width > 0 ? flow_.width / width : 1.0f;
     librtf::write_inline_image(png, pixels_wide, pixels_high, width * scale, height * scale);
     flow_.placed(rect.y1);
+}
+
+void RTF::AppendPictureBehind(const std::vector<uint8_t>& png, int pixels_wide, int pixels_high, const Rect& rect)
+{
+    // A picture the text stands on (a slide's background, a box its words are set in) lies
+    // behind that text at its place, and the text below it starts under it: in the flow, as tall
+    // as the page, it pushed the words set on it onto a page of their own.
+    if (png.empty())
+        return;
+    StartAnchorParagraph(column_break_);
+    column_break_ = false;
+    librtf::write_anchored_image(png, pixels_wide, pixels_high, rect, true);
+    drawings_.push_back(rect);
 }
 
 std::vector<uint8_t> RTF::BuildImage(const ImageObject& image)

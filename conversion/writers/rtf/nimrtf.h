@@ -92,6 +92,8 @@ private:
     void AppendDrawing(const nimbra::base::FatObject& drawing);
     void AppendImage(const std::vector<uint8_t>& png, int pixels_wide, int pixels_high, const nimbra::base::Rect& rect,
                      bool beside_others);
+    void AppendPictureBehind(const std::vector<uint8_t>& png, int pixels_wide, int pixels_high,
+                             const nimbra::base::Rect& rect);
     // Ends a paragraph still open; a column break waiting goes on an empty paragraph.
     void EndParagraph();
     // The room kept above an object at `rect`: the source's gap to the text before, less the
