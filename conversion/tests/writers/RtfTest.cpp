@@ -977,6 +977,33 @@ TEST_F(RtfWriterTest, TextOnAPictureStandsOnIt)
     }
 }
 
+// Two columns of text with the page's number at the foot in a column of its own, as the layout
+// gives a TeX manual's page whose number stands under the second column: LibreOffice sets the
+// columns side by side on the one page, the number at its place. Counted as a third column, the
+// number, too narrow for one, had the page's text flow in one column down the page and over it.
+TEST_F(RtfWriterTest, PageNumberBesideColumnsLeavesThemColumns)
+{
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    std::vector<PageObject> left;
+    left.push_back(textItem(kParagraph, "Left", {60, 88, 290, 100}));
+    Page page = pageOf(1, std::move(left));
+    page.sections.front().columns.front().rect = {60, 88, 290, 700};
+    for (const auto& [rect, word] : {std::pair{Rect{320, 88, 550, 700}, "Right"}, {Rect{472, 715, 487, 725}, "5"}}) {
+        Column column;
+        column.rect = rect;
+        column.objects.push_back(textItem(kParagraph, word, {rect.x0, rect.y0, rect.x0 + 40, rect.y0 + 10}));
+        page.sections.front().columns.push_back(std::move(column));
+    }
+    std::vector<Page> pages;
+    pages.push_back(std::move(page));
+    const std::string boxes = laidOutBoxes(std::move(pages));
+    EXPECT_EQ(boxes.find("<page ", boxes.find("<page ") + 1), std::string::npos) << boxes;
+    EXPECT_NEAR(wordSide(boxes, "Right", "xMin"), 320, 3) << boxes;
+    EXPECT_NEAR(wordSide(boxes, "Right", "yMin"), wordSide(boxes, "Left", "yMin"), 2) << boxes;
+    EXPECT_NEAR(wordSide(boxes, "5", "yMin"), 715, 3) << boxes;
+}
+
 // A column of margin notes beside the text goes down the page with it: each note in a frame
 // placed from the paragraph that reaches down to it, written just before that paragraph, and
 // the text indented from the page's margin as in the source, clear of the notes. Written whole

@@ -152,18 +152,28 @@ bool stands_on(const Rect& text, const Rect& picture)
     return w > 0 && h > 0 && 2 * w * h >= (text.x1 - text.x0) * (text.y1 - text.y0);
 }
 
-// How many columns of text a section is laid out in: each of its columns, when all hold
-// something and each is at least a fifth of the text's width. Anything else (a heading's
-// number beside its title, a band with one column empty) flows in one column.
-size_t text_columns(const Section& section, const Page& page)
+// Whether `column` holds nothing but the page's number, which stands in its own frame.
+bool holds_only(const Column& column, const PageObject* number)
+{
+    return number && column.objects.size() == 1 && &column.objects.front() == number;
+}
+
+// The columns of text a section is laid out in: each of its columns, when all hold something
+// and each is at least a fifth of the text's width; a column of the page's number alone (at the
+// foot beside the second column) does not count. Anything else (a heading's number beside its
+// title, a band with one column empty) flows in one column.
+std::vector<const Column*> text_columns(const Section& section, const Page& page, const PageObject* number)
 {
     const float width = page.width - page.margins[0] - page.margins[2];
-    if (section.columns.size() < 2)
-        return 1;
-    for (const Column& column : section.columns)
+    std::vector<const Column*> columns;
+    for (const Column& column : section.columns) {
+        if (holds_only(column, number))
+            continue;
         if (column.objects.empty() || column.rect.x1 - column.rect.x0 < width / 5)
-            return 1;
-    return section.columns.size();
+            return {};
+        columns.push_back(&column);
+    }
+    return columns.size() < 2 ? std::vector<const Column*>{} : columns;
 }
 
 // Whether a column holds notes beside the text (margin notes, the numbers of headings): it is
@@ -228,12 +238,12 @@ void RTF::AppendPage(const Page& page)
         section->margin_top = nimdocx::Pt2Twip(page.margins[1]);
         section->margin_right = nimdocx::Pt2Twip(page.margins[2]);
         section->margin_bottom = nimdocx::Pt2Twip(page.margins[3]);
-        const size_t columns = text_columns(sections[k], page);
-        if (columns > 1) {
+        const std::vector<const Column*> columns = text_columns(sections[k], page, number_line_);
+        if (!columns.empty()) {
             section->columns = true;
-            section->column_count = int32_t(columns);
-            const Rect& a = sections[k].columns[0].rect;
-            const Rect& b = sections[k].columns[1].rect;
+            section->column_count = int32_t(columns.size());
+            const Rect& a = columns[0]->rect;
+            const Rect& b = columns[1]->rect;
             section->column_spacing = nimdocx::Pt2Twip(std::max(b.x0 - a.x1, 6.0f));
         }
         if (section->new_section && !paragraph_open_) {
@@ -260,7 +270,7 @@ void RTF::AppendPage(const Page& page)
 
 void RTF::AppendSection(const Page& page, const Section& section, bool first_on_page)
 {
-    const bool columns = text_columns(section, page) > 1;
+    const bool columns = !text_columns(section, page, number_line_).empty();
     flow_.top = first_on_page ? page.margins[1] : section.rect.y0;
     if (!columns && text_beside_notes(section, page)) {
         AppendTextAndNotes(page, section);
@@ -268,8 +278,10 @@ void RTF::AppendSection(const Page& page, const Section& section, bool first_on_
     }
     if (!columns && AppendBandAsRow(page, section))
         return;
-    for (size_t c = 0; c < section.columns.size(); ++c) {
-        const Column& column = section.columns[c];
+    size_t c = 0;  // the columns written
+    for (const Column& column : section.columns) {
+        if (columns && holds_only(column, number_line_))
+            continue;  // no column of its own: a break to it would start a page
         // Indents are measured from the column's own edge, also when its text flows full width.
         flow_.left = section.columns.size() > 1 ? column.rect.x0 : page.margins[0];
         flow_.width = columns ? column.rect.x1 - column.rect.x0 : page.width - page.margins[0] - page.margins[2];
@@ -284,6 +296,7 @@ void RTF::AppendSection(const Page& page, const Section& section, bool first_on_
         }
         for (const PageObject& object : column.objects)
             AppendObject(object, column);
+        ++c;
     }
 }
 
