@@ -131,6 +131,8 @@ public:
     VTQPDFEditCharItem BackSpaceChar(const VTQPDFEditCharPlace& place, bool record);
     VTQPDFEditCharItem DeleteChar(const VTQPDFEditCharPlace& place, bool record);
     VTQPDFEditCharItem DeleteChars(const VTQPDFEditCharRange& range, bool record);
+    // Nor is a recorded replacement that would push the text below the page's foot: the range
+    // keeps its text, nothing is recorded, and the range is answered.
     VTQPDFEditCharRange ReplaceText(const VTQPDFEditCharRange& range, const char* utf8, int charset, bool record);
     // The markup-carrying forms the undo commands use to put text back with what lay over it.
     VTQPDFEditCharItem DeleteChars(const VTQPDFEditCharRange& range, const VTQPDFEditMarkup& markup, bool record, bool restore);

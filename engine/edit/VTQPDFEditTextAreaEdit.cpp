@@ -925,6 +925,9 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& a
     // Undo puts the paragraph back as it was laid out, whether the word fits or not.
     if (record(recordIt) && !snapshot && inLine.section >= 0)
         snapshot = TakeSnapshot(n.begin_pos.section_index);
+    // What a replacement the page has no room for is put back from.
+    const std::shared_ptr<VTQPDFEditTextSnapshot> unmade =
+        record(recordIt) ? (snapshot ? snapshot : TakeSnapshot(n.begin_pos.section_index)) : nullptr;
     _VTQ_RECT frame = GetFrame();
     const bool lineBlock = m_block->IsLineBlock();
     const bool keepStyle = asked.begin_pos == m_block->GetCurPlace();
@@ -956,18 +959,26 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& a
         left.begin_pos, text, (uint8_t)charset, [this](const char* a, const char* b) { DoFontReplaceCallBack(a, b); }, &held);
     if (!markup.empty())
         frame = commandFrame();
+    std::unique_ptr<VTQPDFEC_ReplaceText> command;
     if (record(recordIt)) {
-        auto command = std::make_unique<VTQPDFEC_ReplaceText>(this, normalized(left.begin_pos, next), utf8 ? utf8 : "", frame,
-                                                              range, before, std::move(chars));
+        command = std::make_unique<VTQPDFEC_ReplaceText>(this, normalized(left.begin_pos, next), utf8 ? utf8 : "", frame,
+                                                         range, before, std::move(chars));
         command->SetSnapshot(std::move(snapshot));
-        m_undo->AddCommand(std::move(command));
     }
     // A word that fits where the old one stood leaves its paragraph as it was laid out.
     const bool inPlace = inLine.section >= 0 && placeInLine(inLine, held);
     rebuild(normalized(left.begin_pos, next), position, lineBlock, false, !inPlace);
     m_block->UpdateCharPlace(next);
-    if (record(recordIt))
+    if (command && !fitsAboveFoot(frameBefore, false)) {
+        RestoreSnapshot(*unmade, before, keptPlace);
+        m_block->SetCurPlace(keptPlace);
+        m_block->SetCurTextStyle(keptStyle, keptFont.empty() ? nullptr : keptFont.c_str());
+        return RefreshRange(n);
+    }
+    if (command) {
+        m_undo->AddCommand(std::move(command));
         makeRoomBelow(frameBefore, step);
+    }
     if (!markup.empty()) {
         RefreshMarkup(0, 0, next, true, markup);
     } else {

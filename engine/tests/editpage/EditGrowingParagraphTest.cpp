@@ -832,7 +832,7 @@ PopplerWord lowestWord(const std::filesystem::path& pdf, int page = 1)
 // are, and the text keeps clear of them, or within a foot margin as deep as the head's when the
 // page has none. An insertion that would push text past that is not made, and not recorded;
 // typed key by key, the keys go in while the text fits. A new paragraph is begun on that score
-// too.
+// too, and a word replaced by a longer text.
 TEST(EditGrowingParagraphTest, AGrownParagraphPushesTheTextBelowItNoFartherThanThePagesFoot)
 {
     // Courier, 10 points: the column runs from 50 to 290; a running head at the top, whose
@@ -857,11 +857,12 @@ TEST(EditGrowingParagraphTest, AGrownParagraphPushesTheTextBelowItNoFartherThanT
         {"no page number, room below the text", line(400, "Termites build mounds."), true, 6},
         {"the paragraph itself at the foot margin", "", false, 4},
     };
-    enum Edit { AtOnce, Keys, NewParagraph };
+    enum Edit { AtOnce, Keys, NewParagraph, Replaced };
+    const char* const edits[] = {"put in at once", "typed key by key", "a new paragraph", "the last word replaced"};
     for (const Case& c : cases)
-        for (const Edit edit : {AtOnce, Keys, NewParagraph}) {
+        for (const Edit edit : {AtOnce, Keys, NewParagraph, Replaced}) {
             SCOPED_TRACE(c.name);
-            SCOPED_TRACE(edit == AtOnce ? "put in at once" : edit == Keys ? "typed key by key" : "a new paragraph");
+            SCOPED_TRACE(edits[edit]);
             const bool keys = edit == Keys;
             FixtureFolder folder;
             // The paragraph stands just above the foot when nothing is below it.
@@ -879,8 +880,10 @@ TEST(EditGrowingParagraphTest, AGrownParagraphPushesTheTextBelowItNoFartherThanT
                 typeKeys(area, r.end_pos, more);
             else if (edit == AtOnce)
                 area->InsertText(r.end_pos, more.c_str(), 1, true);
-            else
+            else if (edit == NewParagraph)
                 area->InsertSection(r.end_pos, true);
+            else
+                area->ReplaceText(r, ("away." + more).c_str(), 1, true);
             EXPECT_EQ(page->edit->CanUndo(), keys || c.made);
             const auto saved = folder.file("grown.pdf");
             ASSERT_TRUE(page->save(saved));
@@ -906,7 +909,8 @@ TEST(EditGrowingParagraphTest, AGrownParagraphPushesTheTextBelowItNoFartherThanT
 
 // So on the pages of real manuals: the page number at the foot stays, and the text stays on
 // the page; a footnote moves with the text, its rule too, while there is room for it above the
-// foot margin, and typed key by key the paragraph then stops clear of the rule.
+// foot margin, and typed key by key the paragraph then stops clear of the rule. A word replaced
+// by a longer text is held to the same foot.
 TEST(EditGrowingParagraphTest, TheTextOfAManualsPageStaysAboveItsFoot)
 {
     const std::filesystem::path usrguide = "/usr/share/doc/texlive-doc/latex/base/usrguide.pdf";
@@ -916,18 +920,23 @@ TEST(EditGrowingParagraphTest, TheTextOfAManualsPageStaysAboveItsFoot)
         std::filesystem::path file;
         int page;
         const char* word;  // the last word of the paragraph that grows
-        std::string text;
-        bool keys;  // typed key by key, else put in at once
+        std::string text;  // after the word
+        enum { AtOnce, Keys, Replaced } edit;  // Replaced: the word by itself and the text
         bool made;  // put in at once, whole
         const char* foot;  // the page number, which stays; null for a footnote, which moves
         float footMargin;  // how far up from the page's edge the text keeps
     };
     const Case cases[] = {
-        {"a footnote below, a line more", kIntro, 38, "following.", line, false, true, nullptr, 50.4},
-        {"a footnote below, three lines more", kIntro, 38, "following.", line + line + line, false, false, nullptr, 50.4},
-        {"a footnote below, three lines more key by key", kIntro, 38, "following.", line + line + line, true, true, nullptr, 50.4},
-        {"a page number below, a line more", usrguide, 1, "functions.", line, false, true, "2", 37},
-        {"a page number below, three lines more", usrguide, 1, "functions.", line + line + line, false, false, "2", 37},
+        {"a footnote below, a line more", kIntro, 38, "following.", line, Case::AtOnce, true, nullptr, 50.4},
+        {"a footnote below, three lines more", kIntro, 38, "following.", line + line + line, Case::AtOnce, false, nullptr, 50.4},
+        {"a footnote below, three lines more key by key", kIntro, 38, "following.", line + line + line, Case::Keys, true, nullptr, 50.4},
+        {"a footnote below, a word replaced by a line more", kIntro, 38, "following.", line, Case::Replaced, true, nullptr, 50.4},
+        {"a footnote below, a word replaced by three lines more", kIntro, 38, "following.", line + line + line,
+         Case::Replaced, false, nullptr, 50.4},
+        {"a page number below, a line more", usrguide, 1, "functions.", line, Case::AtOnce, true, "2", 37},
+        {"a page number below, three lines more", usrguide, 1, "functions.", line + line + line, Case::AtOnce, false, "2", 37},
+        {"a page number below, a word replaced by three lines more", usrguide, 1, "functions.", line + line + line,
+         Case::Replaced, false, "2", 37},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -940,10 +949,12 @@ TEST(EditGrowingParagraphTest, TheTextOfAManualsPageStaysAboveItsFoot)
         VTQPDFEditCharRange r;
         VTQPDFEditTextArea* area = page->findWord(c.word, r);
         ASSERT_NE(area, nullptr);
-        if (c.keys)
+        if (c.edit == Case::Keys)
             typeKeys(area, r.end_pos, c.text);
-        else
+        else if (c.edit == Case::AtOnce)
             area->InsertText(r.end_pos, c.text.c_str(), 1, true);
+        else
+            area->ReplaceText(r, (c.word + c.text).c_str(), 1, true);
         EXPECT_EQ(page->edit->CanUndo(), c.made);
         const auto saved = folder.file("grown.pdf");
         ASSERT_TRUE(page->save(saved));
