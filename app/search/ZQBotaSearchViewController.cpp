@@ -547,10 +547,14 @@ void ZQBotaSearchViewController::_replaceAction()
     if (!currentSel)
         return;
     std::weak_ptr<ZQNSearchHanddler> engine = m_handdler;
-    m_handdler->replace(currentSel, searchText(), replaceText(), [engine](const std::shared_ptr<TPDFSelection>& inserted) {
-        if (auto self = engine.lock())
-            self->showSelection(inserted, nullptr);
-    });
+    const TPDFDocument::EditReplaceCount count =
+        m_handdler->replace(currentSel, searchText(), replaceText(), [engine](const std::shared_ptr<TPDFSelection>& inserted) {
+            if (auto self = engine.lock())
+                self->showSelection(inserted, nullptr);
+        });
+    // The match stays shown: the user may change the replacement or go on to the next.
+    if (const QString message = ZQNSearchHanddler::noRoomMessage(count, false); !message.isEmpty() && showAlert)
+        showAlert(message);
 }
 
 void ZQBotaSearchViewController::_replaceAllAction()
@@ -574,9 +578,10 @@ void ZQBotaSearchViewController::_replaceAllAction()
     // The view the replacement was started in hears of it, whichever view the pane shows then.
     QPointer<TPDFView> shownView = static_cast<TPDFView*>(m_pdfView.data());
     orlo::GlobalQueue::async([weak, shownView, editing, document = document, search, replacement]() mutable {
-        const bool replaced = editing->replaceAll(*document, search, replacement);
+        const TPDFDocument::EditReplaceCount count = editing->replaceAll(*document, search, replacement);
         // The document is let go of on the main thread.
-        orlo::MainQueue::async([weak, shownView, replaced, document = std::move(document)] {
+        orlo::MainQueue::async([weak, shownView, count, document = std::move(document)] {
+            const bool replaced = bool(count);
             if (replaced && shownView && shownView->document() == document)
                 ZQNSearchHanddler::reportReplaced(shownView);
             if (!weak)
@@ -587,12 +592,13 @@ void ZQBotaSearchViewController::_replaceAllAction()
                 shownView->setHighlightedSelection(nullptr, false);
                 shownView->setNeedsDisplayForVisiblePages();
             }
-            if (!replaced) {
+            if (!replaced)
                 orlo::NotificationCenter::defaultCenter().post(kUndoRedoStateChanged);
-                return;
-            }
-            // The hits listed were replaced: the list and its count are of the text as it is now.
-            weak->search(weak->searchText());
+            else
+                // The hits listed were replaced: the list and its count are of the text as it is now.
+                weak->search(weak->searchText());
+            if (const QString message = ZQNSearchHanddler::noRoomMessage(count, true); !message.isEmpty() && weak->showAlert)
+                weak->showAlert(message);
         });
     });
 }

@@ -1,6 +1,7 @@
 #include "search/ZQNSearchHanddler.h"
 
 #include "page/TPDFPage.h"
+#include "shell/ZQAppStringsAndEvents.h"
 #include "text/TPDFSelection.h"
 #include "theme/ComponentLibrary.h"
 #include "view/TPDFView.h"
@@ -10,6 +11,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTimer>
 
 #include <algorithm>
@@ -51,14 +53,15 @@ std::shared_ptr<TPDFSelection> ZQSearchContentEditing::findForwardEditText(TPDFD
     return document.findForwardEditText();
 }
 
-void ZQSearchContentEditing::replace(TPDFDocument& document, const std::shared_ptr<TPDFSelection>& selection,
-                                     const QString& search, const QString& replacement,
-                                     const std::function<void(const std::shared_ptr<TPDFSelection>&)>& handler)
+TPDFDocument::EditReplaceCount ZQSearchContentEditing::replace(
+    TPDFDocument& document, const std::shared_ptr<TPDFSelection>& selection, const QString& search,
+    const QString& replacement, const std::function<void(const std::shared_ptr<TPDFSelection>&)>& handler)
 {
-    document.replaceWithSelection(selection, search, replacement, handler);
+    return document.replaceWithSelection(selection, search, replacement, handler);
 }
 
-bool ZQSearchContentEditing::replaceAll(TPDFDocument& document, const QString& search, const QString& replacement)
+TPDFDocument::EditReplaceCount ZQSearchContentEditing::replaceAll(TPDFDocument& document, const QString& search,
+                                                                  const QString& replacement)
 {
     return document.replaceAllEditTextWithString(search, replacement);
 }
@@ -424,19 +427,32 @@ void ZQNSearchHanddler::clearHighlight(bool animated)
     view->setNeedsDisplayAnnotationViewForVisiblePages();
 }
 
-void ZQNSearchHanddler::replace(const std::shared_ptr<TPDFSelection>& selection, const QString& searchString,
-                                const QString& replaceString, SelectionHandler completion)
+TPDFDocument::EditReplaceCount ZQNSearchHanddler::replace(const std::shared_ptr<TPDFSelection>& selection,
+                                                          const QString& searchString, const QString& replaceString,
+                                                          SelectionHandler completion)
 {
     TPDFView* view = pdfView.data();
     if (!view || !view->document() || !selection)
-        return;
+        return {};
     QPointer<TPDFView> shown(view);
-    m_editing->replace(*view->document(), selection, searchString, replaceString,
-                       [completion, shown](const std::shared_ptr<TPDFSelection>& inserted) {
-                           if (completion)
-                               completion(inserted);
-                           reportReplaced(shown);
-                       });
+    return m_editing->replace(*view->document(), selection, searchString, replaceString,
+                              [completion, shown](const std::shared_ptr<TPDFSelection>& inserted) {
+                                  if (completion)
+                                      completion(inserted);
+                                  reportReplaced(shown);
+                              });
+}
+
+QString ZQNSearchHanddler::noRoomMessage(const TPDFDocument::EditReplaceCount& count, bool all)
+{
+    if (count.noRoom == 0)
+        return QString();
+    if (!all)
+        return appLocalizedString(
+            QStringLiteral("The text was not replaced: the page has no room for the longer text."));
+    const QLocale locale;
+    return appLocalizedString(QStringLiteral("%1 replaced, %2 left as they were: their pages have no room for the longer text."))
+        .arg(locale.toString(qulonglong(count.replaced)), locale.toString(qulonglong(count.noRoom)));
 }
 
 void ZQNSearchHanddler::reportReplaced(TPDFView* view)

@@ -84,9 +84,11 @@ public:
     // Next (forward) and previous match of the editing search; null when there is none.
     virtual std::shared_ptr<TPDFSelection> findBackwordEditText(TPDFDocument& document);
     virtual std::shared_ptr<TPDFSelection> findForwardEditText(TPDFDocument& document);
-    virtual void replace(TPDFDocument& document, const std::shared_ptr<TPDFSelection>& selection, const QString& search,
-                         const QString& replacement, const std::function<void(const std::shared_ptr<TPDFSelection>&)>& handler);
-    virtual bool replaceAll(TPDFDocument& document, const QString& search, const QString& replacement);
+    virtual TPDFDocument::EditReplaceCount replace(TPDFDocument& document, const std::shared_ptr<TPDFSelection>& selection,
+                                                   const QString& search, const QString& replacement,
+                                                   const std::function<void(const std::shared_ptr<TPDFSelection>&)>& handler);
+    virtual TPDFDocument::EditReplaceCount replaceAll(TPDFDocument& document, const QString& search,
+                                                      const QString& replacement);
     // The matches the last editing search left in the document.
     virtual size_t findEditSelectionCount(const TPDFDocument& document) const;
 };
@@ -132,8 +134,13 @@ public:
     // highlighted too, paler, behind it (the view draws those on the pages it shows).
     void showSelection(const std::shared_ptr<TPDFSelection>& selection, const std::shared_ptr<ZQSearchMode>& model);
     void clearHighlights();
-    void replace(const std::shared_ptr<TPDFSelection>& selection, const QString& searchString,
-                 const QString& replaceString, SelectionHandler completion);
+    // The completion hears the new text's lines when the match was replaced; nothing when its page
+    // had no room for the replacement (the count says so) or the match was gone.
+    TPDFDocument::EditReplaceCount replace(const std::shared_ptr<TPDFSelection>& selection, const QString& searchString,
+                                           const QString& replaceString, SelectionHandler completion);
+    // What the user is told of matches left as they were for want of room on their page; empty
+    // when there were none. `all` for Replace All, which tells how many were replaced too.
+    static QString noRoomMessage(const TPDFDocument::EditReplaceCount& count, bool all);
     // A replacement is a content edit of the view's document: the view's owner hears it as it
     // hears text typed on the page, so the tab is marked edited and the save writes it.
     static void reportReplaced(TPDFView* view);

@@ -758,12 +758,16 @@ void ZQSearchReplaceWindowController::_replaceAction()
         return;
     QPointer<ZQSearchReplaceWindowController> weak(this);
     std::weak_ptr<ZQNSearchHanddler> engine = handdler;
-    handdler->replace(currentSel, searchText(), replaceText(), [weak, engine](const std::shared_ptr<TPDFSelection>& inserted) {
-        if (!weak)
-            return;
-        if (auto self = engine.lock())
-            self->showSelection(inserted, nullptr);
-    });
+    const TPDFDocument::EditReplaceCount count =
+        handdler->replace(currentSel, searchText(), replaceText(), [weak, engine](const std::shared_ptr<TPDFSelection>& inserted) {
+            if (!weak)
+                return;
+            if (auto self = engine.lock())
+                self->showSelection(inserted, nullptr);
+        });
+    // The match stays shown: the user may change the replacement or go on to the next.
+    if (const QString message = ZQNSearchHanddler::noRoomMessage(count, false); !message.isEmpty() && weak && showAlert)
+        showAlert(message);
 }
 
 void ZQSearchReplaceWindowController::_replaceAllAction()
@@ -792,8 +796,9 @@ void ZQSearchReplaceWindowController::_replaceAllAction()
     // The document is held here, so the replacement may go on after the view is gone; the view
     // itself is only read back on the main thread.
     orlo::GlobalQueue::async([self, shownView, editing, document = document, search, replacement]() mutable {
-        const bool replaced = editing->replaceAll(*document, search, replacement);
-        orlo::MainQueue::async([self, shownView, replaced, document = std::move(document)] {
+        const TPDFDocument::EditReplaceCount count = editing->replaceAll(*document, search, replacement);
+        orlo::MainQueue::async([self, shownView, count, document = std::move(document)] {
+            const bool replaced = bool(count);
             // The tab the replacement was started in is marked, even when the window is gone.
             if (replaced && shownView && shownView->document() == document)
                 ZQNSearchHanddler::reportReplaced(shownView);
@@ -811,6 +816,8 @@ void ZQSearchReplaceWindowController::_replaceAllAction()
             // The counter is of the text as it is now.
             if (replaced)
                 self->search(self->searchText());
+            if (const QString message = ZQNSearchHanddler::noRoomMessage(count, true); !message.isEmpty() && self->showAlert)
+                self->showAlert(message);
         });
     });
 }

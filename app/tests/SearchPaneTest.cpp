@@ -9,6 +9,7 @@
 #include "inputs/ComponentInputProperty.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "navigation/TPDFDestination.h"
+#include "tools/extensions/ZQViewExtensions.h"
 #include "widgets/ZQCustomTextFields.h"
 
 #include "platform/NotificationCenter.h"
@@ -323,6 +324,39 @@ TEST(SearchPaneTest, ReplaceGoesThroughContentEditing)
     p.type(QStringLiteral("absent"));
     p.pane._replaceAllAction();
     EXPECT_EQ(alerts, QStringList{"No related content found, please change keyword."});
+}
+
+// Matches their page has no room for are left, and the pane says so as the find window does.
+TEST(SearchPaneTest, MatchesThePageHasNoRoomForAreLeftAndTheUserIsTold)
+{
+    struct Case {
+        const char* name;
+        bool all;
+        TPDFDocument::EditReplaceCount count;
+        QStringList alerts;
+    };
+    const Case cases[] = {
+        {"Replace", false, {0, 1}, {"The text was not replaced: the page has no room for the longer text."}},
+        {"Replace All", true, {1, 2}, {"1 replaced, 2 left as they were: their pages have no room for the longer text."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pane p;
+        QStringList alerts;
+        p.pane.showAlert = [&](const QString& message) { alerts << message; };
+        p.editing->editing = true;
+        p.type(QStringLiteral("beta"));
+        p.pane.selectRow(1);
+        p.editing->replaceCount = p.editing->replaceAllCount = c.count;
+        if (c.all) {
+            p.pane._replaceAllAction();
+            ASSERT_TRUE(spinUntil([&] { return !ZQViewExtensions::loadingMask(&p.pane); }));
+            drain();
+        } else {
+            p.pane._replaceAction();
+        }
+        EXPECT_EQ(alerts, c.alerts);
+    }
 }
 
 // Replace and Replace All act only in content editing: outside it they are disabled, and they

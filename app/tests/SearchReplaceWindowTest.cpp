@@ -42,7 +42,7 @@ const std::vector<std::string> kPages = {
 // Holds Replace All in the background until released, so that a second command meets it running.
 class HeldEditing : public EditingDouble {
 public:
-    bool replaceAll(TPDFDocument& document, const QString& search, const QString& replacement) override
+    TPDFDocument::EditReplaceCount replaceAll(TPDFDocument& document, const QString& search, const QString& replacement) override
     {
         std::unique_lock lock(mutex);
         ++entered;
@@ -528,6 +528,58 @@ TEST(SearchReplaceWindowTest, ReplaceGoesThroughContentEditingOnly)
     drain();
     EXPECT_EQ(w.alerts, QStringList{"No related content found, please change keyword."});
     EXPECT_EQ(w.editing->replacedAll.size(), 1u);
+}
+
+// Matches their page has no room for are left as they were, and the user is told: Replace says
+// the text was not replaced, with the hit still shown and nothing reported as an edit; Replace
+// All tells how many it replaced and how many it left. Nothing is told when every match went in.
+TEST(SearchReplaceWindowTest, MatchesThePageHasNoRoomForAreLeftAndTheUserIsTold)
+{
+    struct Case {
+        const char* name;
+        bool all;
+        TPDFDocument::EditReplaceCount count;
+        QStringList alerts;
+    };
+    const QString noRoom = QStringLiteral("The text was not replaced: the page has no room for the longer text.");
+    const Case cases[] = {
+        {"Replace, no room", false, {0, 1}, {noRoom}},
+        {"Replace, made", false, {1, 0}, {}},
+        {"Replace All, some left", true, {2, 1}, {"2 replaced, 1 left as they were: their pages have no room for the longer text."}},
+        {"Replace All, all left", true, {0, 3}, {"0 replaced, 3 left as they were: their pages have no room for the longer text."}},
+        {"Replace All, all made", true, {3, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w(ZQNBotaSearchType::replace);
+        w.editing->editing = true;
+        w.searchFor(QStringLiteral("cat"));
+        w.setReplacement(QStringLiteral("cats"));
+        w.controller.handleNavigation(1);
+        const auto shown = w.view.highlightedSelections();
+        ASSERT_FALSE(shown.empty());
+        int posted = 0;
+        auto token = orlo::NotificationCenter::defaultCenter().addObserver(
+            QStringLiteral("ZQPDFViewUndoRedoStateChangedNoti"), nullptr, [&](const orlo::Notification&) { ++posted; });
+        if (c.all) {
+            w.editing->replaceAllCount = c.count;
+            w.controller._replaceAllAction();
+            ASSERT_TRUE(spinUntil([&] { return !w.controller.isReplacing(); }));
+            drain();
+        } else {
+            w.editing->replaceCount = c.count;
+            // The kit hears nothing of a replacement it did not make.
+            w.editing->replaceAnswers = c.count.replaced ? std::vector<std::shared_ptr<TPDFSelection>>{nullptr}
+                                                         : std::vector<std::shared_ptr<TPDFSelection>>{};
+            w.controller._replaceAction();
+            EXPECT_EQ(w.editing->replaced.size(), 1u);
+            if (!c.count.replaced) {
+                EXPECT_EQ(posted, 0);
+                EXPECT_EQ(w.view.highlightedSelections(), shown);
+            }
+        }
+        EXPECT_EQ(w.alerts, c.alerts);
+    }
 }
 
 TEST(SearchReplaceWindowTest, ARestrictedDocumentAsksOnceAndStaysInSearchWithoutTheRight)

@@ -78,6 +78,9 @@ public:
     std::vector<std::pair<QString, QString>> replacedAll;
     std::vector<std::shared_ptr<TPDFSelection>> replaceAnswers;
     std::shared_ptr<TPDFSelection> stepAnswer;
+    // What the replaces answer: by default each match replaced.
+    TPDFDocument::EditReplaceCount replaceCount{1, 0};
+    TPDFDocument::EditReplaceCount replaceAllCount{1, 0};
 
     bool isEditing(const TPDFView*) const override { return editing; }
     TPDFDocument::EditFindList findEditAllPageString(TPDFDocument& document, const QString& key, uint64_t options,
@@ -104,17 +107,19 @@ public:
         ++backwardSteps;
         return stepAnswer;
     }
-    void replace(TPDFDocument&, const std::shared_ptr<TPDFSelection>&, const QString& search, const QString& replacement,
-                 const std::function<void(const std::shared_ptr<TPDFSelection>&)>& handler) override
+    TPDFDocument::EditReplaceCount replace(TPDFDocument&, const std::shared_ptr<TPDFSelection>&, const QString& search,
+                                           const QString& replacement,
+                                           const std::function<void(const std::shared_ptr<TPDFSelection>&)>& handler) override
     {
         replaced.emplace_back(search, replacement);
         for (const auto& answer : replaceAnswers)
             handler(answer);
+        return replaceCount;
     }
-    bool replaceAll(TPDFDocument&, const QString& search, const QString& replacement) override
+    TPDFDocument::EditReplaceCount replaceAll(TPDFDocument&, const QString& search, const QString& replacement) override
     {
         replacedAll.emplace_back(search, replacement);
-        return true;
+        return replaceAllCount;
     }
 };
 

@@ -251,14 +251,24 @@ public:
     uint64_t nowPageIndex() const { return m_nowPageIndex; }
     uint64_t nowNumber() const { return m_nowNumber; }
     uint64_t searchOptions() const { return m_searchOptions; }
+    // What a replace did: the matches replaced, and those left as they were because their page
+    // had no room for the new text (it would have pushed text below the page's foot). True when
+    // any was replaced.
+    struct EditReplaceCount {
+        uint64_t replaced = 0;
+        uint64_t noRoom = 0;
+        explicit operator bool() const { return replaced > 0; }
+    };
     // Replaces the match, found again on its page by its place there; the handler hears the
     // line selections of the new text (null when none, or when the area went empty and was
-    // removed). False, with nothing changed, when the match is no longer there.
-    bool replaceWithSelection(const std::shared_ptr<TPDFSelection>& selection, const std::optional<QString>& searchString,
-                              const QString& replacement,
-                              const std::function<void(const std::shared_ptr<TPDFSelection>&)>& handler = nullptr);
-    // Every match of every page, with the options of the last find; false when none matched.
-    bool replaceAllEditTextWithString(const std::optional<QString>& searchString, const QString& replacement);
+    // removed). Nothing replaced, and nothing changed, when the match is no longer there or its
+    // page has no room for the replacement; the handler then hears nothing.
+    EditReplaceCount replaceWithSelection(const std::shared_ptr<TPDFSelection>& selection,
+                                          const std::optional<QString>& searchString, const QString& replacement,
+                                          const std::function<void(const std::shared_ptr<TPDFSelection>&)>& handler = nullptr);
+    // Every match of every page, with the options of the last find; nothing replaced when none
+    // matched. A match whose page has no room for the replacement stays, and the others go on.
+    EditReplaceCount replaceAllEditTextWithString(const std::optional<QString>& searchString, const QString& replacement);
     // Burns the redaction marks of every page into its content (TPDFPage::applyRedactions) and
     // marks the document edited. Pages before the first with a mark are not loaded. Answers each
     // changed page with what it was before, for restorePageStates; empty when nothing changed

@@ -9,6 +9,7 @@
 
 #include "edit/VTQPDFEditPage.h"
 #include "edit/VTQPDFEditTextArea.h"
+#include "edit/VTQPDFEditUndo.h"
 
 #include "platform/MainQueue.h"
 
@@ -138,6 +139,19 @@ QByteArray replacementFor(VTQPDFEditTextArea* text, const VTQPDFEditCharRange& r
     cleaned.remove(QChar(0));
     const QString matched = QString::fromStdString(text->GetTextByRange(range));
     return inCaseOf(matched, search, cleaned).toUtf8();
+}
+
+// Replaces the range with the text and answers whether the page recorded it: a replacement
+// that would push the page's text below its foot is not made. On the engine queue.
+bool replaceRecorded(VTQPDFEditPage* edit, VTQPDFEditTextArea* text, const VTQPDFEditCharRange& range,
+                     const QByteArray& utf8, VTQPDFEditCharRange* inserted = nullptr)
+{
+    const VTQPDFEditUndo* undo = edit ? edit->GetUndo() : nullptr;
+    const uint64_t before = undo ? undo->CountAdded() : 0;
+    const VTQPDFEditCharRange made = text->ReplaceText(range, utf8.constData(), 1, true);
+    if (inserted)
+        *inserted = made;
+    return !undo || undo->CountAdded() != before;
 }
 
 }  // namespace
@@ -322,35 +336,44 @@ void TPDFDocument::cancelFindEditString()
 
 // --- replacing ---
 
-bool TPDFDocument::replaceWithSelection(const std::shared_ptr<TPDFSelection>& selection,
-                                        const std::optional<QString>& searchString, const QString& replacement,
-                                        const std::function<void(const std::shared_ptr<TPDFSelection>&)>& handler)
+TPDFDocument::EditReplaceCount TPDFDocument::replaceWithSelection(
+    const std::shared_ptr<TPDFSelection>& selection, const std::optional<QString>& searchString,
+    const QString& replacement, const std::function<void(const std::shared_ptr<TPDFSelection>&)>& handler)
 {
     const auto page = selection ? selection->page() : nullptr;
     if (!searchString || !m_document || !page)
-        return false;
+        return {};
     // The stored match may point into areas rebuilt since: find it again by its place.
     const PageMatches fresh = findRecords(page, *searchString, m_searchOptions);
     const int64_t at = selection->editPageIndex();
     if (at < 0 || size_t(at) >= fresh.records.size() || !fresh.records[size_t(at)].area) {
         if (fresh.began)
             page->editPageRelease();
-        return false;
+        return {};
     }
     VTQPDFEditTextArea* text = fresh.records[size_t(at)].area;
     const VTQPDFEditCharRange matched = fresh.records[size_t(at)].range;
-    bool left = false;
+    bool made = false, left = false;
     std::vector<VTQEditQuad> frames;
     onEngine([&] {
         const VTQPDFEditCharRange range = text->RefreshRange(matched);
-        const QByteArray utf8 = replacementFor(text, range, *searchString, replacement);
-        const VTQPDFEditCharRange inserted = text->ReplaceText(range, utf8.constData(), 1, true);
+        VTQPDFEditPage* edit = page->editPage();
+        VTQPDFEditCharRange inserted;
+        made = replaceRecorded(edit, text, range, replacementFor(text, range, *searchString, replacement), &inserted);
+        if (!made)
+            return;
         left = hasText(text);
         if (left)
             frames = text->GetLineFramesForRange(inserted);
-        else if (VTQPDFEditPage* edit = page->editPage())
+        else if (edit)
             edit->RemoveEditArea(text, true);
     });
+    // The page had no room for it: the match stays, and so does the place among the matches.
+    if (!made) {
+        if (fresh.began)
+            page->editPageRelease();
+        return {0, 1};
+    }
     if (handler) {
         if (!left || frames.empty()) {
             handler(nullptr);
@@ -385,25 +408,26 @@ bool TPDFDocument::replaceWithSelection(const std::shared_ptr<TPDFSelection>& se
     // commit, not dropped with an editor released unwritten.
     page->textPageRelease();
     setIsNewModified(true);
-    return true;
+    return {1, 0};
 }
 
-bool TPDFDocument::replaceAllEditTextWithString(const std::optional<QString>& searchString, const QString& replacement)
+TPDFDocument::EditReplaceCount TPDFDocument::replaceAllEditTextWithString(const std::optional<QString>& searchString,
+                                                                          const QString& replacement)
 {
     m_findEditPDFSelections = EditFindList{};
     m_nowNumber = 0;
     m_nowPageIndex = 0;
     if (!searchString || !m_document)
-        return false;
+        return {};
     m_isFinding = true;
-    bool replaced = false;
+    EditReplaceCount count;
     for (uint64_t i = 0; i < pageCount(); ++i) {
         const auto page = pageAtIndex(i);
         if (!page)
             continue;
         PageMatches found = findRecords(page, *searchString, m_searchOptions);
         const bool began = found.began;
-        bool onPage = false;
+        bool onPage = false, replacedOnPage = false;
         // From the last match back, each found again: an edit that lays its paragraph out anew
         // moves the places of the matches before it, and a stale place garbled their lines.
         for (size_t k = found.records.size(); k-- > 0;) {
@@ -413,27 +437,29 @@ bool TPDFDocument::replaceAllEditTextWithString(const std::optional<QString>& se
                 break;
             VTQPDFEditTextArea* text = found.records[k].area;
             const VTQPDFEditCharRange matched = found.records[k].range;
+            bool made = false;
             onEngine([&] {
                 const VTQPDFEditCharRange range = text->RefreshRange(matched);
-                text->ReplaceText(range, replacementFor(text, range, *searchString, replacement).constData(), 1, true);
-                if (!hasText(text))
-                    if (VTQPDFEditPage* edit = page->editPage())
-                        edit->RemoveEditArea(text, true);
+                VTQPDFEditPage* edit = page->editPage();
+                made = replaceRecorded(edit, text, range, replacementFor(text, range, *searchString, replacement));
+                if (made && !hasText(text) && edit)
+                    edit->RemoveEditArea(text, true);
             });
+            ++(made ? count.replaced : count.noRoom);
+            replacedOnPage = replacedOnPage || made;
             onPage = true;
         }
-        if (onPage) {
+        if (replacedOnPage) {
             page->setIsEdited(true);
             page->textPageRelease();
-            replaced = true;
         } else if (began) {
             page->editPageRelease();
         }
     }
-    // Nothing matched: nothing changed, and the document is not marked as such.
-    if (replaced)
+    // Nothing replaced: nothing changed, and the document is not marked as such.
+    if (count.replaced > 0)
         setIsNewModified(true);
-    return replaced;
+    return count;
 }
 
 TPDFDocument::PageStates TPDFDocument::applyRedactions()

@@ -318,3 +318,99 @@ TEST(EditFindLigatures, WordsDrawnWithLigaturesAreFoundAndReplaced)
     EXPECT_NE(texts[0].find("The papers are here"), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find("the room of"), std::string::npos) << texts[0];
 }
+
+namespace {
+
+// Two pages under a running head, each with a "cat": the first in a line with room below it, the
+// second in a paragraph of two lines that stands just above the page number.
+std::filesystem::path footFile(const orlo::test::FixtureFolder& folder)
+{
+    const std::string head = "%%MediaBox 0 0 300 400\n%%Font F1 Helvetica\nBT /F1 12 Tf 40 370 Td (The Book of Pets) Tj ET\n";
+    return folder.makePdfFromPages(
+        "foot.pdf", {head + "BT /F1 12 Tf 40 300 Td (a cat sat here) Tj ET\n",
+                     head + "BT /F1 12 Tf 14 TL 40 58 Td (the dog and the cat) Tj T* (sat by the door.) Tj ET\n"
+                            "BT /F1 10 Tf 145 20 Td (7) Tj ET\n"});
+}
+
+size_t matchCount(const TPDFDocument& document)
+{
+    size_t count = 0;
+    for (const auto& page : document.findEditSelections().value_or(TPDFDocument::EditFindList{}))
+        count += page.size();
+    return count;
+}
+
+// A replacement long enough to take the paragraph a line or more further down.
+const QString kLongCat = QStringLiteral("cat, which had walked all the way from the far end of the valley");
+
+// The match of the page lowest on it: the one in the paragraph at the foot.
+std::shared_ptr<TPDFSelection> lowestMatch(const TPDFDocument::EditFindList& list)
+{
+    std::shared_ptr<TPDFSelection> lowest;
+    for (const auto& page : list)
+        for (const auto& match : page)
+            if (!lowest || match->bounds().y() < lowest->bounds().y())
+                lowest = match;
+    return lowest;
+}
+
+}  // namespace
+
+// A replacement that would push the text at the page's foot over its page number is not made,
+// as a key is not: the text stays, the page and the document are not marked, the handler hears
+// nothing and the match stays among the matches. One that fits is made.
+TEST(EditReplaceAtTheFoot, AReplacementThePageHasNoRoomForIsNotMade)
+{
+    struct Case {
+        const char* name;
+        QString replacement;
+        uint64_t replaced, noRoom;
+        const char* foot;  // the paragraph at the foot as saved
+    };
+    const Case cases[] = {
+        {"a longer text", kLongCat, 0, 1, "the dog and the cat sat by the door."},
+        {"a word as long", QStringLiteral("cow"), 1, 0, "the dog and the cow sat by the door."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orlo::test::FixtureFolder folder;
+        const auto document = TPDFDocument::createWithURL(kittest::qpath(footFile(folder)));
+        ASSERT_TRUE(document);
+        const auto list = document->findEditAllPageString(QStringLiteral("cat"), 0);
+        const auto match = lowestMatch(list);
+        ASSERT_TRUE(match);
+        int heard = 0;
+        const TPDFDocument::EditReplaceCount count =
+            document->replaceWithSelection(match, QStringLiteral("cat"), c.replacement, [&](const auto&) { ++heard; });
+        EXPECT_EQ(count.replaced, c.replaced);
+        EXPECT_EQ(count.noRoom, c.noRoom);
+        EXPECT_EQ(heard > 0, c.replaced > 0);
+        EXPECT_EQ(document->isNewModified(), c.replaced > 0);
+        EXPECT_EQ(document->pageAtIndex(1)->isEdited(), c.replaced > 0);
+        EXPECT_EQ(matchCount(*document), c.replaced ? 1u : 2u);
+        const auto texts = savedTexts(*document, folder);
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_NE(QString::fromStdString(texts[1]).simplified().toStdString().find(c.foot), std::string::npos) << texts[1];
+    }
+}
+
+// Replace All replaces the matches there is room for and leaves the others, and tells how many
+// of each; the document is marked only when one was replaced.
+TEST(EditReplaceAtTheFoot, ReplaceAllLeavesTheMatchesThePageHasNoRoomFor)
+{
+    orlo::test::FixtureFolder folder;
+    const auto document = TPDFDocument::createWithURL(kittest::qpath(footFile(folder)));
+    ASSERT_TRUE(document);
+    const TPDFDocument::EditReplaceCount count = document->replaceAllEditTextWithString(QStringLiteral("cat"), kLongCat);
+    EXPECT_EQ(count.replaced, 1u);
+    EXPECT_EQ(count.noRoom, 1u);
+    EXPECT_TRUE(document->isNewModified());
+    EXPECT_TRUE(document->pageAtIndex(0)->isEdited());
+    EXPECT_FALSE(document->pageAtIndex(1)->isEdited());
+    const auto texts = savedTexts(*document, folder);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_NE(texts[0].find("a cat, which had walked"), std::string::npos) << texts[0];
+    EXPECT_NE(QString::fromStdString(texts[1]).simplified().toStdString().find("the dog and the cat sat by the door. 7"),
+              std::string::npos)
+        << texts[1];
+}
