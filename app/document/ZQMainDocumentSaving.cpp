@@ -455,6 +455,7 @@ bool ZQMainDocument::writeToURL(const QString& path, const QString& type, orlo::
             // keeps them, and keeps the document edited.
             if (written && (operation == orlo::SaveOperation::Save || operation == orlo::SaveOperation::SaveAs)) {
                 m_mainViewController->clearIsPDFDocumentEdited();
+                m_mainViewController->contentEditingSaved();
                 m_mainViewController->clearSecureOptions();
                 m_mainViewController->clearRemoveSecureFlag();
             }

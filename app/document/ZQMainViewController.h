@@ -873,8 +873,11 @@ public:
     bool validPrint() const;
     void reloadPopUIContentEditsWithEditAreas();
     // An edit of content editing marks the document changed: once, however many edits follow,
-    // until the document is saved.
+    // until the document is saved, and not while undo and redo have led back to what the last
+    // save in the mode wrote (or to where the mode began, before any save).
     void countContentEdit();
+    // The document was saved during content editing with the pages' edits as they stand.
+    void contentEditingSaved();
     // Content editing ended with `before` the pages it changed as they were: the mode's edits
     // become one undo step of the document, which takes the place of the mode's own count.
     void contentEditsEnded(TPDFListView& view, const TPDFPageStates& before);
@@ -1301,8 +1304,9 @@ private:
     // Deferred work of this tab is bound to it, so that it goes with the tab.
     std::unique_ptr<QObject> m_deferred;
     std::shared_ptr<ZQContentEditCallbacks> m_contentEditing;
-    // What content editing has counted of its edits: a change since it began or since the last
-    // save (counted), and whether a save came after an edit of the mode (saved).
+    // What content editing has counted of its edits: whether the pages differ from what the last
+    // save in the mode wrote, or from where the mode began before any save (counted), and
+    // whether the document was saved in the mode (saved).
     struct ContentEditCount {
         bool counted = false;
         bool saved = false;

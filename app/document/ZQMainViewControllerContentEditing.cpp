@@ -66,16 +66,14 @@ void ZQMainViewController::countContentEdit()
         recordIsPDFDocumentEdited();
         return;
     }
+    // Undone or redone back to where the last save in the mode left the pages, or to where the
+    // mode found them before any save, the pages are what the file holds (or held when the mode
+    // began), and the count goes; the next edit, undo or redo away from there brings it back.
     TPDFListView* view = listView();
-    const bool tookAllBack = view && view->isEditing() && !view->canEditTextUndo();
+    const bool atSaved = view && view->isEditing() && view->isEditingAtSavedState();
     const std::lock_guard controllerLock(m_editLock);
     const std::lock_guard documentLock(document->editLock());
-    // A save since the count cleared it: the next edit is counted again.
-    if (m_contentEditCount.counted && !document->isDocumentEdited())
-        m_contentEditCount = {false, true};
-    // Every edit of the mode undone leaves the pages as the mode found them, and its count goes;
-    // after a save in the mode they are no longer what the file holds, and the count stays.
-    if (tookAllBack && !m_contentEditCount.saved) {
+    if (atSaved) {
         if (std::exchange(m_contentEditCount.counted, false))
             document->updateChangeCount(orlo::Document::ChangeUndone);
         return;
@@ -84,6 +82,16 @@ void ZQMainViewController::countContentEdit()
         return;
     m_contentEditCount.counted = true;
     document->updateChangeCount(orlo::Document::ChangeDone);
+}
+
+void ZQMainViewController::contentEditingSaved()
+{
+    TPDFListView* view = listView();
+    if (!view || !view->isEditing())
+        return;
+    view->editingSaved();
+    const std::lock_guard controllerLock(m_editLock);
+    m_contentEditCount = {false, true};
 }
 
 void ZQMainViewController::contentEditsEnded(TPDFListView& view, const TPDFPageStates& before)

@@ -304,6 +304,54 @@ TEST_F(ContentEditSessionTest, ATypedRunIsOneStepOfTheEditMenu)
     EXPECT_EQ(orlo::test::pageContentAndResources(folder.file(file)), original);
 }
 
+// Undo and redo in the mode mark the tab as what they lead to: back where a save in the mode
+// left the page the tab shows no mark, a step away on either side it does; an edit made after
+// undoing past the save leaves no way back to it, and the mark stays.
+TEST_F(ContentEditSessionTest, UndoBackToASaveInTheModeClearsTheMarkAndRedoPutsItBack)
+{
+    const std::string file = "saved.pdf";
+    const std::shared_ptr<ZQMainViewController> tab = editing(file);
+    ASSERT_TRUE(tab);
+    const std::shared_ptr<ZQMainDocument> document = tab->myDocument();
+    const auto marked = titleMarks(document, file);
+    typeAfterHello(*tab, QStringLiteral("x"));
+    const std::string saved = firstWord(*tab);
+    document->saveDocument();
+    ASSERT_TRUE(marked(false));
+    ASSERT_EQ(orlo::test::popplerWords(folder.file(file)).front().text, saved);
+    typeAfterHello(*tab, QStringLiteral("y"));
+    const std::string after = firstWord(*tab);
+    ASSERT_NE(after, saved);
+    ASSERT_TRUE(marked(true));
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::string word;  // the page's first word after it
+        bool edited;
+    };
+    const auto undo = [&] { EXPECT_TRUE(menu("undo:")); };
+    const auto redo = [&] { EXPECT_TRUE(menu("redo:")); };
+    const Step steps[] = {
+        {"undone to the save", undo, saved, false},
+        {"redone past it", redo, after, true},
+        {"undone to it again", undo, saved, false},
+        {"undone past it", undo, "Hello", true},
+        {"redone to it", redo, saved, false},
+        {"undone past it once more", undo, "Hello", true},
+        {"a new edit there", [&] { typeAfterHello(*tab, QStringLiteral("z")); }, "Helloz", true},
+        {"that edit undone", undo, "Hello", true},
+        {"and redone", redo, "Helloz", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(firstWord(*tab), step.word);
+        EXPECT_TRUE(marked(step.edited)) << document->title().toStdString();
+        EXPECT_EQ(tab->needSaveDocument(), step.edited);
+    }
+}
+
 // The ways a user leaves the mode.
 struct LeavingRoute {
     const char* name;

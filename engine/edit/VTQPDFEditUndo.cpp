@@ -10,10 +10,9 @@ void VTQPDFEditUndo::AddCommand(std::unique_ptr<VTQPDFEditCommand> command)
         return;
     m_modified = true;
     ++m_added;
-    while (m_position < m_commands.size())
-        m_commands.pop_back();
+    RemoveTails();
     if (m_commands.size() >= kMaxCommands)
-        m_commands.pop_front();
+        dropHead();
     m_commands.push_back(std::move(command));
     m_position = m_commands.size();
     if (m_callback && m_callback->PEC_OnUndoRedoCallback) {
@@ -62,6 +61,8 @@ void VTQPDFEditUndo::JoinSince(size_t position)
 {
     if (position + 1 >= m_position || m_position != m_commands.size())
         return;
+    if (m_clean && *m_clean > position)
+        m_clean = *m_clean == m_position ? std::optional<size_t>(position + 1) : std::nullopt;
     std::vector<std::unique_ptr<VTQPDFEditCommand>> steps;
     for (size_t i = position; i < m_commands.size(); ++i)
         steps.push_back(std::move(m_commands[i]));
@@ -114,6 +115,8 @@ void VTQPDFEditUndo::DoUndoCallBack(bool updateUI)
 
 void VTQPDFEditUndo::RemoveTails()
 {
+    if (m_clean && *m_clean > m_position)
+        m_clean.reset();
     while (m_position < m_commands.size())
         m_commands.pop_back();
 }
@@ -122,7 +125,14 @@ void VTQPDFEditUndo::RemoveHeads()
 {
     if (m_commands.size() < 2)
         return;
+    dropHead();
+}
+
+void VTQPDFEditUndo::dropHead()
+{
     m_commands.pop_front();
     if (m_position > 0)
         --m_position;
+    if (m_clean)
+        m_clean = *m_clean > 0 ? std::optional<size_t>(*m_clean - 1) : std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 class VTQPDFEditArea;
@@ -63,17 +64,25 @@ public:
     // history is full.
     uint64_t CountAdded() const { return m_added; }
     size_t GetPosition() const { return m_position; }
+    // The saved state: where the position stood when the page was last written to its file (at
+    // the start, before any command). A command added after undoing past it drops the commands
+    // that led back to it, and so does one that joins it into a step or drops it off the head.
+    void SetClean() { m_clean = m_position; }
+    bool IsClean() const { return m_clean == std::optional<size_t>(m_position); }
     bool IsModified() const { return m_modified; }
     void ClearModified() { m_modified = false; }
     const std::string& GetLog() const { return m_log; }
 
 private:
     void notifyState();
+    // Drops the oldest command; the position and the saved state move down with the others.
+    void dropHead();
 
     bool m_modified = false;
     _VTQ_EDITPAGE_CALLBACK* m_callback = nullptr;  // not owned
     std::deque<std::unique_ptr<VTQPDFEditCommand>> m_commands;
     size_t m_position = 0;
+    std::optional<size_t> m_clean = 0;  // none once out of reach
     uint64_t m_added = 0;
     int32_t m_pageIndex = -1;
     std::string m_log;

@@ -553,6 +553,12 @@ public:
     bool canEditTextRedo();
     void editTextUndo();
     void editTextRedo();
+    // Whether every page's edits stand where they stood when the document was last saved in the
+    // session, or where the session began when it has not been saved: undo and redo have led
+    // back there, and no edit since has dropped the way back.
+    bool isEditingAtSavedState();
+    // The document was written with the pages' edits as they stand.
+    void editingSaved();
     void cutEditAreaAction();
     void copyEditAreaAction();
     void deleteEditAreaAction();

@@ -10,6 +10,7 @@
 #include "queues/CTaskQueueManager.h"
 
 #include "edit/VTQPDFEditPage.h"
+#include "edit/VTQPDFEditUndo.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -473,6 +474,32 @@ bool TPDFView::canEditTextRedo() { return pageToStep(false) != nullptr; }
 void TPDFView::editTextUndo() { stepEditHistory(true); }
 
 void TPDFView::editTextRedo() { stepEditHistory(false); }
+
+bool TPDFView::isEditingAtSavedState()
+{
+    if (!m_isEditing)
+        return false;
+    const auto pages = editablePages(m_document);
+    bool clean = true;
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        for (const auto& page : pages)
+            if (const VTQPDFEditPage* edit = page->editPage(); edit && edit->GetUndo() && !edit->GetUndo()->IsClean())
+                clean = false;
+    });
+    return clean;
+}
+
+void TPDFView::editingSaved()
+{
+    if (!m_isEditing)
+        return;
+    const auto pages = editablePages(m_document);
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        for (const auto& page : pages)
+            if (VTQPDFEditPage* edit = page->editPage(); edit && edit->GetUndo())
+                edit->GetUndo()->SetClean();
+    });
+}
 
 // --- clipboard and select all ---
 

@@ -111,3 +111,51 @@ TEST(EditUndoTest, UndoAndRedoMoveThePositionAndTellTheClient)
     undo.ClearModified();
     EXPECT_FALSE(undo.IsModified());
 }
+
+// The saved state is clean wherever undo and redo lead back to it, and out of reach once a
+// command drops the way back: a new edit after undoing past it, a step that joins it in, or the
+// bound of the history dropping it off the head.
+TEST(EditUndoTest, TheSavedStateIsCleanWhileUndoAndRedoLeadBackToIt)
+{
+    struct Case {
+        const char* name;
+        int filled;  // commands added first
+        const char* script;  // a: add, u: undo, r: redo, U: undo all, s: save, j: join the last two
+        const char* clean;  // after each step of the script
+    };
+    const Case cases[] = {
+        {"an edit undone and redone, never saved", 0, "aur", "010"},
+        {"saved after two edits", 0, "aasauurr", "00101010"},
+        {"an edit after undoing past the save", 0, "asuaur", "010000"},
+        {"an edit where the save stands", 0, "asau", "0101"},
+        {"the last two joined after the save", 0, "asaaju", "010001"},
+        {"the save joined into a step", 0, "asaju", "01000"},
+        {"saved in a full history, the oldest dropped", 10000, "sau", "101"},
+        {"the start dropped off a full history", 10000, "aU", "00"},
+        {"the start kept", 3, "U", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Counter counter;
+        VTQPDFEditUndo undo;
+        for (int i = 0; i < c.filled; ++i)
+            undo.AddCommand(std::make_unique<CountingCommand>(counter, i));
+        EXPECT_EQ(undo.IsClean(), c.filled == 0);
+        std::string clean;
+        for (const char* step = c.script; *step; ++step) {
+            switch (*step) {
+            case 'a': undo.AddCommand(std::make_unique<CountingCommand>(counter, 0)); break;
+            case 'u': undo.Undo(); break;
+            case 'r': undo.Redo(); break;
+            case 'U':
+                while (undo.CanUndo())
+                    undo.Undo();
+                break;
+            case 's': undo.SetClean(); break;
+            case 'j': undo.JoinSince(undo.GetPosition() - 2); break;
+            }
+            clean += undo.IsClean() ? '1' : '0';
+        }
+        EXPECT_EQ(clean, c.clean);
+    }
+}
