@@ -59,6 +59,10 @@ bool isNumeric(const std::u32string& text)
     return i == n;
 }
 
+// How far a line's first glyph may hang into the left margin, in ems: typesetters set a T, an
+// I or an opening quote a little left of the margin so that the edge looks straight.
+constexpr float kMarginHang = 0.3f;
+
 float height(const _VTQ_RECT& r)
 {
     return r.top - r.bottom;
@@ -131,7 +135,10 @@ std::vector<VTQPDFEditAnalyser::SLineRange> VTQPDFEditAnalyser::GatherSection(co
                 VTQEditRect::unite(para, blockRect);
         }
         VTQEditRect::unite(para, a);
-        const float dL = a.left - b.left;
+        float dL = a.left - b.left;
+        // A line that begins further left only by its first glyph's hang starts at the margin.
+        if (dL < 0 && -dL <= kMarginHang * std::min(A.font_size, B.font_size))
+            dL = 0;
         const float dR = b.right - a.right;
         const float gapR = para.right != 0 ? para.right - a.right : 0;
         if (!m_objectStretches)
@@ -147,7 +154,9 @@ std::vector<VTQPDFEditAnalyser::SLineRange> VTQPDFEditAnalyser::GatherSection(co
         case 0:
             if ((Q == 0 || Q == 5) && dL == dR)
                 joinAs(5);
-            else if (Q == 2 || L)
+            // A line set in on both sides continues a flush-left paragraph only where the line
+            // above left no room for its first word: else that line ended the paragraph.
+            else if ((Q == 2 && !(gapR > W2)) || L)
                 joinAs(Q);
             break;
         case 1:

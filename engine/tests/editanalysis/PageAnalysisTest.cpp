@@ -40,9 +40,11 @@ TEST(PageAnalysisTest, SmallPagesGiveTheirParagraphs)
         std::string content;
         std::string layout;
     };
-    auto courier = [](float y, const char* text) {
-        return "BT /F3 10 Tf 1 0 0 1 50 " + orlo::test::decimalText(y) + " Tm (" + text + ") Tj ET\n";
+    auto courierAt = [](float x, float y, const char* text) {
+        return "BT /F3 10 Tf 1 0 0 1 " + orlo::test::decimalText(x) + " " + orlo::test::decimalText(y) + " Tm (" + text +
+               ") Tj ET\n";
     };
+    auto courier = [&](float y, const char* text) { return courierAt(50, y, text); };
     const Case cases[] = {
         {"list items open paragraphs", courier(700, "The list below has two items") + courier(688, "\x95 the first item goes here") +
                                            courier(676, "\x95 the second one goes there"),
@@ -62,6 +64,19 @@ TEST(PageAnalysisTest, SmallPagesGiveTheirParagraphs)
         {"an indented first line", courier(700, "  Extraordinary things happen") + courier(688, "Extraordinary things happen") +
                                        courier(676, "Extraordinary and so on"),
          "r0:3"},
+        // Typesetters hang a T or an I a little into the margin, so that the edge looks straight.
+        {"a first line hanging its first glyph into the margin, its short last line, an indented list",
+         courierAt(49.7f, 700, "This package gives three tests that tell which") + courier(688, "system is in use:") +
+             courierAt(75, 676, "ifwindows") + courierAt(75, 664, "iflinux"),
+         "r0:2 r0:2"},
+        {"a first line hanging its glyph into the margin above a longer line",
+         courierAt(49.7f, 700, "This package gives three tests that tell") + courier(688, "which system is in use today, and more") +
+             courier(676, "so on."),
+         "r0:3"},
+        {"a paragraph's short last line above a shorter indented line",
+         courier(700, "Aardvarks wander over the wide dry plain") + courier(688, "and look for termites and ants while the") +
+             courier(676, "the evening light fades.") + courierAt(75, 664, "iflinux"),
+         "r0:3 r0:1"},
     };
     FixtureFolder folder;
     for (const Case& c : cases) {

@@ -186,6 +186,71 @@ TEST(EditGrowingParagraphTest, AOneLineParagraphWithALoweredLogoLetterWrapsIntoE
     EXPECT_NEAR(bottoms[1] - bottoms[0], 10, 0.6);
 }
 
+// A longer word in a paragraph's first line, which begins a little left of the rest because
+// typesetters hang its T into the margin, sends the line's last word on to the line below: the
+// lines are one paragraph, even when the last is short, holds TeX's logo with its lowered E and
+// has a list set in below it. Nothing below the paragraph moves.
+TEST(EditGrowingParagraphTest, AFirstLineHangingIntoTheMarginWrapsOnIntoTheParagraphsLastLine)
+{
+    const std::filesystem::path ifplatform = "/usr/share/doc/texlive-doc/latex/ifplatform/ifplatform.pdf";
+    // Courier, 10 points: a place is 6 points wide; the first line hangs 0.3 points out, and the
+    // paragraph below sets the column's edge.
+    const std::string hanging = "BT /F3 10 Tf 49.7 700 Td (This package gives three tests that tell which) Tj ET\n"
+                                "BT /F3 10 Tf 50 688 Td (system is in use:) Tj ET\n"
+                                "BT /F3 10 Tf 75 676 Td (ifwindows) Tj ET\n"
+                                "BT /F3 10 Tf 75 664 Td (iflinux) Tj ET\n"
+                                "BT /F3 10 Tf 50 652 Td (If you only wish to detect ifwindows, then how) Tj ET\n"
+                                "BT /F3 10 Tf 50 640 Td (you load the package does not matter, as it is) Tj ET\n"
+                                "BT /F3 10 Tf 50 628 Td (all the same.) Tj ET\n";
+    struct Case {
+        const char* name;
+        std::string content;  // of a fixture page, else the file
+        std::filesystem::path file;
+        const char *word, *replacement;
+        const char *wrapped, *next;  // the first line's last word, and the word it comes before
+    };
+    const Case cases[] = {
+        {"a page of Courier lines", hanging, {}, "three", "threefold", "which", "system"},
+        {"TeX's page", "", ifplatform, "following", "followingn", "operating", "system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.content.empty() && !std::filesystem::exists(c.file))
+            continue;
+        FixtureFolder folder;
+        const auto source = c.content.empty() ? c.file : makeTextPdf(folder, "hanging.pdf", c.content);
+        auto page = openForEditing(source);
+        VTQPDFEditCharRange r;
+        VTQPDFEditTextArea* area = page->findWord(c.word, r);
+        ASSERT_NE(area, nullptr);
+        area->ReplaceText(r, c.replacement, 1, true);
+        const auto saved = folder.file("wrapped.pdf");
+        ASSERT_TRUE(page->save(saved));
+        const std::vector<PopplerWord> before = popplerWords(source), after = popplerWords(saved);
+        auto find = [](const std::vector<PopplerWord>& words, const std::string& text) {
+            return std::find_if(words.begin(), words.end(), [&](const PopplerWord& w) { return w.text == text; });
+        };
+        const auto wrapped = find(after, c.wrapped), next = find(after, c.next), last = find(before, c.next);
+        ASSERT_NE(wrapped, after.end());
+        ASSERT_NE(next, after.end());
+        ASSERT_NE(last, before.end());
+        EXPECT_NEAR(wrapped->yMax, next->yMax, 0.05);
+        EXPECT_NEAR(next->yMax, last->yMax, 0.05);
+        EXPECT_LT(wrapped->xMax, next->xMin);
+        std::vector<std::string> moved;
+        for (const PopplerWord& w : before) {
+            if (w.yMin <= last->yMax)
+                continue;
+            const bool stays = std::any_of(after.begin(), after.end(), [&](const PopplerWord& v) {
+                return v.text == w.text && std::fabs(v.xMin - w.xMin) <= 0.05f && std::fabs(v.yMin - w.yMin) <= 0.05f;
+            });
+            if (!stays)
+                moved.push_back(w.text);
+        }
+        EXPECT_EQ(moved, std::vector<std::string>{});
+    }
+}
+
 namespace {
 
 // The words past a page position's right.
