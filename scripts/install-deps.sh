@@ -125,6 +125,8 @@ packages=(
   # the conversion input tests: TeX-made fixtures (ligatures, hyphenation, columns, a hyperref
   # outline) and picture-only pages
   texlive-latex-base texlive-latex-recommended img2pdf
+  # real manuals the editing tests lay out again (LaTeX's own guides: usrguide, cmfonts)
+  texlive-latex-base-doc
   # the faces the conversion's font-metrics database is measured on (metric-compatible clones
   # and the nearest free look-alikes of office fonts; its CJK faces come from fonts-wqy-zenhei
   # and fonts-droid-fallback above), and the fonts its tests embed

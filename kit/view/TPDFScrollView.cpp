@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <optional>
 
@@ -618,11 +619,16 @@ void TPDFScrollView::setIndexSetForVisibleItems(TPDFIndexSet indexes)
                 indexes.insert(l + 1);
         }
     }
-    for (int64_t index : m_visibleItems) {
-        if (indexes.count(index) || index >= n)
+    // A cell leaving may lay the view out again from in here (a page's open editor writes its
+    // text back as it goes): the loop walks a copy, and a layout made meanwhile has the last word.
+    const TPDFIndexSet leaving = m_visibleItems;
+    const uint64_t round = ++m_visibleItemsRound;
+    for (int64_t index : leaving) {
+        if (indexes.count(index) || index >= numberOfItems())
             continue;
         TPDFScrollViewItem& item = m_items[size_t(index)];
         if (TPDFScrollViewCell* cell = item.cell) {
+            item.cell = nullptr;
             // A full pool drops its oldest cell, which nothing else holds.
             if (m_reusableCells.count() >= m_reusableCells.maxSize() && m_reusableCells.count() > 0) {
                 TPDFScrollViewCell* oldest = m_reusableCells.insertionOrder().front();
@@ -632,7 +638,8 @@ void TPDFScrollView::setIndexSetForVisibleItems(TPDFIndexSet indexes)
             m_reusableCells.addObject(cell);
             cell->hide();
             cell->didRemoveFromSuperview();
-            item.cell = nullptr;
+            if (round != m_visibleItemsRound)
+                return;
         }
     }
     m_visibleItems = std::move(indexes);
@@ -711,10 +718,13 @@ std::vector<TPDFScrollViewCell*> TPDFScrollView::itemVisibleCells() const
 
 void TPDFScrollView::clear()
 {
-    for (int64_t index : m_visibleItems) {
+    // As above: a cell leaving may lay the view out again.
+    const TPDFIndexSet leaving = std::exchange(m_visibleItems, {});
+    ++m_visibleItemsRound;
+    for (int64_t index : leaving) {
         if (index >= numberOfItems())
             continue;
-        if (TPDFScrollViewCell* cell = m_items[size_t(index)].cell) {
+        if (TPDFScrollViewCell* cell = std::exchange(m_items[size_t(index)].cell, nullptr)) {
             cell->hide();
             cell->didRemoveFromSuperview();
             cell->deleteLater();

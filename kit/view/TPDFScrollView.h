@@ -210,6 +210,7 @@ private:
     int64_t m_indexForVisibleCell = 0;
     std::vector<TPDFScrollViewItem> m_items;
     TPDFIndexSet m_visibleItems;
+    uint64_t m_visibleItemsRound = 0;  // counts the changes of m_visibleItems's cells
     TPDFIndexSet m_realVisibleItems;
     LimitedSet<TPDFScrollViewCell*> m_reusableCells;
     int64_t m_isMagnifying = 0;
