@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -170,55 +171,69 @@ TEST(ScrollViewTracking, CurrentSlotFollowsScrollingAndCellsAreReused)
 }
 
 // A cell that lets go of something as it leaves the screen, as a page with an open text editor
-// writes the text back and lays the view out again from inside the view's own layout.
+// writes the text back, and so lays the view out again from inside the view's own layout.
 class RelayingCell : public TPDFScrollViewCell {
 public:
     using TPDFScrollViewCell::TPDFScrollViewCell;
-    TPDFScrollView* scroll = nullptr;
+    std::function<void()> leaving;
     int nested = 0;
     void didRemoveFromSuperview() override
     {
-        if (scroll && nested++ == 0)
-            scroll->reloadData();
+        if (leaving && nested++ == 0)
+            leaving();
     }
 };
 
 // A jump far down the document while the cell on screen lays the view out again as it goes:
-// the cells of both layouts end up where the last one put them, none twice, none lost.
+// the last layout stands, and each cell on screen is the cell of a slot it shows, once.
 TEST(ScrollViewTracking, ACellThatLaysTheViewOutAsItLeavesDoesNotUpsetTheJump)
 {
-    struct RelayingSource : Source {
-        RelayingCell* first = nullptr;
-        TPDFScrollViewCell* pdfScrollViewCellForItemAtIndex(TPDFScrollView* scroll, int64_t index, const QRectF& rect) override
-        {
-            if (index != 0 || first)
-                return Source::pdfScrollViewCellForItemAtIndex(scroll, index, rect);
-            first = new RelayingCell(QStringLiteral("relaying"), scroll->documentView());
-            first->scroll = scroll;
-            return first;
-        }
-    } source;
-    source.sizes = std::vector<QSizeF>(60, QSizeF(300, 120));
-    TPDFScrollView scroll;
-    scroll.resize(400, 500);
-    scroll.setAutoScales(false);
-    scroll.setDataSource(&source);
-    scroll.setDelegate(&source);
-    scroll.setLineSpacing(10);
-    scroll.show();
-    scroll.reloadData();
-    ASSERT_TRUE(source.first);
-    ASSERT_TRUE(scroll.indexSetForVisibleItems().count(0));
-    scroll.scrollIndexToVisible(45, false);
-    EXPECT_EQ(source.first->nested, 1);
-    EXPECT_FALSE(scroll.indexSetForVisibleItems().count(0));
-    EXPECT_TRUE(scroll.indexSetForVisibleItems().count(45));
-    // Each slot on screen has its own cell, shown where the layout put it.
-    const std::vector<TPDFScrollViewCell*> shown = scroll.itemVisibleCells();
-    EXPECT_EQ(shown.size(), scroll.indexSetForVisibleItems().size());
-    EXPECT_EQ(std::set<TPDFScrollViewCell*>(shown.begin(), shown.end()).size(), shown.size());
-    for (TPDFScrollViewCell* cell : shown)
-        EXPECT_TRUE(cell && cell->isVisible());
+    struct Case {
+        const char* name;
+        std::function<void(TPDFScrollView&)> nestedLayout;
+        int64_t shownAtTheEnd;
+    };
+    const Case cases[] = {
+        {"the data read again", [](TPDFScrollView& scroll) { scroll.reloadData(); }, 45},
+        {"a jump elsewhere", [](TPDFScrollView& scroll) { scroll.scrollIndexToVisible(20, false); }, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct RelayingSource : Source {
+            RelayingCell* first = nullptr;
+            TPDFScrollViewCell* pdfScrollViewCellForItemAtIndex(TPDFScrollView* scroll, int64_t index,
+                                                               const QRectF& rect) override
+            {
+                if (index != 0 || first)
+                    return Source::pdfScrollViewCellForItemAtIndex(scroll, index, rect);
+                first = new RelayingCell(QStringLiteral("relaying"), scroll->documentView());
+                return first;
+            }
+        } source;
+        source.sizes = std::vector<QSizeF>(60, QSizeF(300, 120));
+        TPDFScrollView scroll;
+        scroll.resize(400, 500);
+        scroll.setAutoScales(false);
+        scroll.setDataSource(&source);
+        scroll.setDelegate(&source);
+        scroll.setLineSpacing(10);
+        scroll.show();
+        scroll.reloadData();
+        ASSERT_TRUE(source.first);
+        source.first->leaving = [&] { c.nestedLayout(scroll); };
+        ASSERT_TRUE(scroll.indexSetForVisibleItems().count(0));
+        scroll.scrollIndexToVisible(45, false);
+        EXPECT_EQ(source.first->nested, 1);
+        EXPECT_FALSE(scroll.indexSetForVisibleItems().count(0));
+        EXPECT_TRUE(scroll.indexSetForVisibleItems().count(c.shownAtTheEnd));
+        const std::vector<TPDFScrollViewCell*> tracked = scroll.itemVisibleCells();
+        EXPECT_EQ(tracked.size(), scroll.indexSetForVisibleItems().size());
+        std::set<TPDFScrollViewCell*> onScreen;
+        for (TPDFScrollViewCell* cell : scroll.documentView()->findChildren<TPDFScrollViewCell*>())
+            if (cell->isVisible())
+                onScreen.insert(cell);
+        EXPECT_EQ(onScreen, std::set<TPDFScrollViewCell*>(tracked.begin(), tracked.end()));
+    }
 }
 
 // Counts the paints a widget receives.

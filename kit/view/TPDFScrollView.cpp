@@ -627,22 +627,34 @@ void TPDFScrollView::setIndexSetForVisibleItems(TPDFIndexSet indexes)
         if (indexes.count(index) || index >= numberOfItems())
             continue;
         TPDFScrollViewItem& item = m_items[size_t(index)];
-        if (TPDFScrollViewCell* cell = item.cell) {
-            item.cell = nullptr;
-            // A full pool drops its oldest cell, which nothing else holds.
-            if (m_reusableCells.count() >= m_reusableCells.maxSize() && m_reusableCells.count() > 0) {
-                TPDFScrollViewCell* oldest = m_reusableCells.insertionOrder().front();
-                m_reusableCells.removeObject(oldest);
-                oldest->deleteLater();
-            }
-            m_reusableCells.addObject(cell);
-            cell->hide();
-            cell->didRemoveFromSuperview();
-            if (round != m_visibleItemsRound)
+        if (item.cell) {
+            recycleCell(index);
+            if (round != m_visibleItemsRound) {
+                // The cells this layout made for slots the later one does not show go too.
+                for (int64_t made : indexes)
+                    if (!m_visibleItems.count(made) && made < numberOfItems())
+                        recycleCell(made);
                 return;
+            }
         }
     }
     m_visibleItems = std::move(indexes);
+}
+
+void TPDFScrollView::recycleCell(int64_t index)
+{
+    TPDFScrollViewCell* cell = std::exchange(m_items[size_t(index)].cell, nullptr);
+    if (!cell)
+        return;
+    // A full pool drops its oldest cell, which nothing else holds.
+    if (m_reusableCells.count() >= m_reusableCells.maxSize() && m_reusableCells.count() > 0) {
+        TPDFScrollViewCell* oldest = m_reusableCells.insertionOrder().front();
+        m_reusableCells.removeObject(oldest);
+        oldest->deleteLater();
+    }
+    m_reusableCells.addObject(cell);
+    cell->hide();
+    cell->didRemoveFromSuperview();
 }
 
 void TPDFScrollView::setIndexForVisibleCell(int64_t index)
@@ -718,13 +730,13 @@ std::vector<TPDFScrollViewCell*> TPDFScrollView::itemVisibleCells() const
 
 void TPDFScrollView::clear()
 {
-    // As above: a cell leaving may lay the view out again.
-    const TPDFIndexSet leaving = std::exchange(m_visibleItems, {});
+    // As above: a cell leaving may lay the view out again. Every slot's cell goes, also one a
+    // layout made before it counted the slot as shown.
+    std::vector<TPDFScrollViewItem> items = std::exchange(m_items, {});
+    m_visibleItems.clear();
     ++m_visibleItemsRound;
-    for (int64_t index : leaving) {
-        if (index >= numberOfItems())
-            continue;
-        if (TPDFScrollViewCell* cell = std::exchange(m_items[size_t(index)].cell, nullptr)) {
+    for (TPDFScrollViewItem& item : items) {
+        if (TPDFScrollViewCell* cell = std::exchange(item.cell, nullptr)) {
             cell->hide();
             cell->didRemoveFromSuperview();
             cell->deleteLater();

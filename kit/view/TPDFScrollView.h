@@ -187,6 +187,8 @@ private:
     void setIndexSetForVisibleItems(TPDFIndexSet indexes);
     void setIndexForVisibleCell(int64_t index);
     TPDFScrollViewCell* ensureCell(int64_t index);
+    // The slot's cell leaves the screen for the pool of reusable cells.
+    void recycleCell(int64_t index);
     double visibleRatio(const TPDFScrollViewCell* cell, double* area = nullptr) const;
     void setClipOrigin(const QPointF& origin);
     void syncGeometry();
