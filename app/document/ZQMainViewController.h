@@ -555,7 +555,7 @@ public:
     // --- passwords (ZQMainViewControllerSecurity.cpp)
     // The security sheet: a protected copy of the file, "<name>_SetPassword.pdf", in a folder
     // the user chooses; the open document is not changed. A restricted file asks for its owner
-    // password first.
+    // password first. The new file's path is told; a failed write is reported.
     void showSecureWindow();
     // The password window, once a signed document's question was answered yes.
     void openSecureWindow();

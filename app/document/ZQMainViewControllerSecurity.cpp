@@ -136,6 +136,10 @@ void ZQMainViewController::openSecureWindow()
         }
         sheet->endOwnSheet();
         sheet->deleteLater();
+        // The open document stays as it was: the message names the new file, which is shown in
+        // its folder where the desktop can.
+        showMessage(appLocalizedString(QStringLiteral("The protected copy was saved as %1."))
+                        .arg(QDir::toNativeSeparators(*written)));
         ZQTools::viewFileAt(*written);
     };
     // However the sheet ends (also by its window's close box), its controller goes with it.

@@ -655,7 +655,7 @@ TEST_F(TabToolModesTest, ARedactedPictureAreaIsGoneFromThePicture)
 }
 
 // The protected copy of an edited document carries the edit; a folder that cannot be written is
-// reported and the sheet stays for another.
+// reported and the sheet stays for another; the copy written is named to the user.
 TEST_F(TabToolModesTest, TheProtectedCopyIsOfTheDocumentAsShown)
 {
     const auto tab = openLoaded(makePdf("report.pdf"));
@@ -681,9 +681,19 @@ TEST_F(TabToolModesTest, TheProtectedCopyIsOfTheDocumentAsShown)
     sheet->doneAction(sheet, options, {});
     ASSERT_EQ(prompts->alerts.size(), 1);
     EXPECT_EQ(prompts->alerts[0].message, "The protected copy could not be written to the folder you chose.");
+    EXPECT_FALSE(tab->componentMessageView() && tab->componentMessageView()->isVisible());
+    QList<QUrl> revealed;
+    ZQTools::setURLOpener([&](const QUrl& url) { revealed.append(url); });
     sheet->doneAction(sheet, options, {});
+    ZQTools::setURLOpener({});
     const QString copy = QDir(out.path()).filePath(QStringLiteral("report_SetPassword.pdf"));
     ASSERT_TRUE(QFileInfo::exists(copy));
+    ASSERT_TRUE(tab->componentMessageView());
+    EXPECT_TRUE(tab->componentMessageView()->isVisible());
+    EXPECT_EQ(tab->componentMessageView()->properties()->title.value_or(QString()),
+              QStringLiteral("The protected copy was saved as %1.").arg(QDir::toNativeSeparators(copy)));
+    EXPECT_EQ(prompts->alerts.size(), 1) << "no failure besides the unwritable folder's";
+    EXPECT_EQ(revealed, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(copy).absolutePath())});
     EXPECT_EQ(runTool({"qpdf", "--check", "--password=open", copy.toStdString()}).exitCode, 0);
     const auto reread = TPDFDocument::createWithURL(copy);
     ASSERT_TRUE(reread->unlockWithPassword(QStringLiteral("open")));
