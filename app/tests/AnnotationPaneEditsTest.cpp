@@ -285,3 +285,69 @@ TEST(AnnotationPaneEdits, RemoveAllTakesWhatIsShownAndAsksFirst)
     EXPECT_TRUE(L::plainReplies(note.get())->empty());
     EXPECT_EQ(replies.list.annotManager.documentAnnotations.size(), 5u);
 }
+
+// Removing replies, one from its row's menu or all from the list's menu, is one undo step: undo
+// brings every reply back to the page and the saved file, redo takes them out again.
+TEST(AnnotationPaneEdits, RemovingRepliesIsOneUndoStep)
+{
+    const auto replyTexts = [](Pane& pane) {
+        QStringList texts;
+        for (const auto& reply : L::plainReplies(pane.list.infoModelAt(pane.at("Alice"))->annotation.get())
+                                     .value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))
+            texts << reply->contents();
+        texts.sort();
+        return texts;
+    };
+    const auto savedReplies = [](Pane& pane, const char* name) {
+        QStringList texts;
+        for (const auto& a : savedAnnotations(*pane.document, pane.folder.file(name)))
+            if (a.contains("/IRT") && !a.contains("/State"))
+                texts << text(a, "/Contents");
+        texts.sort();
+        return texts;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Pane&)> remove;
+        QStringList left;
+        const char* actionName;
+    };
+    const Case cases[] = {
+        {"one reply from its row",
+         [](Pane& p) {
+             ZQAnnotationListItem* row = p.row("Alice");
+             const auto items = ZQAnnotationListItem::replyMenuItems(row->annotInfoModel->replyAnnotationModels[1]);
+             p.list.listItemViewDidSelectMenuItemProperty(row, items.last());
+         },
+         {"Reply one"}, "Delete Reply"},
+        {"every reply from the list's menu",
+         [](Pane& p) {
+             p.prompts->alertAnswer = 0;  // "Yes"
+             p.list.removeAllReplyAnnotations();
+         },
+         {}, "Delete All Reply"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pane pane;
+        orlo::UndoManager& undo = pane.view.undoManager();
+        ASSERT_FALSE(undo.canUndo());
+        ASSERT_EQ(replyTexts(pane), (QStringList{"Reply one", "Reply two"}));
+        c.remove(pane);
+        EXPECT_EQ(replyTexts(pane), c.left);
+        undo.closeEventGroupNow();
+        ASSERT_TRUE(undo.canUndo());
+        EXPECT_EQ(undo.undoActionName(), c.actionName);
+        EXPECT_EQ(savedReplies(pane, "removed.pdf"), c.left);
+
+        ASSERT_TRUE(undo.undo());
+        EXPECT_FALSE(undo.canUndo()) << "one step";
+        EXPECT_EQ(replyTexts(pane), (QStringList{"Reply one", "Reply two"}));
+        EXPECT_EQ(savedReplies(pane, "undone.pdf"), (QStringList{"Reply one", "Reply two"}));
+
+        ASSERT_TRUE(undo.redo());
+        EXPECT_EQ(replyTexts(pane), c.left);
+        EXPECT_EQ(savedReplies(pane, "redone.pdf"), c.left);
+        EXPECT_EQ(pane.list.annotManager.documentAnnotations.size(), 5u) << "the annotations stay";
+    }
+}

@@ -340,7 +340,9 @@ TEST(AnnotationPane, RepliesAreAddedCopiedAndDeletedFromTheRow)
     EXPECT_EQ(left->size(), 2u);
     for (const auto& reply : *left)
         EXPECT_NE(reply->contents(), "Reply two");
-    EXPECT_EQ(pane.host.infoUpdates, 2);
+    // The removal is an undo step of the page view, which marks the document; the host hears
+    // nothing more of it.
+    EXPECT_EQ(pane.host.infoUpdates, 1);
 }
 
 TEST(AnnotationPane, ContextMenuEntriesAndHeightsFollowTheKind)

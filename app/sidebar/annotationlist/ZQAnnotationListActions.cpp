@@ -402,22 +402,22 @@ void ZQAnnotationListController::removeAllReplyAnnotations()
             ZQAlertTool::Critical, appLocalizedString(QStringLiteral("Are you sure to delete all comment replies?")),
             QString(), {appLocalizedString(QStringLiteral("Yes")), appLocalizedString(QStringLiteral("No"))},
             [self](int response) {
-                if (!self || response != ZQAlertTool::kFirstButton)
+                if (!self || response != ZQAlertTool::kFirstButton || !self->pdfView)
                     return;
-                bool hadReplies = false;
-                for (const auto& page : self->shownPageModels()) {
-                    for (const auto& model : page->annotationModels) {
-                        hadReplies = hadReplies || !model->replyAnnotationModels.empty();
+                std::vector<std::shared_ptr<TPDFAnnotation>> doomed;
+                for (const auto& page : self->shownPageModels())
+                    for (const auto& model : page->annotationModels)
                         for (const auto& reply : model->replyAnnotationModels)
                             if (reply->annotation)
-                                if (const auto on = reply->annotation->page())
-                                    on->removeAnnotation(reply->annotation);
-                    }
-                }
+                                doomed.push_back(reply->annotation);
+                // Through the page view, as one step: undo brings every reply back, and the
+                // document's modified state follows the undo stack.
+                for (const auto& reply : doomed)
+                    self->pdfView->removeAnnotation(reply);
+                if (!doomed.empty())
+                    self->pdfView->undoManager().setActionName(appLocalizedString(QStringLiteral("Delete All Reply")));
                 self->annotManager.reloadData();
                 self->reloadList();
-                if (hadReplies)
-                    countChange(self->document());
             });
     });
 }

@@ -11,6 +11,7 @@
 #include "controls/ComponentButtonProperty.h"
 #include "navigation/ComponentEmpty.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/UndoManager.h"
 #include "widgets/ZQNBotaSearchViews.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "theme/ComponentLibrary.h"
@@ -827,9 +828,13 @@ void ZQAnnotationListController::listItemViewDidSelectMenuItemProperty(
         withPermission(true, [this, reply] { writeToClipboard(reply->annotation ? reply->annotation->contents() : QString()); });
     } else if (identifier == QLatin1String("BOTAMenuIdentifier_Annotation_DeleteSignRep")) {
         withPermission(false, [this, row, reply, model] {
-            if (reply->annotation)
-                if (const auto page = reply->annotation->page())
-                    page->removeAnnotation(reply->annotation);
+            if (!pdfView)
+                return;
+            // An undo step of the page view's, which marks the document modified.
+            if (reply->annotation) {
+                pdfView->removeAnnotation(reply->annotation);
+                pdfView->undoManager().setActionName(appLocalizedString(QStringLiteral("Delete Reply")));
+            }
             if (model) {
                 auto& replies = model->replyAnnotationModels;
                 const auto found = std::find(replies.begin(), replies.end(), reply);
@@ -841,8 +846,6 @@ void ZQAnnotationListController::listItemViewDidSelectMenuItemProperty(
                 if (row)
                     refreshAfterReplyRemoved(row);
             }, Qt::QueuedConnection);
-            if (delegate)
-                delegate->annotationListControllerDidItemInfoUpdated(this);
         });
     }
 }
