@@ -724,9 +724,6 @@ TEST_F(DocumentSavingTest, ASignedDocumentRewrittenOnSaveShowsItsFieldUnsignedAt
         // Makes the edit that only a complete file can carry; the answers the save then needs.
         std::function<void(const std::shared_ptr<ZQMainDocument>&)> rewrite;
         std::deque<int> answers;
-        // The copy the pages are drawn from is made again; under passwords this save set, the
-        // view has none to open a new one with.
-        bool copyRemade;
     } cases[] = {
         {"redaction applied after the user agreed",
          [this](const std::shared_ptr<ZQMainDocument>& document) {
@@ -740,15 +737,13 @@ TEST_F(DocumentSavingTest, ASignedDocumentRewrittenOnSaveShowsItsFieldUnsignedAt
              document->mainViewControllerObject()->model().isPDFDocumentEdited = true;
              document->updateChangeCount(orlo::Document::ChangeDone);
          },
-         {},
-         true},
+         {}},
         {"new passwords agreed to on saving",
          [this](const std::shared_ptr<ZQMainDocument>& document) {
              edit(document);
              document->mainViewControllerObject()->setSecureOptions(QVariantMap{{TPDFDocumentUserPasswordOption, "pw"}});
          },
-         {0},
-         false},
+         {0}},
     };
     const auto signedShown = [](const TPDFListView& view) {
         return std::count_if(view.signatures().begin(), view.signatures().end(),
@@ -795,11 +790,10 @@ TEST_F(DocumentSavingTest, ASignedDocumentRewrittenOnSaveShowsItsFieldUnsignedAt
         EXPECT_FALSE(field->signature());
         EXPECT_TRUE(waitUntil([&] { return signedShown(view) == 0 && !bannerShown(); }, 5000))
             << "the pane lists " << signedShown(view) << " signature, the banner is " << (bannerShown() ? "up" : "gone");
-        if (c.copyRemade) {
-            ASSERT_TRUE(waitUntil([&] { return view.pdfDocument() && view.pdfDocument() != drawnBefore; }, 5000));
-            EXPECT_FALSE(view.pdfDocument()->dataRepresentation().contains("/ByteRange"))
-                << "the pages are drawn from a copy without the signature";
-        }
+        // Also under the passwords the save set: the copy is encrypted with them.
+        ASSERT_TRUE(waitUntil([&] { return view.pdfDocument() && view.pdfDocument() != drawnBefore; }, 5000));
+        EXPECT_FALSE(view.pdfDocument()->dataRepresentation().contains("/ByteRange"))
+            << "the pages are drawn from a copy without the signature";
         document->close();
     }
 }

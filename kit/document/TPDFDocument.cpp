@@ -1615,6 +1615,11 @@ bool TPDFDocument::writeToURL(const QString& path, const QVariantMap& options, b
     // The settings stay with the engine document for later saves, as the options asked.
     if (ok) {
         m_permissionsInfo = permissions;
+        // Copies made from the document from now on (the page view's, a protected or compressed
+        // copy) are encrypted with it and open only with it.
+        const QString user = options.value(QString::fromLatin1(TPDFDocumentUserPasswordOption)).toString();
+        if (!user.isEmpty())
+            m_password = user;
         savedTo(path);
     }
     return ok;

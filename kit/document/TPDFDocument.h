@@ -628,7 +628,8 @@ public:
     // on its own file, so that every signature stays whole. As writeToURL when the file no
     // longer holds what the document has (it was saved elsewhere, or replaced).
     bool writeUnchangedToURL(const QString& path, bool isSaveFontSubset = false);
-    // A complete copy with the passwords, encryption level and permissions of the options.
+    // A complete copy with the passwords, encryption level and permissions of the options. A
+    // user password written becomes the document's password(): what now opens its file.
     bool writeToURL(const QString& path, const QVariantMap& options, bool isSaveFontSubset = false);
     bool writeToFile(const QString& path) { return writeToURL(path); }
     // A copy for the kit's own use (the platform copy's refresh, the autosave copy): the
