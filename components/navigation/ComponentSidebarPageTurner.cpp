@@ -7,6 +7,9 @@
 
 #include <QFontMetricsF>
 
+#include <optional>
+#include <utility>
+
 namespace {
 constexpr qreal kButtonSide = 24;
 constexpr qreal kFieldHeight = 24;
@@ -291,14 +294,21 @@ void ComponentSidebarPageTurner::nextButtonClicked(ComponentButton*)
         d->componentSidebarPageTurnerDidValueChangedWithPageTurner(this);
 }
 
+void ComponentSidebarPageTurner::componentInputEnterButtonClicked(ComponentInput*)
+{
+    m_entryConfirmed = true;
+}
+
 void ComponentSidebarPageTurner::componentInputDidEndEditing(ComponentInput*)
 {
+    const bool confirmed = std::exchange(m_entryConfirmed, false);
     const QString text = inputProperty->text;
-    if (text.isEmpty()) {
+    const std::optional<qint64> page = text.isEmpty() ? std::nullopt : pageFromEntry(text);
+    if (text.isEmpty() || (!confirmed && page.value_or(m_properties->currentIndex) == m_properties->currentIndex)) {
         refreshUI();
         return;
     }
-    if (auto page = pageFromEntry(text))
+    if (page)
         m_properties->currentIndex = *page;
     refreshUI();
     if (ComponentSidebarDelegate* d = turnerDelegate())

@@ -93,7 +93,11 @@ public:
     void buttonClicked(ComponentButton* sender);
     void previousButtonClicked(ComponentButton* sender);
     void nextButtonClicked(ComponentButton* sender);
+    // The page typed is gone to when the field's editing ends. Left without Return and showing
+    // the page it showed, the field moves nothing: a click elsewhere does not take the view
+    // back to the top of its page.
     void componentInputDidEndEditing(ComponentInput* inputView) override;
+    void componentInputEnterButtonClicked(ComponentInput* inputView) override;
 
     const ComponentNumberFormatter& formatter() const { return m_formatter; }
 
@@ -109,4 +113,5 @@ private:
     std::shared_ptr<ComponentSidebarPageTurnerProperty> m_properties;
     ComponentNumberFormatter m_formatter;
     QHash<QString, QString> m_tooltipDict;
+    bool m_entryConfirmed = false;  // Return ended the field's editing
 };

@@ -173,6 +173,40 @@ TEST_F(PageTurner, TypedPagesAndEmptyEntries)
     EXPECT_EQ(turner->inputProperty->text, "1");
 }
 
+// The field left by a click elsewhere moves the view only when it holds another page; Return
+// goes to the page typed, also the one shown (its top).
+TEST_F(PageTurner, LeavingTheFieldGoesOnlyToAnotherPage)
+{
+    struct Case {
+        const char* label;
+        const char* typed;  // none: the field as it was
+        bool byReturn;
+        QStringList calls;
+    } cases[] = {
+        {"focused and left", nullptr, false, {}},
+        {"the same page typed and left", "2", false, {}},
+        {"another page typed and left", "5", false, {"value 5 field 5"}},
+        {"Return on the page shown", nullptr, true, {"value 2 field 2"}},
+        {"Return on another page", "7", true, {"value 7 field 7"}},
+    };
+    for (const Case& c : cases) {
+        show(2, 9);
+        ComponentTextField* field = turner->inputView->inputField;
+        field->setFocus();
+        drainEvents();
+        if (c.typed) {
+            field->clear();
+            QTest::keyClicks(field, c.typed);
+        }
+        if (c.byReturn)
+            QTest::keyClick(field, Qt::Key_Return);
+        elsewhere->setFocus();
+        drainEvents();
+        EXPECT_EQ(recorder.calls, c.calls) << c.label;
+        EXPECT_EQ(turner->inputProperty->text, c.calls.isEmpty() ? "2" : c.calls.first().section(' ', 1, 1)) << c.label;
+    }
+}
+
 TEST_F(PageTurner, ToolTipsByKey)
 {
     turner->previousButton->setToolTip(QString("kept"));
