@@ -673,12 +673,15 @@ void ZQMainViewController::pageRangeEditingEnded(ComponentSelect* select)
         });
         return;
     }
-    // Page n is the organiser's cell n - 1; an empty field clears the selection.
+    // Page n is the organiser's cell n - 1; an empty field clears the selection. The range is
+    // the user's own request, no echo of a click in the organiser: the clicks counted there to
+    // skip their echoes must not swallow it.
     if (ZQNPageEditViewController* grid = pageEditViewController()) {
         std::set<int64_t> cells;
         for (const int64_t page : chosen)
             cells.insert(page - 1);
         grid->selectionIndexPaths = cells;
+        grid->selectCount = 0;
         grid->restoreSelection();
     }
 }

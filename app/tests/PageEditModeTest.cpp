@@ -382,6 +382,37 @@ TEST_F(PageEditModeTest, PageSubsetsSelectTheirPagesAndTheCustomOneTakesATypedRa
     EXPECT_EQ(items().page_pageInfo_Property->text.value_or(QString()), "1-3,6");
 }
 
+// A range typed after the user clicked pages in the organiser selects the range: the clicks do
+// not hold the next typed ranges back.
+TEST_F(PageEditModeTest, ARangeTypedAfterClickingPagesSelectsIt)
+{
+    openPages(6);
+    clickPageEditButton();
+    click(id("PageEdit_page_CustomPage"));
+    auto* field = new ComponentSelect(tab->view());
+    field->setProperties(items().page_pageInfo_Property);
+    ZQNThumbnailCollectionView* view = grid()->collectionView();
+    ASSERT_TRUE(waitUntil([&] { return view->isVisible() && view->model()->rowCount() == 6; }, 5000));
+    const auto clickPage = [&](int item, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                          view->visualRect(view->model()->index(item, 0)).center());
+    };
+    struct Case {
+        const char* typed;
+        std::set<int64_t> cells;
+    };
+    const Case cases[] = {{"1-6", {0, 1, 2, 3, 4, 5}}, {"1-3,5", {0, 1, 2, 4}}, {"6", {5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        clickPage(3);
+        clickPage(1, Qt::ControlModifier);
+        ASSERT_EQ(gridSelection(), (std::set<int64_t>{1, 3}));
+        items().page_pageInfo_Property->text = QString::fromLatin1(c.typed);
+        tab->pageRangeEditingEnded(field);
+        EXPECT_TRUE(waitUntil([&] { return gridSelection() == c.cells; }, 5000));
+    }
+}
+
 TEST_F(PageEditModeTest, TheEditMenuReachesTheOrganiserOnlyInPageEditMode)
 {
     openPages(4);
