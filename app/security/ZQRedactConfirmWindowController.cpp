@@ -104,8 +104,8 @@ void ZQRedactConfirmWindowController::updateUILanguage()
     window()->setWindowTitle(titleLabel->text());
     subTitleLabel->setText(localized(erase ? "Replace selected sensitive content with color blocks."
                                            : "Use blank blocks to remove selected sensitive content."));
-    despLabel->setText(localized("This action will permanently delete the marked ciphertext information from this "
-                                 "document and you will not be able to retrieve the marked ciphertext information."));
+    despLabel->setText(localized("This action will permanently delete the marked content from this document, and "
+                                 "you will not be able to retrieve it."));
     cancelButton->setText(appLocalizedString(QStringLiteral("取消")));
     // A button reads a single "&" as the mark of a shortcut letter: the title's own is doubled.
     funcButton->setText(localized("Apply & Save as").replace(QLatin1Char('&'), QStringLiteral("&&")));

@@ -289,6 +289,9 @@ TEST_F(RedactionSheetsTest, ConfirmationNamesItsKindAndReportsTheAnswer)
         confirm.window();
         EXPECT_EQ(confirm.titleLabel->text(), QString::fromLatin1(c.title));
         EXPECT_EQ(confirm.subTitleLabel->text(), QString::fromLatin1(c.subtitle));
+        // Nothing marked is enciphered: the warning speaks of what the marks cover.
+        EXPECT_EQ(confirm.despLabel->text(), QStringLiteral("This action will permanently delete the marked content from "
+                                                            "this document, and you will not be able to retrieve it."));
         // Shown as it reads: the "&" is no shortcut mark.
         EXPECT_EQ(confirm.funcButton->text(), QStringLiteral("Apply && Save as"));
         EXPECT_EQ(confirm.cancelButton->text(), QStringLiteral("Cancel"));
