@@ -11,6 +11,7 @@
 #include "inputs/ComponentInputProperty.h"
 #include "inputs/ComponentProgressProperty.h"
 #include "menus/ComponentMenuitemProperty.h"
+#include "annotations/drawing/TPDFListViewUtilities.h"
 #include "navigation/ComponentEmpty.h"
 #include "navigation/TPDFDestination.h"
 #include "page/TPDFPage.h"
@@ -76,12 +77,17 @@ std::optional<QImage> ZQSearchDestinationContext::toolTipImage() const
     const auto page = destination ? destination->page() : nullptr;
     if (!page)
         return std::nullopt;
-    // A piece of the page around the point, at the view's scale (at least 1).
+    // A piece of the page around the point, at the view's scale (at least 1). The point is a page
+    // point, counted up from the foot; the piece is cut from the page as shown, from its top left.
     const double zoom = std::max(1.0, destination->zoom());
-    const QPointF at = destination->point();
+    QSizeF shown = page->bounds().size();
+    if (page->rotation() % 180 == 90)
+        shown.transpose();
+    const QPointF turned = PDFListViewRotationTransform(*page).map(destination->point());
+    const QPointF at(turned.x(), shown.height() - turned.y());
     const QRectF rect(at.x() - 150 / zoom, at.y() - 60 / zoom, 300 / zoom, 120 / zoom);
     TPDFPageDrawRectOptions options;
-    QImage image = page->renderPageOfRect(rect.intersected(page->boundsForBox(kTPDFDisplayBoxCropBox)), options);
+    QImage image = page->renderPageOfRect(rect.intersected(QRectF(QPointF(), shown)), options);
     if (image.isNull())
         return std::nullopt;
     return image;

@@ -528,3 +528,36 @@ TEST(SearchPaneTest, ARestrictedDocumentAsksOnceAndActsOnlyWithTheRight)
     EXPECT_EQ(prompts, 3);
     EXPECT_EQ(p.engine().type, ZQNBotaSearchType::replace);
 }
+
+// A hit's preview is the page around the hit: its point is a page point, counted up from the
+// page's foot, and the preview is cut from the page as it is shown, also when the page is turned.
+TEST(SearchPaneTest, AHitsPreviewShowsThePageAroundTheHit)
+{
+    struct Case {
+        const char* name;
+        const char* page;
+    };
+    // A dark square near the page's head, and the hit at its centre.
+    const std::string square = "0 0 0 rg 280 680 40 40 re f\n";
+    const Case cases[] = {
+        {"upright", "%%MediaBox 0 0 600 800\n"},
+        {"turned a quarter", "%%MediaBox 0 0 600 800\n%%Rotate 90\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orlo::test::FixtureFolder folder;
+        const auto file = folder.makePdfFromPages("square.pdf", {std::string(c.page) + square});
+        const auto document = TPDFDocument::createWithURL(QString::fromStdString(file.string()));
+        ASSERT_TRUE(document && document->pageCount() == 1);
+        const ZQSearchDestinationContext preview(std::make_shared<TPDFDestination>(document, 0, QPointF(300, 700), 1.0));
+        const std::optional<QImage> image = preview.toolTipImage();
+        ASSERT_TRUE(image && !image->isNull());
+        // The square is whole in it (a preview at the page's edge is cut there, off centre).
+        const QImage pixels = image->convertToFormat(QImage::Format_RGB32);
+        int dark = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                dark += pixels.pixelColor(x, y).lightness() < 60;
+        EXPECT_GE(dark, 40 * 40 * 9 / 10) << "the preview misses the hit: " << pixels.width() << "x" << pixels.height();
+    }
+}
