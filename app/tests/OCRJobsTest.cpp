@@ -396,11 +396,7 @@ TEST_F(OCRJobTest, ReplacementPutsEachNewPageInBeforeTheOldOneGoes)
     }
     const auto saved = folder.file("replaced.pdf");
     ASSERT_TRUE(document->writeToFile(qpath(saved)));
-    const std::string objects = runTool({"qpdf", "--qdf", "--object-streams=disable", saved.string(), "-"}).output;
-    size_t pageObjects = 0;
-    for (size_t at = objects.find("/Type /Page\n"); at != std::string::npos; at = objects.find("/Type /Page\n", at + 1))
-        ++pageObjects;
-    EXPECT_EQ(pageObjects, 5u);
+    EXPECT_EQ(orlo::test::pageObjectsInFile(saved), 5u);
     // A file with fewer pages than asked for changes nothing.
     EXPECT_FALSE(ZQOCRManager::replacePages(document, {0, 2, 3}, qpath(replacement)));
     EXPECT_EQ(pageString(document, 0), "ALPHA");

@@ -301,6 +301,15 @@ std::vector<std::string> unresolvedReferences(const std::filesystem::path& file)
     return {missing.begin(), missing.end()};
 }
 
+size_t pageObjectsInFile(const std::filesystem::path& file)
+{
+    const std::string objects = runTool({"qpdf", "--qdf", "--object-streams=disable", file.string(), "-"}).output;
+    size_t pages = 0;
+    for (size_t at = objects.find("/Type /Page\n"); at != std::string::npos; at = objects.find("/Type /Page\n", at + 1))
+        ++pages;
+    return pages;
+}
+
 std::filesystem::path sourceDir()
 {
     const char* dir = std::getenv("ORLO_TEST_SOURCE_DIR");

@@ -72,6 +72,10 @@ std::string pdfinfoValue(const std::filesystem::path& file, const std::string& k
 // as qpdf reads it, sorted: other readers take each for null, MuPDF may still find the object.
 std::vector<std::string> unresolvedReferences(const std::filesystem::path& file);
 
+// The page objects a written file holds, reachable or not (qpdf's uncompressed form, without
+// object streams): a page that left the document and still stands in the file counts.
+size_t pageObjectsInFile(const std::filesystem::path& file);
+
 // The folder of the test's own fixtures (the test's source folder).
 std::filesystem::path sourceDir();
 

@@ -1048,11 +1048,7 @@ TEST(PageOperations, APageInAnothersPlaceTakesOverWhatLedToIt)
     const auto out = folder.file("out.pdf");
     ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
     EXPECT_TRUE(qpdfCheck(out));
-    const std::string objects = runTool({"qpdf", "--qdf", "--object-streams=disable", out.string(), "-"}).output;
-    size_t pages = 0;
-    for (size_t at = objects.find("/Type /Page\n"); at != std::string::npos; at = objects.find("/Type /Page\n", at + 1))
-        ++pages;
-    EXPECT_EQ(pages, 3u);
+    EXPECT_EQ(orlo::test::pageObjectsInFile(out), 3u);
 }
 
 }  // namespace
