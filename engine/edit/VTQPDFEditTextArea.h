@@ -137,7 +137,10 @@ public:
     // The markup-carrying forms the undo commands use to put text back with what lay over it.
     VTQPDFEditCharItem DeleteChars(const VTQPDFEditCharRange& range, const VTQPDFEditMarkup& markup, bool record, bool restore);
     VTQPDFEditCharItem DeleteChar(const VTQPDFEditCharPlace& place, const VTQPDFEditMarkup& markup, bool record, bool restore);
-    VTQPDFEditCharItem BackSpaceChar(const VTQPDFEditCharPlace& place, const VTQPDFEditMarkup& markup, bool record);
+    // `inPlaceAllowed` false lays the paragraph out anew whatever the key took: the undo of typed text,
+    // whose glyphs the typing moved.
+    VTQPDFEditCharItem BackSpaceChar(const VTQPDFEditCharPlace& place, const VTQPDFEditMarkup& markup, bool record,
+                                     bool inPlaceAllowed = true);
     VTQPDFEditCharItem InsertSection(const VTQPDFEditCharPlace& place, const VTQPDFEditMarkup& markup, bool record);
     VTQPDFEditCharRange ReplaceText(const VTQPDFEditCharRange& range, const char* utf8, const VTQPDFEditMarkup& markup,
                                     int charset, bool record);
@@ -258,6 +261,9 @@ private:
     // The edit's paragraph as it stands, or none (section -1) when the range is not inside one
     // unrotated line, an insertion has no character before it on its line, or the text breaks it.
     InLineEdit inLineEdit(const VTQPDFEditCharRange& range, const std::u16string& text) const;
+    // The edit that deletes character `c` of paragraph `s`, the last glyph of its line, in place;
+    // none for any other character.
+    InLineEdit deletionEdit(int32_t s, int32_t c) const;
     // Sets the `inserted` new characters where the replaced ones began (after the character
     // before them), keeps the paragraph's lines and every other character where it was; false
     // when the new text would run into the next glyph of its line or past the block's edge (a

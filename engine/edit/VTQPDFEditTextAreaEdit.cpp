@@ -162,6 +162,32 @@ VTQPDFEditTextArea::InLineEdit VTQPDFEditTextArea::inLineEdit(const VTQPDFEditCh
     return edit;
 }
 
+VTQPDFEditTextArea::InLineEdit VTQPDFEditTextArea::deletionEdit(int32_t s, int32_t c) const
+{
+    // Named by the character, not by the key's place: the end of a line and the head of the next
+    // are one place, and a command done again may name it the other way.
+    if (!m_block || s < 0 || s >= m_block->CountSections() || c < 0 || c >= (int32_t)m_block->GetSeciont(s)->chars.size())
+        return InLineEdit();
+    const VTQPDFEditTextSection& section = *m_block->GetSeciont(s);
+    // Only the last glyph of a line stays out of a new layout: taken from inside the line it would
+    // leave a gap, and the space a line wraps at joins its words when it goes.
+    if (section.chars[(size_t)c].unicode == 32)
+        return InLineEdit();
+    const auto line = std::find_if(section.lines.begin(), section.lines.end(), [c](const VTQPDFEditTextLine& l) {
+        return l.first_char <= c && c <= l.last_char;
+    });
+    if (line == section.lines.end())
+        return InLineEdit();
+    for (int32_t after = c + 1; after <= line->last_char && after < (int32_t)section.chars.size(); ++after)
+        if (section.chars[(size_t)after].unicode != 32)
+            return InLineEdit();
+    VTQPDFEditCharPlace from(s, 0, 0, c - 1), to(s, 0, 0, c);
+    if (c > 0)
+        section.UpdateCharPlace(from);
+    section.UpdateCharPlace(to);
+    return inLineEdit({from, to}, u"");
+}
+
 bool VTQPDFEditTextArea::placeInLine(const InLineEdit& before, int32_t inserted)
 {
     VTQPDFEditTextSheet* sheet = m_data ? m_data->GetSheet() : nullptr;
@@ -749,7 +775,7 @@ VTQPDFEditCharItem VTQPDFEditTextArea::BackSpaceChar(const VTQPDFEditCharPlace& 
 }
 
 VTQPDFEditCharItem VTQPDFEditTextArea::BackSpaceChar(const VTQPDFEditCharPlace& place, const VTQPDFEditMarkup& markup,
-                                                     bool recordIt)
+                                                     bool recordIt, bool inPlaceAllowed)
 {
     if (!m_block || place.section_index < 0 || place.section_index >= m_block->CountSections())
         return CharItemFromBlock(place);
@@ -765,6 +791,9 @@ VTQPDFEditCharItem VTQPDFEditTextArea::BackSpaceChar(const VTQPDFEditCharPlace& 
         snapshot = TakeSnapshot(prev.section_index);
     int position = takeOff({cur, cur});
     VTQPDFEditCharPlace at = isLineHead(cur) ? prev : cur;
+    // The last character of a line taken back leaves the line where it stood: laid out anew, the
+    // paragraph's lines would be the editor's, not the page's.
+    const InLineEdit inLine = inPlaceAllowed ? deletionEdit(at.section_index, charBefore(at)) : InLineEdit();
     const int32_t sections = m_block->CountSections();
     VTQPDFEditCharPlace next = m_block->BackSpaceChar(at);
     // A joined paragraph loses no character: the markup does not move.
@@ -782,7 +811,8 @@ VTQPDFEditCharItem VTQPDFEditTextArea::BackSpaceChar(const VTQPDFEditCharPlace& 
         command->SetSnapshot(std::move(snapshot));
         m_undo->AddCommand(std::move(command));
     }
-    rebuild({next, next}, position);
+    const bool inPlace = !joined && inLine.section >= 0 && placeInLine(inLine, 0);
+    rebuild({next, next}, position, false, false, !inPlace);
     m_block->UpdateCharPlace(next);
     RefreshMarkup(-1, joined ? 0 : 1, next, !markup.empty(), markup);
     return CharItemFromBlock(next);
@@ -808,6 +838,7 @@ VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChar(const VTQPDFEditCharPlace& pla
         snapshot = TakeSnapshot(cur.section_index);
     int position = takeOff(normalized(place, next));
     VTQPDFEditCharPlace at = isLineHead(next) ? next : cur;
+    const InLineEdit inLine = deletionEdit(cur.section_index, charBefore(cur) + 1);
     const int32_t sections = m_block->CountSections();
     VTQPDFEditCharPlace after = m_block->DeleteChar(place);
     const bool joined = m_block->CountSections() < sections;
@@ -824,7 +855,8 @@ VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChar(const VTQPDFEditCharPlace& pla
         command->SetSnapshot(std::move(snapshot));
         m_undo->AddCommand(std::move(command));
     }
-    rebuild({after, after}, position);
+    const bool inPlace = !joined && inLine.section >= 0 && placeInLine(inLine, 0);
+    rebuild({after, after}, position, false, false, !inPlace);
     m_block->UpdateCharPlace(after);
     RefreshMarkup(-1, joined ? 0 : 1, after, restore, markup);
     return CharItemFromBlock(after);
@@ -860,13 +892,14 @@ VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChars(const VTQPDFEditCharRange& as
     const VTQPDFEditCharRange range = openedAfterCharBefore(asked);
     VTQPDFEditCharPlace prev = m_block->GetPrevCharPlace(range.begin_pos);
     const int32_t b = flatBefore(range.begin_pos), e = flatBefore(range.end_pos);
+    // Undo puts the paragraphs back as they were laid out: text put in again is laid out anew,
+    // which joins lines the page set apart (a code line under a sentence in one block) and takes
+    // their indents.
     std::shared_ptr<VTQPDFEditTextSnapshot> snapshot;
-    if (record(recordIt) && range.begin_pos.section_index != range.end_pos.section_index)
+    if (record(recordIt))
         snapshot = TakeSnapshot(range.begin_pos.section_index);
     int position = takeOff(range);
     const InLineEdit inLine = inLineEdit(normalized(range.begin_pos, range.end_pos), u"");
-    if (record(recordIt) && !snapshot && inLine.section >= 0)
-        snapshot = TakeSnapshot(range.begin_pos.section_index);
     std::vector<VTQTextChar> chars;
     if (record(recordIt))
         chars = collectChars(range);

@@ -44,7 +44,7 @@ bool VTQPDFEC_TextCommand::undoFromSnapshot(VTQPDFEditTextArea* area, const VTQP
 
 VTQPDFEditUndoResult VTQPDFEC_InsertChar::Undo()
 {
-    VTQPDFEditCharItem item = m_area->BackSpaceChar(m_after, m_markup, false);
+    VTQPDFEditCharItem item = m_area->BackSpaceChar(m_after, m_markup, false, false);
     restoreFrame(m_area, m_frame);
     return resultAt(m_area, item.place);
 }
@@ -74,7 +74,7 @@ VTQPDFEditUndoResult VTQPDFEC_InsertSection::Undo()
     VTQPDFEditUndoResult restored;
     if (undoFromSnapshot(m_area, m_markup, m_at, restored))
         return restored;
-    VTQPDFEditCharItem item = m_area->BackSpaceChar(m_after, m_markup, false);
+    VTQPDFEditCharItem item = m_area->BackSpaceChar(m_after, m_markup, false, false);
     restoreFrame(m_area, m_frame);
     m_area->SetSectionAfterLeading(m_at, m_spaceBefore, false);
     return resultAt(m_area, item.place);

@@ -58,6 +58,20 @@ std::string layout(VTQPDFEditTextArea& area)
     return out.str();
 }
 
+// A layout without its spaces.
+std::string inked(const std::string& layout)
+{
+    std::string out;
+    for (size_t at = 0; at < layout.size();) {
+        if (layout.compare(at, 3, "  @") == 0) {
+            at = layout.find_first_of(" \n", at + 3);
+            continue;
+        }
+        out += layout[at++];
+    }
+    return out;
+}
+
 void typeKeys(VTQPDFEditTextArea& area, VTQPDFEditCharPlace at, const std::string& keys, bool record)
 {
     for (char c : keys)
@@ -202,4 +216,94 @@ TEST(EditRedoTest, UndoAtAWrapGivesBackTheLinesThePageSet)
         ASSERT_NE(edited, before);
         expectUndoAndRedoGiveBack(*page, *area, before, edited);
     }
+}
+
+// R-intro's "> help(solve) / An alternative is / > ?solve": three lines of two faces at two
+// indents that the analysis keeps in one paragraph. A key typed there and taken back leaves the
+// lines as the page set them, and undoing a deletion in the block gives its lines back.
+TEST(EditRedoTest, AKeyTakenBackAndADeletionUndoneLeaveTheLinesOfTheBlock)
+{
+    const std::filesystem::path intro = "/usr/share/R/doc/manual/R-intro.pdf";
+    if (!std::filesystem::exists(intro))
+        GTEST_SKIP() << intro << " is not installed";
+    using Edit = std::function<void(const VTQPDFEditCharRange& line, VTQPDFEditTextArea&)>;
+    const Edit keyAndBackspace = [](const VTQPDFEditCharRange& line, VTQPDFEditTextArea& a) {
+        a.BackSpaceChar(a.InsertText(line.end_pos, "X", 1, true).place, true);
+    };
+    const Edit keyAndDelete = [](const VTQPDFEditCharRange& line, VTQPDFEditTextArea& a) {
+        a.InsertText(line.end_pos, "X", 1, true);
+        a.DeleteChar(line.end_pos, true);
+    };
+    // The End key's place: after the space that closes the line.
+    const Edit keyAfterTheSpaceAndBackspace = [](const VTQPDFEditCharRange& line, VTQPDFEditTextArea& a) {
+        const VTQPDFEditTextSection& paragraph = *a.GetTextBlock()->GetSeciont(line.begin_pos.section_index);
+        VTQPDFEditCharPlace end(line.begin_pos.section_index, 0, 0, paragraph.lines[1].last_char);
+        paragraph.UpdateCharPlace(end);
+        a.BackSpaceChar(a.InsertText(end, "X", 1, true).place, true);
+    };
+    const Edit everything = [](const VTQPDFEditCharRange&, VTQPDFEditTextArea& a) {
+        a.DeleteChars({a.GetBeginCharPlace().place, a.GetEndCharPlace().place}, true);
+    };
+    struct Case {
+        const char* name;
+        Edit edit;
+        bool changes;  // false: the block is as it was
+        size_t lines;  // of the paragraph once edited; 0: not judged
+    };
+    const Case cases[] = {
+        {"a key and its backspace", keyAndBackspace, false, 3},
+        {"a key and its forward delete", keyAndDelete, false, 3},
+        {"a key after the line's closing space and its backspace", keyAfterTheSpaceAndBackspace, false, 3},
+        {"a character of the line backspaced",
+         [](const VTQPDFEditCharRange& line, VTQPDFEditTextArea& a) { a.BackSpaceChar(line.end_pos, true); }, true, 3},
+        {"all its text deleted", everything, true, 0},
+        {"all its text deleted after a key and its backspace",
+         [&](const VTQPDFEditCharRange& line, VTQPDFEditTextArea& a) {
+             keyAndBackspace(line, a);
+             everything(line, a);
+         },
+         true, 0},
+        {"its middle line deleted", [](const VTQPDFEditCharRange& line, VTQPDFEditTextArea& a) { a.DeleteChars(line, true); },
+         true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = openForEditing(intro, 9);
+        VTQPDFEditCharRange line;
+        VTQPDFEditTextArea* area = page->findWord("An alternative is", line);
+        ASSERT_NE(area, nullptr);
+        ASSERT_EQ(area->GetTextBlock()->GetSeciont(line.begin_pos.section_index)->lines.size(), 3u);
+        const std::string before = layout(*area);
+        c.edit(line, *area);
+        const std::string edited = layout(*area);
+        // A space at a line's end draws nothing: where it stands is no matter.
+        if (!c.changes) {
+            EXPECT_EQ(inked(edited), inked(before));
+        }
+        if (c.lines) {
+            EXPECT_EQ(area->GetTextBlock()->GetSeciont(line.begin_pos.section_index)->lines.size(), c.lines) << edited;
+        }
+        expectUndoAndRedoGiveBack(*page, *area, before, edited);
+    }
+}
+
+// Taken from inside a line a key's character leaves no gap: the rest of the line closes up.
+TEST(EditRedoTest, ALetterBackspacedInsideAWordLeavesNoGap)
+{
+    const std::filesystem::path intro = "/usr/share/R/doc/manual/R-intro.pdf";
+    if (!std::filesystem::exists(intro))
+        GTEST_SKIP() << intro << " is not installed";
+    auto page = openForEditing(intro, 9);
+    VTQPDFEditCharRange word;
+    VTQPDFEditTextArea* area = page->findWord("simple", word);
+    ASSERT_NE(area, nullptr);
+    const VTQPDFEditTextSection& paragraph = *area->GetTextBlock()->GetSeciont(word.begin_pos.section_index);
+    const int32_t p = word.end_pos.char_index - 2;  // the "p" of "simple"
+    ASSERT_EQ(paragraph.chars[(size_t)p].unicode, 'p');
+    const float l = paragraph.chars[(size_t)p + 1].origin.x;
+    VTQPDFEditCharPlace at(word.begin_pos.section_index, 0, 0, p);
+    paragraph.UpdateCharPlace(at);
+    area->BackSpaceChar(at, true);
+    ASSERT_EQ(paragraph.chars[(size_t)p].unicode, 'l');
+    EXPECT_LT(paragraph.chars[(size_t)p].origin.x, l - 2);
 }
