@@ -79,6 +79,11 @@ ZQContentEditCallbacks::ZQContentEditCallbacks(TPDFListView* view, ZQContentEdit
 {
 }
 
+ZQContentEditCallbacks::~ZQContentEditCallbacks()
+{
+    ZQNContentEditPopToolbarWindow::detachFrom(listView);
+}
+
 QRectF ZQContentEditCallbacks::newTextAreaFrame(const QRectF& rect, int64_t rotation)
 {
     const qreal x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();

@@ -41,6 +41,8 @@ struct ZQContentEditHost : ZQRightSideToggleHost {
 class ZQContentEditCallbacks : public TPDFViewDelegate, public std::enable_shared_from_this<ZQContentEditCallbacks> {
 public:
     ZQContentEditCallbacks(TPDFListView* view, ZQContentEditHost host);
+    // The floating toolbar is shared by every tab: the tab's own leaves with it.
+    ~ZQContentEditCallbacks() override;
 
     QPointer<TPDFListView> listView;
     ZQContentEditHost host;

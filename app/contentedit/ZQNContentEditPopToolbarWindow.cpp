@@ -51,6 +51,16 @@ void ZQNContentEditPopToolbarWindow::detach()
     ZQNPopContentEditViewController::shared()->closePopovers();
 }
 
+void ZQNContentEditPopToolbarWindow::detachFrom(const TPDFListView* view)
+{
+    ZQNContentEditPopToolbarWindow* instance = sharedInstance();
+    if (!instance || instance->isHidden())
+        return;
+    const TPDFListView* shownFor = ZQNPopContentEditViewController::shared()->listView;
+    if (!shownFor || shownFor == view)
+        instance->detach();
+}
+
 QPointF ZQNContentEditPopToolbarWindow::placement(const QRectF& selection, const QRectF& view, const QSizeF& size,
                                                   qreal margin)
 {

@@ -31,6 +31,9 @@ public:
 
     // Hides the toolbar and closes its lists.
     void detach();
+    // Hides the shared one when it is shown for `view`, or for a view that is gone (its tab was
+    // closed); makes none.
+    static void detachFrom(const TPDFListView* view);
 
     // Places the toolbar over the view's selected areas and refreshes its language; without
     // selected areas, or when the first has no page, the toolbar keeps its place.

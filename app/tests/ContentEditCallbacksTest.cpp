@@ -281,6 +281,19 @@ TEST_F(ContentEditCallbacksTest, ToolbarFollowsTheSelection)
     EXPECT_FALSE(toolbarShown());
 }
 
+// The floating toolbar is one for the whole app: a closed tab takes its own with it, and the
+// closing of another tab leaves it.
+TEST_F(ContentEditCallbacksTest, TheToolbarLeavesWithItsTab)
+{
+    choose({paragraph(0)});
+    ASSERT_TRUE(toolbarShown());
+    auto otherTab = std::make_shared<ZQContentEditCallbacks>(nullptr, ZQContentEditHost{});
+    otherTab.reset();
+    EXPECT_TRUE(toolbarShown());
+    callbacks.reset();
+    EXPECT_FALSE(toolbarShown());
+}
+
 // A click into a paragraph shows the toolbar and fills the panel; their selects are set up
 // again each time, and the keys typed next still go to the paragraph, as the window delivers
 // them: to the focus widget.
