@@ -249,10 +249,11 @@ void ZQMainDocument::readInBackground(
     const int64_t firstShown = position && position->pageIndex > 0 ? position->pageIndex : 0;
     orlo::GlobalQueue::async([path, firstShown, done = std::move(done)]() mutable {
         // The platform copy the view draws from is made here too, from the same file, beside
-        // the kit's own parse and its page-size read for the first layout: made on first use,
-        // it would parse a large file on the GUI thread after the first page, and made after
-        // the kit's, the first page would wait for both walks of a long page tree. Meanwhile it
-        // loads the fonts of the page shown first, most of that page's first drawing.
+        // the kit's own parse: made on first use, it would parse a large file on the GUI thread
+        // after the first page, and made after the kit's, the first page would wait for both.
+        // Meanwhile it loads the fonts of the page shown first, most of that page's first
+        // drawing. The sizes of a long document's pages are read beside its first layout, which
+        // takes the size of the page shown first.
         std::future<std::shared_ptr<orlo::PDFDocument>> platform = std::async(std::launch::async, [path, firstShown] {
             std::shared_ptr<orlo::PDFDocument> copy = orlo::PDFDocument::open(path);
             if (const std::shared_ptr<orlo::PDFPage> page = copy ? copy->pageAtIndex(firstShown) : nullptr)
@@ -262,7 +263,7 @@ void ZQMainDocument::readInBackground(
         std::optional<orlo::DocumentError> error;
         std::shared_ptr<TPDFDocument> document = openFile(path, &error);
         if (document)
-            document->preparePageBoundsSizes();
+            document->preparePageBoundsSizes(uint64_t(firstShown));
         std::shared_ptr<orlo::PDFDocument> copy = platform.get();
         if (document)
             document->setPdfDocument(copy);

@@ -101,6 +101,13 @@ ZQNThumnailViewController::ZQNThumnailViewController(const std::shared_ptr<TPDFD
     // first drawn, and its cells come once it has its size, on a later turn.
     fillRows();
     scheduleLayout();
+    // Rows laid out while the document read its page sizes beside its first layout take theirs.
+    m_pageSizesRead = orlo::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(TPDFDocumentPageBoundsSizesDidChangeNotification), currentDocument.get(),
+        [self = QPointer<ZQNThumnailViewController>(this)](const orlo::Notification&) {
+            if (self)
+                self->scheduleLayout();
+        });
 }
 
 ZQNThumnailViewController::~ZQNThumnailViewController()
@@ -233,7 +240,7 @@ void ZQNThumnailViewController::placeCell(int row, ZQNThumbnailCollectionViewIte
     if (facts) {
         displayed = displayedSize(facts->cropBoxSize, facts->rotation);
     } else if (currentDocument) {
-        const std::vector<QSizeF> sizes = currentDocument->pageBoundsSizes();
+        const std::vector<QSizeF> sizes = currentDocument->pageBoundsSizesForLayout();
         displayed = size_t(row) < sizes.size() ? sizes[size_t(row)] : QSizeF();
     }
     const QSizeF size = itemSize(displayed, width, isShowPageSize);
@@ -248,7 +255,7 @@ void ZQNThumnailViewController::sizeRows()
 {
     // Every page's size as shown, read in one go: no page object is made for a row out of view.
     // Rows whose size stays are left alone: the list is told of every change.
-    const std::vector<QSizeF> sizes = currentDocument ? currentDocument->pageBoundsSizes() : std::vector<QSizeF>();
+    const std::vector<QSizeF> sizes = currentDocument ? currentDocument->pageBoundsSizesForLayout() : std::vector<QSizeF>();
     for (int i = 0; i < m_list->count(); ++i) {
         QListWidgetItem* item = m_list->item(i);
         const QSize size = rowSize(size_t(i) < sizes.size() ? sizes[size_t(i)] : QSizeF());

@@ -162,6 +162,7 @@ private:
     bool m_layoutPending = false;
     bool m_cellTurnPending = false;  // a cell beyond the view is to be made on the next turn
     orlo::ObserverToken m_firstPageWait;
+    orlo::ObserverToken m_pageSizesRead;
     bool m_waitingForFirstPage = false;
     // What each row's card shows of its page, read on the engine queue: with them a cell is made
     // without the GUI thread waiting for the engine (which is drawing the pages in view).

@@ -343,6 +343,45 @@ TEST(ThumbnailPane, CellsScrolledToComeWithoutTheGuiWaitingForTheEngine)
     EXPECT_GT(cell->cardFileView->height(), 0) << "laid out at its page's size";
 }
 
+// A long document opened in the background is laid out from the size of the page shown first
+// while the sizes of all are read beside it: the pane neither waits for that read nor keeps
+// that size for a page of another once it is read.
+TEST(ThumbnailPane, RowsLaidOutBeforeThePageSizesAreReadTakeThemOnceRead)
+{
+    orlo::test::FixtureFolder folder;
+    std::vector<std::string> pages(80, "%%MediaBox 0 0 612 792\n0 0 m 100 100 l S");
+    pages[5] = "%%MediaBox 0 0 300 400\n0 0 m 100 100 l S";
+    const std::shared_ptr<TPDFDocument> document =
+        TPDFDocument::createWithURL(qs(folder.makePdfFromPages("long.pdf", pages)));
+    std::unique_ptr<ZQNThumnailViewController> pane;
+    {
+        orlo::test::QueueHold hold([](std::function<void()> task) { CTaskQueueManager::pageSizesQueue()->async(task); });
+        document->preparePageBoundsSizes();
+        const bool waited = hold.releasedToEnd(
+            [&] {
+                pane = std::make_unique<ZQNThumnailViewController>(document);
+                pane->resize(300, 700);
+                pane->show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+                drain();
+                QListWidget* list = pane->collectionView();
+                ASSERT_EQ(list->count(), 80);
+                EXPECT_EQ(list->item(5)->sizeHint(), list->item(0)->sizeHint());
+            },
+            std::chrono::seconds(10));
+        EXPECT_FALSE(waited) << "the GUI thread waited for the page sizes";
+    }
+    QListWidget* list = pane->collectionView();
+    const QSize letter = list->item(0)->sizeHint();
+    QElapsedTimer waited;
+    waited.start();
+    while (list->item(5)->sizeHint() == letter && waited.elapsed() < 10000)
+        waitFor(20);
+    // 300 x 400 stands taller for its width than letter.
+    EXPECT_GT(list->item(5)->sizeHint().height(), letter.height());
+    EXPECT_EQ(list->item(6)->sizeHint(), letter);
+}
+
 TEST(ThumbnailPane, CellsFollowTheWidthOfAResizedPane)
 {
     Shown s(6);

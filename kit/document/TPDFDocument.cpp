@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <chrono>
 #include <fcntl.h>
 #include <limits>
@@ -497,6 +498,36 @@ void TPDFDocument::letGoOfPagesOverLimit()
     });
 }
 
+namespace {
+
+// Below this many pages the walk of the page tree costs less than a second layout would.
+constexpr uint64_t kPagesForProvisionalLayout = 64;
+
+}  // namespace
+
+struct TPDFDocument::PageSizesRead {
+    // The change count of the pages when the read began: what it reads holds while it stays.
+    uint64_t generation = 0;
+    std::vector<QSizeF> provisional;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::vector<QSizeF> sizes;
+};
+
+std::optional<std::vector<QSizeF>> TPDFDocument::readPageSizes(uint64_t generation, bool wait) const
+{
+    const std::shared_ptr<PageSizesRead> read = m_pageSizesRead;
+    if (!read || read->generation != generation)
+        return std::nullopt;
+    std::unique_lock lock(read->mutex);
+    if (wait)
+        read->ended.wait(lock, [&] { return read->done; });
+    if (!read->done || read->sizes.size() != m_pageCount)
+        return std::nullopt;
+    return read->sizes;
+}
+
 std::vector<QSizeF> TPDFDocument::pageBoundsSizes() const
 {
     // The view, the thumbnails and the organiser each lay their rows out from these: a long
@@ -510,11 +541,16 @@ std::vector<QSizeF> TPDFDocument::pageBoundsSizes() const
     std::vector<QSizeF> sizes(static_cast<size_t>(m_pageCount), QSizeF());
     if (!m_document)
         return sizes;
-    onEngine([&] {
-        const std::vector<_VTQ_SIZE> read = m_document->GetPageSizes();
-        for (size_t i = 0; i < read.size() && i < sizes.size(); ++i)
-            sizes[i] = QSizeF(read[i].width, read[i].height);
-    });
+    // Read beside the first layout: waited for, not read a second time.
+    if (std::optional<std::vector<QSizeF>> read = readPageSizes(generation, true)) {
+        sizes = std::move(*read);
+    } else {
+        onEngine([&] {
+            const std::vector<_VTQ_SIZE> read = m_document->GetPageSizes();
+            for (size_t i = 0; i < read.size() && i < sizes.size(); ++i)
+                sizes[i] = QSizeF(read[i].width, read[i].height);
+        });
+    }
     const std::lock_guard lock(m_pageSizesMutex);
     // Kept only if nothing changed the pages while they were read.
     if (generation == m_pageSizesGeneration)
@@ -522,12 +558,79 @@ std::vector<QSizeF> TPDFDocument::pageBoundsSizes() const
     return sizes;
 }
 
-void TPDFDocument::preparePageBoundsSizes() { m_preparedPageSizes = pageBoundsSizes(); }
+void TPDFDocument::preparePageBoundsSizes(uint64_t firstShown)
+{
+    m_pageSizesRead.reset();
+    if (!m_document || m_pageCount < kPagesForProvisionalLayout || m_isFromData || isLocked()
+        || m_documentPath.isEmpty()) {
+        m_preparedPageSizes = pageBoundsSizes();
+        return;
+    }
+    const QSizeF first = pageSizeAtIndex(std::min(firstShown, m_pageCount - 1));
+    if (first.isEmpty()) {
+        m_preparedPageSizes = pageBoundsSizes();
+        return;
+    }
+    auto read = std::make_shared<PageSizesRead>();
+    read->generation = m_pageSizesGeneration;
+    read->provisional.assign(static_cast<size_t>(m_pageCount), first);
+    m_preparedPageSizes = read->provisional;
+    m_pageSizesRead = read;
+    const QByteArray path = nimbraKit_UTF8String(m_documentPath);
+    const std::optional<QByteArray> password =
+        m_password ? std::optional<QByteArray>(nimbraKit_UTF8String(*m_password)) : std::nullopt;
+    // The worker holds the read, never the document: a document is let go of on the GUI thread.
+    std::weak_ptr<TPDFDocument> weak = weak_from_this();
+    CTaskQueueManager::pageSizesQueue()->async([read, path, password, weak] {
+        const std::vector<_VTQ_SIZE> found =
+            VTQPDFDocument::ReadPageSizesOfFile(path.constData(), password ? password->constData() : nullptr);
+        {
+            const std::lock_guard lock(read->mutex);
+            read->sizes.reserve(found.size());
+            for (const _VTQ_SIZE& size : found)
+                read->sizes.emplace_back(size.width, size.height);
+            read->done = true;
+        }
+        read->ended.notify_all();
+        orlo::MainQueue::async([read, weak] {
+            if (const std::shared_ptr<TPDFDocument> document = weak.lock())
+                document->pageSizesReadEnded(read);
+        });
+    });
+}
+
+std::vector<QSizeF> TPDFDocument::pageBoundsSizesForLayout() const
+{
+    if (const std::shared_ptr<PageSizesRead> read = m_pageSizesRead; read && read->generation == m_pageSizesGeneration) {
+        const std::lock_guard lock(read->mutex);
+        if (!read->done && read->provisional.size() == m_pageCount)
+            return read->provisional;
+    }
+    return pageBoundsSizes();
+}
+
+void TPDFDocument::pageSizesReadEnded(const std::shared_ptr<PageSizesRead>& read)
+{
+    if (m_pageSizesRead != read)
+        return;
+    // What the read found, or, where it does not hold (the pages changed meanwhile, the file
+    // read otherwise), the document's own sizes.
+    const std::vector<QSizeF> sizes = pageBoundsSizes();
+    m_pageSizesRead.reset();
+    if (sizes != read->provisional)
+        postToMain(TPDFDocumentPageBoundsSizesDidChangeNotification);
+}
 
 std::optional<std::vector<QSizeF>> TPDFDocument::takePreparedPageBoundsSizes()
 {
     std::optional<std::vector<QSizeF>> prepared = std::move(m_preparedPageSizes);
     m_preparedPageSizes.reset();
+    const std::shared_ptr<PageSizesRead> read = m_pageSizesRead;
+    if (read && read->generation == m_pageSizesGeneration) {
+        // Taken after the read beside them ended, the layout takes what it read; before, every
+        // layout takes them (a tab lays a new document out several times while it opens).
+        return pageBoundsSizesForLayout();
+    }
     if (prepared && prepared->size() != m_pageCount)
         return std::nullopt;
     return prepared;

@@ -55,6 +55,10 @@ class PDFDocument;
 inline constexpr char TPDFDocumentErrorDomain[] = "TPDFDocumentErrorDomain";
 inline constexpr char TPDFDocumentDidUnlockNotification[] = "TPDFDocumentDidUnlockNotification";
 inline constexpr char TPDFDocumentPageCountChangedNotification[] = "TPDFDocumentPageCountChangedNotification";
+// Posted on the main thread when the page sizes read beside the first layout
+// (preparePageBoundsSizes) differ from the ones it was given.
+inline constexpr char TPDFDocumentPageBoundsSizesDidChangeNotification[] =
+    "TPDFDocumentPageBoundsSizesDidChangeNotification";
 // Posted on the main thread when a background load of the pages' annotation lists has ended.
 inline constexpr char TPDFDocumentDidLoadPageAnnotationsNotification[] =
     "TPDFDocumentDidLoadPageAnnotationsNotification";
@@ -394,11 +398,20 @@ public:
     // The sizes of every page's bounds, read from the page dictionaries in one engine task, so
     // that a large document is laid out without loading every page.
     std::vector<QSizeF> pageBoundsSizes() const;
-    // Reads them now for the first layout of a view to take (once): a document opened on a
-    // worker thread is then laid out without that read on the GUI thread. A change of the
-    // pages drops what was read.
-    void preparePageBoundsSizes();
+    // Prepares them for the first layout of a view to take (once), for a document opened on a
+    // worker thread: it is then laid out without their read on the GUI thread. A long
+    // document's sizes take a walk of its whole page tree, which the first page need not wait
+    // for: each page is given the size of the page shown first, `firstShown`, while the walk
+    // runs beside it on a document and a thread of its own, leaving the engine queue free; once
+    // it ends, pageBoundsSizes() gives what it read (waiting for it when asked before), and
+    // where that differs from the first layout's, TPDFDocumentPageBoundsSizesDidChangeNotification
+    // tells the views. Until then every layout takes the first one's sizes. A change of the pages
+    // drops what was prepared.
+    void preparePageBoundsSizes(uint64_t firstShown = 0);
     std::optional<std::vector<QSizeF>> takePreparedPageBoundsSizes();
+    // What to lay pages out from now, without waiting: pageBoundsSizes(), or while the read
+    // beside the first layout runs, the sizes that layout was given.
+    std::vector<QSizeF> pageBoundsSizesForLayout() const;
     // What a page list shows of a page, read from its dictionary without making its page object:
     // the size of boundsForBox(kTPDFDisplayBoxCropBox), rotation() and getPageObjNum() as the
     // page object would answer them.
@@ -938,6 +951,11 @@ private:
     // The last sizes pageBoundsSizes() read, and the change count they were read at.
     mutable std::mutex m_pageSizesMutex;
     mutable std::optional<std::pair<uint64_t, std::vector<QSizeF>>> m_pageSizes;
+    // The read of every page's size that a first layout does not wait for.
+    struct PageSizesRead;
+    mutable std::shared_ptr<PageSizesRead> m_pageSizesRead;
+    std::optional<std::vector<QSizeF>> readPageSizes(uint64_t generation, bool wait) const;
+    void pageSizesReadEnded(const std::shared_ptr<PageSizesRead>& read);
     std::atomic<uint64_t> m_pageSizesGeneration{0};
     // A page object made, and when it was last asked for, by the count of asks: the limit lets
     // the least recently asked go first.

@@ -43,6 +43,12 @@ orlo::DispatchQueue* CTaskQueueManager::pdfReloadQueue()
     return queue;
 }
 
+orlo::DispatchQueue* CTaskQueueManager::pageSizesQueue()
+{
+    static orlo::DispatchQueue* queue = new orlo::DispatchQueue(QStringLiteral("dav.example.page_sizes_queue"));
+    return queue;
+}
+
 std::shared_ptr<orlo::DispatchQueue> CTaskQueueManager::highPriorityQueue() const { return m_highPriorityQueue; }
 
 void CTaskQueueManager::setHighPriorityQueue(std::shared_ptr<orlo::DispatchQueue> queue)

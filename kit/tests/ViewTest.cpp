@@ -3,7 +3,9 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "platform/pdf/PDFDocument.h"
+#include "queues/CTaskQueueManager.h"
 #include "support/PdfFromObjects.h"
+#include "support/QueueHold.h"
 #include "view/CTileImageCache.h"
 #include "view/TPDFPageLayer.h"
 #include "view/TPDFPageView.h"
@@ -524,6 +526,69 @@ TEST_F(ViewTest, WhatAnOpenInTheBackgroundPreparedIsTakenByTheFirstBinding)
     TPDFPageView* first = view.pageViewForPage(document->pageAtIndex(0));
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->pdfPage());
+}
+
+TEST_F(ViewTest, ALongDocumentIsLaidOutBeforeItsPageSizesAreReadAndTakesThemOnceRead)
+{
+    // The first layout gives every page the size of the page shown first while the sizes of all
+    // are read beside it; once read, a view of a page of another size takes its own. The read
+    // waits here behind a held queue, so that the first layout always comes before it ends.
+    constexpr int kPages = 80;
+    struct Case {
+        const char* name;
+        uint64_t shownFirst;
+        std::vector<int> small;  // pages of 300 x 400; the others are letter
+    };
+    const Case cases[] = {
+        {"one size", 0, {}},
+        {"the first page of its own size", 0, {0}},
+        {"a later page of its own size", 0, {7}},
+        {"shown from a page of its own size", 5, {5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> pages;
+        std::vector<QSizeF> truth;
+        for (int i = 0; i < kPages; ++i) {
+            const bool small = std::find(c.small.begin(), c.small.end(), i) != c.small.end();
+            pages.push_back(small ? "/MediaBox [0 0 300 400]" : "/MediaBox [0 0 612 792]");
+            truth.push_back(small ? QSizeF(300, 400) : QSizeF(612, 792));
+        }
+        auto document = TPDFDocument::createWithURL(kittest::qpath(kittest::pagesFile(folder, "long.pdf", pages)));
+        kittest::NotificationCounter changed(TPDFDocumentPageBoundsSizesDidChangeNotification, document.get());
+        auto hold = std::make_unique<orlo::test::QueueHold>(
+            [](std::function<void()> task) { CTaskQueueManager::pageSizesQueue()->async(std::move(task)); });
+        document->preparePageBoundsSizes(c.shownFirst);
+        TPDFView view;
+        bind(view, document);
+        for (int i : {0, 6, 7, kPages - 1})
+            EXPECT_EQ(view.pdfScrollViewSizeForItemAtIndex(nullptr, i), truth[size_t(c.shownFirst)]) << i;
+        hold.reset();
+        // Asked meanwhile, the sizes are waited for, not guessed.
+        EXPECT_EQ(document->pageBoundsSizes(), truth);
+        CTaskQueueManager::pageSizesQueue()->drain();
+        kittest::drainMainQueue();
+        EXPECT_EQ(changed.count(), c.small.empty() ? 0 : 1);
+        for (int i = 0; i < kPages; ++i)
+            EXPECT_EQ(view.pdfScrollViewSizeForItemAtIndex(nullptr, i), truth[size_t(i)]) << i;
+        EXPECT_EQ(document->pageBoundsSizesForLayout(), truth);
+        // Its drawing ends here, not in the tests after it.
+        ASSERT_TRUE(currentPageDrawn(view));
+        kittest::drainMainQueue();
+    }
+
+    // A change of the pages while they are read leaves what was read: the sizes are those of
+    // the pages as they now stand.
+    std::vector<std::string> pages(kPages, "/MediaBox [0 0 612 792]");
+    pages[1] = "/MediaBox [0 0 300 400]";
+    auto document = TPDFDocument::createWithURL(kittest::qpath(kittest::pagesFile(folder, "changed.pdf", pages)));
+    document->preparePageBoundsSizes();
+    document->removePageAtIndex(0);
+    const std::vector<QSizeF> sizes = document->pageBoundsSizes();
+    ASSERT_EQ(sizes.size(), size_t(kPages - 1));
+    EXPECT_EQ(sizes[0], QSizeF(300, 400));
+    EXPECT_EQ(sizes[1], QSizeF(612, 792));
+    kittest::drainMainQueue();
 }
 
 TEST_F(ViewTest, DrawingAskedWhileADocumentBindsStartsWhenTheBindingEnds)

@@ -43,6 +43,10 @@ TPDFView::TPDFView(QWidget* parent) : QWidget(parent)
                     pdfDocumentDidUnlock(object);
             });
         }));
+    // Posted on the GUI thread.
+    m_pageSizesObserver = std::make_unique<orlo::ObserverToken>(orlo::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(TPDFDocumentPageBoundsSizesDidChangeNotification), nullptr,
+        [this](const orlo::Notification& n) { pdfDocumentPageBoundsSizesDidChange(n.object); }));
     setAutoFillBackground(true);
     setScrollState(2);
     setScaleState(2);
@@ -60,6 +64,7 @@ TPDFView::~TPDFView()
     m_editRedraw.reset();
     dropCachesForDocument();
     m_unlockObserver.reset();
+    m_pageSizesObserver.reset();
     // The unlock panel's field ends its editing when the teardown takes its focus, and would
     // then ask a view that is half gone to unlock: it goes first, without a word.
     if (m_unlockViewController) {
@@ -283,6 +288,16 @@ void TPDFView::pdfDocumentDidUnlock(const void* object)
         return;
     removeUnlockView();
     loadUnlockedDocument();
+}
+
+void TPDFView::pdfDocumentPageBoundsSizesDidChange(const void* object)
+{
+    // Laid out from the size of the page shown first: the pages of other sizes take theirs.
+    if (!m_document || object != m_document.get() || m_laidOutArrangement < 0 || m_document->isLocked()
+        || m_displayBox != kTPDFDisplayBoxPageBounds)
+        return;
+    if (m_pageSizes != m_document->pageBoundsSizes())
+        layoutDocumentView();
 }
 
 void TPDFView::layoutDocumentView()

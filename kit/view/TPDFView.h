@@ -615,6 +615,7 @@ protected:
 
 private:
     void pdfDocumentDidUnlock(const void* object);
+    void pdfDocumentPageBoundsSizesDidChange(const void* object);
     void loadUnlockedDocument();
     void removeUnlockView();
     void dropCachesForDocument();
@@ -702,6 +703,7 @@ private:
     std::unique_ptr<orlo::DelayedTask> m_scaleEndTimer;
     std::unique_ptr<orlo::DelayedTask> m_editRedraw;
     std::unique_ptr<orlo::ObserverToken> m_unlockObserver;
+    std::unique_ptr<orlo::ObserverToken> m_pageSizesObserver;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QPointer<TPDFFreeTextView> m_freeTextView;
     QPointer<TPDFTextView> m_textWidgetView;

@@ -237,53 +237,79 @@ int AddImageToFPage(pdf_document* doc, pdf_obj* page, FPDF_BITMAP bitmap, FPDF_B
 
 // ---- members of VTQPDFDocument ----
 
-_VTQ_SIZE VTQPDFDocument::GetPageSize(int index) const
+namespace {
+
+// The page's bounds as shown: its box turned by its /Rotate.
+_VTQ_SIZE shownPageSize(fz_context* ctx, pdf_obj* page)
 {
     _VTQ_SIZE size;
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !m_document || index < 0 || index >= pageCount(ctx, m_document))
-        return size;
-    pdf_obj* page = pageObject(ctx, m_document, index);
     fz_rect box = fz_empty_rect;
     fz_matrix ctm = fz_identity;
-    if (!guarded(ctx, [&] { pdf_page_obj_transform(ctx, page, &box, &ctm); }))
+    if (!page || !guarded(ctx, [&] { pdf_page_obj_transform(ctx, page, &box, &ctm); }))
         return size;
-    fz_rect shown = fz_transform_rect(box, ctm);
+    const fz_rect shown = fz_transform_rect(box, ctm);
     size.width = shown.x1 - shown.x0;
     size.height = shown.y1 - shown.y0;
     return size;
 }
 
-std::vector<_VTQ_SIZE> VTQPDFDocument::GetPageSizes() const
+std::vector<_VTQ_SIZE> pageSizesOf(fz_context* ctx, pdf_document* doc)
 {
     std::vector<_VTQ_SIZE> sizes;
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !m_document)
-        return sizes;
-    const int count = pageCount(ctx, m_document);
+    const int count = pageCount(ctx, doc);
     if (count <= 0)
         return sizes;
     sizes.resize(size_t(count));
+    // Looked up one by one, each page takes a walk down the tree: a large file's layout would
+    // take as many walks as it has pages.
+    const std::vector<pdf_obj*> pages = orlo::mupdf::pagesInOneWalk(ctx, doc, count);
+    for (int i = 0; i < count; ++i)
+        sizes[size_t(i)] = shownPageSize(ctx, pages.empty() ? pageObject(ctx, doc, i) : pages[size_t(i)]);
+    return sizes;
+}
+
+}  // namespace
+
+_VTQ_SIZE VTQPDFDocument::GetPageSize(int index) const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document || index < 0 || index >= pageCount(ctx, m_document))
+        return {};
+    return shownPageSize(ctx, pageObject(ctx, m_document, index));
+}
+
+std::vector<_VTQ_SIZE> VTQPDFDocument::GetPageSizes() const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document)
+        return {};
     // The page dictionaries (and the object streams around them) are read for their boxes only:
     // kept, a manual's thousands of them stay cached for the document's life.
     const VTQTransientObjects transient(*this);
-    // Looked up one by one, each page takes a walk down the tree: a large file's layout would
-    // take as many walks as it has pages.
-    const std::vector<pdf_obj*> pages = orlo::mupdf::pagesInOneWalk(ctx, m_document, count);
-    for (int i = 0; i < count; ++i) {
-        if (pages.empty()) {
-            sizes[size_t(i)] = GetPageSize(i);
-            continue;
-        }
-        pdf_obj* page = pages[size_t(i)];
-        fz_rect box = fz_empty_rect;
-        fz_matrix ctm = fz_identity;
-        if (!guarded(ctx, [&] { pdf_page_obj_transform(ctx, page, &box, &ctm); }))
-            continue;
-        const fz_rect shown = fz_transform_rect(box, ctm);
-        sizes[size_t(i)].width = shown.x1 - shown.x0;
-        sizes[size_t(i)].height = shown.y1 - shown.y0;
+    return pageSizesOf(ctx, m_document);
+}
+
+std::vector<_VTQ_SIZE> VTQPDFDocument::ReadPageSizesOfFile(const char* path, const char* password)
+{
+    // A context of this thread's own, and a document that nothing else sees: the engine's
+    // documents and their bookkeeping stay the engine queue's alone.
+    const vtq::ScopedContext scoped;
+    fz_context* ctx = scoped.get();
+    if (!ctx || !path)
+        return {};
+    pdf_document* volatile doc = nullptr;
+    fz_try(ctx) {
+        doc = pdf_open_document(ctx, path);
     }
+    fz_catch(ctx) {
+        return {};
+    }
+    volatile bool opened = false;
+    guarded(ctx, [&] { opened = !pdf_needs_password(ctx, doc) || pdf_authenticate_password(ctx, doc, password ? password : ""); });
+    std::vector<_VTQ_SIZE> sizes;
+    if (opened)
+        sizes = pageSizesOf(ctx, doc);
+    pdf_drop_document(ctx, doc);
     return sizes;
 }
 
