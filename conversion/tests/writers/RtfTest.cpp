@@ -552,6 +552,198 @@ TEST_F(RtfWriterTest, ParagraphsSetInAtTheirStartsStayParagraphs)
     EXPECT_NE(read.find("The first one runs on here.\nThe next one ends."), std::string::npos) << read;
 }
 
+// A run of an RTF document's body as a reader takes it: its text with the colour (as "rrggbb"
+// from the colour table), bold and italic in force. Groups keep their own state, \plain sets
+// the character state back, \line and \par are pieces of their own ("\n"), destinations are
+// skipped. Neighbouring pieces in the same state are one run.
+struct RtfRun {
+    std::string text;
+    std::string color = "000000";
+    bool bold = false;
+    bool italic = false;
+};
+
+struct RtfRuns {
+    std::vector<std::string> colors;  // the colour table, in order
+    std::vector<RtfRun> runs;
+    // The run holding `word`, or null.
+    const RtfRun* with(const std::string& word) const
+    {
+        for (const RtfRun& run : runs)
+            if (run.text.find(word) != std::string::npos)
+                return &run;
+        return nullptr;
+    }
+};
+
+RtfRuns runsOf(const std::string& rtf)
+{
+    struct State {
+        int color = 0;
+        bool bold = false, italic = false, skip = false, table = false;
+    };
+    RtfRuns out;
+    std::vector<State> states{State{}};
+    int red = 0, green = 0, blue = 0;
+    const auto add = [&out, &states](const std::string& text) {
+        const State& s = states.back();
+        RtfRun run{text, "000000", s.bold, s.italic};
+        if (s.color > 0 && size_t(s.color) < out.colors.size())
+            run.color = out.colors[size_t(s.color)];
+        const bool breaks = text == "\n";
+        if (!breaks && !out.runs.empty() && out.runs.back().text != "\n" && out.runs.back().color == run.color &&
+            out.runs.back().bold == run.bold && out.runs.back().italic == run.italic)
+            out.runs.back().text += text;
+        else
+            out.runs.push_back(run);
+    };
+    for (size_t i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        State& s = states.back();
+        if (c == '{') {
+            states.push_back(s);
+        } else if (c == '}') {
+            if (states.size() > 1)
+                states.pop_back();
+        } else if (c == '\\') {
+            const char n = i + 1 < rtf.size() ? rtf[i + 1] : '\0';
+            if (n == '*') {
+                s.skip = true;
+                ++i;
+                continue;
+            }
+            if (!std::isalpha((unsigned char)n)) {
+                if (!s.skip && (n == '\\' || n == '{' || n == '}'))
+                    add(std::string(1, n));
+                ++i;
+                continue;
+            }
+            size_t k = i + 1;
+            while (k < rtf.size() && std::isalpha((unsigned char)rtf[k]))
+                ++k;
+            const std::string word = rtf.substr(i + 1, k - i - 1);
+            size_t d = k;
+            if (d < rtf.size() && rtf[d] == '-')
+                ++d;
+            while (d < rtf.size() && std::isdigit((unsigned char)rtf[d]))
+                ++d;
+            const bool given = d > k;
+            const int value = given ? std::atoi(rtf.c_str() + k) : 1;
+            if (d < rtf.size() && rtf[d] == ' ')
+                ++d;
+            i = d - 1;
+            if (word == "fonttbl" || word == "info" || word == "pict" || word == "stylesheet")
+                s.skip = true;
+            else if (word == "colortbl")
+                s.table = s.skip = true;
+            else if (s.table && word == "red")
+                red = value;
+            else if (s.table && word == "green")
+                green = value;
+            else if (s.table && word == "blue")
+                blue = value;
+            else if (word == "plain")
+                s.color = 0, s.bold = s.italic = false;
+            else if (word == "cf")
+                s.color = value;
+            else if (word == "b")
+                s.bold = value != 0;
+            else if (word == "i")
+                s.italic = value != 0;
+            else if (!s.skip && (word == "line" || word == "par"))
+                add("\n");
+            else if (!s.skip && word == "u")
+                add("?");
+        } else if (s.table && c == ';') {
+            char entry[8];
+            std::snprintf(entry, sizeof entry, "%02x%02x%02x", red & 0xFF, green & 0xFF, blue & 0xFF);
+            out.colors.push_back(entry);
+            red = green = blue = 0;
+        } else if (!s.skip && c != '\n' && c != '\r') {
+            add(std::string(1, c));
+        }
+    }
+    return out;
+}
+
+// A text of one line of runs, each of its own style, at `rect`.
+TextObject runsText(const std::vector<std::pair<std::string, Style>>& runs, Rect rect = {72, 100, 540, 112})
+{
+    TextObject text = textObject({""}, rect);
+    TextLine& line = text.lines.front();
+    line.spans.clear();
+    for (const auto& [value, style] : runs) {
+        TextSpan span;
+        span.rect = line.rect;
+        span.text = value;
+        span.style = style;
+        line.spans.push_back(span);
+    }
+    return text;
+}
+
+Style colored(uint32_t r, uint32_t g, uint32_t b)
+{
+    Style style;
+    style.font_color = {r, g, b, 255};
+    return style;
+}
+
+// Red headings, blue links and grey notes keep their colours run by run, in a paragraph, a
+// table's cell and a frame on a drawing: the colour table holds each colour once, black first,
+// and unrtf shows each run in its colour. The writer once set every run in the table's first
+// colour.
+TEST_F(RtfWriterTest, RunsKeepTheirColours)
+{
+    PageObject heading(kParagraph, {72, 72, 540, 86}, 0.9f, 0);
+    *heading.get_text() = runsText({{"Red heading", colored(255, 0, 0)}}, {72, 72, 540, 86});
+    PageObject prose(kParagraph, {72, 100, 540, 112}, 0.9f, 0);
+    *prose.get_text() = runsText({{"See ", Style{}},
+                                  {"section two", colored(0, 0, 255)},
+                                  {" and ", Style{}},
+                                  {"the grey note", colored(128, 128, 128)},
+                                  {" after.", Style{}}});
+    PageObject table = tableItem({{"Name", "green cell"}});
+    table.get_table()->cell_texts[1].front().lines[0].spans[0].style.font_color = {0, 100, 0, 255};
+    Page page = pageOf(1, objectList(std::move(heading), std::move(prose), std::move(table)));
+    FatObject drawing;
+    drawing.rect = {300, 500, 400, 560};
+    PageObject label(kParagraph, {310, 510, 390, 522}, 0.9f, 0);
+    *label.get_text() = runsText({{"plain label ", Style{}}, {"blue label", colored(0, 0, 255)}}, {310, 510, 390, 522});
+    drawing.objects.push_back(std::move(label));
+    page.fat_objects.push_back(std::move(drawing));
+    std::vector<Page> pages;
+    pages.push_back(std::move(page));
+    const std::string rtf = convert(std::move(pages));
+    EXPECT_TRUE(readRtf(rtf).balanced);
+
+    const RtfRuns read = runsOf(rtf);
+    ASSERT_FALSE(read.colors.empty()) << rtf.substr(0, 400);
+    EXPECT_EQ(read.colors.front(), "000000");
+    EXPECT_EQ(std::set<std::string>(read.colors.begin(), read.colors.end()).size(), read.colors.size())
+        << "a colour twice in the table";
+    const struct Expected {
+        const char* word;
+        const char* color;
+    } expected[] = {
+        {"Red heading", "ff0000"}, {"See", "000000"},         {"section two", "0000ff"}, {"and", "000000"},
+        {"the grey note", "808080"}, {"after.", "000000"},    {"Name", "000000"},       {"green cell", "006400"},
+        {"plain label", "000000"}, {"blue label", "0000ff"},
+    };
+    for (const Expected& e : expected) {
+        const RtfRun* run = read.with(e.word);
+        ASSERT_NE(run, nullptr) << e.word;
+        EXPECT_EQ(run->color, e.color) << e.word;
+    }
+
+    const ToolResult html =
+        runTool({"env", "-C", folder.path().string(), "unrtf", "--html", folder.file("doc.rtf").string()});
+    ASSERT_EQ(html.exitCode, 0) << html.output;
+    for (const char* word : {"color=\"#ff0000\">Red heading", "color=\"#0000ff\">section two",
+                             "color=\"#808080\">the grey note", "color=\"#006400\">green cell"})
+        EXPECT_NE(html.output.find(word), std::string::npos) << word << "\n" << html.output;
+}
+
 // How many of `source`'s words `copy` holds in the same order (a greedy in-order match).
 size_t wordsInOrder(const std::vector<std::string>& source, const std::vector<std::string>& copy)
 {

@@ -123,8 +123,9 @@ std::string cell_text(const RTF_TABLE_CELL& cell)
     if (cell.font_size > 0)
         piece += format("\\plain\\f%d\\fs%d%s%s", cell.font, cell.font_size, cell.bold ? "\\b" : "",
                         cell.italic ? "\\i" : "") +
-                 (cell.spacing ? format("\\expndtw%d", cell.spacing) : "");
-    return piece + " " + to_rtf_unicode(escape_rtf(cell.text));
+                 (cell.spacing ? format("\\expndtw%d", cell.spacing) : "") +
+                 (cell.color ? format("\\cf%d", cell.color) : "");
+    return piece + " " + (cell.runs.empty() ? to_rtf_unicode(escape_rtf(cell.text)) : cell.runs);
 }
 
 // Rows right after another table's rows join that table in LibreOffice, all of them at the last

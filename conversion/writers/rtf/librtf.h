@@ -162,6 +162,10 @@ struct RTF_TABLE_CELL {
     int32_t vertical_alignment = -1;  // 0 top, 1 centred, 2 bottom; -1 the cell format's
     int32_t font = 0;                 // the font table's number of its face, given with a size
     int32_t spacing = 0;              // twips between its letters, given with a size
+    int32_t color = 0;                // the colour table's number of its colour, given with a size
+    // Its text as RTF runs in their own faces from the one given with the size, written in place
+    // of `text` when there are any.
+    std::string runs = {};
 };
 
 struct RTF_TABLECELL_FORMAT {

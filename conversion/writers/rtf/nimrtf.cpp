@@ -36,33 +36,32 @@ std::vector<uint8_t> encode_png(const Rect& rect, const std::vector<uint8_t>& pi
 
 namespace {
 
-// The faces of a text's runs not met before, in the order they come.
-void add_faces(const TextObject& text, std::vector<std::string>& faces)
-{
-    for (const TextLine& line : text.lines)
-        for (const TextSpan& span : line.spans)
-            if (!span.style.font_name.empty() &&
-                std::find(faces.begin(), faces.end(), span.style.font_name) == faces.end())
-                faces.push_back(span.style.font_name);
-}
-
-void add_faces(const PageObject& object, std::vector<std::string>& faces)
+// Calls `visit` with each text of `object`: a paragraph, a list's items, a table's cells, a
+// contents' entries, a reference list's entries.
+template <typename Visit>
+void for_each_text(const PageObject& object, Visit visit)
 {
     if (const TextObject* text = nimbra::reconstruction::paragraph_of(object))
-        add_faces(*text, faces);
+        visit(*text);
     if (const ListObject* list = object.get_list())
         for (const TextObject& item : list->items)
-            add_faces(item, faces);
+            visit(item);
     if (const TableObject* table = object.get_table())
         for (const std::vector<TextObject>& cell : table->cell_texts)
             for (const TextObject& paragraph : cell)
-                add_faces(paragraph, faces);
+                visit(paragraph);
     if (const CatalogueObject* catalogue = object.get_catalogue())
         for (const CatalogueBody& entry : catalogue->entries)
-            add_faces(entry.paragraph, faces);
+            visit(entry.paragraph);
     if (const ReferenceObject* reference = object.get_reference())
         for (const TextObject& entry : reference->entries)
-            add_faces(entry, faces);
+            visit(entry);
+}
+
+uint32_t rgb_of(const Color& color)
+{
+    return (std::min<uint32_t>(color.r, 255) << 16) | (std::min<uint32_t>(color.g, 255) << 8) |
+           std::min<uint32_t>(color.b, 255);
 }
 
 }  // namespace
@@ -70,14 +69,28 @@ void add_faces(const PageObject& object, std::vector<std::string>& faces)
 RTF::RTF(const std::string& output_path, const ConvertOptions&, const std::vector<Page>& pages)
 {
     std::vector<std::string> faces{"Times New Roman", "Arial"};
+    // The colour table starts with the entries whose numbers the cells and borders take (black,
+    // every run's default, then red, grey and white); a run's colour is the entry of its value,
+    // each value entered once.
+    std::vector<uint32_t> colors{0x000000, 0xFF0000, 0xC0C0C0, 0xFFFFFF};
+    const auto add = [&faces, &colors](const TextObject& text) {
+        for (const TextLine& line : text.lines)
+            for (const TextSpan& span : line.spans) {
+                if (!span.style.font_name.empty() &&
+                    std::find(faces.begin(), faces.end(), span.style.font_name) == faces.end())
+                    faces.push_back(span.style.font_name);
+                if (std::find(colors.begin(), colors.end(), rgb_of(span.style.font_color)) == colors.end())
+                    colors.push_back(rgb_of(span.style.font_color));
+            }
+    };
     for (const Page& page : pages) {
         for (const Section& section : page.sections)
             for (const Column& column : section.columns)
                 for (const PageObject& object : column.objects)
-                    add_faces(object, faces);
+                    for_each_text(object, add);
         for (const FatObject& drawing : page.fat_objects)
             for (const PageObject& object : drawing.objects)
-                add_faces(object, faces);
+                for_each_text(object, add);
     }
     // The table lists names between semicolons, and a brace or backslash in one would end its group.
     std::string table;
@@ -88,11 +101,16 @@ RTF::RTF(const std::string& output_path, const ConvertOptions&, const std::vecto
         if (!name.empty() && fonts_.emplace(face, int32_t(fonts_.size())).second)
             table += name + ";";
     }
+    std::string color_table;
+    for (const uint32_t rgb : colors) {
+        colors_.emplace(rgb, int32_t(colors_.size()));
+        for (const uint32_t part : {rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF})
+            color_table += std::to_string(part) + ";";
+    }
     RTF_DOCUMENT_FORMAT format;
     format.margin_left = format.margin_right = 180;
     format.margin_top = format.margin_bottom = 144;
-    opened_ = librtf::open(output_path.c_str(), table.c_str(), "0;0;0;255;0;0;192;192;192;255;255;255", &format) ==
-              RTF_STATUS_OK;
+    opened_ = librtf::open(output_path.c_str(), table.c_str(), color_table.c_str(), &format) == RTF_STATUS_OK;
 }
 
 RTF::RunFace RTF::FaceOf(const Style& style) const
@@ -102,7 +120,8 @@ RTF::RunFace RTF::FaceOf(const Style& style) const
     // fill a justified line of the source) takes room the reader's own justifying gives anyway,
     // and wraps sooner.
     const int32_t spacing = style.superscript ? 0 : std::min(0, int32_t(style.char_spacing * 20));
-    return {found == fonts_.end() ? 0 : found->second, spacing};
+    const auto color = colors_.find(rgb_of(style.font_color));
+    return {found == fonts_.end() ? 0 : found->second, spacing, color == colors_.end() ? 0 : color->second};
 }
 
 std::string RTF::RunText(const TextSpan& span, RunFace& face) const
@@ -113,6 +132,8 @@ std::string RTF::RunText(const TextSpan& span, RunFace& face) const
         value += "\\f" + std::to_string(own.font);
     if (own.spacing != face.spacing)
         value += "\\expndtw" + std::to_string(own.spacing);
+    if (own.color != face.color)
+        value += "\\cf" + std::to_string(own.color);
     if (!value.empty())
         value += ' ';
     face = own;
@@ -624,6 +645,7 @@ void RTF::AppendParagraph(const TextObject* text)
     const RunFace face = FaceOf(style);
     format->font = face.font;
     format->expand = face.spacing;
+    format->color = face.color;
     if (text->alignment != kAlignCenter)
         format->left_indent = nimdocx::Pt2Twip(std::clamp(text->position.x0 - flow_.left, 0.0f, flow_.width / 2));
     // The gap above is the source's between the boxes of the letters: the room the first line
@@ -675,6 +697,7 @@ void RTF::AppendFramed(const TextObject& text, const PageObject* beside)
     RunFace face = FaceOf(style);
     format->font = face.font;
     format->expand = face.spacing;
+    format->color = face.color;
     if (text.alignment == kAlignCenter || text.alignment == kAlignRight)
         format->alignment = text.alignment;
     // Room for the text in a wider face than the source's: a frame as tight as the source's
@@ -903,10 +926,23 @@ std::vector<std::vector<RTF_TABLE_CELL>> RTF::TableRows(const TableObject& table
                             const RunFace face = FaceOf(style);
                             cell.font = face.font;
                             cell.spacing = face.spacing;
+                            cell.color = face.color;
                             cell.bold = style.bold;
                             cell.italic = style.italic;
                         }
                 }
+            // The cell's runs, each in its face from the cell's, which its first run gives.
+            if (cell.font_size > 0) {
+                RunFace face{cell.font, cell.spacing, cell.color};
+                for (size_t source : r == p.start_row ? held[size_t(k)] : std::vector<size_t>{})
+                    for (const TextObject& paragraph : table.cell_texts[source]) {
+                        if (!cell.runs.empty())
+                            cell.runs += "\\par ";
+                        for (const TextLine& line : paragraph.lines)
+                            for (const TextSpan& span : line.spans)
+                                cell.runs += RunText(span, face);
+                    }
+            }
             rows[size_t(r - 1)].push_back(std::move(cell));
             c += p.end_col - p.start_col + 1;
         }

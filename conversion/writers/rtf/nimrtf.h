@@ -22,8 +22,9 @@ namespace nimrtf {
 
 class RTF {
 public:
-    // The font table holds the faces the runs of `pages` are in, Times New Roman first: a run
-    // takes its span's face, as the Word writer gives it.
+    // The font table holds the faces the runs of `pages` are in, Times New Roman first, and the
+    // colour table their colours, black first: a run takes its span's face and colour, as the
+    // Word writer gives them.
     RTF(const std::string& output_path, const nimbra::base::ConvertOptions& options,
         const std::vector<nimbra::base::Page>& pages);
     ~RTF();  // closes the document if close was not called
@@ -64,11 +65,13 @@ private:
     void AppendObject(const nimbra::base::PageObject& object, const nimbra::base::Column& column);
     void AppendParagraph(const nimbra::base::TextObject* text);
     // What sets a run apart in the file, as the Word writer gives it: the font table's number of
-    // its face (the first for a face not in the table) and how much closer its letters stand
-    // (twips), which keeps a line of a wider face than the source's as long as the source's.
+    // its face (the first for a face not in the table), how much closer its letters stand
+    // (twips), which keeps a line of a wider face than the source's as long as the source's, and
+    // the colour table's number of its colour (0 black).
     struct RunFace {
         int32_t font = 0;
         int32_t spacing = 0;
+        int32_t color = 0;
         bool operator==(const RunFace&) const = default;
     };
     RunFace FaceOf(const nimbra::base::Style& style) const;
@@ -103,6 +106,7 @@ private:
 
     librtf::Document state_;
     std::map<std::string, int32_t> fonts_;  // the font table's faces by name
+    std::map<uint32_t, int32_t> colors_;    // the colour table's colours (0xRRGGBB) by number
     Flow flow_;
     // The boxes of the page's drawings, which stand out of the flow: the gap the flow keeps for
     // them.
