@@ -392,11 +392,13 @@ TEST_F(RtfWriterTest, PagesBecomeSectionsOfFlowingParagraphs)
     // Page 1 opens without \sect, page 2 with it and its own size.
     EXPECT_NE(rtf.find("\n\\sectd\\sbkpage\\pgwsxn12240\\pghsxn15840\\marglsxn720"), std::string::npos);
     EXPECT_NE(rtf.find("\n\\sect\\sectd\\sbkpage\\pgwsxn6000\\pghsxn8000"), std::string::npos);
-    // The last line with spans gives the style: 10-point bold is \fs20; centred; the lines as
-    // far apart as the larger set solid with a little lead (13.8 points).
+    // The last line with spans gives the size, 10 points (\fs20), and the first run the face it
+    // starts in, plain until the bold run; centred; the lines as far apart as the larger set
+    // solid with a little lead (13.8 points).
     EXPECT_NE(rtf.find("\\qc\\fi0\\li0\\ri0\\sb0\\sa0\\sl-275\\animtext0\\expndtw0\\kerning0\\charscalex100\\f0\\fs20"
-                       "\\cf0\\b\\caps0"),
+                       "\\cf0\\b0\\caps0"),
               std::string::npos);
+    EXPECT_NE(rtf.find("regular\\b  bold caf"), std::string::npos);
     // Text flows: no paragraph is a shape, and the words come in reading order.
     EXPECT_EQ(rtf.find("\\shp"), std::string::npos);
     size_t at = 0;
@@ -742,6 +744,92 @@ TEST_F(RtfWriterTest, RunsKeepTheirColours)
     for (const char* word : {"color=\"#ff0000\">Red heading", "color=\"#0000ff\">section two",
                              "color=\"#808080\">the grey note", "color=\"#006400\">green cell"})
         EXPECT_NE(html.output.find(word), std::string::npos) << word << "\n" << html.output;
+}
+
+// Bold and italic are each run's own: one bold word among plain ones, a paragraph whose last
+// line opens bold, a cell and a frame that open bold and go on plain. The writer once set the
+// whole paragraph as its last line's first run (a cell or frame as its first run), so that one
+// bold word made all of it bold, or none.
+TEST_F(RtfWriterTest, BoldAndItalicAreEachRunsOwn)
+{
+    Style bold, italic;
+    bold.bold = true;
+    italic.italic = true;
+    const auto paragraph = [](std::vector<TextObject> lines) {
+        PageObject object(kParagraph, {72, 100, 540, 100 + 14.0f * float(lines.size())}, 0.9f, 0);
+        TextObject* text = object.get_text();
+        *text = lines.front();
+        for (size_t k = 1; k < lines.size(); ++k) {
+            TextLine line = lines[k].lines.front();
+            line.rect.y0 += 14.0f * float(k);
+            line.rect.y1 += 14.0f * float(k);
+            text->lines.push_back(line);
+        }
+        text->position = object.position;
+        return object;
+    };
+    const auto page = [](PageObject&& object, bool framed) {
+        Page one = pageOf(1, framed ? std::vector<PageObject>{} : objectList(std::move(object)));
+        if (framed) {
+            FatObject drawing;
+            drawing.rect = {300, 500, 500, 560};
+            drawing.objects.push_back(std::move(object));
+            one.fat_objects.push_back(std::move(drawing));
+        }
+        std::vector<Page> pages;
+        pages.push_back(std::move(one));
+        return pages;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Page> pages;
+        std::vector<std::tuple<const char*, bool, bool>> words;  // word, bold, italic
+    };
+    std::vector<Case> cases;
+    cases.push_back({"one bold and one italic word",
+                     page(paragraph({runsText({{"A line with one ", Style{}},
+                                               {"boldword", bold},
+                                               {" and one ", Style{}},
+                                               {"slanted", italic},
+                                               {" word ", Style{}}}),
+                                     runsText({{"that goes on plain.", Style{}}})}),
+                          false),
+                     {{"A line", false, false}, {"boldword", true, false}, {"and one", false, false},
+                      {"slanted", false, true}, {"goes on plain", false, false}}});
+    cases.push_back({"the last line opens bold",
+                     page(paragraph({runsText({{"Plain words run on ", Style{}}}),
+                                     runsText({{"Strong", bold}, {" then plain again.", Style{}}})}),
+                          false),
+                     {{"Plain words", false, false}, {"Strong", true, false}, {"then plain", false, false}}});
+    PageObject table = tableItem({{"Key", "x"}});
+    table.get_table()->cell_texts[0].front() = runsText({{"Key ", bold}, {"value", Style{}}}, {74, 202, 220, 214});
+    cases.push_back({"a cell that opens bold", page(std::move(table), false),
+                     {{"Key", true, false}, {"value", false, false}}});
+    PageObject label(kParagraph, {310, 510, 490, 522}, 0.9f, 0);
+    *label.get_text() = runsText({{"Label ", bold}, {"text", italic}}, {310, 510, 490, 522});
+    cases.push_back({"a frame that opens bold", page(std::move(label), true),
+                     {{"Label", true, false}, {"text", false, true}}});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder.file("doc.rtf"));
+        const RtfRuns read = runsOf(convert(std::move(c.pages)));
+        for (const auto& [word, is_bold, is_italic] : c.words) {
+            const RtfRun* run = read.with(word);
+            ASSERT_NE(run, nullptr) << word;
+            EXPECT_EQ(run->bold, is_bold) << word;
+            EXPECT_EQ(run->italic, is_italic) << word;
+        }
+        if (std::filesystem::exists("/usr/bin/pandoc")) {
+            const std::string html =
+                runTool({"pandoc", "-f", "rtf", "-t", "html", folder.file("doc.rtf").string()}).output;
+            for (const auto& [word, is_bold, is_italic] : c.words) {
+                const std::string shown = is_bold ? "<strong>" + std::string(word) : is_italic ? "<em>" + std::string(word) : "";
+                if (!shown.empty()) {
+                    EXPECT_NE(html.find(shown), std::string::npos) << shown << "\n" << html;
+                }
+            }
+        }
+    }
 }
 
 // How many of `source`'s words `copy` holds in the same order (a greedy in-order match).

@@ -121,7 +121,16 @@ RTF::RunFace RTF::FaceOf(const Style& style) const
     // and wraps sooner.
     const int32_t spacing = style.superscript ? 0 : std::min(0, int32_t(style.char_spacing * 20));
     const auto color = colors_.find(rgb_of(style.font_color));
-    return {found == fonts_.end() ? 0 : found->second, spacing, color == colors_.end() ? 0 : color->second};
+    return {found == fonts_.end() ? 0 : found->second, spacing, color == colors_.end() ? 0 : color->second,
+            style.bold, style.italic};
+}
+
+RTF::RunFace RTF::FirstFace(const TextObject& text) const
+{
+    for (const TextLine& line : text.lines)
+        if (!line.spans.empty())
+            return FaceOf(line.spans.front().style);
+    return {};
 }
 
 std::string RTF::RunText(const TextSpan& span, RunFace& face) const
@@ -134,6 +143,10 @@ std::string RTF::RunText(const TextSpan& span, RunFace& face) const
         value += "\\expndtw" + std::to_string(own.spacing);
     if (own.color != face.color)
         value += "\\cf" + std::to_string(own.color);
+    if (own.bold != face.bold)
+        value += own.bold ? "\\b" : "\\b0";
+    if (own.italic != face.italic)
+        value += own.italic ? "\\i" : "\\i0";
     if (!value.empty())
         value += ' ';
     face = own;
@@ -631,21 +644,23 @@ void RTF::AppendParagraph(const TextObject* text)
     EndParagraph();
     RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
     format->alignment = text->alignment;
+    // The size is the body's, the last line's; each run keeps its own face, colour, bold and
+    // italic.
     Style style;
     style.char_scale = 100;
     style.font_size = 12;
     for (const TextLine& line : text->lines)
         if (!line.spans.empty())
             style = line.spans.front().style;
-    format->bold = style.bold;
-    format->italic = style.italic;
     format->strike = style.strikeout;
     format->font_size = std::max(2, (int)std::lround(style.font_size * 2));  // half-points
     format->scale_x = style.char_scale;
-    const RunFace face = FaceOf(style);
+    const RunFace face = FirstFace(*text);
     format->font = face.font;
     format->expand = face.spacing;
     format->color = face.color;
+    format->bold = face.bold;
+    format->italic = face.italic;
     if (text->alignment != kAlignCenter)
         format->left_indent = nimdocx::Pt2Twip(std::clamp(text->position.x0 - flow_.left, 0.0f, flow_.width / 2));
     // The gap above is the source's between the boxes of the letters: the room the first line
@@ -691,13 +706,13 @@ void RTF::AppendFramed(const TextObject& text, const PageObject* beside)
     style.font_size = 12;
     if (!text.lines.front().spans.empty())
         style = text.lines.front().spans.front().style;
-    format->bold = style.bold;
-    format->italic = style.italic;
     format->font_size = std::max(2, (int)std::lround(style.font_size * 2));
-    RunFace face = FaceOf(style);
+    RunFace face = FirstFace(text);
     format->font = face.font;
     format->expand = face.spacing;
     format->color = face.color;
+    format->bold = face.bold;
+    format->italic = face.italic;
     if (text.alignment == kAlignCenter || text.alignment == kAlignRight)
         format->alignment = text.alignment;
     // Room for the text in a wider face than the source's: a frame as tight as the source's
@@ -927,13 +942,13 @@ std::vector<std::vector<RTF_TABLE_CELL>> RTF::TableRows(const TableObject& table
                             cell.font = face.font;
                             cell.spacing = face.spacing;
                             cell.color = face.color;
-                            cell.bold = style.bold;
-                            cell.italic = style.italic;
+                            cell.bold = face.bold;
+                            cell.italic = face.italic;
                         }
                 }
             // The cell's runs, each in its face from the cell's, which its first run gives.
             if (cell.font_size > 0) {
-                RunFace face{cell.font, cell.spacing, cell.color};
+                RunFace face{cell.font, cell.spacing, cell.color, cell.bold, cell.italic};
                 for (size_t source : r == p.start_row ? held[size_t(k)] : std::vector<size_t>{})
                     for (const TextObject& paragraph : table.cell_texts[source]) {
                         if (!cell.runs.empty())
