@@ -832,6 +832,99 @@ TEST_F(RtfWriterTest, BoldAndItalicAreEachRunsOwn)
     }
 }
 
+// The lines of a text as the layout ends them: `ends[i]` the right end of line i, `breaks[i]`
+// whether the source ended it short.
+PageObject linesItem(const std::vector<std::string>& lines, const std::vector<float>& ends,
+                     const std::vector<bool>& breaks, AlignmentType alignment)
+{
+    const Rect rect{72, 100, 540, 100 + 14.0f * float(lines.size())};
+    PageObject object(kParagraph, rect, 0.9f, 0);
+    TextObject* text = object.get_text();
+    *text = textObject(lines, rect, 12);
+    text->alignment = alignment;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        TextLine& line = text->lines[i];
+        line.rect.y0 = rect.y0 + 14.0f * float(i);
+        line.rect.y1 = line.rect.y0 + 12;
+        line.rect.x1 = ends[i];
+        line.spans[0].rect = line.rect;
+        line.line_break = breaks[i];
+    }
+    return object;
+}
+
+// Lines the source ended short keep their ends: the lines of an address, a heading run into the
+// justified text below it; the full lines of a justified paragraph still flow as one, and so do
+// the lines of two texts side by side, which each go on in the other (pieces of the same lines:
+// written one after the other, each piece would take a line of the page). A line of a justified
+// text ends its paragraph, so that LibreOffice does not spread its words over the measure (as it
+// does before a line break); the writer once ran them all together as one line.
+TEST_F(RtfWriterTest, LinesEndedShortKeepTheirEnds)
+{
+    struct Case {
+        const char* name;
+        std::vector<PageObject> (*objects)();
+        const char* html;  // the paragraphs and breaks pandoc reads
+    } cases[] = {
+        {"an address set flush left",
+         [] {
+             return objectList(linesItem({"Orlo Press ", "12 Harbour Road ", "Kingsport"}, {150, 170, 130},
+                                         {true, true, false}, kAlignLeft));
+         },
+         "<p>Orlo Press<br />\n12 Harbour Road<br />\nKingsport</p>"},
+        {"a heading run into justified text",
+         [] {
+             return objectList(linesItem({"Run-in heading ", "the first full line of the text that reaches the edge ",
+                                          "and the second full line that reaches it as well ", "and its end."},
+                                         {170, 540, 540, 200}, {true, false, false, false}, kAlignJustify));
+         },
+         "<p>Run-in heading</p>\n<p>the first full line of the text that reaches the edge and the second full line "
+         "that reaches it as well and its end.</p>"},
+        {"full lines of justified text",
+         [] {
+             return objectList(linesItem({"one full line of the text ", "and the next full line ", "and its end."},
+                                         {540, 540, 200}, {false, false, false}, kAlignJustify));
+         },
+         "<p>one full line of the text and the next full line and its end.</p>"},
+        {"two texts side by side",
+         [] {
+             PageObject left = linesItem({"left one ", "left two"}, {150, 150}, {true, false}, kAlignLeft);
+             PageObject right = linesItem({"right one ", "right two"}, {400, 400}, {true, false}, kAlignLeft);
+             for (TextLine& line : right.get_text()->lines)
+                 line.rect.x0 = line.spans[0].rect.x0 = 300;
+             left.position.x1 = left.get_text()->position.x1 = 150;
+             right.position.x0 = right.get_text()->position.x0 = 300;
+             return objectList(std::move(left), std::move(right));
+         },
+         "<p>left one left two</p>\n<p>right one right two</p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder.file("doc.rtf"));
+        std::vector<Page> pages;
+        pages.push_back(pageOf(1, c.objects()));
+        convert(std::move(pages));
+        if (std::filesystem::exists("/usr/bin/pandoc")) {
+            const std::string html = runTool({"pandoc", "-f", "rtf", "-t", "html", "--wrap=none",
+                                              folder.file("doc.rtf").string()})
+                                         .output;
+            EXPECT_NE(html.find(c.html), std::string::npos) << html;
+        }
+    }
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    // The heading's words stand a space apart in LibreOffice, and the text's full lines reach
+    // the right margin.
+    std::filesystem::remove(folder.file("doc.rtf"));
+    std::vector<Page> pages;
+    pages.push_back(pageOf(1, cases[1].objects()));
+    const std::string boxes = laidOutBoxes(std::move(pages));
+    const double run_in = wordSide(boxes, "Run-in", "xMax"), heading = wordSide(boxes, "heading", "xMin");
+    ASSERT_GT(run_in, 0) << boxes;
+    EXPECT_LT(heading - run_in, 6) << boxes;
+    EXPECT_NEAR(wordSide(boxes, "edge", "yMin"), wordSide(boxes, "first", "yMin"), 1) << boxes;
+}
+
 // How many of `source`'s words `copy` holds in the same order (a greedy in-order match).
 size_t wordsInOrder(const std::vector<std::string>& source, const std::vector<std::string>& copy)
 {

@@ -218,26 +218,11 @@ bool lines_at_own_indents(const base::TextObject& text)
                        [second](const base::TextLine& line) { return std::fabs(line.rect.x0 - second) >= 1; });
 }
 
-std::vector<base::TextObject> paragraphs_of(const base::TextObject& text)
+namespace {
+
+// `text` cut into pieces, each starting at one of `starts` (ascending, the first 0).
+std::vector<base::TextObject> pieces_at(const base::TextObject& text, const std::vector<size_t>& starts)
 {
-    std::vector<size_t> starts{0};
-    if (text.rotation == 0 && text.type != base::kCode && text.type != base::kAlgorithm &&
-        text.alignment != base::kAlignCenter && text.alignment != base::kAlignRight && text.lines.size() >= 2) {
-        float left = text.lines.front().rect.x0;
-        for (const base::TextLine& line : text.lines)
-            left = std::min(left, line.rect.x0);
-        for (size_t i = 1; i < text.lines.size(); ++i) {
-            const base::TextLine& line = text.lines[i];
-            const float size = line.spans.empty() ? 0.0f : line.spans.front().style.font_size;
-            const float indent = std::max(2.0f, 0.5f * size);
-            const bool set_in = line.rect.x0 - left >= indent;
-            const bool steps_out = i + 1 == text.lines.size() || text.lines[i + 1].rect.x0 <= line.rect.x0 - indent;
-            if (text.lines[i - 1].line_break && set_in && steps_out)
-                starts.push_back(i);
-        }
-    }
-    if (starts.size() == 1)
-        return {text};
     std::vector<base::TextObject> pieces;
     for (size_t p = 0; p < starts.size(); ++p) {
         const size_t end = p + 1 < starts.size() ? starts[p + 1] : text.lines.size();
@@ -264,6 +249,43 @@ std::vector<base::TextObject> paragraphs_of(const base::TextObject& text)
         pieces.push_back(std::move(piece));
     }
     return pieces;
+}
+
+}  // namespace
+
+std::vector<base::TextObject> paragraphs_of(const base::TextObject& text)
+{
+    std::vector<size_t> starts{0};
+    if (text.rotation == 0 && text.type != base::kCode && text.type != base::kAlgorithm &&
+        text.alignment != base::kAlignCenter && text.alignment != base::kAlignRight && text.lines.size() >= 2) {
+        float left = text.lines.front().rect.x0;
+        for (const base::TextLine& line : text.lines)
+            left = std::min(left, line.rect.x0);
+        for (size_t i = 1; i < text.lines.size(); ++i) {
+            const base::TextLine& line = text.lines[i];
+            const float size = line.spans.empty() ? 0.0f : line.spans.front().style.font_size;
+            const float indent = std::max(2.0f, 0.5f * size);
+            const bool set_in = line.rect.x0 - left >= indent;
+            const bool steps_out = i + 1 == text.lines.size() || text.lines[i + 1].rect.x0 <= line.rect.x0 - indent;
+            if (text.lines[i - 1].line_break && set_in && steps_out)
+                starts.push_back(i);
+        }
+    }
+    if (starts.size() == 1)
+        return {text};
+    return pieces_at(text, starts);
+}
+
+std::vector<base::TextObject> ended_short(const base::TextObject& text,
+                                          const std::function<bool(const base::TextLine&)>& ends)
+{
+    std::vector<size_t> starts{0};
+    for (size_t i = 1; i < text.lines.size(); ++i)
+        if (ends(text.lines[i - 1]))
+            starts.push_back(i);
+    if (starts.size() == 1)
+        return {text};
+    return pieces_at(text, starts);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 // and wrap onto the next. A writer sets such a line as its entry, one tab to a right-aligned stop
 // with a dot leader, and the references, with a line break after it.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -59,6 +60,12 @@ bool lines_at_own_indents(const base::TextObject& text);
 // own lines and box; a later piece's first line carries its indent, and only the first piece
 // keeps the room above, only the last the room below.
 std::vector<base::TextObject> paragraphs_of(const base::TextObject& text);
+
+// `text` cut after each line that `ends` (the source ended it short), each piece as paragraphs_of
+// gives it: the lines of a paragraph set justified, which a reader would spread across the
+// measure before a line break. A text without such a line comes back whole.
+std::vector<base::TextObject> ended_short(const base::TextObject& text,
+                                          const std::function<bool(const base::TextLine&)>& ends);
 
 // The body line that only holds the page's number, under everything else across its width in the
 // page's lowest fifth (digits or a roman numeral, perhaps between dashes); null without one. Set

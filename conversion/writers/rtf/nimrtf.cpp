@@ -306,12 +306,26 @@ void RTF::AppendSection(const Page& page, const Section& section, bool first_on_
 {
     const bool columns = !text_columns(section, page, number_line_).empty();
     flow_.top = first_on_page ? page.margins[1] : section.rect.y0;
+    beside_.clear();
     if (!columns && text_beside_notes(section, page)) {
         AppendTextAndNotes(page, section);
         return;
     }
     if (!columns && AppendBandAsRow(page, section))
         return;
+    // The texts beside each object: a line of the object beside one of them goes on in it, on
+    // the same line of the source. Texts in columns written as columns stand side by side in the
+    // reader too, and count only within their column.
+    for (const Column& column : section.columns)
+        for (const PageObject& object : column.objects)
+            for (const Column& other : section.columns) {
+                if (columns && &other != &column)
+                    continue;
+                for (const PageObject& o : other.objects)
+                    if (&o != &object && o.type != kFigure && overlaps_vertically(o.position, object.position) &&
+                        apart_horizontally(o.position, object.position))
+                        beside_[&object].push_back(o.position);
+            }
     size_t c = 0;  // the columns written
     for (const Column& column : section.columns) {
         if (columns && holds_only(column, number_line_))
@@ -477,6 +491,8 @@ void RTF::AppendObject(const PageObject& object, const Column& column)
 {
     if (&object == number_line_)
         return;  // set in its frame at the page's start
+    const auto beside = beside_.find(&object);
+    texts_beside_ = beside == beside_.end() ? std::vector<Rect>{} : beside->second;
     switch (object.type) {
     case kParagraph: case kTitle: case kFormula: case kPageNumber: case kFigureTitle:
     case kFigureCaption: case kTableTitle: case kTableCaption: case kCode: case kAlgorithm:
@@ -543,6 +559,13 @@ void RTF::EndParagraph()
     paragraph_open_ = false;
 }
 
+bool RTF::EndsShort(const TextLine& line) const
+{
+    return line.line_break && std::none_of(texts_beside_.begin(), texts_beside_.end(), [&line](const Rect& beside) {
+               return overlaps_vertically(line.rect, beside);
+           });
+}
+
 std::string RTF::ParagraphText(const TextObject& text, RunFace face) const
 {
     const bool code = text.type == kCode || text.type == kAlgorithm;
@@ -552,23 +575,28 @@ std::string RTF::ParagraphText(const TextObject& text, RunFace face) const
         const std::optional<nimbra::writers::LeaderLine> leader =
             code ? std::nullopt : nimbra::writers::split_dot_leader(source);
         const TextLine& line = leader ? leader->line : source;
-        // A line ends where the source ends it: a short line, a line of a listing, a contents
-        // line, and the line before an item's bullet. Joined to the next, a word the source
-        // broke at its end is one again, with a soft hyphen where the source broke it.
+        // A line ends where the source ends it: a line the source ended short, a line of a
+        // listing, a contents line, and the line before an item's bullet. Joined to the next, a
+        // word the source broke at its end is one again, with a soft hyphen where the source
+        // broke it.
         const bool last = i + 1 == text.lines.size();
-        const bool breaks = !last && (code || leader || nimbra::writers::starts_with_bullet(text.lines[i + 1]));
+        const bool breaks = !last && (code || leader || EndsShort(source) ||
+                                      nimbra::writers::starts_with_bullet(text.lines[i + 1]));
         const std::optional<size_t> joined =
             last || breaks ? std::nullopt : nimbra::writers::broken_word_end(line, text.lines[i + 1]);
         for (size_t s = 0; s < line.spans.size(); ++s) {
             if (leader && s == leader->references)
                 value += "\\tab ";
-            if (joined && s + 1 == line.spans.size()) {
-                TextSpan kept = line.spans[s];
-                kept.text.resize(*joined);
-                value += RunText(kept, face) + "\\-";
-            } else {
+            if (s + 1 < line.spans.size() || !(joined || breaks)) {
                 value += RunText(line.spans[s], face);
+                continue;
             }
+            // The space after a line's last word stays off a line that ends by a break: a reader
+            // lays a line that fills the measure and its space out wider than the measure, and
+            // wraps the space alone onto a line of its own before the break.
+            TextSpan kept = line.spans[s];
+            kept.text.resize(joined ? *joined : kept.text.find_last_not_of(' ') + 1);
+            value += RunText(kept, face) + (joined ? "\\-" : "");
         }
         if (breaks)
             value += "\\line ";
@@ -641,6 +669,17 @@ void RTF::AppendParagraph(const TextObject* text)
             AppendParagraph(&piece);
         return;
     }
+    // A justified text ends a paragraph where the source ended a line short (a heading run into
+    // the text, the paragraphs of a block set without indents): a reader spreads a line ended
+    // by a line break over the whole measure.
+    if (text->alignment == kAlignJustify && text->type != kCode && text->type != kAlgorithm)
+        if (std::vector<TextObject> pieces =
+                nimbra::writers::ended_short(*text, [this](const TextLine& line) { return EndsShort(line); });
+            pieces.size() > 1) {
+            for (const TextObject& piece : pieces)
+                AppendParagraph(&piece);
+            return;
+        }
     EndParagraph();
     RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
     format->alignment = text->alignment;

@@ -83,9 +83,13 @@ private:
     // A run's text, after a switch to its face when it is not `face`, which it then becomes.
     std::string RunText(const nimbra::base::TextSpan& span, RunFace& face) const;
     // The paragraph's text as RTF, its first run's face `face`: its lines' words, each run in its
-    // face, with the tabs and line breaks that keep contents lines, listings and items on lines
-    // of their own.
+    // face, with the tabs and line breaks that keep contents lines, listings, items and the lines
+    // the source ended short on lines of their own.
     std::string ParagraphText(const nimbra::base::TextObject& text, RunFace face) const;
+    // Whether the source ended `line` short, with no text beside it that the line goes on in:
+    // kept apart in the flow, the pieces of one line of the source (the entries of an index in
+    // columns, a line the layout cut apart) would take a line of the page each.
+    bool EndsShort(const nimbra::base::TextLine& line) const;
     void AppendTable(const nimbra::base::TableObject* table);
     std::vector<std::vector<RTF_TABLE_CELL>> TableRows(const nimbra::base::TableObject& table) const;
     void AppendPageNumber(const nimbra::base::PageObject& number);
@@ -117,6 +121,10 @@ private:
     // them.
     std::vector<nimbra::base::Rect> drawings_;
     const nimbra::base::PageObject* number_line_ = nullptr;  // the page's own number, set in a frame
+    // The boxes of the texts beside each object of the section being written (in its column, or
+    // in any column of a section flowing as one), and those beside the object being written.
+    std::map<const nimbra::base::PageObject*, std::vector<nimbra::base::Rect>> beside_;
+    std::vector<nimbra::base::Rect> texts_beside_;
     bool paragraph_open_ = false;
     bool column_break_ = false;
     bool opened_ = false;
