@@ -855,8 +855,9 @@ PageObject linesItem(const std::vector<std::string>& lines, const std::vector<fl
 
 // Lines the source ended short keep their ends: the lines of an address, a heading run into the
 // justified text below it; the full lines of a justified paragraph still flow as one, and so do
-// the lines of two texts side by side, which each go on in the other (pieces of the same lines:
-// written one after the other, each piece would take a line of the page). A line of a justified
+// a line whose last word goes on in the next, and the lines of two texts side by side, which
+// each go on in the other (pieces of the same lines: written one after the other, each piece
+// would take a line of the page). A line of a justified
 // text ends its paragraph, so that LibreOffice does not spread its words over the measure (as it
 // does before a line break); the writer once ran them all together as one line.
 TEST_F(RtfWriterTest, LinesEndedShortKeepTheirEnds)
@@ -886,6 +887,12 @@ TEST_F(RtfWriterTest, LinesEndedShortKeepTheirEnds)
                                          {540, 540, 200}, {false, false, false}, kAlignJustify));
          },
          "<p>one full line of the text and the next full line and its end.</p>"},
+        {"a word broken at a line taken for short",
+         [] {
+             return objectList(linesItem({"the line that breaks a long word in its mid- ", "dle goes on."}, {470, 250},
+                                         {true, false}, kAlignJustify));
+         },
+         "<p>the line that breaks a long word in its mid\u00ADdle goes on.</p>"},
         {"two texts side by side",
          [] {
              PageObject left = linesItem({"left one ", "left two"}, {150, 150}, {true, false}, kAlignLeft);

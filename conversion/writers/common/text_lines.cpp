@@ -276,12 +276,11 @@ std::vector<base::TextObject> paragraphs_of(const base::TextObject& text)
     return pieces_at(text, starts);
 }
 
-std::vector<base::TextObject> ended_short(const base::TextObject& text,
-                                          const std::function<bool(const base::TextLine&)>& ends)
+std::vector<base::TextObject> ended_short(const base::TextObject& text, const std::function<bool(size_t)>& ends)
 {
     std::vector<size_t> starts{0};
     for (size_t i = 1; i < text.lines.size(); ++i)
-        if (ends(text.lines[i - 1]))
+        if (ends(i - 1))
             starts.push_back(i);
     if (starts.size() == 1)
         return {text};

@@ -61,11 +61,10 @@ bool lines_at_own_indents(const base::TextObject& text);
 // keeps the room above, only the last the room below.
 std::vector<base::TextObject> paragraphs_of(const base::TextObject& text);
 
-// `text` cut after each line that `ends` (the source ended it short), each piece as paragraphs_of
-// gives it: the lines of a paragraph set justified, which a reader would spread across the
-// measure before a line break. A text without such a line comes back whole.
-std::vector<base::TextObject> ended_short(const base::TextObject& text,
-                                          const std::function<bool(const base::TextLine&)>& ends);
+// `text` cut after each line i that `ends(i)` (the source ended it short), each piece as
+// paragraphs_of gives it: the lines of a paragraph set justified, which a reader would spread
+// across the measure before a line break. A text without such a line comes back whole.
+std::vector<base::TextObject> ended_short(const base::TextObject& text, const std::function<bool(size_t)>& ends);
 
 // The body line that only holds the page's number, under everything else across its width in the
 // page's lowest fifth (digits or a roman numeral, perhaps between dashes); null without one. Set

@@ -559,11 +559,13 @@ void RTF::EndParagraph()
     paragraph_open_ = false;
 }
 
-bool RTF::EndsShort(const TextLine& line) const
+bool RTF::EndsShort(const TextObject& text, size_t i) const
 {
-    return line.line_break && std::none_of(texts_beside_.begin(), texts_beside_.end(), [&line](const Rect& beside) {
-               return overlaps_vertically(line.rect, beside);
-           });
+    const TextLine& line = text.lines[i];
+    return line.line_break && i + 1 < text.lines.size() &&
+           !nimbra::writers::broken_word_end(line, text.lines[i + 1]) &&
+           std::none_of(texts_beside_.begin(), texts_beside_.end(),
+                        [&line](const Rect& beside) { return overlaps_vertically(line.rect, beside); });
 }
 
 std::string RTF::ParagraphText(const TextObject& text, RunFace face) const
@@ -580,7 +582,7 @@ std::string RTF::ParagraphText(const TextObject& text, RunFace face) const
         // word the source broke at its end is one again, with a soft hyphen where the source
         // broke it.
         const bool last = i + 1 == text.lines.size();
-        const bool breaks = !last && (code || leader || EndsShort(source) ||
+        const bool breaks = !last && (code || leader || EndsShort(text, i) ||
                                       nimbra::writers::starts_with_bullet(text.lines[i + 1]));
         const std::optional<size_t> joined =
             last || breaks ? std::nullopt : nimbra::writers::broken_word_end(line, text.lines[i + 1]);
@@ -674,7 +676,7 @@ void RTF::AppendParagraph(const TextObject* text)
     // by a line break over the whole measure.
     if (text->alignment == kAlignJustify && text->type != kCode && text->type != kAlgorithm)
         if (std::vector<TextObject> pieces =
-                nimbra::writers::ended_short(*text, [this](const TextLine& line) { return EndsShort(line); });
+                nimbra::writers::ended_short(*text, [this, text](size_t i) { return EndsShort(*text, i); });
             pieces.size() > 1) {
             for (const TextObject& piece : pieces)
                 AppendParagraph(&piece);

@@ -86,10 +86,11 @@ private:
     // face, with the tabs and line breaks that keep contents lines, listings, items and the lines
     // the source ended short on lines of their own.
     std::string ParagraphText(const nimbra::base::TextObject& text, RunFace face) const;
-    // Whether the source ended `line` short, with no text beside it that the line goes on in:
-    // kept apart in the flow, the pieces of one line of the source (the entries of an index in
-    // columns, a line the layout cut apart) would take a line of the page each.
-    bool EndsShort(const nimbra::base::TextLine& line) const;
+    // Whether the source ended line `i` of `text` short: a line before another that does not
+    // end in a word going on in the next, with no text beside it that it goes on in (kept apart
+    // in the flow, the pieces of one line of the source, such as the entries of an index in
+    // columns or a line the layout cut apart, would take a line of the page each).
+    bool EndsShort(const nimbra::base::TextObject& text, size_t i) const;
     void AppendTable(const nimbra::base::TableObject* table);
     std::vector<std::vector<RTF_TABLE_CELL>> TableRows(const nimbra::base::TableObject& table) const;
     void AppendPageNumber(const nimbra::base::PageObject& number);
