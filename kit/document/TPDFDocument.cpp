@@ -22,6 +22,7 @@
 #include "core/page/VTQPDFPageDrawings.h"
 #include "signature/class_new/VTQPDFSignature.h"
 
+#include "platform/FreedHeap.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/pdf/PDFDocument.h"
@@ -592,6 +593,9 @@ void TPDFDocument::preparePageBoundsSizes(uint64_t firstShown)
             read->done = true;
         }
         read->ended.notify_all();
+        // What the walk parsed went back to this thread's heap arena, where the process's memory
+        // would go on counting it.
+        orlo::handBackFreedHeap();
         orlo::MainQueue::async([read, weak] {
             if (const std::shared_ptr<TPDFDocument> document = weak.lock())
                 document->pageSizesReadEnded(read);
