@@ -266,7 +266,7 @@ void VTQPDFEditAnalyser::FillTextBlocks(VTQPDFEditTextBlock& block)
         VTQPDFEditTextLine& first = section.lines.front();
         float indent = first.GetFrame().left - section.frame.left;
         if (indent > 0 && !first.runs.empty()) {
-            section.indentation = (float)(int32_t)indent;
+            section.indentation = indent;
             // As typesetting lays it: the line starts at the paragraph's edge and its characters
             // the indent further in, so that aligning the paragraph keeps the indent.
             first.origin.x = section.frame.left;

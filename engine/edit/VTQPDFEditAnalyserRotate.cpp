@@ -348,7 +348,7 @@ void VTQPDFEditAnalyser::CalRotateSectionFrame()
         block->SetFrame(frame, false);
         _VTQ_POINT from = inFrame(section.direction, sub(section.lines.front().origin, {frame.left, frame.bottom}));
         if (from.x >= 0)
-            section.indentation = (float)(int32_t)from.x;
+            section.indentation = from.x;
     }
 }
 

@@ -221,9 +221,9 @@ int32_t VTQPDFEditTextBlock::SetIndentation(const VTQPDFEditCharPlace& place, fl
 {
     if (!validSection(place.section_index))
         return 0;
-    // Truncated toward zero; a distance no page can hold is kept at the largest whole number.
-    float bounded = std::isfinite(value) ? std::clamp(value, -2.0e9f, 2.0e9f) : 0.0f;
-    m_sections[(size_t)place.section_index].indentation = (float)(int32_t)bounded;
+    // As given, to the fraction of a point the page set it at; a distance no page can hold is
+    // kept at the largest one.
+    m_sections[(size_t)place.section_index].indentation = std::isfinite(value) ? std::clamp(value, -2.0e9f, 2.0e9f) : 0.0f;
     return 1;
 }
 

@@ -198,7 +198,7 @@ TEST_F(StyleTest, ParagraphSettings)
     EXPECT_EQ(block->SetIndentation(P{1, 0, 0, 0}, 2), 1);
     EXPECT_EQ(block->GetSeciont(1)->indentation, 12);
     EXPECT_EQ(block->SetIndentation(P{1, 0, 0, 0}, 12.9f), 1);
-    EXPECT_EQ(block->GetIndentationWithDistance(P{1, 0, 0, 0}), 12);
+    EXPECT_FLOAT_EQ(block->GetIndentationWithDistance(P{1, 0, 0, 0}), 12.9f);
     EXPECT_EQ(block->GetIndentation(P{1, 0, 0, 0}), 2);
     EXPECT_EQ(block->GetIndentation(P{8, 0, 0, 0}), 0);
     EXPECT_EQ(block->SetIndentation(P{8, 0, 0, 0}, 2), 0);

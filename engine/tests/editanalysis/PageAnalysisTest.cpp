@@ -185,7 +185,7 @@ TEST(PageAnalysisTest, FillingMarksBrokenWordsIndentsAndScripts)
     const VTQTextChar& joint = para.chars[(size_t)para.lines[0].last_char];
     EXPECT_EQ(joint.unicode, 32u);
     EXPECT_EQ(joint.char_code, -1);
-    EXPECT_EQ(para.indentation, 12);
+    EXPECT_NEAR(para.indentation, 12.7, 0.01);
     const VTQPDFEditTextSection& raised = *page->block(1)->GetSeciont(0);
     ASSERT_EQ(utf8(raised.GetAllText()), "xab");
     EXPECT_EQ(raised.chars[0].script, 0);

@@ -339,6 +339,56 @@ PopplerWord find(const std::vector<PopplerWord>& words, const std::string& text)
 
 }  // namespace
 
+// A paragraph laid out anew keeps its first line's indent to the fraction of a point the page
+// set it at, and so does the undo of a change to the indent: the first word stays where it was.
+TEST(EditGrowingParagraphTest, AParagraphLaidOutAnewKeepsItsFirstLinesIndentToTheFraction)
+{
+    const std::filesystem::path pgfopts = "/usr/share/doc/texlive-doc/latex/pgfopts/pgfopts.pdf";
+    // Courier, 10 points: the first line 12.7 points in from the paragraph's edge at 50.
+    const std::string indented = "BT /F3 10 Tf 62.7 700 Td (Aardvarks wander over the wide plain) Tj ET\n"
+                                 "BT /F3 10 Tf 50 688 Td (and look for termites and ants while the) Tj ET\n"
+                                 "BT /F3 10 Tf 50 676 Td (evening light slowly fades away.) Tj ET\n";
+    struct Case {
+        const char* name;
+        std::string content;  // of a fixture page, else the file
+        std::filesystem::path file;
+        int page;
+        const char *first, *word;  // the paragraph's first word, and the word of its first line typed after
+        float indent;
+    };
+    const Case cases[] = {
+        {"a page of Courier lines", indented, {}, 0, "Aardvarks", "wander", 12.7f},
+        // The abstract, indented 13.72 points.
+        {"TeX's abstract", "", pgfopts, 0, "Using", "packages", 13.718f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.content.empty() && !std::filesystem::exists(c.file))
+            continue;
+        FixtureFolder folder;
+        const auto source = c.content.empty() ? c.file : makeTextPdf(folder, "indented.pdf", c.content);
+        auto page = openForEditing(source, c.page);
+        VTQPDFEditCharRange r;
+        VTQPDFEditTextArea* area = page->findWord(c.word, r);
+        ASSERT_NE(area, nullptr);
+        EXPECT_NEAR(area->GetIndentationWithDistance(r.begin_pos), c.indent, 0.01);
+        area->InsertText(r.end_pos, " and a few more words that take the line on", 1, true);
+        const auto saved = folder.file("relaid.pdf");
+        ASSERT_TRUE(page->save(saved));
+        const PopplerWord was = find(popplerWords(source, c.page + 1), c.first),
+                          is = find(popplerWords(saved, c.page + 1), c.first);
+        ASSERT_FALSE(was.text.empty());
+        EXPECT_NEAR(is.xMin, was.xMin, 0.05);
+        EXPECT_NEAR(is.yMin, was.yMin, 0.05);
+
+        page->edit->Undo();
+        ASSERT_NE(page->findWord(c.word, r), nullptr);
+        EXPECT_EQ(area->SetIndentation(r.begin_pos, 2, true), 1);
+        page->edit->Undo();
+        EXPECT_NEAR(area->GetIndentationWithDistance(r.begin_pos), c.indent, 0.01);
+    }
+}
+
 // The rules and boxes drawn below a paragraph that grows by a line move down with the text they
 // go with, in the one undo step with the edit; a rule above it, beside it, round the paragraph
 // itself or at the page's foot stays. Text editing makes no areas of them.
