@@ -197,6 +197,7 @@ void VTQPDFEditAnalyser::AnalayzePage()
     ReadingOrder(lines);
 
     // Paragraphs, then blocks of them, merged where one continues another.
+    FindCodeFaces(lines);
     std::vector<SLineRange> ranges = GatherSection(lines, {}, false);
     std::vector<BlockCache> blocks;
     std::vector<uint32_t> starts;

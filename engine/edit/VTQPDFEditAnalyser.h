@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class VTQPDFPage;
@@ -78,6 +79,10 @@ public:
     bool ShouldBeNewLine(const VTQPDFEditTextRun& cur, const VTQPDFEditTextRun& prev, float lastRight,
                          const _VTQ_RECT& lineRect);
     static void ReadingOrder(std::vector<VTQPDFEditTextLine>& lines);
+    // The faces the page sets code in: faces whose glyphs all advance alike (typewriter faces),
+    // when the page's text is mostly in another face. A line drawn wholly in one of them is a
+    // line of code, which GatherSection keeps a paragraph of its own.
+    void FindCodeFaces(const std::vector<VTQPDFEditTextLine>& lines);
     std::vector<SLineRange> GatherSection(const std::vector<VTQPDFEditTextLine>& lines, const _VTQ_RECT& blockRect,
                                           bool inBlock);
     static void GatherBlock(std::vector<BlockCache>& blocks, const std::vector<SLineRange>& ranges,
@@ -119,6 +124,7 @@ private:
     int32_t m_drawnRuns = 0;   // the text objects read so far, in the order the page draws them
     // The list that holds each object of the page, made when the first space object is.
     std::unordered_map<const VTQPageObject*, VTQPageObjectList*> m_holders;
+    std::unordered_set<const pdf_font_desc*> m_codeFaces;  // by FindCodeFaces
 };
 
 // Text objects of the analysis: the page-space reading of a text object.

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 using namespace VTQAnalyserText;
 
@@ -95,7 +97,64 @@ bool apartInSize(const VTQPDFEditTextLine& above, const VTQPDFEditTextLine& belo
            above.origin.y - below.origin.y > kWideLeading * larger;
 }
 
+// The one face a line is drawn in; null when its runs show more than one, or none.
+const pdf_font_desc* faceOf(const VTQPDFEditTextLine& line)
+{
+    const pdf_font_desc* face = nullptr;
+    for (const VTQPDFEditTextRun& run : line.runs) {
+        const pdf_font_desc* font = run.text_object ? run.text_object->font : nullptr;
+        if (!font || (face && font != face))
+            return nullptr;
+        face = font;
+    }
+    return face;
+}
+
 }  // namespace
+
+void VTQPDFEditAnalyser::FindCodeFaces(const std::vector<VTQPDFEditTextLine>& lines)
+{
+    // Glyph advances as shares of the size, so that one face set at two sizes stays one pitch.
+    constexpr float kSamePitch = 0.01f;  // a share of the widest advance
+    constexpr size_t kFewestCodes = 3;   // distinct characters that show a pitch at all
+    struct Face {
+        size_t glyphs = 0;
+        float narrowest = std::numeric_limits<float>::infinity(), widest = 0;
+        std::unordered_set<unsigned int> codes;
+    };
+    std::unordered_map<const pdf_font_desc*, Face> faces;
+    std::unordered_set<const VTQTextObject*> seen;
+    for (const VTQPDFEditTextLine& line : lines)
+        for (const VTQPDFEditTextRun& run : line.runs) {
+            const VTQTextObject* object = run.text_object;
+            if (!object || !object->font || !seen.insert(object).second)
+                continue;
+            const float size = std::fabs(object->textState.size);
+            if (!(size > 0))
+                continue;
+            Face& face = faces[object->font];
+            for (const VTQTextGlyph& glyph : object->chars) {
+                const uint32_t u = UnicodeOf(glyph);
+                if (!(glyph.width > 0) || u == 0 || u == ' ' || u == 0xA0)
+                    continue;
+                const float advance = glyph.width / size;
+                ++face.glyphs;
+                face.narrowest = std::min(face.narrowest, advance);
+                face.widest = std::max(face.widest, advance);
+                if (face.codes.size() < kFewestCodes)
+                    face.codes.insert(glyph.code);
+            }
+        }
+    m_codeFaces.clear();
+    const pdf_font_desc* body = nullptr;
+    size_t most = 0;
+    for (const auto& [font, face] : faces)
+        if (face.glyphs > most)
+            most = face.glyphs, body = font;
+    for (const auto& [font, face] : faces)
+        if (font != body && face.codes.size() >= kFewestCodes && face.widest - face.narrowest <= kSamePitch * face.widest)
+            m_codeFaces.insert(font);
+}
 
 std::vector<VTQPDFEditAnalyser::SLineRange> VTQPDFEditAnalyser::GatherSection(const std::vector<VTQPDFEditTextLine>& lines,
                                                                               const _VTQ_RECT& blockRect, bool inBlock)
@@ -216,6 +275,10 @@ std::vector<VTQPDFEditAnalyser::SLineRange> VTQPDFEditAnalyser::GatherSection(co
                        a.left > b.right || std::fabs(hB - hA) / (hA + hB) > 0.2f || A.rotation != B.rotation ||
                        std::fabs(factor[(size_t)start] - factor[(size_t)i]) > 0.01f ||
                        (A.rotation == 0 && apartInSize(A, B))) {
+                join = false;
+            } else if (m_codeFaces.count(faceOf(A)) || m_codeFaces.count(faceOf(B))) {
+                // A line of code is a line of its own: it neither continues the text around it,
+                // which a manual sets in another face, nor wraps on into the next line of code.
                 join = false;
             } else if (i == start && i + 2 < n && factor[(size_t)i] > factor[(size_t)i + 1] + 0.01f) {
                 // A line set farther above the next than that one above its own next is a heading

@@ -339,6 +339,78 @@ PopplerWord find(const std::vector<PopplerWord>& words, const std::string& text)
 
 }  // namespace
 
+// A manual's examples: lines of code in a typewriter face among text in another face. Each line
+// of code is a paragraph of its own, neither one with the text around it nor with the next line of
+// code, so that deleting the line between two of them (its text and its end) leaves them two
+// lines: the first where the page set it, the second as it started, or one line up in a block
+// of code.
+TEST(EditGrowingParagraphTest, ALineOfCodeAmongTextInAnotherFaceStaysALineOfItsOwn)
+{
+    // Helvetica text, the code in Courier, set apart from it as TeX sets its examples.
+    const std::string examples =
+        "BT /F1 10.9 Tf 90 392.86 Td (R has an inbuilt help facility similar to the man facility of UNIX. To get more) Tj ET\n"
+        "BT /F1 10.9 Tf 90 379.71 Td (information on any specific named function, for example solve, the command is) Tj ET\n"
+        "BT /F3 10.9 Tf 118.8 363.15 Td (> help\\(solve\\)) Tj ET\n"
+        "BT /F1 10.9 Tf 104.94 346.59 Td (An alternative is) Tj ET\n"
+        "BT /F3 10.9 Tf 118.8 330.03 Td (?solve) Tj ET\n"
+        "BT /F1 10.9 Tf 104.94 313.47 Td (For a feature specified by special characters, the argument must be enclosed) Tj ET\n"
+        "BT /F1 10.9 Tf 90 300.32 Td (in double or single quotes, making it a character string: this is also needed.) Tj ET\n";
+    struct Case {
+        const char* name;
+        std::string content;  // of a fixture page, else R-intro's page
+        int page;
+        const char *first, *middle, *last;  // the two lines of code, and the line deleted between them
+    };
+    const Case cases[] = {
+        {"a page of Helvetica with code in Courier", examples, 0, "> help(solve)", "An alternative is", "?solve"},
+        {"R-intro's help commands", "", 9, "> help(solve)", "An alternative is", "> ?solve"},
+        {"R-intro's commands of sequences", "", 15, "> seq(-5, 5, by=.2) -> s3", "generates in s3 the vector",
+         "> s4 <- seq(length=51, from=-5, by=.2)"},
+        {"R-intro's three commands of a block", "", 18, "> fruit <- c(5, 10, 1, 20)", "> names(fruit) <- c(",
+         "> lunch <- fruit[c("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.content.empty() && !std::filesystem::exists(kIntro))
+            continue;
+        FixtureFolder folder;
+        const auto source = c.content.empty() ? kIntro : makeTextPdf(folder, "examples.pdf", c.content);
+        auto page = openForEditing(source, c.page);
+        for (const char* code : {c.first, c.last}) {
+            VTQPDFEditCharRange r;
+            VTQPDFEditTextArea* area = page->findWord(code, r);
+            ASSERT_NE(area, nullptr) << code;
+            EXPECT_EQ(area->GetTextBlock()->GetSeciont(r.begin_pos.section_index)->lines.size(), 1u) << code;
+        }
+        // The middle line from its start to the next line's start.
+        VTQPDFEditCharRange r;
+        VTQPDFEditTextArea* area = page->findWord(c.middle, r);
+        ASSERT_NE(area, nullptr);
+        const VTQPDFEditCharPlace lineStart = area->GetLineBeginCharPlace(r.end_pos).place;
+        const VTQPDFEditCharPlace lineEnd = area->GetLineEndCharPlace(r.end_pos).place;
+        area->DeleteChars({lineStart, area->GetNextCharPlace(lineEnd).place}, true);
+        const auto saved = folder.file("deleted.pdf");
+        ASSERT_TRUE(page->save(saved));
+        auto lineOf = [](const std::vector<PopplerLine>& lines, std::string text) {
+            text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+            return std::find_if(lines.begin(), lines.end(), [&](const PopplerLine& l) { return l.joined().find(text) != std::string::npos; });
+        };
+        const std::vector<PopplerLine> before = popplerLines(source, c.page + 1), after = popplerLines(saved, c.page + 1);
+        std::vector<std::vector<PopplerLine>::const_iterator> shown;
+        for (const char* code : {c.first, c.last}) {
+            const auto was = lineOf(before, code), is = lineOf(after, code);
+            ASSERT_NE(was, before.end()) << code;
+            ASSERT_NE(is, after.end()) << code;
+            EXPECT_EQ(is->joined().size(), was->joined().size()) << code;
+            EXPECT_NEAR(is->xMin, was->xMin, 0.05) << code;
+            shown.push_back(is);
+        }
+        EXPECT_NE(shown[0], shown[1]) << "the two lines of code run together";
+        EXPECT_NEAR(shown[0]->yMin, lineOf(before, c.first)->yMin, 0.05);
+        EXPECT_TRUE(lineOf(after, c.middle) == after.end()) << c.middle;
+    }
+}
+
 // A paragraph laid out anew keeps its first line's indent to the fraction of a point the page
 // set it at, and so does the undo of a change to the indent: the first word stays where it was.
 TEST(EditGrowingParagraphTest, AParagraphLaidOutAnewKeepsItsFirstLinesIndentToTheFraction)

@@ -219,8 +219,9 @@ TEST(EditRedoTest, UndoAtAWrapGivesBackTheLinesThePageSet)
 }
 
 // R-intro's "> help(solve) / An alternative is / > ?solve": three lines of two faces at two
-// indents that the analysis keeps in one paragraph. A key typed there and taken back leaves the
-// lines as the page set them, and undoing a deletion in the block gives its lines back.
+// indents, each a paragraph of its own (a line of code is one). A key typed in the middle line and
+// taken back leaves the lines as the page set them, and undoing a deletion in the block gives its
+// lines back.
 TEST(EditRedoTest, AKeyTakenBackAndADeletionUndoneLeaveTheLinesOfTheBlock)
 {
     const std::filesystem::path intro = "/usr/share/R/doc/manual/R-intro.pdf";
@@ -234,10 +235,10 @@ TEST(EditRedoTest, AKeyTakenBackAndADeletionUndoneLeaveTheLinesOfTheBlock)
         a.InsertText(line.end_pos, "X", 1, true);
         a.DeleteChar(line.end_pos, true);
     };
-    // The End key's place: after the space that closes the line.
+    // The End key's place: after the line's last character, the space that closes it when one does.
     const Edit keyAfterTheSpaceAndBackspace = [](const VTQPDFEditCharRange& line, VTQPDFEditTextArea& a) {
         const VTQPDFEditTextSection& paragraph = *a.GetTextBlock()->GetSeciont(line.begin_pos.section_index);
-        VTQPDFEditCharPlace end(line.begin_pos.section_index, 0, 0, paragraph.lines[1].last_char);
+        VTQPDFEditCharPlace end(line.begin_pos.section_index, 0, 0, paragraph.lines.back().last_char);
         paragraph.UpdateCharPlace(end);
         a.BackSpaceChar(a.InsertText(end, "X", 1, true).place, true);
     };
@@ -251,11 +252,11 @@ TEST(EditRedoTest, AKeyTakenBackAndADeletionUndoneLeaveTheLinesOfTheBlock)
         size_t lines;  // of the paragraph once edited; 0: not judged
     };
     const Case cases[] = {
-        {"a key and its backspace", keyAndBackspace, false, 3},
-        {"a key and its forward delete", keyAndDelete, false, 3},
-        {"a key after the line's closing space and its backspace", keyAfterTheSpaceAndBackspace, false, 3},
+        {"a key and its backspace", keyAndBackspace, false, 1},
+        {"a key and its forward delete", keyAndDelete, false, 1},
+        {"a key after the line's closing space and its backspace", keyAfterTheSpaceAndBackspace, false, 1},
         {"a character of the line backspaced",
-         [](const VTQPDFEditCharRange& line, VTQPDFEditTextArea& a) { a.BackSpaceChar(line.end_pos, true); }, true, 3},
+         [](const VTQPDFEditCharRange& line, VTQPDFEditTextArea& a) { a.BackSpaceChar(line.end_pos, true); }, true, 1},
         {"all its text deleted", everything, true, 0},
         {"all its text deleted after a key and its backspace",
          [&](const VTQPDFEditCharRange& line, VTQPDFEditTextArea& a) {
@@ -272,7 +273,7 @@ TEST(EditRedoTest, AKeyTakenBackAndADeletionUndoneLeaveTheLinesOfTheBlock)
         VTQPDFEditCharRange line;
         VTQPDFEditTextArea* area = page->findWord("An alternative is", line);
         ASSERT_NE(area, nullptr);
-        ASSERT_EQ(area->GetTextBlock()->GetSeciont(line.begin_pos.section_index)->lines.size(), 3u);
+        ASSERT_EQ(area->GetTextBlock()->GetSeciont(line.begin_pos.section_index)->lines.size(), 1u);
         const std::string before = layout(*area);
         c.edit(line, *area);
         const std::string edited = layout(*area);
