@@ -49,6 +49,13 @@ enum TextPosition : int32_t {
     TextPositionMixed = 3,
 };
 
+// What a replacement of text did: where the text of the range stands afterwards, and whether the
+// replacement was made (a refused one leaves the range as it was).
+struct VTQPDFEditReplacement {
+    VTQPDFEditCharRange range;
+    bool made = false;
+};
+
 // The editing area of one text block: caret places and geometry, selection, typing and
 // deletion with undo, character and paragraph attributes, fonts, stacking order, and the markup
 // annotations that follow its characters. Every text change takes the touched paragraphs' text
@@ -132,8 +139,8 @@ public:
     VTQPDFEditCharItem DeleteChar(const VTQPDFEditCharPlace& place, bool record);
     VTQPDFEditCharItem DeleteChars(const VTQPDFEditCharRange& range, bool record);
     // Nor is a recorded replacement that would push the text below the page's foot: the range
-    // keeps its text, nothing is recorded, and the range is answered.
-    VTQPDFEditCharRange ReplaceText(const VTQPDFEditCharRange& range, const char* utf8, int charset, bool record);
+    // keeps its text, nothing is recorded, and the range is answered, not made.
+    VTQPDFEditReplacement ReplaceText(const VTQPDFEditCharRange& range, const char* utf8, int charset, bool record);
     // The markup-carrying forms the undo commands use to put text back with what lay over it.
     VTQPDFEditCharItem DeleteChars(const VTQPDFEditCharRange& range, const VTQPDFEditMarkup& markup, bool record, bool restore);
     VTQPDFEditCharItem DeleteChar(const VTQPDFEditCharPlace& place, const VTQPDFEditMarkup& markup, bool record, bool restore);
@@ -142,8 +149,8 @@ public:
     VTQPDFEditCharItem BackSpaceChar(const VTQPDFEditCharPlace& place, const VTQPDFEditMarkup& markup, bool record,
                                      bool inPlaceAllowed = true);
     VTQPDFEditCharItem InsertSection(const VTQPDFEditCharPlace& place, const VTQPDFEditMarkup& markup, bool record);
-    VTQPDFEditCharRange ReplaceText(const VTQPDFEditCharRange& range, const char* utf8, const VTQPDFEditMarkup& markup,
-                                    int charset, bool record);
+    VTQPDFEditReplacement ReplaceText(const VTQPDFEditCharRange& range, const char* utf8, const VTQPDFEditMarkup& markup,
+                                      int charset, bool record);
     void RefreshText();
     // The paragraphs from `first` on as they stand, their page objects left out.
     std::shared_ptr<VTQPDFEditTextSnapshot> TakeSnapshot(int32_t first) const;

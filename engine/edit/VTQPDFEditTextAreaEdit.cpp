@@ -931,17 +931,17 @@ VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChars(const VTQPDFEditCharRange& as
     return CharItemFromBlock(p);
 }
 
-VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& range, const char* utf8, int charset,
-                                                    bool recordIt)
+VTQPDFEditReplacement VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& range, const char* utf8, int charset,
+                                                      bool recordIt)
 {
     return ReplaceText(range, utf8, VTQPDFEditMarkup {}, charset, recordIt);
 }
 
-VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& asked, const char* utf8,
-                                                    const VTQPDFEditMarkup& markup, int charset, bool recordIt)
+VTQPDFEditReplacement VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& asked, const char* utf8,
+                                                      const VTQPDFEditMarkup& markup, int charset, bool recordIt)
 {
     if (!m_block || !m_page || !m_page->IsValid() || m_block->CountSections() == 0)
-        return normalized(asked.begin_pos, asked.end_pos);
+        return {normalized(asked.begin_pos, asked.end_pos), false};
     VTQPDFEditCharRange n = openedAfterCharBefore(asked);
     const VTQPDFEditCharRange range = n;
     const _VTQ_RECT frameBefore = GetFrame();
@@ -1006,7 +1006,7 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& a
         RestoreSnapshot(*unmade, before, keptPlace);
         m_block->SetCurPlace(keptPlace);
         m_block->SetCurTextStyle(keptStyle, keptFont.empty() ? nullptr : keptFont.c_str());
-        return RefreshRange(n);
+        return {RefreshRange(n), false};
     }
     if (command) {
         m_undo->AddCommand(std::move(command));
@@ -1021,7 +1021,7 @@ VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& a
         RefreshMarkup(-1, e - b, at, false, {});
         RefreshMarkup(+1, held, next, false, {});
     }
-    return RefreshRange({n.begin_pos, next});
+    return {RefreshRange({n.begin_pos, next}), true};
 }
 
 void VTQPDFEditTextArea::RefreshText()

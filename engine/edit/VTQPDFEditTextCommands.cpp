@@ -125,7 +125,7 @@ VTQPDFEditUndoResult VTQPDFEC_ReplaceText::Undo()
 
 VTQPDFEditUndoResult VTQPDFEC_ReplaceText::Redo()
 {
-    VTQPDFEditCharRange range = m_area->ReplaceText(m_replaced, m_text.c_str(), 1, false);
+    const VTQPDFEditCharRange range = m_area->ReplaceText(m_replaced, m_text.c_str(), 1, false).range;
     return resultAt(m_area, range.end_pos);
 }
 

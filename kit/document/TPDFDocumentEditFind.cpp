@@ -9,7 +9,6 @@
 
 #include "edit/VTQPDFEditPage.h"
 #include "edit/VTQPDFEditTextArea.h"
-#include "edit/VTQPDFEditUndo.h"
 
 #include "platform/MainQueue.h"
 
@@ -141,17 +140,15 @@ QByteArray replacementFor(VTQPDFEditTextArea* text, const VTQPDFEditCharRange& r
     return inCaseOf(matched, search, cleaned).toUtf8();
 }
 
-// Replaces the range with the text and answers whether the page recorded it: a replacement
-// that would push the page's text below its foot is not made. On the engine queue.
-bool replaceRecorded(VTQPDFEditPage* edit, VTQPDFEditTextArea* text, const VTQPDFEditCharRange& range,
-                     const QByteArray& utf8, VTQPDFEditCharRange* inserted = nullptr)
+// Replaces the range with the text and answers whether the replacement was made: one that
+// would push the page's text below its foot is not. On the engine queue.
+bool replaceMade(VTQPDFEditTextArea* text, const VTQPDFEditCharRange& range, const QByteArray& utf8,
+                 VTQPDFEditCharRange* inserted = nullptr)
 {
-    const VTQPDFEditUndo* undo = edit ? edit->GetUndo() : nullptr;
-    const uint64_t before = undo ? undo->CountAdded() : 0;
-    const VTQPDFEditCharRange made = text->ReplaceText(range, utf8.constData(), 1, true);
+    const VTQPDFEditReplacement replacement = text->ReplaceText(range, utf8.constData(), 1, true);
     if (inserted)
-        *inserted = made;
-    return !undo || undo->CountAdded() != before;
+        *inserted = replacement.range;
+    return replacement.made;
 }
 
 }  // namespace
@@ -359,7 +356,7 @@ TPDFDocument::EditReplaceCount TPDFDocument::replaceWithSelection(
         const VTQPDFEditCharRange range = text->RefreshRange(matched);
         VTQPDFEditPage* edit = page->editPage();
         VTQPDFEditCharRange inserted;
-        made = replaceRecorded(edit, text, range, replacementFor(text, range, *searchString, replacement), &inserted);
+        made = replaceMade(text, range, replacementFor(text, range, *searchString, replacement), &inserted);
         if (!made)
             return;
         left = hasText(text);
@@ -441,7 +438,7 @@ TPDFDocument::EditReplaceCount TPDFDocument::replaceAllEditTextWithString(const 
             onEngine([&] {
                 const VTQPDFEditCharRange range = text->RefreshRange(matched);
                 VTQPDFEditPage* edit = page->editPage();
-                made = replaceRecorded(edit, text, range, replacementFor(text, range, *searchString, replacement));
+                made = replaceMade(text, range, replacementFor(text, range, *searchString, replacement));
                 if (made && !hasText(text) && edit)
                     edit->RemoveEditArea(text, true);
             });

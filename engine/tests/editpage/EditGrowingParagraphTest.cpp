@@ -1019,7 +1019,7 @@ PopplerWord lowestWord(const std::filesystem::path& pdf, int page = 1)
 // are, and the text keeps clear of them, or within a foot margin as deep as the head's when the
 // page has none. An insertion that would push text past that is not made, and not recorded;
 // typed key by key, the keys go in while the text fits. A new paragraph is begun on that score
-// too, and a word replaced by a longer text.
+// too, and a word replaced by a longer text, which answers that it was not made.
 TEST(EditGrowingParagraphTest, AGrownParagraphPushesTheTextBelowItNoFartherThanThePagesFoot)
 {
     // Courier, 10 points: the column runs from 50 to 290; a running head at the top, whose
@@ -1070,7 +1070,7 @@ TEST(EditGrowingParagraphTest, AGrownParagraphPushesTheTextBelowItNoFartherThanT
             else if (edit == NewParagraph)
                 area->InsertSection(r.end_pos, true);
             else
-                area->ReplaceText(r, ("away." + more).c_str(), 1, true);
+                EXPECT_EQ(area->ReplaceText(r, ("away." + more).c_str(), 1, true).made, c.made);
             EXPECT_EQ(page->edit->CanUndo(), keys || c.made);
             const auto saved = folder.file("grown.pdf");
             ASSERT_TRUE(page->save(saved));
@@ -1141,7 +1141,7 @@ TEST(EditGrowingParagraphTest, TheTextOfAManualsPageStaysAboveItsFoot)
         else if (c.edit == Case::AtOnce)
             area->InsertText(r.end_pos, c.text.c_str(), 1, true);
         else
-            area->ReplaceText(r, (c.word + c.text).c_str(), 1, true);
+            EXPECT_EQ(area->ReplaceText(r, (c.word + c.text).c_str(), 1, true).made, c.made);
         EXPECT_EQ(page->edit->CanUndo(), c.made);
         const auto saved = folder.file("grown.pdf");
         ASSERT_TRUE(page->save(saved));
