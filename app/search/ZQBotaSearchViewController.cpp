@@ -592,18 +592,20 @@ void ZQBotaSearchViewController::_replaceAllAction()
                 ZQNSearchHanddler::reportReplaced(shownView);
             if (!weak)
                 return;
-            weak->currentSel = nullptr;
             ZQViewExtensions::endLoading(weak);
-            if (shownView) {
-                shownView->setHighlightedSelection(nullptr, false);
-                shownView->setNeedsDisplayForVisiblePages();
-            }
-            if (!replaced)
+            // Nothing replaced, nothing changed: the hit and its highlight stay as they were.
+            if (!replaced) {
                 orlo::NotificationCenter::defaultCenter().post(kUndoRedoStateChanged);
-            else
+            } else {
+                weak->currentSel = nullptr;
+                if (shownView) {
+                    shownView->setHighlightedSelection(nullptr, false);
+                    shownView->setNeedsDisplayForVisiblePages();
+                }
                 // The hits listed were replaced: the list and its count are of the text as it is now.
                 weak->search(weak->searchText());
-            if (const QString message = ZQNSearchHanddler::noRoomMessage(count, true); !message.isEmpty() && weak->showAlert)
+            }
+            if (const QString message = ZQNSearchHanddler::replaceAllMessage(count); !message.isEmpty() && weak->showAlert)
                 weak->showAlert(message);
         });
     });

@@ -455,6 +455,14 @@ QString ZQNSearchHanddler::noRoomMessage(const TPDFDocument::EditReplaceCount& c
         .arg(locale.toString(qulonglong(count.replaced)), locale.toString(qulonglong(count.noRoom)));
 }
 
+QString ZQNSearchHanddler::replaceAllMessage(const TPDFDocument::EditReplaceCount& count)
+{
+    // Every match was gone by the time the replacement looked for it again.
+    if (count.replaced == 0 && count.noRoom == 0)
+        return appLocalizedString(QStringLiteral("No related content found, please change keyword."));
+    return noRoomMessage(count, true);
+}
+
 void ZQNSearchHanddler::reportReplaced(TPDFView* view)
 {
     if (view)

@@ -141,6 +141,9 @@ public:
     // What the user is told of matches left as they were for want of room on their page; empty
     // when there were none. `all` for Replace All, which tells how many were replaced too.
     static QString noRoomMessage(const TPDFDocument::EditReplaceCount& count, bool all);
+    // What the user is told after Replace All: that nothing was found to replace when no match
+    // was left, else noRoomMessage's account; empty when every match was replaced.
+    static QString replaceAllMessage(const TPDFDocument::EditReplaceCount& count);
     // A replacement is a content edit of the view's document: the view's owner hears it as it
     // hears text typed on the page, so the tab is marked edited and the save writes it.
     static void reportReplaced(TPDFView* view);

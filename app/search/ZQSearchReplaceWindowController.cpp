@@ -805,18 +805,20 @@ void ZQSearchReplaceWindowController::_replaceAllAction()
             if (!self)
                 return;
             self->m_replacing = false;
-            self->currentSel = nullptr;
             ZQViewExtensions::endLoading(self->m_content);
-            if (shownView) {
-                // The hit shown before is gone with its text: neither highlight stays.
-                shownView->setHighlightedSelection(nullptr, false);
-                shownView->setHighlightedSelections({});
-                shownView->setNeedsDisplayForVisiblePages();
-            }
-            // The counter is of the text as it is now.
-            if (replaced)
+            // Nothing replaced, nothing changed: the hit and its highlight stay as they were.
+            if (replaced) {
+                self->currentSel = nullptr;
+                if (shownView) {
+                    // The hit shown before is gone with its text: neither highlight stays.
+                    shownView->setHighlightedSelection(nullptr, false);
+                    shownView->setHighlightedSelections({});
+                    shownView->setNeedsDisplayForVisiblePages();
+                }
+                // The counter is of the text as it is now.
                 self->search(self->searchText());
-            if (const QString message = ZQNSearchHanddler::noRoomMessage(count, true); !message.isEmpty() && self->showAlert)
+            }
+            if (const QString message = ZQNSearchHanddler::replaceAllMessage(count); !message.isEmpty() && self->showAlert)
                 self->showAlert(message);
         });
     });

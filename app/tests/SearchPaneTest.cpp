@@ -326,7 +326,8 @@ TEST(SearchPaneTest, ReplaceGoesThroughContentEditing)
     EXPECT_EQ(alerts, QStringList{"No related content found, please change keyword."});
 }
 
-// Matches their page has no room for are left, and the pane says so as the find window does.
+// Matches their page has no room for are left, and the pane says so as the find window does; a
+// Replace All that replaced nothing leaves the current hit and its highlight as they were.
 TEST(SearchPaneTest, MatchesThePageHasNoRoomForAreLeftAndTheUserIsTold)
 {
     struct Case {
@@ -338,6 +339,8 @@ TEST(SearchPaneTest, MatchesThePageHasNoRoomForAreLeftAndTheUserIsTold)
     const Case cases[] = {
         {"Replace", false, {0, 1}, {"The text was not replaced: the page has no room for the longer text."}},
         {"Replace All", true, {1, 2}, {"1 replaced, 2 left as they were: their pages have no room for the longer text."}},
+        {"Replace All, all left", true, {0, 3}, {"0 replaced, 3 left as they were: their pages have no room for the longer text."}},
+        {"Replace All, the matches gone", true, {0, 0}, {"No related content found, please change keyword."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,9 +352,19 @@ TEST(SearchPaneTest, MatchesThePageHasNoRoomForAreLeftAndTheUserIsTold)
         p.pane.selectRow(1);
         p.editing->replaceCount = p.editing->replaceAllCount = c.count;
         if (c.all) {
+            const auto hit = p.pane.currentSel;
+            const auto shown = p.view.highlightedSelections();
+            ASSERT_TRUE(hit);
+            ASSERT_FALSE(shown.empty());
             p.pane._replaceAllAction();
             ASSERT_TRUE(spinUntil([&] { return !ZQViewExtensions::loadingMask(&p.pane); }));
             drain();
+            if (!c.count.replaced) {
+                EXPECT_EQ(p.pane.currentSel, hit);
+                EXPECT_EQ(p.view.highlightedSelections(), shown);
+            } else {
+                EXPECT_FALSE(p.pane.currentSel);
+            }
         } else {
             p.pane._replaceAction();
         }

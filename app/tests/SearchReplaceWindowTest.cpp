@@ -532,7 +532,9 @@ TEST(SearchReplaceWindowTest, ReplaceGoesThroughContentEditingOnly)
 
 // Matches their page has no room for are left as they were, and the user is told: Replace says
 // the text was not replaced, with the hit still shown and nothing reported as an edit; Replace
-// All tells how many it replaced and how many it left. Nothing is told when every match went in.
+// All tells how many it replaced and how many it left, or that it found nothing to replace when
+// the matches were gone. Nothing is told when every match went in. A Replace All that replaced
+// nothing leaves the current hit and its highlight as they were.
 TEST(SearchReplaceWindowTest, MatchesThePageHasNoRoomForAreLeftAndTheUserIsTold)
 {
     struct Case {
@@ -548,6 +550,7 @@ TEST(SearchReplaceWindowTest, MatchesThePageHasNoRoomForAreLeftAndTheUserIsTold)
         {"Replace All, some left", true, {2, 1}, {"2 replaced, 1 left as they were: their pages have no room for the longer text."}},
         {"Replace All, all left", true, {0, 3}, {"0 replaced, 3 left as they were: their pages have no room for the longer text."}},
         {"Replace All, all made", true, {3, 0}, {}},
+        {"Replace All, the matches gone", true, {0, 0}, {"No related content found, please change keyword."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -562,10 +565,19 @@ TEST(SearchReplaceWindowTest, MatchesThePageHasNoRoomForAreLeftAndTheUserIsTold)
         auto token = orlo::NotificationCenter::defaultCenter().addObserver(
             QStringLiteral("ZQPDFViewUndoRedoStateChangedNoti"), nullptr, [&](const orlo::Notification&) { ++posted; });
         if (c.all) {
+            const auto hit = w.controller.currentSel;
+            ASSERT_TRUE(hit);
             w.editing->replaceAllCount = c.count;
             w.controller._replaceAllAction();
             ASSERT_TRUE(spinUntil([&] { return !w.controller.isReplacing(); }));
             drain();
+            if (!c.count.replaced) {
+                EXPECT_EQ(w.controller.currentSel, hit);
+                EXPECT_EQ(w.view.highlightedSelections(), shown);
+            } else {
+                EXPECT_FALSE(w.controller.currentSel);
+                EXPECT_TRUE(w.view.highlightedSelections().empty());
+            }
         } else {
             w.editing->replaceCount = c.count;
             // The kit hears nothing of a replacement it did not make.
