@@ -1206,6 +1206,13 @@ private:
     void saveRedactedCopy(TPDFListView* view);
     // The view, thumbnails, banner and Apply button follow pages whose content was rewritten.
     void redactionsChanged(const TPDFPageStates& states, TPDFListView* view);
+    // Pages that OCR or image enhancement put in place of the view's pages at `indexes`, `taken`
+    // the pages they were: one undo step puts those back, and counts as the document's change
+    // (without one the change is counted here).
+    void pagesReplaced(TPDFListView& view, const QList<int64_t>& indexes, const std::vector<std::shared_ptr<TPDFPage>>& taken,
+                       const QString& name);
+    // The thumbnails and banners follow pages put in place of others, or put back.
+    void pagesExchanged(const QList<int64_t>& indexes);
     // The view, its copy of the document and the thumbnails follow pages whose content was
     // rewritten.
     void pagesRewritten(const TPDFPageStates& states, TPDFListView& view);
@@ -1350,9 +1357,11 @@ private:
     QWidget* endEnhancementRun(const std::shared_ptr<EnhancementRun>& run, const std::weak_ptr<bool>& alive);
     // "Processing failed" over the window; Retry starts again from the change gate.
     void tellEnhancementFailed(QWidget* window);
-    // The pages shown again, the document marked edited, the banners and thumbnails refreshed,
-    // and the success said.
-    void finishImageEnhancement(const std::shared_ptr<TPDFDocument>& result);
+    // The pages shown again, the replacement made an undo step (the document marked edited
+    // when none), the banners and thumbnails refreshed, and the success said. `indexes` are the
+    // pages replaced, `taken` what they were.
+    void finishImageEnhancement(const std::shared_ptr<TPDFDocument>& result, const QList<int64_t>& indexes,
+                                const std::vector<std::shared_ptr<TPDFPage>>& taken);
     bool m_holdsConversionLibrary = false;
     bool m_isSignTaskDocument = false;
     std::shared_ptr<std::atomic_bool> m_whiteMarginCancel;

@@ -222,15 +222,17 @@ void ZQMainViewController::doImageEnhancement()
                 return;
             model->pageRange = scanned;
             run->hold();
-            const ZQOCRManager::Complete complete = [this, alive, run](std::shared_ptr<TPDFDocument> result, QString,
-                                                                       std::optional<ZQOCRFailure> error) {
+            // The pages the run put in place of the document's, with those it took out.
+            auto replaced = std::make_shared<std::pair<QList<int64_t>, ZQOCRManager::Pages>>();
+            const ZQOCRManager::Complete complete = [this, alive, run, replaced](std::shared_ptr<TPDFDocument> result, QString,
+                                                                                 std::optional<ZQOCRFailure> error) {
                 QWidget* window = endEnhancementRun(run, alive);
                 if (!window)
                     return;
                 if (error || !result)
                     tellEnhancementFailed(window);
                 else
-                    finishImageEnhancement(result);
+                    finishImageEnhancement(result, replaced->first, replaced->second);
             };
             const std::shared_ptr<ZQOCRManager> manager = ZQOCRManager::shared();
             // Another job of the manager keeps its own callbacks: this run fails at once.
@@ -244,6 +246,9 @@ void ZQMainViewController::doImageEnhancement()
                     showEnhancementProgress(*run, fraction);
             };
             manager->OCRComplete = complete;
+            manager->pagesReplaced = [replaced](const QList<int64_t>& indexes, const ZQOCRManager::Pages& taken) {
+                *replaced = {indexes, taken};
+            };
             manager->startImageEnhancement(document, model->pageRange, model, [this, alive, run] {
                 QWidget* window = view() ? view()->window() : nullptr;
                 if (!alive.expired() && !run->ended && window && m_enhancementProgress)
@@ -282,11 +287,13 @@ void ZQMainViewController::doImageEnhancement2()
         },
         [this, alive, run, weakShown](const std::shared_ptr<TPDFDocument>& enhanced, bool success,
                                       const std::optional<ZQScannedDocumentError>& error) {
-            // The run's end with the document changed, or none when it failed.
-            const auto end = [this, alive, run](const std::shared_ptr<TPDFDocument>& changed) {
+            // The run's end with the document changed (`taken` the pages its pages replaced at
+            // `indexes`), or none when it failed.
+            const auto end = [this, alive, run](const std::shared_ptr<TPDFDocument>& changed, const QList<int64_t>& indexes,
+                                                const ZQOCRManager::Pages& taken) {
                 QWidget* window = endEnhancementRun(run, alive);
                 if (window && changed)
-                    finishImageEnhancement(changed);
+                    finishImageEnhancement(changed, indexes, taken);
                 else if (window)
                     tellEnhancementFailed(window);
             };
@@ -294,7 +301,7 @@ void ZQMainViewController::doImageEnhancement2()
                 return;
             const std::shared_ptr<TPDFDocument> document = weakShown.lock();
             if (alive.expired() || !view() || !view()->window() || !success || error || !enhanced || !document) {
-                end(nullptr);
+                end(nullptr, {}, {});
                 return;
             }
             // The operation's pages have their pictures' sizes; each goes in on a page of the size
@@ -322,13 +329,16 @@ void ZQMainViewController::doImageEnhancement2()
                     QList<int64_t> indexes;
                     for (size_t index = 0; index < count; ++index)
                         indexes << int64_t(index);
-                    end(made && document && ZQOCRManager::replacePages(document, indexes, sized) ? document : nullptr);
+                    const std::optional<ZQOCRManager::Pages> taken =
+                        made && document ? ZQOCRManager::replacePages(document, indexes, sized) : std::nullopt;
+                    end(taken ? document : nullptr, indexes, taken.value_or(ZQOCRManager::Pages{}));
                 });
             });
         });
 }
 
-void ZQMainViewController::finishImageEnhancement(const std::shared_ptr<TPDFDocument>& result)
+void ZQMainViewController::finishImageEnhancement(const std::shared_ptr<TPDFDocument>& result, const QList<int64_t>& indexes,
+                                                  const std::vector<std::shared_ptr<TPDFPage>>& taken)
 {
     TPDFListView* pages = listView();
     if (pages && pages->document() == result) {
@@ -336,17 +346,15 @@ void ZQMainViewController::finishImageEnhancement(const std::shared_ptr<TPDFDocu
         pages->layoutDocumentView();
         pages->setNeedsDisplayForVisiblePages();
     }
-    std::set<uint64_t> all;
-    for (uint64_t index = 0; index < result->pageCount(); ++index)
-        all.insert(index);
-    recordIsPDFDocumentEdited();
-    if (!all.empty())
-        reloadIfThumDatasWithPageIndexs(all);
-    if (ZQNAlertTipViewController* banners = alertTipViewController()) {
-        banners->reloadFormAlert();
-        banners->reloadDigitalSignatureAlert();
-        banners->reloadRedactAlert();
-        banners->layoutAlerts();
+    if (pages && pages->document() == result && !taken.empty()) {
+        pagesReplaced(*pages, indexes, taken,
+                      appLocalizedString(QStringLiteral("Image Enhancement"), QStringLiteral("Undo action name")));
+    } else {
+        recordIsPDFDocumentEdited();
+        QList<int64_t> all;
+        for (uint64_t index = 0; index < result->pageCount(); ++index)
+            all << int64_t(index);
+        pagesExchanged(all);
     }
     orlo::AlertRequest alert;
     alert.style = orlo::AlertRequest::Style::Informational;

@@ -8,6 +8,7 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQNAlertTipViewController.h"
+#include "document/ZQPageRestoreUndo.h"
 #include "feedback/ComponentProgressWindowController.h"
 #include "inputs/ComponentProgressProperty.h"
 #include "page/TPDFPage.h"
@@ -131,8 +132,13 @@ void ZQMainViewController::runSearchablePDF(const std::shared_ptr<ZQOCRModel>& m
         m_searchableProgress->properties()->progress = fraction;
         m_searchableProgress->reloadData();
     };
-    const ZQOCRManager::Complete complete = [this, alive, ended, target, shown, model](std::shared_ptr<TPDFDocument> result,
-                                                                                    QString, std::optional<ZQOCRFailure> error) {
+    // The pages the run put in place of the shown ones, with those it took out.
+    auto replaced = std::make_shared<std::optional<std::pair<QList<int64_t>, ZQOCRManager::Pages>>>();
+    manager->pagesReplaced = [replaced](const QList<int64_t>& indexes, const ZQOCRManager::Pages& taken) {
+        *replaced = std::pair{indexes, taken};
+    };
+    const ZQOCRManager::Complete complete = [this, alive, ended, target, shown, model, replaced](
+                                                std::shared_ptr<TPDFDocument> result, QString, std::optional<ZQOCRFailure> error) {
         // A cancelled run has been answered already.
         if (alive.expired() || *ended)
             return;
@@ -157,10 +163,14 @@ void ZQMainViewController::runSearchablePDF(const std::shared_ptr<ZQOCRModel>& m
             return;
         }
         if (result == shown) {
-            markPDFDocumentEdited(true);
             ZQNThumbnailManager::clearCache(*shown);
             target->layoutDocumentView();
             target->setNeedsDisplayForVisiblePages();
+            if (*replaced && target->document() == shown)
+                pagesReplaced(*target, (*replaced)->first, (*replaced)->second,
+                              appLocalizedString(QStringLiteral("OCR"), QStringLiteral("Undo action name")));
+            else
+                markPDFDocumentEdited(true);
             if (ZQNAlertTipViewController* banners = alertTipViewController()) {
                 banners->reloadFormAlert();
                 banners->reloadDigitalSignatureAlert();
@@ -557,8 +567,12 @@ void ZQMainViewController::runPageOCR(const std::shared_ptr<TPDFDocument>& docum
         m_pageOCRProgress->properties()->progress = fraction;
         m_pageOCRProgress->reloadData();
     };
-    manager->OCRComplete = [this, alive, runEnded, target, model, ended, held](std::shared_ptr<TPDFDocument> result, QString,
-                                                                             std::optional<ZQOCRFailure> error) {
+    auto replaced = std::make_shared<std::optional<std::pair<QList<int64_t>, ZQOCRManager::Pages>>>();
+    manager->pagesReplaced = [replaced](const QList<int64_t>& indexes, const ZQOCRManager::Pages& taken) {
+        *replaced = std::pair{indexes, taken};
+    };
+    manager->OCRComplete = [this, alive, runEnded, target, model, ended, held, recognised = std::weak_ptr(document),
+                            replaced](std::shared_ptr<TPDFDocument> result, QString, std::optional<ZQOCRFailure> error) {
         // A cancelled run has been answered already.
         if (alive.expired() || *runEnded)
             return;
@@ -573,7 +587,11 @@ void ZQMainViewController::runPageOCR(const std::shared_ptr<TPDFDocument>& docum
                 ZQNThumbnailManager::clearCache(*shown);
             target->layoutDocumentView();
             target->setNeedsDisplayForVisiblePages();
-            markPDFDocumentEdited(true);
+            if (*replaced && target->document() == recognised.lock())
+                pagesReplaced(*target, (*replaced)->first, (*replaced)->second,
+                              appLocalizedString(QStringLiteral("OCR"), QStringLiteral("Undo action name")));
+            else
+                markPDFDocumentEdited(true);
         }
         if (m_pageOCRProgress)
             m_pageOCRProgress->endSheet();
@@ -600,4 +618,38 @@ void ZQMainViewController::releaseExtractTextPanel()
         return;
     m_extractTextPanel->isDisable = false;
     m_extractTextPanel->reloadOnMainThread();
+}
+
+void ZQMainViewController::pagesReplaced(TPDFListView& view, const QList<int64_t>& indexes,
+                                         const std::vector<std::shared_ptr<TPDFPage>>& taken, const QString& name)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const bool undoable = registerPageExchange(view, view.document(), indexes, taken, name,
+                                               [this, alive](TPDFListView&, const QList<int64_t>& changed) {
+                                                   if (!alive.expired())
+                                                       pagesExchanged(changed);
+                                               });
+    // The step is counted now, so that the document is edited as soon as the run is done.
+    if (undoable)
+        view.undoManager().closeEventGroupNow();
+    else
+        markPDFDocumentEdited(true);
+    pagesExchanged(indexes);
+}
+
+void ZQMainViewController::pagesExchanged(const QList<int64_t>& indexes)
+{
+    std::set<uint64_t> pages;
+    for (const int64_t index : indexes)
+        if (index >= 0)
+            pages.insert(uint64_t(index));
+    if (!pages.empty())
+        reloadIfThumDatasWithPageIndexs(pages);
+    if (ZQNAlertTipViewController* banners = alertTipViewController()) {
+        banners->reloadFormAlert();
+        banners->reloadDigitalSignatureAlert();
+        banners->reloadRedactAlert();
+        banners->layoutAlerts();
+    }
+    updateUndoRedoState();
 }

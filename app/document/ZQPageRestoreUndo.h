@@ -2,6 +2,7 @@
 
 #include "page/TPDFPageState.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 class TPDFDocument;
 class TPDFListView;
+class TPDFPage;
 
 // Pages by their place in the document, each with what it drew and carried at one moment. A
 // rewrite that reads a page again leaves another page object at its place, so the places, not
@@ -30,3 +32,13 @@ bool registerPageRestore(TPDFListView& view, const std::weak_ptr<TPDFDocument>& 
 bool registerPageRestore(TPDFListView& view, const std::shared_ptr<TPDFDocument>& document, const TPDFPageStates& states,
                          const QString& name,
                          std::function<void(TPDFListView&, const TPDFPageStates&)> restored = {});
+
+// Registers on the view's undo manager the step, named `name`, that puts the pages `taken` back
+// at `indexes` in place of the pages that replaced them there (recognised or enhanced pages),
+// each page object as it was: what led to the pages put in leads to them again. As the page
+// organiser's edits do, what the step takes out is registered while it runs, so that it becomes
+// the redo step, and the other way round. After each exchange the view is laid out and drawn
+// again, and `exchanged` is told. False when the undo manager took nothing.
+bool registerPageExchange(TPDFListView& view, const std::weak_ptr<TPDFDocument>& document, QList<int64_t> indexes,
+                          std::vector<std::shared_ptr<TPDFPage>> taken, const QString& name,
+                          std::function<void(TPDFListView&, const QList<int64_t>&)> exchanged = {});

@@ -201,14 +201,25 @@ TEST(OCRTemporaryFiles, PageImagesAndTheSearchableFolderArePrivate)
     EXPECT_EQ(QFileInfo(searchable).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 }
 
+// The job tells which pages it replaced, with the pages they were, before it completes.
 TEST_F(OCRJobTest, PagesThreeAndFiveAreReplacedByTheirOwnRecognisedPages)
 {
     auto document = TPDFDocument::createWithURL(qpath(wordPages(folder, "words.pdf", {kWords, kWords + 5})));
     ASSERT_EQ(document->pageCount(), 5u);
+    QList<int64_t> replaced;
+    QStringList taken;
+    manager->pagesReplaced = [&](const QList<int64_t>& indexes, const ZQOCRManager::Pages& pages) {
+        EXPECT_FALSE(outcome.called);
+        replaced = indexes;
+        for (const auto& page : pages)
+            taken << page->string().value_or(QString()).simplified();
+    };
     bool began = false;
     manager->startPageOCR(document, englishPages({2, 4}), [&] { began = true; });
     EXPECT_TRUE(began);
     ASSERT_TRUE(waitForOutcome());
+    EXPECT_EQ(replaced, QList<int64_t>({2, 4}));
+    EXPECT_EQ(taken, QStringList({kWords[2], kWords[4]}));
     EXPECT_FALSE(outcome.error);
     EXPECT_EQ(outcome.document, document);
     ASSERT_EQ(document->pageCount(), 5u);
@@ -369,7 +380,9 @@ TEST_F(OCRJobTest, AFailedEnhancementLeavesTheDocumentUnchanged)
 }
 
 // The outline items of a replaced page lead to the page in its place, once each, and the page
-// it replaced is reached from nowhere.
+// it replaced is reached from nowhere. The pages taken out put back (an undo) are the pages they
+// were, and the outline leads to them again. A replacement that cannot be made changes nothing,
+// also when a page after the first cannot be.
 TEST_F(OCRJobTest, ReplacementPutsEachNewPageInBeforeTheOldOneGoes)
 {
     auto document = TPDFDocument::createWithURL(qpath(wordPages(folder, "words.pdf", {kWords, kWords + 5})));
@@ -380,26 +393,50 @@ TEST_F(OCRJobTest, ReplacementPutsEachNewPageInBeforeTheOldOneGoes)
         item->setDestination(std::make_shared<TPDFDestination>(document, page));
     }
     const auto replacement = wordPages(folder, "new.pdf", {"FOXTROT", "GOLF"});
-    EXPECT_TRUE(ZQOCRManager::replacePages(document, {4, 1}, qpath(replacement)));
-    QStringList texts;
-    for (uint64_t i = 0; i < document->pageCount(); ++i)
-        texts << pageString(document, i);
-    EXPECT_EQ(texts, QStringList({"ALPHA", "GOLF", "CHARLIE", "DELTA", "FOXTROT"}));
-    const auto outline = document->outlineRoot();
-    ASSERT_TRUE(outline);
-    ASSERT_EQ(outline->numberOfChildren(), 3u);
-    for (uint64_t i = 0; i < 3; ++i) {
-        const auto item = outline->childAtIndex(i);
-        const auto destination = item->destination();
-        const auto page = destination ? destination->page() : nullptr;
-        EXPECT_EQ(page ? int64_t(document->indexForPage(page)) : -1, item->label().value_or(QString()).toLongLong()) << i;
-    }
+    const auto texts = [&] {
+        QStringList all;
+        for (uint64_t i = 0; i < document->pageCount(); ++i)
+            all << pageString(document, i);
+        return all;
+    };
+    const auto expectOutlineLeadsToItsPages = [&] {
+        const auto outline = document->outlineRoot();
+        ASSERT_TRUE(outline);
+        ASSERT_EQ(outline->numberOfChildren(), 3u);
+        for (uint64_t i = 0; i < 3; ++i) {
+            const auto item = outline->childAtIndex(i);
+            const auto destination = item->destination();
+            const auto page = destination ? destination->page() : nullptr;
+            EXPECT_EQ(page ? int64_t(document->indexForPage(page)) : -1, item->label().value_or(QString()).toLongLong()) << i;
+        }
+    };
+    const QStringList original = texts();
+    const std::optional<ZQOCRManager::Pages> taken = ZQOCRManager::replacePages(document, {4, 1}, qpath(replacement));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(texts(), QStringList({"ALPHA", "GOLF", "CHARLIE", "DELTA", "FOXTROT"}));
+    expectOutlineLeadsToItsPages();
     const auto saved = folder.file("replaced.pdf");
     ASSERT_TRUE(document->writeToFile(qpath(saved)));
     EXPECT_EQ(orlo::test::pageObjectsInFile(saved), 5u);
-    // A file with fewer pages than asked for changes nothing.
+
+    const std::optional<ZQOCRManager::Pages> putIn = ZQOCRManager::exchangePages(document, {4, 1}, *taken);
+    ASSERT_TRUE(putIn);
+    EXPECT_EQ(texts(), original);
+    expectOutlineLeadsToItsPages();
+    const auto undone = folder.file("undone.pdf");
+    ASSERT_TRUE(document->writeToFile(qpath(undone)));
+    EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", undone.string()}).exitCode, 0);
+    EXPECT_EQ(orlo::test::pageObjectsInFile(undone), 5u);
+    ASSERT_TRUE(ZQOCRManager::exchangePages(document, {4, 1}, *putIn));
+    EXPECT_EQ(texts(), QStringList({"ALPHA", "GOLF", "CHARLIE", "DELTA", "FOXTROT"}));
+    ASSERT_TRUE(ZQOCRManager::exchangePages(document, {4, 1}, *taken));
+
+    // A file with fewer pages than asked for changes nothing, nor does one whose second page has
+    // no place to go.
     EXPECT_FALSE(ZQOCRManager::replacePages(document, {0, 2, 3}, qpath(replacement)));
-    EXPECT_EQ(pageString(document, 0), "ALPHA");
+    EXPECT_FALSE(ZQOCRManager::replacePages(document, {0, 7}, qpath(replacement)));
+    EXPECT_EQ(texts(), original);
+    expectOutlineLeadsToItsPages();
     EXPECT_FALSE(ZQOCRManager::replacePages(document, {0}, qpath(folder.file("missing.pdf"))));
     EXPECT_EQ(document->pageCount(), 5u);
 }

@@ -1159,6 +1159,24 @@ protected:
         return pages;
     }
     int alerts(const char* message) const { return alertsSaying(panels->alerts, message); }
+    // The run's replacement of pages is one undo step of the page view: Undo puts back the pages
+    // it replaced, each page object as it was, and leaves the tab as its file; Redo puts the new
+    // pages in again, and the tab is edited.
+    static void expectOneUndoStep(ZQMainViewController& tab, const std::vector<int64_t>& before)
+    {
+        orlo::UndoManager& undo = tab.listView()->undoManager();
+        const auto after = pagesOf(tab);
+        ASSERT_NE(after, before);
+        ASSERT_TRUE(undo.canUndo());
+        undo.undo();
+        EXPECT_EQ(pagesOf(tab), before);
+        EXPECT_FALSE(tab.needSaveDocument());
+        EXPECT_FALSE(undo.canUndo()) << "one step";
+        ASSERT_TRUE(undo.canRedo());
+        undo.redo();
+        EXPECT_EQ(pagesOf(tab), after);
+        EXPECT_TRUE(tab.needSaveDocument());
+    }
     // The package handed to the library is the one the item asks about.
     static void usePackage(const QString& package)
     {
@@ -1222,6 +1240,7 @@ TEST_F(TabImageEnhancementTest, ScannedPagesAreEnhancedInPlace)
     EXPECT_TRUE(tab->botaViewController()->isReloadPending());
     EXPECT_EQ(alerts("Processing failed"), 0);
     EXPECT_EQ(stub.calls, 0);
+    expectOneUndoStep(*tab, before);
 }
 
 // Where the library has the colour network, the toolbar's item takes the scanned-page route:
@@ -1282,6 +1301,7 @@ TEST_F(TabImageEnhancementTest, WithTheColourNetworkEveryPageIsReplacedByItsEnha
         EXPECT_FALSE(tab->imageEnhancementProgress()->isSheetShown());
         EXPECT_DOUBLE_EQ(tab->imageEnhancementProgress()->properties()->progress, 1.0);
         EXPECT_EQ(alerts("Processing failed"), 0);
+        expectOneUndoStep(*tab, before);
     }
 }
 
@@ -1548,6 +1568,7 @@ TEST_F(TabSearchablePDFTest, TheRunMakesTheDocumentOrANewFileSearchable)
     ASSERT_TRUE(waitUntil([&] { return !tab->isSearchablePDFRunning(); }, 120000));
     EXPECT_EQ(alerts("Processing failed"), 0);
     EXPECT_TRUE(tab->needSaveDocument());
+    expectOneUndoStep(*tab, before);
     const QString copy = path("words-copy.pdf");
     ASSERT_TRUE(tab->document()->writeCopyToURL(copy));
     EXPECT_NE(pdftotext(copy).find("Morning"), std::string::npos) << pdftotext(copy);
@@ -1706,6 +1727,7 @@ TEST_F(TabSearchablePDFTest, TheBannerOfAScannedFileRecognisesItsPagesInPlace)
     ASSERT_EQ(after.size(), before.size());
     EXPECT_NE(after, before);
     EXPECT_TRUE(waitUntil([&] { return shown(); }, 3000)) << "the banner again";
+    expectOneUndoStep(*tab, before);
     const QString copy = path("scanned-copy.pdf");
     ASSERT_TRUE(tab->listView()->document()->writeToFile(copy));
     const std::string text = pdftotext(copy);

@@ -248,6 +248,7 @@ bool ZQOCRManager::beginJob(const Complete& complete)
     }
     m_busy = true;
     m_cancelled = std::make_shared<std::atomic<bool>>(false);
+    m_replaced.reset();
     ocrDictionary.clear();
     m_imagePages.clear();
     m_imagePaths.clear();
@@ -289,8 +290,13 @@ void ZQOCRManager::endJob(const std::shared_ptr<TPDFDocument>& result, const QSt
         removeOCRImageFolder();
     m_busy = false;
     Complete complete = std::move(OCRComplete);
+    PagesReplaced replaced = std::move(pagesReplaced);
+    const std::optional<Replaced> made = std::exchange(m_replaced, std::nullopt);
     OCRComplete = nullptr;
+    pagesReplaced = nullptr;
     progress = nullptr;
+    if (replaced && made && !error)
+        replaced(made->indexes, made->taken);
     if (complete)
         complete(result, text, error);
 }
@@ -307,7 +313,9 @@ void ZQOCRManager::cancel()
     if (QDir(ocrImageFolder()).exists())
         removeOCRImageFolder();
     OCRComplete = nullptr;
+    pagesReplaced = nullptr;
     progress = nullptr;
+    m_replaced.reset();
     m_busy = false;
 }
 
@@ -348,6 +356,7 @@ void ZQOCRManager::startPageOCR(const std::shared_ptr<TPDFDocument>& doc, const 
         const auto chosen = askSavePath(doc, model->saveType == ZQOCRSaveType::txt ? QStringLiteral("txt") : QStringLiteral("pdf"));
         if (!chosen) {
             m_busy = false;  // cancelled in the panel: the job ends without a word
+            pagesReplaced = nullptr;
             return;
         }
         savePath = *chosen;
@@ -526,8 +535,7 @@ void ZQOCRManager::finishRecognition(ZQGOCRManager* manager)
         return;
     }
     const QString file = makeSearchableFolder() + QStringLiteral("/temp_OCR.pdf");
-    if (!ZQGOCRManager::defaultManager()->createPDFFile(file, replaced, 1.0, type) ||
-        !replacePages(document, recognised, file)) {
+    if (!ZQGOCRManager::defaultManager()->createPDFFile(file, replaced, 1.0, type) || !replaceJobPages(recognised, file)) {
         reportFailure();
         return;
     }
@@ -551,29 +559,76 @@ void ZQOCRManager::writeTextFile(bool complete)
         finish(document ? document : TPDFDocument::create());
 }
 
-bool ZQOCRManager::replacePages(const std::shared_ptr<TPDFDocument>& target, const QList<int64_t>& indexes,
-                                const QString& file)
+std::optional<ZQOCRManager::Pages> ZQOCRManager::replacePages(const std::shared_ptr<TPDFDocument>& target,
+                                                              const QList<int64_t>& indexes, const QString& file)
 {
     return replacePages(target, indexes, TPDFDocument::createWithURL(file));
 }
 
-bool ZQOCRManager::replacePages(const std::shared_ptr<TPDFDocument>& target, const QList<int64_t>& indexes,
-                                const std::shared_ptr<TPDFDocument>& source)
+std::optional<ZQOCRManager::Pages> ZQOCRManager::replacePages(const std::shared_ptr<TPDFDocument>& target,
+                                                              const QList<int64_t>& indexes,
+                                                              const std::shared_ptr<TPDFDocument>& source)
 {
     if (!target || !source || source->pageCount() < uint64_t(indexes.size()))
-        return false;
+        return std::nullopt;
+    Pages pages;
     for (qsizetype i = 0; i < indexes.size(); ++i) {
-        const int64_t p = indexes.at(i);
         auto page = source->pageAtIndex(uint64_t(i));
-        if (!page || p < 0 || uint64_t(p) >= target->pageCount())
-            return false;
-        // The new page goes in first, so the original leaves only once it has its replacement,
-        // and what led to the original (outline items, names, links) leads to it.
-        if (!target->insertPageObject(page, uint64_t(p)))
-            return false;
-        if (!target->redirectDestinations(uint64_t(p) + 1, uint64_t(p)) || !target->removePageAtIndex(uint64_t(p) + 1))
-            return false;
+        if (!page)
+            return std::nullopt;
+        pages.push_back(std::move(page));
     }
+    return exchangePages(target, indexes, pages);
+}
+
+namespace {
+
+// Puts the page in place of the document's page at the index and answers the page taken out.
+// The new page goes in first, so the original leaves only once it has its replacement, and what
+// led to the original (outline items, names, links) leads to it.
+std::shared_ptr<TPDFPage> exchangePage(TPDFDocument& target, int64_t index, const std::shared_ptr<TPDFPage>& page)
+{
+    if (index < 0 || uint64_t(index) >= target.pageCount() || !page || !target.insertPageObject(page, uint64_t(index)))
+        return nullptr;
+    // Taken once the new page is in: a page imported from another document makes every page
+    // object anew.
+    std::shared_ptr<TPDFPage> old = target.pageAtIndex(uint64_t(index) + 1);
+    if (old && target.redirectDestinations(uint64_t(index) + 1, uint64_t(index)) &&
+        target.removePageAtIndex(uint64_t(index) + 1))
+        return old;
+    // The original stays: the page put in goes again, and what was led to it leads back.
+    target.redirectDestinations(uint64_t(index), uint64_t(index) + 1);
+    target.removePageAtIndex(uint64_t(index));
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<ZQOCRManager::Pages> ZQOCRManager::exchangePages(const std::shared_ptr<TPDFDocument>& target,
+                                                               const QList<int64_t>& indexes, const Pages& pages)
+{
+    if (!target || pages.size() < size_t(indexes.size()))
+        return std::nullopt;
+    Pages taken;
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        std::shared_ptr<TPDFPage> old = exchangePage(*target, indexes.at(i), pages[size_t(i)]);
+        if (!old) {
+            // Nothing is left half replaced: the pages exchanged so far take their places again.
+            for (qsizetype k = i; k-- > 0;)
+                exchangePage(*target, indexes.at(k), taken[size_t(k)]);
+            return std::nullopt;
+        }
+        taken.push_back(std::move(old));
+    }
+    return taken;
+}
+
+bool ZQOCRManager::replaceJobPages(const QList<int64_t>& indexes, const QString& file)
+{
+    std::optional<Pages> taken = replacePages(document, indexes, file);
+    if (!taken)
+        return false;
+    m_replaced = Replaced{indexes, std::move(*taken)};
     return true;
 }
 

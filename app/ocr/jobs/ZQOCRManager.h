@@ -19,8 +19,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TPDFDocument;
+class TPDFPage;
 
 // The failure every job reports: domain "dav.example.MyApp", code 404, "转换失败".
 struct ZQOCRFailure {
@@ -38,6 +40,10 @@ public:
     using Complete = std::function<void(std::shared_ptr<TPDFDocument> document, QString text,
                                         std::optional<ZQOCRFailure> error)>;
     using Progress = std::function<void(float fraction)>;
+    using Pages = std::vector<std::shared_ptr<TPDFPage>>;
+    // The document's pages at `indexes` were replaced; `taken` are the pages they were, in the
+    // order of the indexes, for an undo to put back.
+    using PagesReplaced = std::function<void(const QList<int64_t>& indexes, const Pages& taken)>;
     // Asks where to save (suggested name, "pdf" or "txt"); none when the user cancels. The
     // default shows a save dialog over the active window.
     using SavePathChooser = std::function<std::optional<QString>(const QString& suggestedName, const QString& fileType)>;
@@ -52,6 +58,9 @@ public:
     QMap<int64_t, ZQGOCRResultList> ocrDictionary;
     Complete OCRComplete;
     Progress progress;
+    // Told just before OCRComplete of a job that put new pages in place of the document's own
+    // (recognised or enhanced pages), on the GUI thread; reset with OCRComplete.
+    PagesReplaced pagesReplaced;
     SavePathChooser chooseSavePath;
     // Shown the written file of a saved result (the default opens its folder).
     std::function<void(const QString& path)> revealFile;
@@ -109,12 +118,18 @@ public:
 
     // The shared steps of the jobs. Replacement takes the pages of `file`, in order, for the
     // pages `indexes` of the document; each original is removed only once its replacement is
-    // in. False when the file cannot be opened or has fewer pages.
-    static bool replacePages(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& indexes,
-                             const QString& file);
+    // in. Answers the pages taken out; none, with the document as it was, when the file cannot
+    // be opened or has fewer pages, or a page could not be put in.
+    static std::optional<Pages> replacePages(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& indexes,
+                                             const QString& file);
     // The same from the pages of `source`.
-    static bool replacePages(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& indexes,
-                             const std::shared_ptr<TPDFDocument>& source);
+    static std::optional<Pages> replacePages(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& indexes,
+                                             const std::shared_ptr<TPDFDocument>& source);
+    // The same from pages of any document, this one's own taken out before among them: what an
+    // undo of a replacement puts back, and its redo puts in again. What led to a page taken out
+    // (outline items, names, links) leads to the page put in at its place.
+    static std::optional<Pages> exchangePages(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& indexes,
+                                              const Pages& pages);
     // Removes the signatures lying on the pages (or on no page).
     static void removeSignatures(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& indexes,
                                  const ZQOCRModel& model);
@@ -146,4 +161,12 @@ private:
     // The job's pages that have an image, in job order, with their image files.
     QList<int64_t> m_imagePages;
     QStringList m_imagePaths;
+    // What the job replaced of the document, for pagesReplaced.
+    struct Replaced {
+        QList<int64_t> indexes;
+        Pages taken;
+    };
+    std::optional<Replaced> m_replaced;
+    // replacePages of the job's document, kept for pagesReplaced when made.
+    bool replaceJobPages(const QList<int64_t>& indexes, const QString& file);
 };

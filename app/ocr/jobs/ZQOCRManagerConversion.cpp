@@ -73,6 +73,7 @@ void ZQOCRManager::makeSearchablePDF(const std::shared_ptr<TPDFDocument>& doc, c
         if (!chosen) {
             m_busy = false;
             OCRComplete = nullptr;
+            pagesReplaced = nullptr;
             progress = nullptr;
             return;
         }
@@ -189,7 +190,7 @@ void ZQOCRManager::conversionDidFinish(bool success)
         return;
     }
     removeSignatures(document, pageIndexs, *model);
-    if (!replacePages(document, pageIndexs, outputPath)) {
+    if (!replaceJobPages(pageIndexs, outputPath)) {
         reportFailure();
         return;
     }
@@ -273,7 +274,7 @@ void ZQOCRManager::startImageEnhancement(const std::shared_ptr<TPDFDocument>& do
                 return;
             }
             removeSignatures(manager->document, pages, *manager->model);
-            if (!replacePages(manager->document, pages, file)) {
+            if (!manager->replaceJobPages(pages, file)) {
                 manager->reportFailure();
                 return;
             }
