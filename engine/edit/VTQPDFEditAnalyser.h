@@ -80,8 +80,8 @@ public:
                          const _VTQ_RECT& lineRect);
     static void ReadingOrder(std::vector<VTQPDFEditTextLine>& lines);
     // The faces the page sets code in: faces whose glyphs all advance alike (typewriter faces),
-    // when the page's text is mostly in another face. A line drawn wholly in one of them is a
-    // line of code, which GatherSection keeps a paragraph of its own.
+    // when the page's text is mostly in another face. A line drawn in them, but for a comment
+    // set off by a tab's gap, is a line of code, which GatherSection keeps a paragraph of its own.
     void FindCodeFaces(const std::vector<VTQPDFEditTextLine>& lines);
     std::vector<SLineRange> GatherSection(const std::vector<VTQPDFEditTextLine>& lines, const _VTQ_RECT& blockRect,
                                           bool inBlock);

@@ -3,11 +3,13 @@
 
 #include "edit/VTQPDFEditTextBlock.h"
 #include "edit/VTQPDFEditTextData.h"
+#include "edit/VTQPDFEditTextLine.h"
 #include "edit/VTQPDFEditTypeset.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -97,17 +99,30 @@ bool apartInSize(const VTQPDFEditTextLine& above, const VTQPDFEditTextLine& belo
            above.origin.y - below.origin.y > kWideLeading * larger;
 }
 
-// The one face a line is drawn in; null when its runs show more than one, or none.
-const pdf_font_desc* faceOf(const VTQPDFEditTextLine& line)
+// Whether a line is a line of code: drawn in code faces up to its end, or up to a gap as wide as
+// a tab that sets a comment off, which may be in any face (a manual sets its comments in a
+// slanted typewriter or in the text's own face). A line of text that starts with code goes on
+// after a word space.
+bool isCodeLine(const VTQPDFEditTextLine& line, const std::unordered_set<const pdf_font_desc*>& codeFaces)
 {
-    const pdf_font_desc* face = nullptr;
+    if (line.runs.empty() || codeFaces.empty())
+        return false;
+    const float tab = kVTQEditTabGap * line.font_size;
+    std::optional<float> end;  // of the glyph before
     for (const VTQPDFEditTextRun& run : line.runs) {
-        const pdf_font_desc* font = run.text_object ? run.text_object->font : nullptr;
-        if (!font || (face && font != face))
-            return nullptr;
-        face = font;
+        const VTQTextObject* object = run.text_object;
+        if (!object)
+            return false;
+        const bool code = codeFaces.count(object->font) != 0;
+        for (const VTQTextGlyph& glyph : object->chars) {
+            if (end && glyph.origin.x - *end > tab)
+                return true;
+            if (!code)
+                return false;
+            end = glyph.origin.x + Advance(*object, glyph);
+        }
     }
-    return face;
+    return true;
 }
 
 }  // namespace
@@ -276,7 +291,7 @@ std::vector<VTQPDFEditAnalyser::SLineRange> VTQPDFEditAnalyser::GatherSection(co
                        std::fabs(factor[(size_t)start] - factor[(size_t)i]) > 0.01f ||
                        (A.rotation == 0 && apartInSize(A, B))) {
                 join = false;
-            } else if (m_codeFaces.count(faceOf(A)) || m_codeFaces.count(faceOf(B))) {
+            } else if (isCodeLine(A, m_codeFaces) || isCodeLine(B, m_codeFaces)) {
                 // A line of code is a line of its own: it neither continues the text around it,
                 // which a manual sets in another face, nor wraps on into the next line of code.
                 join = false;

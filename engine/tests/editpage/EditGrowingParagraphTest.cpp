@@ -339,9 +339,9 @@ PopplerWord find(const std::vector<PopplerWord>& words, const std::string& text)
 
 }  // namespace
 
-// A manual's examples: lines of code in a typewriter face among text in another face. Each line
-// of code is a paragraph of its own, neither one with the text around it nor with the next line of
-// code, so that deleting the line between two of them (its text and its end) leaves them two
+// A manual's examples: lines of code in a typewriter face among text in another face, their
+// comments set off in any face. Each line of code is a paragraph of its own, neither one with the
+// text around it nor with the next line of code, so that deleting the line between two of them (its text and its end) leaves them two
 // lines: the first where the page set it, the second as it started, or one line up in a block
 // of code.
 TEST(EditGrowingParagraphTest, ALineOfCodeAmongTextInAnotherFaceStaysALineOfItsOwn)
@@ -368,6 +368,9 @@ TEST(EditGrowingParagraphTest, ALineOfCodeAmongTextInAnotherFaceStaysALineOfItsO
          "> s4 <- seq(length=51, from=-5, by=.2)"},
         {"R-intro's three commands of a block", "", 18, "> fruit <- c(5, 10, 1, 20)", "> names(fruit) <- c(",
          "> lunch <- fruit[c("},
+        // Comments set off by a tab's gap, in the text's face.
+        {"R-intro's code with comments", "", 53, "K <- as.vector(table(blocks))", "R <- as.vector(table(varieties))",
+         "N <- table(blocks, varieties)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
