@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -304,8 +305,10 @@ namespace {
 // The pop-up that carries the editor and reports the typed text when it closes.
 class NoteEditorPopup : public QFrame {
 public:
-    NoteEditorPopup(TPDFListView& view, const std::shared_ptr<TPDFAnnotation>& annotation)
-        : QFrame(&view, Qt::Popup), m_view(&view), m_editor(new TPDFListEditAnnotationViewController(annotation, this))
+    // `anchor` is the annotation's rectangle on the screen.
+    NoteEditorPopup(TPDFListView& view, const std::shared_ptr<TPDFAnnotation>& annotation, const QRect& anchor)
+        : QFrame(&view, Qt::Popup), m_view(&view), m_editor(new TPDFListEditAnnotationViewController(annotation, this)),
+          m_anchor(anchor)
     {
         setAttribute(Qt::WA_DeleteOnClose);
         setObjectName(QStringLiteral("noteEditorPopup"));
@@ -326,6 +329,32 @@ public:
     }
 
 protected:
+    // A press on the annotation while the pop-up is up would close it, also the second press of
+    // the double-click whose first click opened it. That press closes it only once it proved to
+    // be no double-click: Qt hands the double-click on right after the press.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (!onAnchor(*event)) {
+            QFrame::mousePressEvent(event);
+            return;
+        }
+        event->accept();
+        m_closeAfterPress = true;
+        QPointer<NoteEditorPopup> self = this;
+        QTimer::singleShot(0, this, [self] {
+            if (self && std::exchange(self->m_closeAfterPress, false))
+                self->close();
+        });
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (!onAnchor(*event)) {
+            QFrame::mouseDoubleClickEvent(event);
+            return;
+        }
+        event->accept();
+        m_closeAfterPress = false;
+    }
     void hideEvent(QHideEvent* event) override
     {
         QFrame::hideEvent(event);
@@ -336,8 +365,15 @@ protected:
     }
 
 private:
+    bool onAnchor(const QMouseEvent& event) const
+    {
+        return !rect().contains(event.position().toPoint()) && m_anchor.contains(event.globalPosition().toPoint());
+    }
+
     QPointer<TPDFListView> m_view;
     TPDFListEditAnnotationViewController* m_editor;
+    QRect m_anchor;
+    bool m_closeAfterPress = false;
     bool m_reported = false;
 };
 
@@ -345,7 +381,8 @@ private:
 
 void presentNoteEditor(TPDFListView& view, const std::shared_ptr<TPDFAnnotation>& annotation, const QRectF& rect)
 {
-    auto* popup = new NoteEditorPopup(view, annotation);
+    const QRect anchor(view.mapToGlobal(rect.topLeft().toPoint()), rect.size().toSize());
+    auto* popup = new NoteEditorPopup(view, annotation, anchor);
     popup->adjustSize();
     // Beside the annotation, to its right; the view's rectangle is y down.
     popup->move(view.mapToGlobal(QPoint(int(rect.right()) + 8, int(rect.top()))));

@@ -7,6 +7,7 @@
 #include "annotations/TPDFSquareAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/TPDFTextAnnotation.h"
+#include "annotations/defaults/CAnnotationType.h"
 #include "annotations/extensions/TPDFMarkupAnnotationExtension.h"
 #include "annotations/selfsign/CSelfSignAnnotation.h"
 #include "panels/TPDFListEditAnnotationViewController.h"
@@ -177,6 +178,62 @@ TEST_F(NoteEditor, ThePopUpHandsTheTypedTextToTheViewWhenItCloses)
         if (c.kept) {
             EXPECT_EQ(c.annotation->contents(), c.typed);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a note opens its editor, and so does a double-click: the second press falls on the
+// note while the editor the first click opened is up, and leaves it open. Neither makes a note of
+// its own, also with the note tool chosen; a later click on the note closes the editor. The
+// presses go through the window, as the desktop hands them on, so that the editor's pop-up takes
+// them while it is up.
+TEST_F(NoteEditor, AClickOrADoubleClickOnANoteOpensItsEditor)
+{
+    open();
+    auto n = note("a note");
+    view.setNoteEditorPresenter(&presentNoteEditor);
+    view.resize(600, 800);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto page = document->pageAtIndex(0);
+    const QPoint onNote = view.convertPointFromPage(n->bounds().center(), page).toPoint();
+    const auto popup = [&] { return view.findChild<QFrame*>("noteEditorPopup", Qt::FindDirectChildrenOnly); };
+    struct Case {
+        const char* what;
+        bool noteTool;
+        bool twice;
+    };
+    const Case cases[] = {
+        {"a click", false, false},
+        {"a double-click", false, true},
+        {"a double-click with the note tool", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.setToolMode(c.noteTool ? 4 : 0);
+        view.setAnnotationType(c.noteTool ? int64_t(kCAnnotationTypeNote) : 0);
+        view.updateActiveAnnotations({});
+        const size_t annotations = page->annotations()->size();
+        if (c.twice)
+            QTest::mouseDClick(view.windowHandle(), Qt::LeftButton, {}, onNote);
+        else
+            QTest::mouseClick(view.windowHandle(), Qt::LeftButton, {}, onNote);
+        settle();
+        ASSERT_TRUE(popup());
+        EXPECT_TRUE(popup()->isVisible());
+        EXPECT_TRUE(view.isNoteEditorShown());
+        EXPECT_EQ(page->annotations()->size(), annotations);
+        // A click on the note later closes the editor, as a click anywhere beside it does.
+        QTest::mouseClick(view.windowHandle(), Qt::LeftButton, {}, onNote);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(popup());
+        EXPECT_FALSE(view.isNoteEditorShown());
+        EXPECT_EQ(page->annotations()->size(), annotations);
+        EXPECT_EQ(n->contents(), "a note");
     }
 }
 
