@@ -36,6 +36,19 @@ bool hasPreview(const TPDFAnnotation* a)
 
 }  // namespace
 
+void ZQAnnotationInfoModel::keepViewStateOf(const ZQAnnotationInfoModel& earlier)
+{
+    isExpand = earlier.isExpand;
+    isAddReplyEditing = earlier.isAddReplyEditing;
+    isContentEditing = earlier.isContentEditing;
+    editingContentHeight = earlier.editingContentHeight;
+    isSelected = earlier.isSelected;
+    addReplyViewHeight = earlier.addReplyViewHeight;
+    addReplyContentHeight = earlier.addReplyContentHeight;
+    viewWidth = earlier.viewWidth;
+    listSelectedCount = earlier.listSelectedCount;
+}
+
 void ZQAnnotationInfoModel::reloadReplyAnnotationModels()
 {
     replyAnnotationModels.clear();

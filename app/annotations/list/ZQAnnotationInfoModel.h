@@ -30,6 +30,9 @@ public:
 
     // One reply row per plain reply, in reply order, each with its height.
     void reloadReplyAnnotationModels();
+    // Takes the view state of the row this one replaces, made for the same annotation: open or
+    // closed, selected, the reply field and the note's editor with their heights.
+    void keepViewStateOf(const ZQAnnotationInfoModel& earlier);
     // The row's height; also measures `contentStringHeight`. The editor's height is used as the
     // row view set it, never lowered here: the editor would shrink at every layout.
     double calculateItemHeight();

@@ -383,6 +383,12 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
     QHash<uint64_t, bool> expanded;
     for (const auto& old : oldSections)
         expanded.insert(old->pageIndex, old->isExpand);
+    // A row made again for the same annotation (after a reply of it went, say) stays as it was:
+    // open or closed, selected with its reply field, editing.
+    QHash<const TPDFAnnotation*, const ZQAnnotationInfoModel*> earlierRows;
+    for (const auto& old : allInfoModels)
+        if (old->annotation)
+            earlierRows.insert(old->annotation.get(), old.get());
     std::vector<std::shared_ptr<ZQAnnotationPageModel>> sections;
     std::vector<std::shared_ptr<ZQAnnotationInfoModel>> rows;
     // The dates of each section's rows, beside them.
@@ -394,6 +400,8 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
         const Facts& facts = *listedFacts;
         auto row = std::make_shared<ZQAnnotationInfoModel>();
         row->annotation = facts.annotation;
+        if (const ZQAnnotationInfoModel* earlier = earlierRows.value(facts.annotation.get()))
+            row->keepViewStateOf(*earlier);
         row->replyIndex = index;
         rows.push_back(row);
         if (!section || previousPage != facts.pageIndex) {
@@ -406,7 +414,6 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
         section->annotationModels.push_back(row);
         sectionDates.back().push_back(dated(facts));
         previousPage = facts.pageIndex;
-        row->addReplyViewHeight = 0;
         row->reloadReplyAnnotationModels();
     }
     // Inside a section by date, the later of two equal dates first.
