@@ -337,7 +337,7 @@ void ZQMainDocument::saveToURL(const QString& path, const QString& type, orlo::S
     if (const int64_t invalidated = signaturesInvalidatedByWrite(path, type); invalidated > 0) {
         std::weak_ptr<ZQMainDocument> asking = self();
         ZQSignatureRewritePrompt::ask(
-            *this, appLocalizedString(QStringLiteral("Saving")), invalidated,
+            *this, appLocalizedString(QStringLiteral("Saving")), ZQSignatureRewritePrompt::Written::ownFile, invalidated,
             [asking, path, type, operation, completion](bool agreed) {
                 const std::shared_ptr<ZQMainDocument> document = asking.lock();
                 if (agreed && document && document->pdf()) {

@@ -4,6 +4,7 @@
 #include "page/TPDFPageState.h"
 #include "tabs/HBDocumentViewController.h"
 #include "security/ZQInfoWindowControllerDelegate.h"
+#include "shell/ZQSignatureRewritePrompt.h"
 #include "preferences/ZQPDFViewManager.h"
 #include "ai/AIInfoConfig.h"
 #include "tools/ZQAlertTool.h"
@@ -1195,8 +1196,10 @@ private:
     // Applies every page's redaction marks for good: the undo steps before it are dropped.
     void applyRedactions(TPDFListView* view);
     // Runs `proceed` at once when the command invalidates no signature of `document`, else only
-    // after the user's yes to the question naming `command`; never once the tab is gone.
-    void askBeforeRewritingSigned(const QString& command, const TPDFDocument& document, std::function<void()> proceed);
+    // after the user's yes to the question naming `command` and what it writes; never once the
+    // tab is gone.
+    void askBeforeRewritingSigned(const QString& command, ZQSignatureRewritePrompt::Written written,
+                                  const TPDFDocument& document, std::function<void()> proceed);
     // Burns the view's marks into its document as one edit; false when no mark removed anything.
     bool burnRedactions(TPDFListView* view);
     // Asks in the redaction confirmation window, then for a file, and writes a copy of the

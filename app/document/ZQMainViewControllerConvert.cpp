@@ -308,8 +308,8 @@ void ZQMainViewController::saveAsOtherPDF()
     const std::shared_ptr<TPDFDocument> shown = shownDocument();
     if (!shown || shown->isLocked() || shown->pageCount() == 0)
         return;
-    askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Converting to a PDF standard")), *shown,
-                             [this] { chooseStandardCopy(); });
+    askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Converting to a PDF standard")),
+                             ZQSignatureRewritePrompt::Written::copy, *shown, [this] { chooseStandardCopy(); });
 }
 
 void ZQMainViewController::chooseStandardCopy()

@@ -76,7 +76,8 @@ void ZQMainViewController::saveAsFlattenedPDFAction()
     if (!shown || !m_view)
         return;
     // The flattened copy is a new file: its signatures stop being valid, the document's do not.
-    askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Flattening")), *shown, [this] { chooseFlattenedCopy(); });
+    askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Flattening")), ZQSignatureRewritePrompt::Written::copy,
+                             *shown, [this] { chooseFlattenedCopy(); });
 }
 
 void ZQMainViewController::chooseFlattenedCopy()

@@ -100,8 +100,8 @@ void ZQMainViewController::applyRedactions(TPDFListView* view)
         return;
     // What is burnt in can only be saved by rewriting the file: a signed document asks first.
     QPointer<TPDFListView> target = view;
-    askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Applying the redactions")), *document,
-                             [this, target, document] {
+    askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Applying the redactions")),
+                             ZQSignatureRewritePrompt::Written::ownFile, *document, [this, target, document] {
                                  if (!target || target->document() != document)
                                      return;
                                  const bool wasAgreed = document->mayInvalidateSignatures();
@@ -158,8 +158,8 @@ void ZQMainViewController::applyRedactionsToNewFile(TPDFListView* view)
         }
         if (answer != ZQRedactConfirmWindowController::kApply || alive.expired() || !target || !target->document())
             return;
-        askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Applying the redactions")), *target->document(),
-                                 [this, target] {
+        askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Applying the redactions")),
+                                 ZQSignatureRewritePrompt::Written::copy, *target->document(), [this, target] {
                                      if (target)
                                          saveRedactedCopy(target);
                                  });

@@ -67,8 +67,8 @@ void ZQMainViewController::showSecureWindow()
             return;
     }
     // The protected copy is written anew: a signed document asks before the window opens.
-    askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Protecting with a password")), *shown,
-                             [this] { openSecureWindow(); });
+    askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Protecting with a password")),
+                             ZQSignatureRewritePrompt::Written::copy, *shown, [this] { openSecureWindow(); });
 }
 
 void ZQMainViewController::openSecureWindow()
@@ -226,7 +226,11 @@ void ZQMainViewController::writeUnprotectedCopy(const std::shared_ptr<TPDFDocume
 {
     if (!shown)
         return;
-    askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Removing the security")), *shown,
+    // Written over the file where the folder lets it, else to a copy the user names.
+    const QString source = shown->documentURL().value_or(QString());
+    const auto written = !source.isEmpty() && canReplace(QFileInfo(source)) ? ZQSignatureRewritePrompt::Written::ownFile
+                                                                             : ZQSignatureRewritePrompt::Written::copy;
+    askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Removing the security")), written, *shown,
                              [this, shown, password] { writeUnprotectedCopyAgreed(shown, password); });
 }
 
@@ -317,11 +321,13 @@ void ZQMainViewController::showCompressControllerWithModel(const QVariant& argum
     }
     // The compressed file is written anew: a signed document asks before the window opens.
     if (!argument.toMap().value(QStringLiteral("signaturesAgreed")).toBool() && shown->signaturesInvalidatedByRewrite() > 0) {
-        askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Compressing")), *shown, [this, password] {
+        const auto again = [this, password] {
             showCompressControllerWithModel(QVariantMap{{QStringLiteral("password"), password},
                                                         {QStringLiteral("granted"), true},
                                                         {QStringLiteral("signaturesAgreed"), true}});
-        });
+        };
+        askBeforeRewritingSigned(appLocalizedString(QStringLiteral("Compressing")), ZQSignatureRewritePrompt::Written::copy,
+                                 *shown, again);
         return;
     }
     if (m_compressWindowController)

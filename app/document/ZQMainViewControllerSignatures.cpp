@@ -132,14 +132,14 @@ void ZQMainViewController::popUpSignatureWidgetState(const std::shared_ptr<TPDFS
     m_signatureStateVC->presentSignature(signature, listView());
 }
 
-void ZQMainViewController::askBeforeRewritingSigned(const QString& command, const TPDFDocument& document,
-                                                    std::function<void()> proceed)
+void ZQMainViewController::askBeforeRewritingSigned(const QString& command, ZQSignatureRewritePrompt::Written written,
+                                                    const TPDFDocument& document, std::function<void()> proceed)
 {
     const std::shared_ptr<ZQMainDocument> owner = myDocument();
     if (!owner)
         return;
     const std::weak_ptr<bool> alive = m_alive;
-    ZQSignatureRewritePrompt::ask(*owner, command, document.signaturesInvalidatedByRewrite(),
+    ZQSignatureRewritePrompt::ask(*owner, command, written, document.signaturesInvalidatedByRewrite(),
                                   [alive, proceed = std::move(proceed)](bool agreed) {
                                       if (agreed && !alive.expired())
                                           proceed();

@@ -10,9 +10,17 @@
 
 namespace ZQSignatureRewritePrompt {
 
-QString message(const QString& command, int64_t invalidated)
+QString message(const QString& command, Written written, int64_t invalidated)
 {
     const QString count = QLocale().toString(qlonglong(invalidated));
+    if (written == Written::copy)
+        return invalidated == 1
+                   ? appLocalizedString(QStringLiteral("%1 writes a copy without a valid signature; the open file and "
+                                                       "its signature stay as they are."))
+                         .arg(command)
+                   : appLocalizedString(QStringLiteral("%1 writes a copy without valid signatures; the open file and "
+                                                       "its %2 signatures stay as they are."))
+                         .arg(command, count);
     return invalidated == 1
                ? appLocalizedString(QStringLiteral("%1 rewrites the file and invalidates its signature.")).arg(command)
                : appLocalizedString(QStringLiteral("%1 rewrites the file and invalidates its %2 signatures."))
@@ -28,7 +36,8 @@ bool writeAgreed(TPDFDocument& document, const std::function<bool()>& write)
     return written;
 }
 
-void ask(const orlo::Document& owner, const QString& command, int64_t invalidated, std::function<void(bool)> answer)
+void ask(const orlo::Document& owner, const QString& command, Written written, int64_t invalidated,
+         std::function<void(bool)> answer)
 {
     if (invalidated <= 0) {
         answer(true);
@@ -36,7 +45,7 @@ void ask(const orlo::Document& owner, const QString& command, int64_t invalidate
     }
     orlo::AlertRequest alert;
     alert.style = orlo::AlertRequest::Style::Warning;
-    alert.message = message(command, invalidated);
+    alert.message = message(command, written, invalidated);
     alert.informativeText = appLocalizedString(
         QStringLiteral("Saving changes to a signed document keeps its signatures valid; this command cannot. "
                        "Do you want to go on?"));

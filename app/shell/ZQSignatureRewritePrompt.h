@@ -15,11 +15,16 @@ class Document;
 // the signatures' fields, but not the bytes they signed, so each of them stops being valid.
 namespace ZQSignatureRewritePrompt {
 
+// What the command writes anew: the document's own file, or a copy elsewhere, which leaves the
+// open file and its signatures as they are.
+enum class Written { ownFile, copy };
+
 // Answers true at once when `invalidated` is 0; otherwise asks the user over the document's
-// window, naming `command` and how many signatures it invalidates, and answers true only for
-// the user's yes. Nothing is agreed in the kit: the caller lets the document (or the copy that
-// is written) rewrite on a yes.
-void ask(const orlo::Document& owner, const QString& command, int64_t invalidated, std::function<void(bool)> answer);
+// window, naming `command`, what it writes and how many signatures it invalidates there, and
+// answers true only for the user's yes. Nothing is agreed in the kit: the caller lets the
+// document (or the copy that is written) rewrite on a yes.
+void ask(const orlo::Document& owner, const QString& command, Written written, int64_t invalidated,
+         std::function<void(bool)> answer);
 
 // Runs `write` with the document let to rewrite itself (the user said yes), then puts its earlier
 // agreement back: a copy written to another file leaves the document's own file signed, and a
@@ -27,6 +32,6 @@ void ask(const orlo::Document& owner, const QString& command, int64_t invalidate
 bool writeAgreed(TPDFDocument& document, const std::function<bool()>& write);
 
 // The question's text, for the alert and its tests.
-QString message(const QString& command, int64_t invalidated);
+QString message(const QString& command, Written written, int64_t invalidated);
 
 }  // namespace ZQSignatureRewritePrompt

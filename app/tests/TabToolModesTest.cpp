@@ -449,6 +449,92 @@ TEST_F(TabToolModesTest, ApplyOnASignedDocumentAsksFirst)
     EXPECT_EQ(pdftotext(file).find("SECRET"), std::string::npos);
 }
 
+// Before a command that rewrites a signed document, the question says what it writes anew: the
+// commands that write a copy say the open file and its signature stay as they are, those that
+// write the document's own file that they invalidate its signature (removing the security writes
+// over the file where its folder lets it). Cancelled, none of them goes on.
+TEST_F(TabToolModesTest, TheQuestionBeforeASignedDocumentIsRewrittenSaysWhatIsWritten)
+{
+    const std::string db = orlo::test::nssDatabaseWithSigner(fixtures.path());
+    const auto sign = [&](const QString& from, const QString& to, const std::vector<std::string>& passwords) {
+        std::vector<std::string> command = {"pdfsig", "-nssdir", db, "-add-signature", "-nick", "signer",
+                                            "-new-signature-field-name", "Approval"};
+        command.insert(command.end(), passwords.begin(), passwords.end());
+        command.push_back(from.toStdString());
+        command.push_back(to.toStdString());
+        const auto made = runTool(command);
+        EXPECT_EQ(made.exitCode, 0) << made.output;
+    };
+    fixtures.writeFile("unsigned.pdf", markedPage());
+    sign(path("unsigned.pdf"), path("signed.pdf"), {});
+    // Encrypted with an owner password only, then signed: its security can be removed.
+    ASSERT_EQ(runTool({"qpdf", "--encrypt", "", "owner", "256", "--", path("unsigned.pdf").toStdString(),
+                       path("encrypted.pdf").toStdString()}).exitCode, 0);
+    sign(path("encrypted.pdf"), path("signed-encrypted.pdf"), {"-opw", "owner"});
+
+    const QString copy =
+        QStringLiteral(" writes a copy without a valid signature; the open file and its signature stay as they are.");
+    const QString ownFile = QStringLiteral(" rewrites the file and invalidates its signature.");
+    struct Case {
+        const char* command;
+        QString file;
+        std::function<void(ZQMainViewController&)> run;
+        QString said;
+    };
+    const auto perform = [](const char* call) {
+        return [call](ZQMainViewController& tab) { ZQMenuTargets::shared().perform(QString::fromLatin1(call), &tab, {}); };
+    };
+    std::deque<std::pair<int, QString>> ownerAnswers;
+    int ownerPrompts = 0;
+    const auto removeSecurity = [&](ZQMainViewController& tab) {
+        ownerAnswers = {{0, QStringLiteral("owner")}};
+        scriptOwnerPrompt(tab, ownerAnswers, ownerPrompts);
+        tab.chooseUnprotectedFile = [](QWidget*, const QString&) -> std::optional<QString> { return std::nullopt; };
+        tab.showRemoveSecureWindow();
+        QPointer<ZQRemovePasswordWindowController> sheet = tab.removePasswordWindowController();
+        ASSERT_TRUE(sheet);
+        sheet->doneAction(sheet);
+    };
+    const Case cases[] = {
+        {"Protecting with a password", path("signed.pdf"), [](ZQMainViewController& tab) { tab.showSecureWindow(); }, copy},
+        {"Flattening", path("signed.pdf"), perform("saveAsFlattenedPDFAction"), copy},
+        {"Compressing", path("signed.pdf"), perform("showCompressControllerWithModel"), copy},
+        {"Converting to a PDF standard", path("signed.pdf"), perform("menuItemClick_saveAsOtherPDF"), copy},
+        {"Applying the redactions", path("signed.pdf"),
+         [](ZQMainViewController& tab) {
+             choose(tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact);
+             tab.zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_protect_redact_ApplySaveAs_Identifier"));
+             ASSERT_TRUE(waitUntil([] { return confirmWindow() != nullptr; }, 3000));
+             QWidget* confirm = confirmWindow();
+             QTest::keyClick(confirm->focusWidget() ? confirm->focusWidget() : confirm, Qt::Key_Return);
+         },
+         copy},
+        {"Removing the security", path("signed-encrypted.pdf"), removeSecurity, ownFile},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        // A file of each case's own, in a tab of its own.
+        const QString file = path("case" + std::to_string(++n) + ".pdf");
+        ASSERT_TRUE(QFile::copy(c.file, file));
+        const QByteArray before = checksum(file);
+        const auto tab = openLoaded(file);
+        ASSERT_TRUE(tab);
+        ASSERT_EQ(tab->document()->signedSignatureCount(), 1);
+        prompts->alerts.clear();
+        prompts->alertAnswers = {1};  // Cancel
+        c.run(*tab);
+        ASSERT_TRUE(waitUntil([&] { return !prompts->alerts.isEmpty(); }, 3000));
+        EXPECT_EQ(prompts->alerts[0].message.toStdString(), (QString::fromLatin1(c.command) + c.said).toStdString());
+        waitFor(100);
+        EXPECT_EQ(prompts->alerts.size(), 1) << "cancelled, nothing follows";
+        EXPECT_FALSE(tab->securityWindowController());
+        EXPECT_FALSE(tab->compressWindowController());
+        EXPECT_EQ(checksum(file), before);
+        EXPECT_EQ(tab->document()->signedSignatureCount(), 1);
+    }
+}
+
 // Apply burns the marks in as one undo step: Undo puts the text and the marks back, and the
 // steps before it undo and redo in their order (the mark the user added goes and comes back,
 // with the document its file again once it went); Redo burns them once more. The page's
