@@ -10,7 +10,7 @@
 #include "platform/SettingsStore.h"
 #include "tools/images/ZQDrawnImages.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLayout>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -212,6 +212,21 @@ int ZQDocumentPageView::pageCount() const
 {
     const std::shared_ptr<TPDFDocument> shown = m_pendingDocument ? m_pendingDocument : document();
     return shown ? int(std::min<uint64_t>(shown->pageCount(), uint64_t(INT_MAX))) : 0;
+}
+
+bool ZQDocumentPageView::event(QEvent* event)
+{
+    // A window made active again (a sheet or an alert over it gone) gives the keys back to the
+    // widget that had them. Where none had them (a click on the side bar's page arrows let them
+    // go) or that widget has gone, Qt hands them to the window's first field, the side bar's page
+    // field, and Page Down types into it: the pages take them. This comes before Qt hands them on.
+    if (event->type() == QEvent::WindowActivate && isVisible() && isEnabled() && !QApplication::activePopupWidget()
+        && !QApplication::activeModalWidget()) {
+        const QWidget* focus = window()->focusWidget();
+        if (!focus || !focus->isVisible() || !focus->isEnabled())
+            setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return TPDFListView::event(event);
 }
 
 void ZQDocumentPageView::showEvent(QShowEvent* event)

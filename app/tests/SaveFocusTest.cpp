@@ -11,6 +11,10 @@
 #include "platform/SettingsStore.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "pdfview/TPDFListView.h"
+#include "inputs/ComponentInput.h"
+#include "inputs/ComponentTextField.h"
+#include "navigation/ComponentSidebarPageTurner.h"
+#include "sidebar/ZQPDFSideBarController.h"
 #include "userfeedback/ZQBetaInvitation.h"
 #include "userfeedback/ZQGuideInfo.h"
 #include "userfeedback/ZQGuideViews.h"
@@ -224,6 +228,58 @@ TEST_F(SaveFocusTest, PageDownAndSpaceActRightAfterEverySave)
         waitUntil([&] { return scroll->value() == 0; }, 2000);
     }
     EXPECT_TRUE(prompts->errors.isEmpty());
+}
+
+// A sheet that ends gives the keys back to the pages: also when a click on the side bar's page
+// arrows had taken them from the pages before the sheet came up, where the window, given back with
+// no widget holding the keys, handed them to its first field, the side bar's page field.
+TEST_F(SaveFocusTest, TheKeysGoBackToThePagesWhenASheetEnds)
+{
+    const auto document = openInWindow(makePdf("sheet-keys.pdf", 12));
+    ASSERT_TRUE(document);
+    TPDFListView* view = pagesWithKeyboard(document);
+    ASSERT_TRUE(view);
+    const std::shared_ptr<ZQMainViewController> tab = document->mainViewControllerObject();
+    ZQPDFSideBarController* strip = tab->sideBarController();
+    ASSERT_TRUE(strip && strip->pageTurnerView && strip->pageTurnerView->isVisible());
+    ComponentSidebarPageTurner* turner = strip->pageTurnerView;
+    QWidget* host = window->window();
+    QScrollBar* scroll = view->pdfScrollView()->verticalScrollBar();
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"the pages had the keys", [&] { view->setFocus(); }},
+        {"a click on the side bar's next-page arrow", [&] {
+             const QPoint at = turner->nextPageButton->mapToGlobal(turner->nextPageButton->rect().center());
+             QProcess click;
+             click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                     QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+             ASSERT_TRUE(click.waitForFinished(10000));
+             ASSERT_TRUE(waitUntil([&] { return view->currentPageIndex() == 1; }, 5000)) << "the arrow went on a page";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->goToPageIndex(0, false);
+        c.before();
+        QCoreApplication::processEvents();
+        tab->gotoPage();
+        ZQTextFieldSheetController* pageSheet = ZQTextFieldSheetController::current();
+        ASSERT_TRUE(pageSheet);
+        QWidget* sheet = pageSheet->window();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == sheet; }, 5000));
+        ZQSheet::endSheet(host, sheet);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host; }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view; }, 5000))
+            << "the keys went to "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        const int before = scroll->value();
+        ASSERT_TRUE(type(QStringLiteral("Next")));
+        EXPECT_TRUE(waitUntil([&] { return scroll->value() > before; }, 5000)) << "Page Down reaches the pages";
+        EXPECT_FALSE(turner->inputView->inputField->hasFocus());
+    }
 }
 
 TEST_F(GuideFocusTest, PageDownAndSpaceActAfterAWindowOverThePageIsPutAwayWithAClick)
