@@ -392,13 +392,13 @@ TEST_F(RtfWriterTest, PagesBecomeSectionsOfFlowingParagraphs)
     // Page 1 opens without \sect, page 2 with it and its own size.
     EXPECT_NE(rtf.find("\n\\sectd\\sbkpage\\pgwsxn12240\\pghsxn15840\\marglsxn720"), std::string::npos);
     EXPECT_NE(rtf.find("\n\\sect\\sectd\\sbkpage\\pgwsxn6000\\pghsxn8000"), std::string::npos);
-    // The last line with spans gives the size, 10 points (\fs20), and the first run the face it
-    // starts in, plain until the bold run; centred; the lines as far apart as the larger set
+    // The first run gives the face and size the paragraph starts in, 12 points (\fs24) and
+    // plain, until the bold run of 10 points; centred; the lines as far apart as the larger set
     // solid with a little lead (13.8 points).
-    EXPECT_NE(rtf.find("\\qc\\fi0\\li0\\ri0\\sb0\\sa0\\sl-275\\animtext0\\expndtw0\\kerning0\\charscalex100\\f0\\fs20"
+    EXPECT_NE(rtf.find("\\qc\\fi0\\li0\\ri0\\sb0\\sa0\\sl-275\\animtext0\\expndtw0\\kerning0\\charscalex100\\f0\\fs24"
                        "\\cf0\\b0\\caps0"),
               std::string::npos);
-    EXPECT_NE(rtf.find("regular\\b  bold caf"), std::string::npos);
+    EXPECT_NE(rtf.find("regular\\fs20\\b  bold caf"), std::string::npos);
     // Text flows: no paragraph is a shape, and the words come in reading order.
     EXPECT_EQ(rtf.find("\\shp"), std::string::npos);
     size_t at = 0;
@@ -555,14 +555,21 @@ TEST_F(RtfWriterTest, ParagraphsSetInAtTheirStartsStayParagraphs)
 }
 
 // A run of an RTF document's body as a reader takes it: its text with the colour (as "rrggbb"
-// from the colour table), bold and italic in force. Groups keep their own state, \plain sets
-// the character state back, \line and \par are pieces of their own ("\n"), destinations are
-// skipped. Neighbouring pieces in the same state are one run.
+// from the colour table), size (half-points), bold, italic and strikeout in force. Groups keep
+// their own state, \plain sets the character state back, \line and \par are pieces of their
+// own ("\n"), destinations are skipped. Neighbouring pieces in the same state are one run.
 struct RtfRun {
     std::string text;
     std::string color = "000000";
     bool bold = false;
     bool italic = false;
+    int size = 24;
+    bool strike = false;
+    bool sameState(const RtfRun& other) const
+    {
+        return color == other.color && bold == other.bold && italic == other.italic && size == other.size &&
+               strike == other.strike;
+    }
 };
 
 struct RtfRuns {
@@ -581,20 +588,19 @@ struct RtfRuns {
 RtfRuns runsOf(const std::string& rtf)
 {
     struct State {
-        int color = 0;
-        bool bold = false, italic = false, skip = false, table = false;
+        int color = 0, size = 24;
+        bool bold = false, italic = false, strike = false, skip = false, table = false;
     };
     RtfRuns out;
     std::vector<State> states{State{}};
     int red = 0, green = 0, blue = 0;
     const auto add = [&out, &states](const std::string& text) {
         const State& s = states.back();
-        RtfRun run{text, "000000", s.bold, s.italic};
+        RtfRun run{text, "000000", s.bold, s.italic, s.size, s.strike};
         if (s.color > 0 && size_t(s.color) < out.colors.size())
             run.color = out.colors[size_t(s.color)];
         const bool breaks = text == "\n";
-        if (!breaks && !out.runs.empty() && out.runs.back().text != "\n" && out.runs.back().color == run.color &&
-            out.runs.back().bold == run.bold && out.runs.back().italic == run.italic)
+        if (!breaks && !out.runs.empty() && out.runs.back().text != "\n" && out.runs.back().sameState(run))
             out.runs.back().text += text;
         else
             out.runs.push_back(run);
@@ -645,7 +651,11 @@ RtfRuns runsOf(const std::string& rtf)
             else if (s.table && word == "blue")
                 blue = value;
             else if (word == "plain")
-                s.color = 0, s.bold = s.italic = false;
+                s.color = 0, s.size = 24, s.bold = s.italic = s.strike = false;
+            else if (word == "fs")
+                s.size = value;
+            else if (word == "strike")
+                s.strike = value != 0;
             else if (word == "cf")
                 s.color = value;
             else if (word == "b")
@@ -750,36 +760,44 @@ TEST_F(RtfWriterTest, RunsKeepTheirColours)
 // line opens bold, a cell and a frame that open bold and go on plain. The writer once set the
 // whole paragraph as its last line's first run (a cell or frame as its first run), so that one
 // bold word made all of it bold, or none.
+// A paragraph of the texts of one line each (runsText), one under the other.
+PageObject runsParagraph(std::vector<TextObject> lines)
+{
+    PageObject object(kParagraph, {72, 100, 540, 100 + 14.0f * float(lines.size())}, 0.9f, 0);
+    TextObject* text = object.get_text();
+    *text = lines.front();
+    for (size_t k = 1; k < lines.size(); ++k) {
+        TextLine line = lines[k].lines.front();
+        line.rect.y0 += 14.0f * float(k);
+        line.rect.y1 += 14.0f * float(k);
+        text->lines.push_back(line);
+    }
+    text->position = object.position;
+    return object;
+}
+
+// One page of `object`, in the flow or (`framed`) among the words of a drawing, set in frames.
+std::vector<Page> runsPage(PageObject&& object, bool framed)
+{
+    Page one = pageOf(1, framed ? std::vector<PageObject>{} : objectList(std::move(object)));
+    if (framed) {
+        FatObject drawing;
+        drawing.rect = {300, 500, 500, 560};
+        drawing.objects.push_back(std::move(object));
+        one.fat_objects.push_back(std::move(drawing));
+    }
+    std::vector<Page> pages;
+    pages.push_back(std::move(one));
+    return pages;
+}
+
 TEST_F(RtfWriterTest, BoldAndItalicAreEachRunsOwn)
 {
     Style bold, italic;
     bold.bold = true;
     italic.italic = true;
-    const auto paragraph = [](std::vector<TextObject> lines) {
-        PageObject object(kParagraph, {72, 100, 540, 100 + 14.0f * float(lines.size())}, 0.9f, 0);
-        TextObject* text = object.get_text();
-        *text = lines.front();
-        for (size_t k = 1; k < lines.size(); ++k) {
-            TextLine line = lines[k].lines.front();
-            line.rect.y0 += 14.0f * float(k);
-            line.rect.y1 += 14.0f * float(k);
-            text->lines.push_back(line);
-        }
-        text->position = object.position;
-        return object;
-    };
-    const auto page = [](PageObject&& object, bool framed) {
-        Page one = pageOf(1, framed ? std::vector<PageObject>{} : objectList(std::move(object)));
-        if (framed) {
-            FatObject drawing;
-            drawing.rect = {300, 500, 500, 560};
-            drawing.objects.push_back(std::move(object));
-            one.fat_objects.push_back(std::move(drawing));
-        }
-        std::vector<Page> pages;
-        pages.push_back(std::move(one));
-        return pages;
-    };
+    const auto paragraph = runsParagraph;
+    const auto page = runsPage;
     struct Case {
         const char* name;
         std::vector<Page> pages;
@@ -830,6 +848,87 @@ TEST_F(RtfWriterTest, BoldAndItalicAreEachRunsOwn)
             }
         }
     }
+}
+
+// A paragraph with a larger first word, with a struck-out word, one whose last line opens
+// struck out, a table's cell and a frame on a drawing: each run keeps its own size and
+// strikeout, and pandoc strikes only the struck words. The writer once set a paragraph's size
+// and strikeout from its last line, so a heading run into the body came out in the body's size
+// and a struck word at a line's start struck the whole paragraph.
+TEST_F(RtfWriterTest, SizeAndStrikeoutAreEachRunsOwn)
+{
+    const auto sized = [](float points, bool struck = false) {
+        Style style;
+        style.font_size = points;
+        style.strikeout = struck;
+        return style;
+    };
+    struct Word {
+        const char* text;
+        int size;  // half-points
+        bool strike;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Page> pages;
+        std::vector<Word> words;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a larger first word",
+                     runsPage(runsParagraph({runsText({{"Overview ", sized(16)},
+                                                       {"of the text that follows in the body size ", sized(10)}}),
+                                             runsText({{"and goes on.", sized(10)}})}),
+                              false),
+                     {{"Overview", 32, false}, {"of the text", 20, false}, {"goes on", 20, false}}});
+    cases.push_back({"a struck-out word",
+                     runsPage(runsParagraph({runsText({{"Keep this ", sized(10)},
+                                                       {"dropped", sized(10, true)},
+                                                       {" and this ", sized(10)}}),
+                                             runsText({{"on the next line.", sized(10)}})}),
+                              false),
+                     {{"Keep this", 20, false}, {"dropped", 20, true}, {"and this", 20, false}, {"next line", 20, false}}});
+    cases.push_back({"the last line opens struck out",
+                     runsPage(runsParagraph({runsText({{"Plain words run on ", sized(10)}}),
+                                             runsText({{"gone", sized(10, true)}, {" then plain again.", sized(10)}})}),
+                              false),
+                     {{"Plain words", 20, false}, {"gone", 20, true}, {"then plain", 20, false}}});
+    PageObject table = tableItem({{"Key", "x"}});
+    table.get_table()->cell_texts[0].front() =
+        runsText({{"Big ", sized(16)}, {"old", sized(10, true)}, {" new", sized(10)}}, {74, 202, 220, 214});
+    cases.push_back({"a cell", runsPage(std::move(table), false), {{"Big", 32, false}, {"old", 20, true}, {"new", 20, false}}});
+    PageObject label(kParagraph, {310, 510, 490, 522}, 0.9f, 0);
+    *label.get_text() = runsText({{"Title ", sized(14)}, {"note", sized(9, true)}}, {310, 510, 490, 522});
+    cases.push_back({"a frame", runsPage(std::move(label), true), {{"Title", 28, false}, {"note", 18, true}}});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder.file("doc.rtf"));
+        const RtfRuns read = runsOf(convert(std::move(c.pages)));
+        for (const Word& word : c.words) {
+            const RtfRun* run = read.with(word.text);
+            ASSERT_NE(run, nullptr) << word.text;
+            EXPECT_EQ(run->size, word.size) << word.text;
+            EXPECT_EQ(run->strike, word.strike) << word.text;
+        }
+        if (std::filesystem::exists("/usr/bin/pandoc")) {
+            const std::string html =
+                runTool({"pandoc", "-f", "rtf", "-t", "html", "--wrap=none", folder.file("doc.rtf").string()}).output;
+            for (const Word& word : c.words)
+                EXPECT_EQ(html.find("<del>" + std::string(word.text)) != std::string::npos, word.strike)
+                    << word.text << "\n" << html;
+        }
+    }
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    // LibreOffice sets the first word 16 points tall beside the body's 10.
+    std::filesystem::remove(folder.file("doc.rtf"));
+    const std::string boxes = laidOutBoxes(runsPage(
+        runsParagraph({runsText({{"Overview ", sized(16)}, {"of the text that follows in the body size ", sized(10)}}),
+                       runsText({{"and goes on.", sized(10)}})}),
+        false));
+    const double heading = wordSide(boxes, "Overview", "yMax") - wordSide(boxes, "Overview", "yMin");
+    const double body = wordSide(boxes, "text", "yMax") - wordSide(boxes, "text", "yMin");
+    ASSERT_GT(body, 0) << boxes;
+    EXPECT_NEAR(heading / body, 1.6, 0.1) << boxes;
 }
 
 // The lines of a text as the layout ends them: `ends[i]` the right end of line i, `breaks[i]`

@@ -121,24 +121,34 @@ RTF::RunFace RTF::FaceOf(const Style& style) const
     // and wraps sooner.
     const int32_t spacing = style.superscript ? 0 : std::min(0, int32_t(style.char_spacing * 20));
     const auto color = colors_.find(rgb_of(style.font_color));
-    return {found == fonts_.end() ? 0 : found->second, spacing, color == colors_.end() ? 0 : color->second,
-            style.bold, style.italic};
+    const int32_t size = style.font_size > 0 ? std::max(2, int32_t(std::lround(style.font_size * 2))) : 0;
+    return {found == fonts_.end() ? 0 : found->second, size, spacing, color == colors_.end() ? 0 : color->second,
+            style.bold, style.italic, style.strikeout};
 }
 
 RTF::RunFace RTF::FirstFace(const TextObject& text) const
 {
+    RunFace face;
     for (const TextLine& line : text.lines)
-        if (!line.spans.empty())
-            return FaceOf(line.spans.front().style);
-    return {};
+        if (!line.spans.empty()) {
+            face = FaceOf(line.spans.front().style);
+            break;
+        }
+    if (face.size == 0)
+        face.size = 24;
+    return face;
 }
 
 std::string RTF::RunText(const TextSpan& span, RunFace& face) const
 {
     std::string value;
-    const RunFace own = FaceOf(span.style);
+    RunFace own = FaceOf(span.style);
+    if (own.size == 0)
+        own.size = face.size;
     if (own.font != face.font)
         value += "\\f" + std::to_string(own.font);
+    if (own.size != face.size)
+        value += "\\fs" + std::to_string(own.size);
     if (own.spacing != face.spacing)
         value += "\\expndtw" + std::to_string(own.spacing);
     if (own.color != face.color)
@@ -147,6 +157,8 @@ std::string RTF::RunText(const TextSpan& span, RunFace& face) const
         value += own.bold ? "\\b" : "\\b0";
     if (own.italic != face.italic)
         value += own.italic ? "\\i" : "\\i0";
+    if (own.strike != face.strike)
+        value += own.strike ? "\\strike" : "\\strike0";
     if (!value.empty())
         value += ' ';
     face = own;
@@ -685,19 +697,17 @@ void RTF::AppendParagraph(const TextObject* text)
     EndParagraph();
     RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
     format->alignment = text->alignment;
-    // The size is the body's, the last line's; each run keeps its own face, colour, bold and
-    // italic.
-    Style style;
-    style.char_scale = 100;
-    style.font_size = 12;
+    // The paragraph starts in its first run's face and size, and each run keeps its own; the
+    // letters' width is the body's, the last line's.
+    int32_t scale = 100;
     for (const TextLine& line : text->lines)
         if (!line.spans.empty())
-            style = line.spans.front().style;
-    format->strike = style.strikeout;
-    format->font_size = std::max(2, (int)std::lround(style.font_size * 2));  // half-points
-    format->scale_x = style.char_scale;
+            scale = line.spans.front().style.char_scale;
+    format->scale_x = scale;
     const RunFace face = FirstFace(*text);
     format->font = face.font;
+    format->font_size = face.size;
+    format->strike = face.strike;
     format->expand = face.spacing;
     format->color = face.color;
     format->bold = face.bold;
@@ -747,9 +757,10 @@ void RTF::AppendFramed(const TextObject& text, const PageObject* beside)
     style.font_size = 12;
     if (!text.lines.front().spans.empty())
         style = text.lines.front().spans.front().style;
-    format->font_size = std::max(2, (int)std::lround(style.font_size * 2));
     RunFace face = FirstFace(text);
     format->font = face.font;
+    format->font_size = face.size;
+    format->strike = face.strike;
     format->expand = face.spacing;
     format->color = face.color;
     format->bold = face.bold;
@@ -989,7 +1000,7 @@ std::vector<std::vector<RTF_TABLE_CELL>> RTF::TableRows(const TableObject& table
                 }
             // The cell's runs, each in its face from the cell's, which its first run gives.
             if (cell.font_size > 0) {
-                RunFace face{cell.font, cell.spacing, cell.color, cell.bold, cell.italic};
+                RunFace face{cell.font, cell.font_size, cell.spacing, cell.color, cell.bold, cell.italic, false};
                 for (size_t source : r == p.start_row ? held[size_t(k)] : std::vector<size_t>{})
                     for (const TextObject& paragraph : table.cell_texts[source]) {
                         if (!cell.runs.empty())

@@ -65,20 +65,23 @@ private:
     void AppendObject(const nimbra::base::PageObject& object, const nimbra::base::Column& column);
     void AppendParagraph(const nimbra::base::TextObject* text);
     // What sets a run apart in the file, as the Word writer gives it: the font table's number of
-    // its face (the first for a face not in the table), how much closer its letters stand
-    // (twips), which keeps a line of a wider face than the source's as long as the source's, the
-    // colour table's number of its colour (0 black), and whether it is bold or italic.
+    // its face (the first for a face not in the table), its size (half-points; 0 for a span
+    // without one, which keeps the size before it), how much closer its letters stand (twips),
+    // which keeps a line of a wider face than the source's as long as the source's, the colour
+    // table's number of its colour (0 black), and whether it is bold, italic or struck out.
     struct RunFace {
         int32_t font = 0;
+        int32_t size = 0;
         int32_t spacing = 0;
         int32_t color = 0;
         bool bold = false;
         bool italic = false;
+        bool strike = false;
         bool operator==(const RunFace&) const = default;
     };
     RunFace FaceOf(const nimbra::base::Style& style) const;
-    // The face of a text's first run, which its paragraph starts in (the first table entries for
-    // a text without runs).
+    // The face of a text's first run, which its paragraph starts in (the first table entries and
+    // 12 points for a text without runs or sizes).
     RunFace FirstFace(const nimbra::base::TextObject& text) const;
     // A run's text, after a switch to its face when it is not `face`, which it then becomes.
     std::string RunText(const nimbra::base::TextSpan& span, RunFace& face) const;
