@@ -3,6 +3,10 @@
 
 #include "WordFixtures.h"
 
+#include <algorithm>
+
+#include "support/PopplerWords.h"
+
 namespace word_fixtures {
 namespace {
 
@@ -155,7 +159,8 @@ TEST(TextRunsTest, LineBeforeABreakEndsAtItsLastWord)
 // Paragraphs that the source sets without a gap between them, one text from the layout: where a
 // line ends short and the next starts in by an indent, going on at the edge after it, a
 // paragraph ends and the next begins with that indent (in one, the break would end a justified
-// line spread wide). A line ended short before one at the edge only breaks.
+// line spread wide). A line ended short before one at the edge ends its paragraph as well, the
+// next starting at the edge.
 TEST(TextRunsTest, ParagraphsSetInAtTheirStartsStayParagraphs)
 {
     struct Line {
@@ -168,15 +173,16 @@ TEST(TextRunsTest, ParagraphsSetInAtTheirStartsStayParagraphs)
         std::vector<Line> lines;
         std::vector<std::string> paragraphs;
         size_t breaks;
+        const char* second_indent;  // the second paragraph's first-line indent (twips)
     } cases[] = {
         {"set in after a short line",
          {{"The first one ", 87, 300, false}, {"runs on ", 72, 300, false}, {"here.", 72, 200, true},
           {"The next one ", 87, 300, false}, {"ends.", 72, 150, false}},
-         {"The first one runs on here.", "The next one ends."}, 0},
+         {"The first one runs on here.", "The next one ends."}, 0, "300"},  // 15 points
         {"at the edge after a short line", {{"Name ", 72, 150, true}, {"Street ", 72, 300, false}, {"Town", 72, 300, false}},
-         {"NameStreet Town"}, 1},
+         {"Name", "Street Town"}, 0, ""},
         {"set in after a full line", {{"One ", 72, 300, false}, {"two ", 87, 300, false}, {"three", 72, 300, false}},
-         {"One two three"}, 0},
+         {"One two three"}, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,9 +208,94 @@ TEST(TextRunsTest, ParagraphsSetInAtTheirStartsStayParagraphs)
         EXPECT_EQ(breaks, c.breaks);
         if (c.paragraphs.size() == 2) {
             const pugi::xml_node second = w.body().select_nodes("w:p[w:r/w:t]")[1].node();
-            EXPECT_EQ(Value(second, "string(w:pPr/w:ind/@w:firstLine)"), "300");  // 15 points
+            EXPECT_EQ(Value(second, "string(w:pPr/w:ind/@w:firstLine)"), c.second_indent);
         }
     }
+}
+
+// The lines of one text, at their right ends over a 72 to 300 point measure, in `alignment`.
+struct EndedLine {
+    const char* text;
+    float x0, x1;
+    bool ends_short;
+};
+
+TextObject ended_lines(const std::vector<EndedLine>& lines, AlignmentType alignment)
+{
+    std::vector<std::string> values;
+    for (const EndedLine& line : lines)
+        values.push_back(line.text);
+    TextObject t = text(values, {72, 100, 300, 100 + 12.0f * float(values.size())});
+    t.alignment = alignment;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        t.lines[i].rect.x0 = t.lines[i].spans[0].rect.x0 = lines[i].x0;
+        t.lines[i].rect.x1 = t.lines[i].spans[0].rect.x1 = lines[i].x1;
+        t.lines[i].line_break = lines[i].ends_short;
+    }
+    return t;
+}
+
+// A justified text ends a paragraph where the source ended a line short: a heading run into the
+// text, the paragraphs of a block set without indents. Full lines flow on as one paragraph, and
+// so does an indented first line the layout took for short, which reaches the measure, and a line
+// whose last word goes on in the next. A text set flush left keeps its line breaks. The writer
+// once broke each such line with <w:br/>, and LibreOffice spread the heading's words over the
+// whole measure.
+TEST(TextRunsTest, JustifiedLinesEndedShortEndTheirParagraphs)
+{
+    struct Case {
+        const char* name;
+        std::vector<EndedLine> lines;
+        AlignmentType alignment;
+        std::vector<std::string> paragraphs;
+        size_t breaks;
+        size_t soft_hyphens = 0;
+    } cases[] = {
+        {"a heading run into the text",
+         {{"Run-in heading ", 72, 150, true}, {"the first full line ", 72, 300, false},
+          {"and the second full line ", 72, 300, false}, {"and its end.", 72, 200, false}},
+         kAlignJustify, {"Run-in heading", "the first full line and the second full line and its end."}, 0},
+        {"paragraphs of a block without indents",
+         {{"One paragraph ", 72, 300, false}, {"ends here. ", 72, 180, true}, {"The next one ", 72, 300, false},
+          {"ends too.", 72, 160, false}},
+         kAlignJustify, {"One paragraph ends here.", "The next one ends too."}, 0},
+        {"an indented first line that fills the measure",
+         {{"A paragraph set in ", 87, 300, true}, {"goes on at the edge ", 72, 300, false}, {"and ends.", 72, 200, false}},
+         kAlignJustify, {"A paragraph set in goes on at the edge and ends."}, 0},
+        {"a word going on in the next line",
+         {{"a short line and rec- ", 72, 200, true}, {"ommended words ", 72, 300, false}, {"end.", 72, 150, false}},
+         kAlignJustify, {"a short line and recommended words end."}, 0, 1},
+        {"an address set flush left",
+         {{"Orlo Press ", 72, 150, true}, {"12 Harbour Road ", 72, 170, true}, {"Kingsport", 72, 130, false}},
+         kAlignLeft, {"Orlo Press12 Harbour RoadKingsport"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Written w = write_text(ended_lines(c.lines, c.alignment));
+        ASSERT_TRUE(w.saved());
+        std::vector<std::string> written;
+        size_t breaks = 0, soft_hyphens = 0;
+        for (const pugi::xpath_node& p : w.body().select_nodes("w:p[w:r/w:t]")) {
+            written.push_back(texts(p.node()));
+            breaks += Count(p.node(), ".//w:br");
+            soft_hyphens += Count(p.node(), ".//w:softHyphen");
+        }
+        EXPECT_EQ(written, c.paragraphs);
+        EXPECT_EQ(breaks, c.breaks);
+        EXPECT_EQ(soft_hyphens, c.soft_hyphens);
+    }
+    // In LibreOffice the heading's words stand a space apart, and the full lines after it flow on.
+    const Written w = write_text(ended_lines(cases[0].lines, kAlignJustify));
+    const orlo::test::FixtureFolder folder;
+    const auto words = orlo::test::popplerWords(office_convert(folder, w.file(), "pdf", ".pdf"));
+    const auto word = [&words](const std::string& value) {
+        const auto at = std::find_if(words.begin(), words.end(), [&](const auto& found) { return found.text == value; });
+        return at == words.end() ? orlo::test::PopplerWord{} : *at;
+    };
+    const orlo::test::PopplerWord run_in = word("Run-in"), heading = word("heading");
+    ASSERT_GT(run_in.xMax, 0);
+    EXPECT_LT(heading.xMin - run_in.xMax, 6);
+    EXPECT_NEAR(word("line").yMin, word("first").yMin, 1);
 }
 
 TEST(TextRunsTest, RunPropertiesFromTheSpanStyle)

@@ -111,5 +111,40 @@ TEST(TextLinesTest, BrokenWordsAreFoundAtTheLineEnd)
         EXPECT_EQ(nimbra::writers::broken_word_end(lineOf(c.line), lineOf(c.next)), c.kept) << c.line.front();
 }
 
+// A line of a justified text reaches its measure where its right end is within half an em of the
+// middle right end of the lines that run on: a line set past the edge (a long address) moves
+// that edge not, and with every line ended short the rightmost end is the edge.
+TEST(TextLinesTest, LinesReachTheMeasureOfTheFullOnes)
+{
+    struct Line {
+        float x1;
+        bool ends_short;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<Line> lines;
+        size_t line;
+        bool reaches;
+    } cases[] = {
+        {"an indented first line taken for short", {{300, true}, {300, false}, {300, false}, {200, false}}, 0, true},
+        {"a heading run in", {{150, true}, {300, false}, {300, false}, {200, false}}, 0, false},
+        {"within half an em", {{296, true}, {300, false}, {300, false}, {200, false}}, 0, true},
+        {"a line past the edge beside", {{300, true}, {340, false}, {300, false}, {300, false}, {200, false}}, 0, true},
+        {"the rightmost of lines all ended short", {{300, true}, {250, true}, {200, false}}, 0, true},
+        {"a shorter one of them", {{300, true}, {250, true}, {200, false}}, 1, false},
+    };
+    for (const Case& c : cases) {
+        TextObject text;
+        for (const Line& l : c.lines) {
+            TextLine line = lineOf({"words"});
+            line.rect.x1 = line.spans.back().rect.x1 = l.x1;
+            line.spans.back().style.font_size = 10;
+            line.line_break = l.ends_short;
+            text.lines.push_back(line);
+        }
+        EXPECT_EQ(nimbra::writers::reaches_measure(text, c.line), c.reaches) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace orlo::test

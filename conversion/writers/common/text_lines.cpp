@@ -229,6 +229,15 @@ std::vector<base::TextObject> pieces_at(const base::TextObject& text, const std:
         base::TextObject piece = text;
         piece.lines.assign(text.lines.begin() + long(starts[p]), text.lines.begin() + long(end));
         piece.lines.back().line_break = false;
+        // A paragraph cut off ends at its last word: the space that parted it from the next
+        // one's first word goes with the line end.
+        if (p + 1 < starts.size() && !piece.lines.back().spans.empty()) {
+            std::vector<base::TextSpan>& spans = piece.lines.back().spans;
+            std::string& last = spans.back().text;
+            last.erase(last.find_last_not_of(' ') + 1);
+            if (last.empty() && spans.size() > 1)
+                spans.pop_back();
+        }
         piece.position = base::box_union(piece.lines, [](const base::TextLine& l) -> const base::Rect& { return l.rect; });
         // Each piece's indents from its own lines: the edge its lines past the first start at,
         // and its first line's step in or out from there.
@@ -285,6 +294,29 @@ std::vector<base::TextObject> ended_short(const base::TextObject& text, const st
     if (starts.size() == 1)
         return {text};
     return pieces_at(text, starts);
+}
+
+bool reaches_measure(const base::TextObject& text, size_t i)
+{
+    if (i >= text.lines.size())
+        return false;
+    std::vector<float> ends;
+    for (size_t k = 0; k + 1 < text.lines.size(); ++k)
+        if (!text.lines[k].line_break)
+            ends.push_back(text.lines[k].rect.x1);
+    float measure = text.lines.front().rect.x1;
+    if (ends.empty()) {
+        for (const base::TextLine& line : text.lines)
+            measure = std::max(measure, line.rect.x1);
+    } else {
+        // The middle one, the lower of two: a line set past the edge (a long address) moves it not.
+        const auto middle = ends.begin() + long((ends.size() - 1) / 2);
+        std::nth_element(ends.begin(), middle, ends.end());
+        measure = *middle;
+    }
+    const base::TextLine& line = text.lines[i];
+    const float size = line.spans.empty() ? 0.0f : line.spans.back().style.font_size;
+    return line.rect.x1 >= measure - std::max(1.0f, 0.5f * size);
 }
 
 namespace {

@@ -57,14 +57,22 @@ bool lines_at_own_indents(const base::TextObject& text);
 // ended short is followed by one set in by a first-line indent from the text's left edge, which
 // the line after it (if any) steps back out to, as paragraphs set without a gap between them
 // start. A text of one paragraph comes back whole. Each piece keeps the text's properties, its
-// own lines and box; a later piece's first line carries its indent, and only the first piece
-// keeps the room above, only the last the room below.
+// own lines and box, and ends at its last word (without the space that parted it from the text
+// after it); a later piece's first line carries its indent, and only the first piece keeps the
+// room above, only the last the room below.
 std::vector<base::TextObject> paragraphs_of(const base::TextObject& text);
 
 // `text` cut after each line i that `ends(i)` (the source ended it short), each piece as
 // paragraphs_of gives it: the lines of a paragraph set justified, which a reader would spread
 // across the measure before a line break. A text without such a line comes back whole.
 std::vector<base::TextObject> ended_short(const base::TextObject& text, const std::function<bool(size_t)>& ends);
+
+// Whether line `i` of `text` reaches the right edge its full lines end at: within half an em of
+// the middle right end of the lines that run on to the next, or of the rightmost end where every
+// line but the last is ended short. A line of a justified text that the layout took for short
+// and reaches that edge (the indented first line of a paragraph) is full in the source: it runs
+// on, as a reader sets it, where a paragraph ended after it would leave it ragged.
+bool reaches_measure(const base::TextObject& text, size_t i);
 
 // The body line that only holds the page's number, under everything else across its width in the
 // page's lowest fifth (digits or a roman numeral, perhaps between dashes); null without one. Set

@@ -408,6 +408,27 @@ void DocxMaker::make_text(TextObject* text, bool)
                 make_text(&piece, false);
             return;
         }
+        // A justified text ends a paragraph where the source ended a line short (a heading run
+        // into the text, the paragraphs of a block set without indents): a reader spreads a line
+        // ended by a line break over the whole measure. A line that reaches the measure runs on,
+        // and so does one whose last word goes on in the next. Contents lines are set flush left.
+        TextObject flowing;
+        if (text->alignment == kAlignJustify && text->type != kCode && text->type != kAlgorithm &&
+            !nimbra::writers::dot_leader_stop(*text)) {
+            flowing = *text;
+            for (size_t i = 0; i + 1 < flowing.lines.size(); ++i)
+                if (nimbra::writers::reaches_measure(*text, i) ||
+                    nimbra::writers::broken_word_end(text->lines[i], text->lines[i + 1]))
+                    flowing.lines[i].line_break = false;
+            std::vector<TextObject> pieces =
+                nimbra::writers::ended_short(flowing, [&flowing](size_t i) { return flowing.lines[i].line_break; });
+            if (pieces.size() > 1) {
+                for (TextObject& piece : pieces)
+                    make_text(&piece, false);
+                return;
+            }
+            text = &flowing;
+        }
         current_paragraph_ = document_.AppendParagraph();
         if (text->is_bookmark_target)
             append_bookmark(current_paragraph_, text->bookmark_point);
