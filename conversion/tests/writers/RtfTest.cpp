@@ -958,7 +958,8 @@ PageObject linesItem(const std::vector<std::string>& lines, const std::vector<fl
 // each go on in the other (pieces of the same lines: written one after the other, each piece
 // would take a line of the page). A line of a justified
 // text ends its paragraph, so that LibreOffice does not spread its words over the measure (as it
-// does before a line break); the writer once ran them all together as one line.
+// does before a line break); the writer once ran them all together as one line. A line the
+// layout took for short that reaches the measure runs on: ended there, it stood ragged.
 TEST_F(RtfWriterTest, LinesEndedShortKeepTheirEnds)
 {
     struct Case {
@@ -986,6 +987,12 @@ TEST_F(RtfWriterTest, LinesEndedShortKeepTheirEnds)
                                          {540, 540, 200}, {false, false, false}, kAlignJustify));
          },
          "<p>one full line of the text and the next full line and its end.</p>"},
+        {"a full line of justified text taken for short",
+         [] {
+             return objectList(linesItem({"a first line set in ", "and the next full line ", "and its end."},
+                                         {540, 540, 200}, {true, false, false}, kAlignJustify));
+         },
+         "<p>a first line set in and the next full line and its end.</p>"},
         {"a word broken at a line taken for short",
          [] {
              return objectList(linesItem({"the line that breaks a long word in its mid- ", "dle goes on."}, {470, 250},

@@ -685,15 +685,22 @@ void RTF::AppendParagraph(const TextObject* text)
     }
     // A justified text ends a paragraph where the source ended a line short (a heading run into
     // the text, the paragraphs of a block set without indents): a reader spreads a line ended
-    // by a line break over the whole measure.
-    if (text->alignment == kAlignJustify && text->type != kCode && text->type != kAlgorithm)
+    // by a line break over the whole measure. A line that reaches the measure runs on.
+    TextObject flowing;
+    if (text->alignment == kAlignJustify && text->type != kCode && text->type != kAlgorithm) {
+        flowing = *text;
+        for (size_t i = 0; i + 1 < flowing.lines.size(); ++i)
+            if (nimbra::writers::reaches_measure(*text, i))
+                flowing.lines[i].line_break = false;
         if (std::vector<TextObject> pieces =
-                nimbra::writers::ended_short(*text, [this, text](size_t i) { return EndsShort(*text, i); });
+                nimbra::writers::ended_short(flowing, [this, &flowing](size_t i) { return EndsShort(flowing, i); });
             pieces.size() > 1) {
             for (const TextObject& piece : pieces)
                 AppendParagraph(&piece);
             return;
         }
+        text = &flowing;
+    }
     EndParagraph();
     RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
     format->alignment = text->alignment;
