@@ -18,7 +18,7 @@ TEST(ListMarkerModel, DefaultsAndFormatValues)
     EXPECT_TRUE(o.allow_all_formats);
     EXPECT_FALSE(o.allow_hex);
     EXPECT_FALSE(o.build_template);
-    EXPECT_EQ(o.extra_bullets.size(), 80u);
+    EXPECT_EQ(o.extra_bullets.size(), 98u);
 
     const MatchResult none;
     EXPECT_FALSE(none.matched);

@@ -25,7 +25,7 @@ struct NumberingOptions {
     std::string delimiters;  // empty: the built-in delimiter set
     bool normalize_delimiters = true;
     bool keep_space = false;
-    std::string extra_bullets = "•·▪◦–—*◉◎○●♦■▫✦✧→»›‣⁃※❖❥➤➔➣➢";
+    std::string extra_bullets = "•·▪◦–—*◉◎○●♦■▫✦✧→»›‣⁃※❖❥➤➔➣➢▶▷▸▹►▻";
     bool bullets_at_line_start = true;
     bool allow_bracketed_bullets = true;
     bool two_pass = true;

@@ -232,4 +232,32 @@ TEST(SingleTextlineTest, VisitingOnlyRowsEndsAsVisitingEveryPair)
     }
 }
 
+// A column of bullets set apart from the lines of their items, as slide classes set them, joins
+// each bullet to the line beside it: the round TeX bullet and the triangles of beamer and other
+// slide classes. Beamer's triangle once stayed a paragraph of bullets above the items.
+TEST(ListMarkersTest, BulletsApartFromTheirItemsJoinThem)
+{
+    struct Case {
+        const char* bullet;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"\xE2\x80\xA2", {"\xE2\x80\xA2" "beamer: regular slides", "\xE2\x80\xA2" "trans: for transparencies"}},
+        {"\xE2\x96\xB6", {"\xE2\x96\xB6" "beamer: regular slides", "\xE2\x96\xB6" "trans: for transparencies"}},
+        {"\xE2\x96\xB7", {"\xE2\x96\xB7" "beamer: regular slides", "\xE2\x96\xB7" "trans: for transparencies"}},
+        {"\xC2\xA7", {"\xC2\xA7|\xC2\xA7", "beamer: regular slides|trans: for transparencies"}},  // no marker
+    };
+    for (const Case& c : cases) {
+        std::vector<PageObject> objects = page_objects({
+            {kParagraph, {60, 100, 66, 124}, std::string(c.bullet) + "\n" + c.bullet},
+            {kParagraph, {72, 100, 300, 124}, "beamer: regular slides\ntrans: for transparencies"},
+        });
+        PDFLayout::attach_list_markers(objects);
+        std::vector<std::string> texts;
+        for (const PageObject& o : objects)
+            texts.push_back(text_of(o));
+        EXPECT_EQ(texts, c.texts) << c.bullet;
+    }
+}
+
+
 }  // namespace

@@ -140,6 +140,7 @@ TEST(TextRunsTest, LineBeforeABreakEndsAtItsLastWord)
         {"broken line", {{span("full "), span("line  ")}, {span("next")}}, true, "full linenext"},
         {"link at the end", {{span("see "), linked("there ", "https://a.example/")}, {span("next")}}, true, "see therenext"},
         {"bullet next", {{span("item ")}, {span("\xE2\x80\xA2"), span(" next")}}, false, "item\xE2\x80\xA2 next"},
+        {"beamer's triangle next", {{span("item ")}, {span("\xE2\x96\xB6 next")}}, false, "item\xE2\x96\xB6 next"},
         {"running on", {{span("runs ")}, {span("on")}}, false, "runs on"},
         // A word broken at the line's end is one word again, a soft hyphen where it broke.
         {"broken word", {{span("and rec- ")}, {span("ommended")}}, false, "and recommended", 1},

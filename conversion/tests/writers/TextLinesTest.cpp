@@ -80,6 +80,12 @@ TEST(TextLinesTest, BulletsStartTheirItems)
         {{"\xE2\x80\xA2 Blank lines are ignored."}, true},
         {{"  ", "\xE2\x80\xA2", "Dviljk"}, true},
         {{"\xE2\x97\xA6 second level"}, true},
+        {{"\xE2\x96\xB6 beamer: regular slides"}, true},  // beamer's triangle
+        {{"  ", "\xE2\x96\xB6", " trans: slides"}, true},
+        {{"\xE2\x96\xB7 White space"}, true},  // white, of another slide class
+        {{"\xE2\x96\xB8 small"}, true},
+        {{"\xE2\x96\xBA pointer"}, true},
+        {{"\xE2\x96\xB6" "glued"}, false},
         {{"\xE2\x80\xA2" "bold"}, false},  // a symbol glued to a word
         {{"- a dash"}, false},
         {{"items \xE2\x80\xA2 inside"}, false},

@@ -171,7 +171,11 @@ bool starts_with_bullet(const base::TextLine& line)
         if (i == span.text.size())
             continue;
         const char32_t c = next_code_point(span.text, i);
-        static constexpr std::u32string_view bullets = U"\u2022\u25E6\u25AA\u25AB\u25CF\u25CB\u25A0\u25A1\u2023\u2043\u2219\u2217";
+        // Round, square and triangular bullets, the hyphen bullet, the bullet operator and TeX's
+        // centred asterisk; the triangles pointing right are beamer's (U+25B6) and those of
+        // other slide classes, black and white, large and small.
+        static constexpr std::u32string_view bullets = U"\u2022\u25E6\u25AA\u25AB\u25CF\u25CB\u25A0\u25A1\u2023\u2043"
+                                                       U"\u2219\u2217\u25B6\u25B7\u25B8\u25B9\u25BA\u25BB";
         return bullets.find(c) != std::u32string_view::npos && (i == span.text.size() || span.text[i] == ' ');
     }
     return false;
