@@ -340,6 +340,10 @@ void ZQMainViewController::annotationsAttributeHasChange(const orlo::Notificatio
         if (m_viewManager->pdfSideBarType() != ZQPDFSidebarType::none)
             activeAnnotationsChangedSoon();
     }
+    // A reply's text is shown only in the comments list, which an undo or a redo of it has to
+    // make again.
+    if (annotation->replyAnnotationType() != 0)
+        refreshAfterAnnotationChange(page);
     if ((isKind<TPDFStampAnnotation>(annotation) || isKind<TPDFSignatureAnnotation>(annotation)) && m_rightSideController)
         restartDeferred(QStringLiteral("rightSideReloadData"), kRightSideReloadMs, [this] { reloadRightSideData(); });
 }

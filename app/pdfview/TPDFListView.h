@@ -406,6 +406,12 @@ public:
     // Undoable; nothing for an annotation on no page. The undo puts the annotation back as it
     // was, in its place among the page's annotations, with its replies and pop-up.
     void removeAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // A plain reply to the annotation, of the text and by the author, added undoably; null when
+    // the annotation is on no page or takes no reply.
+    std::shared_ptr<TPDFAnnotation> addReplyAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation,
+                                                       const QString& contents);
+    // A reply's new text, undoably; nothing when the text is the same.
+    void setReplyContents(const std::shared_ptr<TPDFAnnotation>& reply, const QString& contents);
     // A new annotation of the tool type over the selection or the rectangle, added undoably;
     // null for the types placed elsewhere (stamps, ink, tables) and for text markups without a
     // selection. A rectangle of no size takes the type's default size, centred on its origin.

@@ -534,6 +534,57 @@ void TPDFListView::removeAnnotation(const std::shared_ptr<TPDFAnnotation>& annot
         owner->PDFListViewRemoveAnnotations(this, {annotation}, page);
 }
 
+std::shared_ptr<TPDFAnnotation> TPDFListView::addReplyAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation,
+                                                               const QString& contents)
+{
+    const auto page = annotation ? annotation->page() : nullptr;
+    if (!page)
+        return nullptr;
+    const auto reply = annotation->createReplyAnnotation();
+    if (!reply)
+        return nullptr;
+    reply->setContents(contents);
+    reply->setUserName(authorName());
+    reply->setBounds(QRectF());
+    // A reply is on no page's list of annotations: it is the one kept here that goes, and the
+    // removal puts it back on a redo.
+    QPointer<TPDFListView> self(this);
+    undoManager().registerUndo(this, [self, reply] {
+        if (self)
+            self->removeAnnotation(reply);
+    });
+    undoManager().setActionName(appLocalizedString(QStringLiteral("Add Reply")));
+    postToMain(kDidAddAnnotationNotification,
+               {{"page", QVariant::fromValue(page)}, {"annotation", QVariant::fromValue(reply)}});
+    if (auto owner = pdfListViewDelegate())
+        owner->PDFListViewAddAnnotations(this, {reply}, page);
+    return reply;
+}
+
+void TPDFListView::setReplyContents(const std::shared_ptr<TPDFAnnotation>& reply, const QString& contents)
+{
+    const auto page = reply ? reply->page() : nullptr;
+    if (!page)
+        return;
+    const QString before = reply->contents();
+    if (before == contents)
+        return;
+    reply->setContents(contents);
+    if (reply->contents() != contents)
+        return;
+    reply->setModificationDate(QDateTime::currentDateTime());
+    QPointer<TPDFListView> self(this);
+    undoManager().registerUndo(this, [self, reply, before] {
+        if (self)
+            self->setReplyContents(reply, before);
+    });
+    undoManager().setActionName(appLocalizedString(QStringLiteral("Edit Reply")));
+    if (auto owner = pdfListViewDelegate())
+        owner->PDFListViewAnnotationAttributeHasChange(this, reply);
+    postToMain(kAnnotationsAttributeHasChangeNotification,
+               {{"keyPath", QStringLiteral("contents")}, {"object", QVariant::fromValue(reply)}});
+}
+
 void TPDFListView::restoreAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page,
                                      const TPDFPage::AnnotationPlaces& places)
 {

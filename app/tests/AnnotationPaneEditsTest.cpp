@@ -1,6 +1,8 @@
 #include "AnnotationPaneTestSupport.h"
 
 #include "annotations/list/TPDFAnnotationListLookups.h"
+#include "sidebar/annotationlist/ZQAnnotationListItem.h"
+#include "sidebar/annotationlist/ZQAnnotationListReplyView.h"
 #include "platform/SettingsStore.h"
 #include "widgets/ZQNBotaSearchViews.h"
 #include "tools/ZQTools.h"
@@ -349,5 +351,96 @@ TEST(AnnotationPaneEdits, RemovingRepliesIsOneUndoStep)
         EXPECT_EQ(replyTexts(pane), c.left);
         EXPECT_EQ(savedReplies(pane, "redone.pdf"), c.left);
         EXPECT_EQ(pane.list.annotManager.documentAnnotations.size(), 5u) << "the annotations stay";
+    }
+}
+
+// Adding a reply from its row, or editing a reply's text in place, is one undo step: undo takes
+// the change off the page and out of the saved file, redo brings it back.
+TEST(AnnotationPaneEdits, AddingAndEditingRepliesAreUndoSteps)
+{
+    const auto replyTexts = [](Pane& pane) {
+        QStringList texts;
+        for (const auto& reply : L::plainReplies(pane.list.infoModelAt(pane.at("Alice"))->annotation.get())
+                                     .value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))
+            texts << reply->contents();
+        texts.sort();
+        return texts;
+    };
+    const auto savedReplies = [](Pane& pane, const char* name) {
+        QStringList texts;
+        for (const auto& a : savedAnnotations(*pane.document, pane.folder.file(name)))
+            if (a.contains("/IRT") && !a.contains("/State"))
+                texts << text(a, "/Contents");
+        texts.sort();
+        return texts;
+    };
+    // The first reply's editor, opened from its menu, given the text and left by the button.
+    const auto editFirstReply = [](Pane& p, const QString& text, bool confirm) {
+        p.list.toggleExpand({p.at("Alice")});
+        QCoreApplication::processEvents();
+        ZQAnnotationListItem* row = p.row("Alice");
+        const auto reply = row->annotInfoModel->replyAnnotationModels[0];
+        const auto items = ZQAnnotationListItem::replyMenuItems(reply);
+        const auto edit = std::find_if(items.begin(), items.end(), [](const auto& item) {
+            return item->identifier == QLatin1String("BOTAMenuIdentifier_Annotation_EditNote");
+        });
+        ASSERT_NE(edit, items.end());
+        p.list.listItemViewDidSelectMenuItemProperty(row, *edit);
+        for (ZQAnnotationListReplyView* view : row->replyViews()) {
+            if (view->annotationReplyModel() != reply)
+                continue;
+            view->contentEditView->editTextarea->textView->setPlainText(text);
+            view->contentEditView->editTextarea->textDidChange();
+            view->componentButtonAction(confirm ? view->contentEditView->editConfirmBtn
+                                                : view->contentEditView->editCancelBtn);
+            return;
+        }
+        ADD_FAILURE() << "no view of the reply";
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Pane&)> change;
+        QStringList after;
+        const char* actionName;
+    };
+    const Case cases[] = {
+        {"a reply added from the row",
+         [](Pane& p) { p.list.listItemViewDidAddReplyClicked(p.row("Alice"), true, QStringLiteral("Reply three")); },
+         {"Reply one", "Reply three", "Reply two"}, "Add Reply"},
+        {"a reply's text edited in place",
+         [&](Pane& p) { editFirstReply(p, QStringLiteral("Reply one, edited"), true); },
+         {"Reply one, edited", "Reply two"}, "Edit Reply"},
+    };
+    const QStringList before{"Reply one", "Reply two"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pane pane;
+        orlo::UndoManager& undo = pane.view.undoManager();
+        ASSERT_EQ(replyTexts(pane), before);
+        c.change(pane);
+        EXPECT_EQ(replyTexts(pane), c.after);
+        undo.closeEventGroupNow();
+        ASSERT_TRUE(undo.canUndo());
+        EXPECT_EQ(undo.undoActionName(), c.actionName);
+        EXPECT_EQ(savedReplies(pane, "changed.pdf"), c.after);
+
+        ASSERT_TRUE(undo.undo());
+        EXPECT_FALSE(undo.canUndo()) << "one step";
+        EXPECT_EQ(replyTexts(pane), before);
+        EXPECT_EQ(savedReplies(pane, "undone.pdf"), before);
+
+        ASSERT_TRUE(undo.redo());
+        EXPECT_EQ(replyTexts(pane), c.after);
+        EXPECT_EQ(savedReplies(pane, "redone.pdf"), c.after);
+    }
+
+    // An edit that keeps the text, or is cancelled, is no step.
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "the text kept" : "cancelled");
+        Pane pane;
+        editFirstReply(pane, confirm ? QStringLiteral("Reply one") : QStringLiteral("not kept"), confirm);
+        pane.view.undoManager().closeEventGroupNow();
+        EXPECT_FALSE(pane.view.undoManager().canUndo());
+        EXPECT_EQ(replyTexts(pane), before);
     }
 }

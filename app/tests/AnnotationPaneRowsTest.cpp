@@ -144,7 +144,8 @@ TEST(AnnotationPaneRows, AddReplyEditorSendsItsTextOrCancels)
     ASSERT_EQ(replies->size(), 1u);
     EXPECT_EQ(replies->front()->contents(), "line one\nline two\nline three");
     EXPECT_TRUE(editor->text().isEmpty());
-    EXPECT_EQ(pane.host.infoUpdates, 1);
+    pane.view.undoManager().closeEventGroupNow();
+    EXPECT_TRUE(pane.view.undoManager().canUndo());
 
     // Cancel empties the field and adds nothing.
     typeInto(editor->editTextarea, QStringLiteral("half typed"));
@@ -188,7 +189,8 @@ TEST(AnnotationPaneRows, ReplyEditingSavesOnConfirmAndKeepsTheTextOnCancel)
     // The focus leaving saves what was typed.
     view->componentTextareaTextDidEndEditing(view->contentEditView->editTextarea);
     EXPECT_EQ(reply->annotation->contents(), "Reply one, revised");
-    EXPECT_GE(pane.host.infoUpdates, 1);
+    pane.view.undoManager().closeEventGroupNow();
+    EXPECT_TRUE(pane.view.undoManager().canUndo());
 
     // Collapsing the row ends the reply's editing; expanding does not restart it.
     reply->isReplyEditing = true;

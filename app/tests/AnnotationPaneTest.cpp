@@ -309,9 +309,14 @@ TEST(AnnotationPane, RepliesAreAddedCopiedAndDeletedFromTheRow)
     // Nothing for an empty text or a cancelled editor.
     pane.list.listItemViewDidAddReplyClicked(row, true, QString());
     pane.list.listItemViewDidAddReplyClicked(row, false, QStringLiteral("ignored"));
-    EXPECT_EQ(pane.host.infoUpdates, 0);
+    orlo::UndoManager& undo = pane.view.undoManager();
+    undo.closeEventGroupNow();
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_EQ(row->annotInfoModel->replyAnnotationModels.size(), 2u);
+    // A reply added is an undo step of the page view, which marks the document.
     pane.list.listItemViewDidAddReplyClicked(row, true, QStringLiteral("Third reply"));
-    EXPECT_EQ(pane.host.infoUpdates, 1);
+    undo.closeEventGroupNow();
+    EXPECT_TRUE(undo.canUndo());
     ASSERT_EQ(row->annotInfoModel->replyAnnotationModels.size(), 3u);
     const auto added = row->annotInfoModel->replyAnnotationModels.back()->annotation;
     EXPECT_EQ(added->contents(), "Third reply");
@@ -340,9 +345,9 @@ TEST(AnnotationPane, RepliesAreAddedCopiedAndDeletedFromTheRow)
     EXPECT_EQ(left->size(), 2u);
     for (const auto& reply : *left)
         EXPECT_NE(reply->contents(), "Reply two");
-    // The removal is an undo step of the page view, which marks the document; the host hears
-    // nothing more of it.
-    EXPECT_EQ(pane.host.infoUpdates, 1);
+    // The changes are undo steps of the page view, which mark the document; the host hears
+    // nothing of them.
+    EXPECT_EQ(pane.host.infoUpdates, 0);
 }
 
 TEST(AnnotationPane, ContextMenuEntriesAndHeightsFollowTheKind)
@@ -507,7 +512,7 @@ TEST(AnnotationPane, TheSidebarHostShowsTheListAndPassesItsReportsOn)
     EXPECT_EQ(list->collectionView->selectionIndexPaths(), ZQIndexPathSet{zqIndexPath(1, 0)});
     list->updatePDFSelectionAfterCollectionViewItemChanged();
     EXPECT_EQ(hostDelegate.selections, 1);
-    list->listItemViewDidReplyAnnotationContentsUpdated(list->collectionView->itemAtIndexPath(zqIndexPath(1, 0)), true);
+    list->delegate->annotationListControllerDidItemInfoUpdated(list);
     EXPECT_EQ(hostDelegate.updates, 1);
 
     // The Edit menu's delete goes through the list to the page view.

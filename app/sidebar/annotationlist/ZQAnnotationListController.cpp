@@ -760,22 +760,17 @@ void ZQAnnotationListController::listItemViewDidAddReplyClicked(ZQAnnotationList
         if (!row)
             return;
         createReply(row, text);
-        if (delegate)
-            delegate->annotationListControllerDidItemInfoUpdated(this);
     });
 }
 
 void ZQAnnotationListController::createReply(ZQAnnotationListItem* item, const QString& contents)
 {
     const auto model = item->annotInfoModel;
-    if (!model || !model->annotation)
+    if (!model || !model->annotation || !pdfView)
         return;
-    const auto reply = model->annotation->createReplyAnnotation();
-    if (!reply)
+    // An undo step of the page view's, which marks the document modified.
+    if (!pdfView->addReplyAnnotation(model->annotation, contents))
         return;
-    reply->setContents(contents);
-    reply->setUserName(TPDFListView::authorName());
-    reply->setBounds(QRectF());
     // The rebuild's reply index no longer holds every reply of this row.
     model->replyIndex.reset();
     model->reloadReplyAnnotationModels();
@@ -871,8 +866,17 @@ void ZQAnnotationListController::listItemViewDidReplyAnnotationContentsUpdated(Z
 {
     item->reloadData();
     collectionView->invalidateLayout();
-    if (delegate)
-        delegate->annotationListControllerDidItemInfoUpdated(this);
+}
+
+bool ZQAnnotationListController::listItemViewDidConfirmReplyText(ZQAnnotationListItem*,
+                                                                 const std::shared_ptr<ZQAnnotationReplyModel>& reply,
+                                                                 const QString& text)
+{
+    if (!pdfView || !reply || !reply->annotation)
+        return false;
+    // An undo step of the page view's, which marks the document modified.
+    pdfView->setReplyContents(reply->annotation, text);
+    return true;
 }
 
 void ZQAnnotationListController::listHeaderViewDidModelUpdated(ZQAnnotationListHeaderView* header)

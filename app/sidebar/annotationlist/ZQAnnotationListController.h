@@ -179,6 +179,8 @@ public:
                                                const std::shared_ptr<ComponentMenuitemProperty>& menuItem) override;
     void listItemViewDidAnnotationContentsUpdated(ZQAnnotationListItem* item, bool confirmed) override;
     void listItemViewDidReplyAnnotationContentsUpdated(ZQAnnotationListItem* item, bool confirmed) override;
+    bool listItemViewDidConfirmReplyText(ZQAnnotationListItem* item, const std::shared_ptr<ZQAnnotationReplyModel>& reply,
+                                         const QString& text) override;
     void listItemViewDidMouseDown(ZQAnnotationListItem* item, QMouseEvent* event) override;
     // ZQAnnotationListCollectionViewDataSource
     int numberOfSections() override;

@@ -715,6 +715,11 @@ void ZQAnnotationListItem::componentGroupDidSelect(ComponentGroup*, std::shared_
         delegate->listItemViewDidSelectMenuItemProperty(this, item);
 }
 
+bool ZQAnnotationListItem::listReplyViewDidConfirmText(ZQAnnotationListReplyView* view, const QString& text)
+{
+    return delegate && view && delegate->listItemViewDidConfirmReplyText(this, view->annotationReplyModel(), text);
+}
+
 void ZQAnnotationListItem::listReplyViewDidAnnotationContentsUpdated(ZQAnnotationListReplyView*, bool confirmed)
 {
     if (delegate)

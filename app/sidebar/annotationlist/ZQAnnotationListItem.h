@@ -43,6 +43,13 @@ public:
     {
         (void)confirmed;
     }
+    // The text a reply's edit ends with; true when the delegate has given it to the reply.
+    virtual bool listItemViewDidConfirmReplyText(ZQAnnotationListItem*, const std::shared_ptr<ZQAnnotationReplyModel>&,
+                                                 const QString& text)
+    {
+        (void)text;
+        return false;
+    }
     virtual void listItemViewDidMouseDown(ZQAnnotationListItem*, QMouseEvent*) {}
 };
 
@@ -153,6 +160,7 @@ public:
     void componentGroupDidSelect(ComponentGroup* group, std::shared_ptr<ComponentMenuitemProperty> item) override;
     void listReplyViewDidRightMouseUp(ZQAnnotationListReplyView* view, QMouseEvent* event) override;
     void listReplyViewDidAnnotationContentsUpdated(ZQAnnotationListReplyView* view, bool confirmed) override;
+    bool listReplyViewDidConfirmText(ZQAnnotationListReplyView* view, const QString& text) override;
     void listReplyViewDidTextareaTextChanged(ZQAnnotationListReplyView* view) override;
     void listReplyViewDidTextareaTextDidEndEditing(ZQAnnotationListReplyView* view) override;
 

@@ -101,8 +101,10 @@ void ZQAnnotationListReplyView::beginEditingContentEditView()
 
 void ZQAnnotationListReplyView::confirm()
 {
-    if (m_model->annotation)
-        m_model->annotation->setContents(contentEditView->text());
+    // Through the delegate the edit is an undo step of the page view's.
+    const QString text = contentEditView->text();
+    if (m_model->annotation && !(delegate && delegate->listReplyViewDidConfirmText(this, text)))
+        m_model->annotation->setContents(text);
     m_model->isReplyEditing = false;
     m_model->updateItemHeight();
     setFocus();

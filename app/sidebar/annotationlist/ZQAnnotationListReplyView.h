@@ -19,6 +19,12 @@ public:
     virtual ~ZQAnnotationListReplyViewDelegate() = default;
     virtual void listReplyViewDidRightMouseUp(ZQAnnotationListReplyView*, QMouseEvent*) {}
     virtual void listReplyViewDidAnnotationContentsUpdated(ZQAnnotationListReplyView*, bool confirmed) { (void)confirmed; }
+    // The text an edit ends with; true when the delegate has given it to the reply.
+    virtual bool listReplyViewDidConfirmText(ZQAnnotationListReplyView*, const QString& text)
+    {
+        (void)text;
+        return false;
+    }
     virtual void listReplyViewDidTextareaTextChanged(ZQAnnotationListReplyView*) {}
     virtual void listReplyViewDidTextareaTextDidEndEditing(ZQAnnotationListReplyView*) {}
 };
