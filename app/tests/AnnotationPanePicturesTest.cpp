@@ -39,7 +39,11 @@ TEST(AnnotationPanePictures, DrawnOffTheGuiThreadAndDeliveredToTheirRow)
     ink->annotInfoModel = stamp->annotInfoModel;
     ink->reloadData();
     EXPECT_TRUE(QTest::qWaitFor([&] { return hasPicture(ink) && hasPicture(stamp); }, 5000));
-    QTest::qWait(50);
+    // The ink's own picture, asked for first, is drawn after the stamp's: waited for until kept,
+    // as long as drawing left over from earlier tests makes it take.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ZQAnnotationListPictures::shared().pictureFor(inkModel->annotation, nullptr, nullptr).has_value(); },
+        5000));
     // The stamp is 100 by 40 points, the ink 100 by 100.
     EXPECT_NEAR(aspect(ink), 2.5, 0.2);
     EXPECT_NEAR(aspect(stamp), 2.5, 0.2);
