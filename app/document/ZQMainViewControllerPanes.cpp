@@ -39,6 +39,7 @@
 #include "toolbar/ZQRightSideController.h"
 #include "view/TPDFScrollView.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -709,8 +710,16 @@ void ZQMainViewController::zqPDFSideBarControllerDidSidebarTypeUpdated()
 
 void ZQMainViewController::zqPDFSideBarControllerDidGotoPage(int64_t pageIndex)
 {
-    if (TPDFListView* view = listView())
-        view->goToPageIndex(pageIndex, true);
+    TPDFListView* view = listView();
+    if (!view)
+        return;
+    view->goToPageIndex(pageIndex, true);
+    // A page typed into the side bar's field and given with Return: the keys go on to the pages,
+    // so that Page Down reads on from there instead of typing into the field.
+    QWidget* focused = QApplication::focusWidget();
+    ZQPDFSideBarController* strip = sideBarController();
+    if (focused && strip && strip->isAncestorOf(focused))
+        view->setFocus(Qt::OtherFocusReason);
 }
 
 // --- the right panel --------------------------------------------------------------------------------

@@ -282,6 +282,36 @@ TEST_F(SaveFocusTest, TheKeysGoBackToThePagesWhenASheetEnds)
     }
 }
 
+// A page typed into the side bar's field goes on with Return, and the keys with it: Page Down
+// then reads on from that page instead of typing into the field.
+TEST_F(SaveFocusTest, ReturnInThePageFieldHandsTheKeysToThePages)
+{
+    const auto document = openInWindow(makePdf("field-keys.pdf", 12));
+    ASSERT_TRUE(document);
+    TPDFListView* view = pagesWithKeyboard(document);
+    ASSERT_TRUE(view);
+    const std::shared_ptr<ZQMainViewController> tab = document->mainViewControllerObject();
+    ZQPDFSideBarController* strip = tab->sideBarController();
+    ASSERT_TRUE(strip && strip->pageTurnerView && strip->pageTurnerView->isVisible());
+    QWidget* field = strip->pageTurnerView->inputView->inputField;
+    const QPoint at = field->mapToGlobal(field->rect().center());
+    QProcess click;
+    click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                            QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(click.waitForFinished(10000));
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }, 5000)) << "the field took the keys";
+    ASSERT_TRUE(type(QStringLiteral("ctrl+a 5 Return")));
+    ASSERT_TRUE(waitUntil([&] { return view->currentPageIndex() == 4; }, 5000)) << "Return went to the page";
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view; }, 5000))
+        << "the keys stayed with "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    QScrollBar* scroll = view->pdfScrollView()->verticalScrollBar();
+    const int before = scroll->value();
+    ASSERT_TRUE(type(QStringLiteral("Next")));
+    EXPECT_TRUE(waitUntil([&] { return scroll->value() > before; }, 5000)) << "Page Down reaches the pages";
+    EXPECT_FALSE(field->hasFocus());
+}
+
 TEST_F(GuideFocusTest, PageDownAndSpaceActAfterAWindowOverThePageIsPutAwayWithAClick)
 {
     const auto document = openInWindow(makePdf("guide.pdf", 12));
