@@ -252,8 +252,8 @@ void ZQMainDocument::readInBackground(
         // the kit's own parse: made on first use, it would parse a large file on the GUI thread
         // after the first page, and made after the kit's, the first page would wait for both.
         // Meanwhile it loads the fonts of the page shown first, most of that page's first
-        // drawing. The sizes of a long document's pages are read beside its first layout, which
-        // takes the size of the page shown first.
+        // drawing. The sizes of a long document's pages are read from that copy beside the first
+        // layout, which takes the size of the page shown first.
         std::future<std::shared_ptr<orlo::PDFDocument>> platform = std::async(std::launch::async, [path, firstShown] {
             std::shared_ptr<orlo::PDFDocument> copy = orlo::PDFDocument::open(path);
             if (const std::shared_ptr<orlo::PDFPage> page = copy ? copy->pageAtIndex(firstShown) : nullptr)
@@ -262,11 +262,11 @@ void ZQMainDocument::readInBackground(
         });
         std::optional<orlo::DocumentError> error;
         std::shared_ptr<TPDFDocument> document = openFile(path, &error);
-        if (document)
-            document->preparePageBoundsSizes(uint64_t(firstShown));
         std::shared_ptr<orlo::PDFDocument> copy = platform.get();
-        if (document)
+        if (document) {
             document->setPdfDocument(copy);
+            document->preparePageBoundsSizes(uint64_t(firstShown));
+        }
         copy.reset();
         orlo::MainQueue::async([document = std::move(document), error, done = std::move(done)] { done(document, error); });
     });

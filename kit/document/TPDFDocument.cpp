@@ -567,8 +567,11 @@ void TPDFDocument::preparePageBoundsSizes(uint64_t firstShown)
         m_preparedPageSizes = pageBoundsSizes();
         return;
     }
+    // Read from the platform copy the view draws from, the file's other reading: the engine's
+    // own document stays the engine queue's alone.
+    const std::shared_ptr<orlo::PDFDocument> copy = pdfDocument();
     const QSizeF first = pageSizeAtIndex(std::min(firstShown, m_pageCount - 1));
-    if (first.isEmpty()) {
+    if (!copy || copy->isLocked() || first.isEmpty()) {
         m_preparedPageSizes = pageBoundsSizes();
         return;
     }
@@ -577,19 +580,14 @@ void TPDFDocument::preparePageBoundsSizes(uint64_t firstShown)
     read->provisional.assign(static_cast<size_t>(m_pageCount), first);
     m_preparedPageSizes = read->provisional;
     m_pageSizesRead = read;
-    const QByteArray path = nimbraKit_UTF8String(m_documentPath);
-    const std::optional<QByteArray> password =
-        m_password ? std::optional<QByteArray>(nimbraKit_UTF8String(*m_password)) : std::nullopt;
-    // The worker holds the read, never the document: a document is let go of on the GUI thread.
+    // The worker holds the read and the platform copy, never the document: a document is let go
+    // of on the GUI thread.
     std::weak_ptr<TPDFDocument> weak = weak_from_this();
-    CTaskQueueManager::pageSizesQueue()->async([read, path, password, weak] {
-        const std::vector<_VTQ_SIZE> found =
-            VTQPDFDocument::ReadPageSizesOfFile(path.constData(), password ? password->constData() : nullptr);
+    CTaskQueueManager::pageSizesQueue()->async([read, copy, weak] {
+        std::vector<QSizeF> found = copy->filePageSizes();
         {
             const std::lock_guard lock(read->mutex);
-            read->sizes.reserve(found.size());
-            for (const _VTQ_SIZE& size : found)
-                read->sizes.emplace_back(size.width, size.height);
+            read->sizes = std::move(found);
             read->done = true;
         }
         read->ended.notify_all();

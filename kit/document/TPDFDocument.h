@@ -402,7 +402,7 @@ public:
     // worker thread: it is then laid out without their read on the GUI thread. A long
     // document's sizes take a walk of its whole page tree, which the first page need not wait
     // for: each page is given the size of the page shown first, `firstShown`, while the walk
-    // runs beside it on a document and a thread of its own, leaving the engine queue free; once
+    // runs beside it on the platform copy (pdfDocument()), leaving the engine queue free; once
     // it ends, pageBoundsSizes() gives what it read (waiting for it when asked before), and
     // where that differs from the first layout's, TPDFDocumentPageBoundsSizesDidChangeNotification
     // tells the views. Until then every layout takes the first one's sizes. A change of the pages

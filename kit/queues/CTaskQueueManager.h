@@ -16,8 +16,8 @@ public:
     static CTaskQueueManager* sharedManager();
     // The serial queue that carries reloads of a saved document into the view.
     static orlo::DispatchQueue* pdfReloadQueue();
-    // The serial queue that reads the page sizes of documents opened in the background, each
-    // with an engine document of its own, beside the engine queue.
+    // The serial queue that reads the page sizes of documents opened in the background from
+    // their platform copies, beside the engine queue.
     static orlo::DispatchQueue* pageSizesQueue();
 
     std::shared_ptr<orlo::DispatchQueue> highPriorityQueue() const;

@@ -10,10 +10,12 @@
 #include <mupdf/pdf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace orlo {
@@ -855,6 +857,68 @@ bool PDFDocument::releaseParsedObjects()
         return false;
     }
     return true;
+}
+
+namespace {
+
+// -1 when the page tree cannot be read.
+int pageCountOf(fz_context* ctx, pdf_document* doc)
+{
+    volatile int count = -1;
+    fz_try(ctx) {
+        count = pdf_count_pages(ctx, doc);
+    }
+    fz_catch(ctx) {
+        count = -1;
+    }
+    return count;
+}
+
+// A page whose dictionary cannot be read keeps its place with no size.
+QSizeF shownSize(fz_context* ctx, pdf_document* doc, int index)
+{
+    fz_rect box = fz_empty_rect;
+    fz_matrix ctm = fz_identity;
+    fz_try(ctx) {
+        pdf_page_obj_transform(ctx, pdf_lookup_page_obj(ctx, doc, index), &box, &ctm);
+    }
+    fz_catch(ctx) {
+        return {};
+    }
+    const fz_rect shown = fz_transform_rect(box, ctm);
+    return {double(shown.x1 - shown.x0), double(shown.y1 - shown.y0)};
+}
+
+}  // namespace
+
+std::vector<QSizeF> PDFDocument::filePageSizes()
+{
+    if (!m_source || m_path.isEmpty())
+        return {};
+    pdf::ScopedContext c;
+    if (!c)
+        return {};
+    fz_context* ctx = c.get();
+    // Pages a lock: a drawing of the file waits for no more than a few page dictionaries.
+    constexpr int kPagesAtATime = 32;
+    std::vector<QSizeF> sizes;
+    for (int from = 0;; from += kPagesAtATime) {
+        // The drawings waiting for the file go first: a lock taken again at once would keep it.
+        if (from > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::lock_guard lock(m_source->mutex);
+        const int count = m_source->locked ? -1 : pageCountOf(ctx, m_source->doc);
+        if (count < 0)
+            return {};
+        if (from >= count)
+            break;
+        sizes.reserve(size_t(count));
+        for (int i = from; i < std::min(count, from + kPagesAtATime); ++i)
+            sizes.push_back(shownSize(ctx, m_source->doc, i));
+    }
+    // The page dictionaries and the object streams around them were read for their boxes only.
+    releaseParsedObjects();
+    return sizes;
 }
 
 int64_t PDFDocument::loadedBytes() { return pdf::heapBytes(); }

@@ -4,6 +4,7 @@
 #include "platform/pdf/PDFPage.h"
 
 #include <QByteArray>
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
@@ -64,6 +65,12 @@ public:
     bool unlockWithPassword(const QString& password);
 
     int64_t pageCount() const;
+    // The size of every page of the file the document was opened from, as shown: its crop box
+    // within its media box, turned by its rotation, in the file's order (not the document's,
+    // once pages were moved). Read a few pages at a time, so that drawings of the file on other
+    // threads go on in between; what the read parsed is let go of afterwards. Empty for a
+    // document not read from a file, a locked one or a failure.
+    std::vector<QSizeF> filePageSizes();
     // Null outside 0 .. pageCount() - 1.
     std::shared_ptr<PDFPage> pageAtIndex(int64_t index) const;
     // The first index that holds this page object, NotFound when none.

@@ -117,6 +117,48 @@ TEST(PDFDocumentOpen, ReadsPagesOfEveryFileShape)
     EXPECT_EQ(PDFDocument::open(qs(plain))->documentURL(), qs(plain));
 }
 
+// The sizes a layout of the file's pages takes: each page's crop box within its media box (both
+// inherited from the page tree), turned by its rotation, in the file's order.
+TEST(PDFDocumentOpen, FilePageSizesAreThePagesAsShown)
+{
+    FixtureFolder folder;
+    struct Case {
+        const char* name;
+        const char* page;  // the page dictionary's own entries
+        QSizeF shown;
+    };
+    const Case cases[] = {
+        {"the tree's media box", "", QSizeF(400, 600)},
+        {"its own media box", "/MediaBox [0 0 300 500]", QSizeF(300, 500)},
+        {"turned a quarter", "/MediaBox [0 0 300 500] /Rotate 90", QSizeF(500, 300)},
+        {"turned back a quarter", "/MediaBox [0 0 300 500] /Rotate -90", QSizeF(500, 300)},
+        {"a crop box within", "/MediaBox [0 0 300 500] /CropBox [10 20 110 220]", QSizeF(100, 200)},
+        {"a crop box beyond the media box", "/MediaBox [0 0 300 500] /CropBox [200 400 400 600]", QSizeF(100, 100)},
+    };
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>"};
+    std::string kids;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        kids += std::to_string(3 + i) + " 0 R ";
+    objects.push_back("<< /Type /Pages /MediaBox [0 0 400 600] /Count " + std::to_string(std::size(cases)) + " /Kids [" +
+                      kids + "] >>");
+    for (const Case& c : cases)
+        objects.push_back(std::string("<< /Type /Page /Parent 2 0 R ") + c.page + " >>");
+    folder.writeFile("boxes.pdf", orlo::test::pdfFromObjects(objects));
+    const auto doc = PDFDocument::open(qs(folder.file("boxes.pdf")));
+    ASSERT_TRUE(doc);
+    // Pages moved in the document leave the file's order as it is.
+    ASSERT_TRUE(doc->movePage(0, 3));
+    const std::vector<QSizeF> sizes = doc->filePageSizes();
+    ASSERT_EQ(sizes.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_NEAR(sizes[i].width(), cases[i].shown.width(), 0.01);
+        EXPECT_NEAR(sizes[i].height(), cases[i].shown.height(), 0.01);
+    }
+    // A document made in memory has no file to read them from.
+    EXPECT_TRUE(PDFDocument::create()->filePageSizes().empty());
+}
+
 // The page's width as its document reads it: which file's bytes it shows.
 double pageWidth(const std::shared_ptr<PDFDocument>& doc)
 {

@@ -289,30 +289,6 @@ std::vector<_VTQ_SIZE> VTQPDFDocument::GetPageSizes() const
     return pageSizesOf(ctx, m_document);
 }
 
-std::vector<_VTQ_SIZE> VTQPDFDocument::ReadPageSizesOfFile(const char* path, const char* password)
-{
-    // A context of this thread's own, and a document that nothing else sees: the engine's
-    // documents and their bookkeeping stay the engine queue's alone.
-    const vtq::ScopedContext scoped;
-    fz_context* ctx = scoped.get();
-    if (!ctx || !path)
-        return {};
-    pdf_document* volatile doc = nullptr;
-    fz_try(ctx) {
-        doc = pdf_open_document(ctx, path);
-    }
-    fz_catch(ctx) {
-        return {};
-    }
-    volatile bool opened = false;
-    guarded(ctx, [&] { opened = !pdf_needs_password(ctx, doc) || pdf_authenticate_password(ctx, doc, password ? password : ""); });
-    std::vector<_VTQ_SIZE> sizes;
-    if (opened)
-        sizes = pageSizesOf(ctx, doc);
-    pdf_drop_document(ctx, doc);
-    return sizes;
-}
-
 namespace {
 
 // The label dictionary in force for `index`: the entry of the number tree with the largest key

@@ -151,10 +151,6 @@ public:
     struct _VTQ_SIZE GetPageSize(int index) const;
     // GetPageSize of every page, in one walk of the page tree.
     std::vector<struct _VTQ_SIZE> GetPageSizes() const;
-    // GetPageSizes of the file at `path` as it opens with `password`, read on the calling thread
-    // by a document and a MuPDF context of its own: beside the engine queue, which may be busy
-    // with the same file's document meanwhile. Empty when the file does not open.
-    static std::vector<struct _VTQ_SIZE> ReadPageSizesOfFile(const char* path, const char* password);
     // The page's label as UTF-16LE with a terminator, copied when `length` (bytes) is enough;
     // returns the bytes needed, 0 when the page has no label.
     unsigned long GetPageLabel(int index, void* buffer, unsigned long length) const;
