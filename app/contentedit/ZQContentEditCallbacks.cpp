@@ -21,12 +21,14 @@
 #include "platform/DocumentPrompts.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QImageReader>
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -74,9 +76,32 @@ QWidget* toolbarHost(TPDFListView* view) { return view ? view->window() : nullpt
 
 }  // namespace
 
+// Tells the tab's side when its page view is hidden or shown with the tab.
+class ZQContentEditCallbacks::TabWatch : public QObject {
+public:
+    explicit TabWatch(ZQContentEditCallbacks& owner) : m_owner(owner) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_owner.tabHidden();
+        else if (event->type() == QEvent::Show)
+            m_owner.tabShown();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ZQContentEditCallbacks& m_owner;
+};
+
 ZQContentEditCallbacks::ZQContentEditCallbacks(TPDFListView* view, ZQContentEditHost owner)
     : listView(view), host(std::move(owner))
 {
+    if (view) {
+        m_tabWatch = std::make_unique<TabWatch>(*this);
+        view->installEventFilter(m_tabWatch.get());
+    }
 }
 
 ZQContentEditCallbacks::~ZQContentEditCallbacks()
@@ -204,6 +229,27 @@ void ZQContentEditCallbacks::toggleClosePopUIWindow()
 {
     if (ZQNContentEditPopToolbarWindow::isShownOn(toolbarHost(listView)))
         ZQNContentEditPopToolbarWindow::shared()->detach();
+}
+
+void ZQContentEditCallbacks::tabHidden()
+{
+    ZQNContentEditPopToolbarWindow* window = ZQNContentEditPopToolbarWindow::isShownOn(toolbarHost(listView))
+                                                 ? ZQNContentEditPopToolbarWindow::shared()
+                                                 : nullptr;
+    if (!window || ZQNPopContentEditViewController::shared()->listView != listView)
+        return;
+    m_toolbarLeftWithTab = true;
+    window->detach();
+}
+
+void ZQContentEditCallbacks::tabShown()
+{
+    if (!std::exchange(m_toolbarLeftWithTab, false) || !listView || !listView->isEditing())
+        return;
+    // Back as it was, also when only a text change had asked for it.
+    isShowQuickBar = true;
+    reloadPopUIWindow();
+    isShowQuickBar = false;
 }
 
 void ZQContentEditCallbacks::updateContentEditPopWindowFrame()

@@ -103,8 +103,17 @@ public:
     void PDFViewMobileEditingEnd(const QPointF&, TPDFView*, const TPDFEditAreaList& areas) override;
 
 private:
+    class TabWatch;
+    // The tab was hidden (another tab shown) or shown again: the toolbar it showed goes with it
+    // and comes back with it.
+    void tabHidden();
+    void tabShown();
     void refreshWhileEditing();
     void reloadEditPanel();
     void noteQuickBar();
     void placeImage(const QString& path, const QRectF& target);
+
+    std::unique_ptr<QObject> m_tabWatch;
+    // The toolbar was shown for this tab when the tab was hidden.
+    bool m_toolbarLeftWithTab = false;
 };

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStackedWidget>
 #include <QImageReader>
 
 using namespace contentedittest;
@@ -292,6 +293,45 @@ TEST_F(ContentEditCallbacksTest, TheToolbarLeavesWithItsTab)
     EXPECT_TRUE(toolbarShown());
     callbacks.reset();
     EXPECT_FALSE(toolbarShown());
+}
+
+// Tabs share one window: the toolbar goes when its tab is hidden behind another and comes back,
+// over the same selection, when the tab is shown again; a tab hidden without one brings none.
+TEST_F(ContentEditCallbacksTest, TheToolbarHidesWithItsTabAndComesBackWithIt)
+{
+    QWidget window;
+    window.resize(900, 900);
+    auto* tabs = new QStackedWidget(&window);
+    tabs->resize(900, 900);
+    auto* tabA = new QWidget;
+    auto* tabB = new QWidget;
+    tabs->addWidget(tabA);
+    tabs->addWidget(tabB);
+    view.setParent(tabA);
+    view.show();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    drain();
+    choose({paragraph(0)});
+    ASSERT_TRUE(toolbarShown());
+    const auto* toolbar = ZQNContentEditPopToolbarWindow::shared();
+    const QPoint placed = toolbar->pos();
+
+    tabs->setCurrentWidget(tabB);
+    EXPECT_FALSE(toolbarShown());
+    tabs->setCurrentWidget(tabA);
+    drain();
+    EXPECT_TRUE(toolbarShown());
+    EXPECT_EQ(toolbar->pos(), placed);
+    EXPECT_EQ(ZQNContentEditPopToolbarWindow::shared()->editContentPopMode.popType, EditContentPopType::text);
+
+    choose({});
+    ASSERT_FALSE(toolbarShown());
+    tabs->setCurrentWidget(tabB);
+    tabs->setCurrentWidget(tabA);
+    drain();
+    EXPECT_FALSE(toolbarShown());
+    view.setParent(nullptr);
 }
 
 // A click into a paragraph shows the toolbar and fills the panel; their selects are set up
