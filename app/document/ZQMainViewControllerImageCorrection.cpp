@@ -112,6 +112,11 @@ bool ZQMainViewController::showImageCorrectionController()
     m_viewManager->setSubToolMode(ZQPDFSubToolMode::scanImageCorrection);
     auto controller = std::make_unique<ZQImageCorrectionController>();
     QPointer<QObject> alive = m_deferred.get();
+    // The thumbnails and banners follow a corrected page, and its undo and redo.
+    controller->pagesExchanged = [this, alive](const QList<int64_t>& indexes) {
+        if (alive)
+            pagesExchanged(indexes);
+    };
     // Cancel runs inside the mode's own button: the mode is taken down after it returns.
     const bool shown = controller->showInTab(pages, box, [this, alive] {
         QTimer::singleShot(0, alive, [this] { removeImageCorrectionController(true); });

@@ -11,9 +11,13 @@
 #include "components/navigation/ComponentPagination.h"
 #include "conversionkit/PagemindResults.h"
 #include "kit/document/TPDFDocument.h"
+#include "kit/navigation/TPDFDestination.h"
+#include "kit/navigation/TPDFOutline.h"
 #include "kit/page/TPDFPage.h"
 #include "kit/signature/TPDFSignature.h"
 #include "pages/ZQNThumbnailCollectionView.h"
+#include "platform/UndoManager.h"
+#include "support/FixtureFolder.h"
 #include "view/TPDFScrollView.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +171,9 @@ TEST(ImageCorrectionMode, ApplyReplacesExactlyThePageShownInBothDocuments)
     ASSERT_EQ(mode.pagemind.given.size(), 1);
     // Page units doubled for the drawing at twice the size; the user's corner 2 is used.
     EXPECT_EQ(mode.pagemind.given[0], (QList<int32_t>{140, 120, 900, 160, 100, 1220, 920, 1280}));
-    EXPECT_EQ(mode.changes, 1);
+    // The change is the tab's undo step, not a mark of its own.
+    EXPECT_EQ(mode.changes, 0);
+    EXPECT_TRUE(mode.tabView.undoManager().canUndo());
     for (const auto& document : {mode.tab, mode.controller.pdfDocument}) {
         ASSERT_EQ(document->pageCount(), 4u);
         EXPECT_EQ(document->pageAtIndex(2)->size(), kScanSize);
@@ -187,6 +193,65 @@ TEST(ImageCorrectionMode, ApplyReplacesExactlyThePageShownInBothDocuments)
     ASSERT_TRUE(model->manuallyP1 && model->manuallyP4);
     EXPECT_EQ(*model->manuallyP1, QPointF(0, 0));
     EXPECT_EQ(*model->manuallyP4, QPointF(kScanSize.width(), kScanSize.height()));
+}
+
+// The corrected page is one undo step of the tab's view, named for it: Undo puts the old page
+// back, Redo the corrected one, and each tells the tab which page changed. The outline items
+// that led to the old page lead to the page in its place, in the document and in a saved copy.
+TEST(ImageCorrectionMode, ApplyIsOneUndoStepAndKeepsWhatLedToThePage)
+{
+    auto scans = tabDocument();
+    const auto root = scans->setNewOutlineRoot();
+    for (const int64_t page : {2, 1}) {
+        const auto item = root->insertChildAtIndex(root->numberOfChildren());
+        item->setLabel(QString::number(page));
+        item->setDestination(std::make_shared<TPDFDestination>(scans, page));
+    }
+    Mode mode(0, true, scans);
+    QList<QList<int64_t>> exchanged;
+    mode.controller.pagesExchanged = [&](const QList<int64_t>& indexes) { exchanged << indexes; };
+    const auto expectOutlineLeadsToItsPages = [&](const char* when) {
+        const auto outline = mode.tab->outlineRoot();
+        ASSERT_TRUE(outline) << when;
+        ASSERT_EQ(outline->numberOfChildren(), 2u) << when;
+        for (uint64_t i = 0; i < 2; ++i) {
+            const auto item = outline->childAtIndex(i);
+            const auto destination = item->destination();
+            const auto page = destination ? destination->page() : nullptr;
+            EXPECT_EQ(page ? int64_t(mode.tab->indexForPage(page)) : -1, item->label().value_or(QString()).toLongLong())
+                << when << " " << i;
+        }
+    };
+    mode.showPage(2);
+    mode.controller.applyAction();
+    serveUntil([&] { return mode.toasts.contains(QStringLiteral("Image correction successful!")) || !mode.alerts.isEmpty(); },
+               8000);
+    ASSERT_TRUE(mode.alerts.isEmpty());
+    orlo::UndoManager& undo = mode.tabView.undoManager();
+    ASSERT_TRUE(undo.canUndo());
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Image Correction"));
+    EXPECT_EQ(mode.changes, 0);
+    EXPECT_FALSE(isDeskCorner(mode.tab, 2));
+    expectOutlineLeadsToItsPages("applied");
+    orlo::test::FixtureFolder folder;
+    const auto saved = folder.file("corrected.pdf");
+    ASSERT_TRUE(mode.tab->writeToFile(QString::fromStdString(saved.string())));
+    EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+    EXPECT_EQ(orlo::test::pageObjectsInFile(saved), 4u);
+
+    undo.undo();
+    ASSERT_EQ(mode.tab->pageCount(), 4u);
+    EXPECT_TRUE(isDeskCorner(mode.tab, 2));
+    expectOutlineLeadsToItsPages("undone");
+    EXPECT_FALSE(undo.canUndo());
+    ASSERT_TRUE(undo.canRedo());
+    undo.redo();
+    ASSERT_EQ(mode.tab->pageCount(), 4u);
+    EXPECT_FALSE(isDeskCorner(mode.tab, 2));
+    expectOutlineLeadsToItsPages("redone");
+    EXPECT_TRUE(undo.canUndo());
+    EXPECT_EQ(exchanged, (QList<QList<int64_t>>{{2}, {2}, {2}}));
+    EXPECT_EQ(mode.changes, 0);
 }
 
 // The tab's scans with a digital signature on page 1 and one on page 3, each signed in turn.
@@ -258,7 +323,7 @@ TEST(ImageCorrectionMode, ApplyRemovesOnlyTheCorrectedPagesSignatures)
     serveUntil([&] { return mode.toasts.contains(QStringLiteral("Image correction successful!")) || !mode.alerts.isEmpty(); },
                8000);
     EXPECT_TRUE(mode.alerts.isEmpty());
-    EXPECT_EQ(mode.changes, 1);
+    EXPECT_TRUE(mode.tabView.undoManager().canUndo());
     for (const auto& document : {mode.tab, mode.controller.pdfDocument}) {
         ASSERT_EQ(document->pageCount(), 4u);
         EXPECT_EQ(document->pageAtIndex(2)->size(), kScanSize);

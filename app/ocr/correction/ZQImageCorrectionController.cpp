@@ -4,6 +4,7 @@
 #include "ocr/correction/ZQImageCorrectionPanels.h"
 #include "ocr/jobs/ZQOCRManager.h"
 #include "ocr/jobs/ZQOCRModel.h"
+#include "document/ZQPageRestoreUndo.h"
 
 #include "shell/AppLocalizedString.h"
 #include "tools/ZQAlertTool.h"
@@ -21,6 +22,7 @@
 #include "kit/page/TPDFPage.h"
 #include "pdfview/TPDFListViewDelegate.h"
 #include "view/TPDFScrollView.h"
+#include "platform/UndoManager.h"
 #include "platform/MainQueue.h"
 
 #include <QEvent>
@@ -571,23 +573,43 @@ void ZQImageCorrectionController::replacePage(int64_t index, const std::shared_p
         return;
     }
     // Each document gets a page of its own; the tab's first, so that a refusal there changes
-    // neither.
+    // neither. The tab's page is exchanged: what led to the old page leads to the new one, and
+    // the old page is kept for the undo step that puts it back.
+    const QList<int64_t> pages{index};
+    std::optional<ZQOCRManager::Pages> taken;
     if (tab) {
-        const QList<int64_t> pages{index};
-        ZQOCRModel signatures;
-        signatures.signatures = listView->signatures();
-        if (uint64_t(index) >= tab->pageCount() || !tab->importPages(std::set<uint64_t>{0}, result, uint64_t(index) + 1)) {
+        if (uint64_t(index) >= tab->pageCount()) {
             showFailure(true);
             return;
         }
+        ZQOCRModel signatures;
+        signatures.signatures = listView->signatures();
         ZQOCRManager::removeSignatures(tab, pages, signatures);
-        tab->removePageAtIndex(uint64_t(index));
+        taken = ZQOCRManager::exchangePages(tab, pages, {corrected});
+        if (!taken) {
+            showFailure(true);
+            return;
+        }
     }
     pdfDocument->importPages(std::set<uint64_t>{0}, result, uint64_t(index) + 1);
     pdfDocument->removePageAtIndex(uint64_t(index));
     model->isAppling = true;
-    if (recordChange)
+    const std::function<void(const QList<int64_t>&)> exchanged = pagesExchanged;
+    const bool undoable =
+        taken && listView &&
+        registerPageExchange(*listView, tab, pages, *taken,
+                             appLocalizedString(QStringLiteral("Image Correction"), QStringLiteral("Undo action name")),
+                             [exchanged](TPDFListView&, const QList<int64_t>& changed) {
+                                 if (exchanged)
+                                     exchanged(changed);
+                             });
+    // The step is counted now, so that the document is edited as soon as the page is.
+    if (undoable)
+        listView->undoManager().closeEventGroupNow();
+    else if (recordChange)
         recordChange();
+    if (tab && exchanged)
+        exchanged(pages);
 
     leftC()->thumnailC()->reloadDataKeepingSelection();
     QPointer<ZQImageCorrectionController> alive = this;

@@ -61,9 +61,13 @@ public:
     int64_t selectPageIndex = 0;
     // Leaves the mode; set by the tab.
     std::function<void()> cancelBlock;
-    // Marks the tab's document edited, once per applied page; by default the document of the
+    // Marks the tab's document edited for an applied page that could not be made an undo step of
+    // the tab's view (with one, the view's undo history tells); by default the document of the
     // controller's window.
     std::function<void()> recordChange;
+    // Told the tab's pages put in place of others at `indexes`: by Apply, and by the undo and
+    // redo of its step.
+    std::function<void(const QList<int64_t>& indexes)> pagesExchanged;
     // The document-AI functions the operations call (tests hand in their own).
     ZQScannedPagemind pagemind = ZQScannedPagemind::library();
     // Shows an alert: message, buttons, and the answer (0 for the first button). Modal by
