@@ -196,7 +196,8 @@ TEST(ImageCorrectionMode, ApplyReplacesExactlyThePageShownInBothDocuments)
 }
 
 // The corrected page is one undo step of the tab's view, named for it: Undo puts the old page
-// back, Redo the corrected one, and each tells the tab which page changed. The outline items
+// back, Redo the corrected one, each tells the tab which page changed, and the mode's copy
+// follows. The outline items
 // that led to the old page lead to the page in its place, in the document and in a saved copy.
 TEST(ImageCorrectionMode, ApplyIsOneUndoStepAndKeepsWhatLedToThePage)
 {
@@ -243,11 +244,19 @@ TEST(ImageCorrectionMode, ApplyIsOneUndoStepAndKeepsWhatLedToThePage)
     ASSERT_EQ(mode.tab->pageCount(), 4u);
     EXPECT_TRUE(isDeskCorner(mode.tab, 2));
     expectOutlineLeadsToItsPages("undone");
+    // Undone while the mode is shown: its copy takes the old page again, and finds its corners
+    // anew, so that Apply corrects the page the tab holds.
+    serveUntil([&] { return mode.pagemind.detections == 2; }, 3000);
+    serveFor(100);
+    EXPECT_TRUE(isDeskCorner(mode.controller.pdfDocument, 2));
+    ASSERT_TRUE(mode.controller.datas().contains(2));
+    EXPECT_FALSE(mode.controller.datas().at(2)->isAppling);
     EXPECT_FALSE(undo.canUndo());
     ASSERT_TRUE(undo.canRedo());
     undo.redo();
     ASSERT_EQ(mode.tab->pageCount(), 4u);
     EXPECT_FALSE(isDeskCorner(mode.tab, 2));
+    EXPECT_FALSE(isDeskCorner(mode.controller.pdfDocument, 2));
     expectOutlineLeadsToItsPages("redone");
     EXPECT_TRUE(undo.canUndo());
     EXPECT_EQ(exchanged, (QList<QList<int64_t>>{{2}, {2}, {2}}));

@@ -595,11 +595,14 @@ void ZQImageCorrectionController::replacePage(int64_t index, const std::shared_p
     pdfDocument->removePageAtIndex(uint64_t(index));
     model->isAppling = true;
     const std::function<void(const QList<int64_t>&)> exchanged = pagesExchanged;
+    QPointer<ZQImageCorrectionController> mode = this;
     const bool undoable =
         taken && listView &&
         registerPageExchange(*listView, tab, pages, *taken,
                              appLocalizedString(QStringLiteral("Image Correction"), QStringLiteral("Undo action name")),
-                             [exchanged](TPDFListView&, const QList<int64_t>& changed) {
+                             [exchanged, mode](TPDFListView&, const QList<int64_t>& changed) {
+                                 if (mode)
+                                     mode->tabPagesExchanged(changed);
                                  if (exchanged)
                                      exchanged(changed);
                              });
@@ -621,6 +624,31 @@ void ZQImageCorrectionController::replacePage(int64_t index, const std::shared_p
         listView->layoutDocumentView();
         listView->reloadPDFDocumentWithIsSaveFontSubset(false, [](bool) {});
     }
+}
+
+void ZQImageCorrectionController::tabPagesExchanged(const QList<int64_t>& indexes)
+{
+    const std::shared_ptr<TPDFDocument> tab = listView ? listView->document() : nullptr;
+    if (!tab || !pdfDocument)
+        return;
+    for (const int64_t index : indexes) {
+        if (index < 0 || uint64_t(index) >= tab->pageCount() || uint64_t(index) >= pdfDocument->pageCount() ||
+            !pdfDocument->importPages(std::set<uint64_t>{uint64_t(index)}, tab, uint64_t(index) + 1))
+            continue;
+        pdfDocument->removePageAtIndex(uint64_t(index));
+        m_datas.erase(uint64_t(index));
+    }
+    if (!isViewLoaded())
+        return;
+    leftC()->thumnailC()->reloadDataKeepingSelection();
+    previewView()->models = m_datas;
+    updateApplyButton();
+    const int64_t current = currentIndex();
+    QPointer<ZQImageCorrectionController> alive = this;
+    previewView()->reloadPDFDocumentWithIsSaveFontSubset(false, [alive, current](bool) {
+        if (alive && !alive->m_datas.contains(uint64_t(current)))
+            alive->checkAndDetect(current, false);
+    });
 }
 
 void ZQImageCorrectionController::afterCorrection(int64_t index, const std::shared_ptr<ZQImageCorrectionModel>& model)

@@ -128,6 +128,9 @@ private:
                      const std::shared_ptr<TPDFDocument>& result, bool success,
                      const std::optional<ZQScannedDocumentError>& error);
     void afterCorrection(int64_t index, const std::shared_ptr<ZQImageCorrectionModel>& model);
+    // An undo or redo in the tab while the mode is shown exchanged the tab's pages at `indexes`:
+    // the mode's copy takes them again, and their corners are found anew.
+    void tabPagesExchanged(const QList<int64_t>& indexes);
     void showFailure(bool withRetry);
     void showMessage(const QString& key, int type);
     void resetSelectionRect();
