@@ -34,6 +34,8 @@
 #include "document/ZQMenuTargets.h"
 #include "marks/TPDFDocumentMarks.h"
 #include "ocr/correction/ZQImageCorrectionController.h"
+#include "ocr/correction/ZQImageCorrectionPanels.h"
+#include "components/navigation/ComponentPagination.h"
 #include "ocr/correction/ZQScannedDocumentOperation.h"
 #include "marks/TPDFWatermark.h"
 #include "pages/ZQCropManager.h"
@@ -1326,6 +1328,44 @@ TEST_F(TabImageEnhancementTest, ScannedPagesAreEnhancedInPlace)
     EXPECT_TRUE(tab->botaViewController()->isReloadPending());
     EXPECT_EQ(alerts("Processing failed"), 0);
     EXPECT_EQ(stub.calls, 0);
+    expectOneUndoStep(*tab, before);
+}
+
+// A page image correction puts in place of the tab's own is one undo step of the tab, which is
+// edited as soon as the page is, also after the mode is left.
+TEST_F(TabImageEnhancementTest, ACorrectedPageIsOneUndoStepOfTheTab)
+{
+    const auto tab = openScans("correct.pdf", 1);
+    ASSERT_TRUE(tab);
+    const auto before = pagesOf(*tab);
+    tab->listView()->goToPageIndex(1, false);
+    enterImageCorrection(*tab);
+    ZQImageCorrectionController* mode = tab->imageCorrectionController();
+    ASSERT_TRUE(mode);
+    // Corners found at once, and a straightened sheet for them.
+    mode->pagemind = {[](const QImage&, CDEWARPResult& result) -> int64_t {
+                          if (result.points().size() != 8) {
+                              result.setPoints({40, 40, 960, 40, 40, 1360, 960, 1360});
+                              return 0;
+                          }
+                          QImage straight(740, 1100, QImage::Format_RGB32);
+                          straight.fill(QColor(235, 235, 225));
+                          result.setImage(straight);
+                          return 0;
+                      },
+                      [](const QImage&, CMAGICCOLORResult&) -> int64_t { return 100; },
+                      [](const QString&) { return false; }};
+    ComponentPagination* pages = mode->bottomBar()->paginatation();
+    pages->properties()->currentIndex = 2;
+    mode->componentPaginationDidValueChangedWithPagination(pages);
+    ASSERT_TRUE(waitUntil([&] { return mode->datas().contains(1); }, 3000));
+    waitFor(300);
+    mode->applyAction();
+    ASSERT_TRUE(waitUntil([&] { return mode->datas().at(1)->isAppling; }, 8000));
+    EXPECT_TRUE(tab->needSaveDocument());
+    mode->cancelAction();
+    ASSERT_TRUE(waitUntil([&] { return !tab->imageCorrectionController(); }));
+    EXPECT_TRUE(tab->needSaveDocument());
     expectOneUndoStep(*tab, before);
 }
 
