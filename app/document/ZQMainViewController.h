@@ -882,6 +882,10 @@ public:
     // Content editing ended with `before` the pages it changed as they were: the mode's edits
     // become one undo step of the document, which takes the place of the mode's own count.
     void contentEditsEnded(TPDFListView& view, const TPDFPageStates& before);
+    // The view, its copy of the document and the thumbnails follow pages whose content was
+    // rewritten.
+    void pagesRewritten(const TPDFPageStates& states, TPDFListView& view);
+    void pagesRewritten(const std::set<uint64_t>& indexes, TPDFListView& view);
     // Divider 0 is the left pane's right edge, divider 1 the right panel's left edge, both
     // measured from the split view's left side.
     double dividerPosition(int index) const;
@@ -1216,10 +1220,6 @@ private:
                        const QString& name);
     // The thumbnails and banners follow pages put in place of others, or put back.
     void pagesExchanged(const QList<int64_t>& indexes);
-    // The view, its copy of the document and the thumbnails follow pages whose content was
-    // rewritten.
-    void pagesRewritten(const TPDFPageStates& states, TPDFListView& view);
-    void pagesRewritten(const std::set<uint64_t>& indexes, TPDFListView& view);
     static bool documentHasRedactionMarks(const std::shared_ptr<TPDFDocument>& document);
     // The right-side panel toggle of both floating toolbars (popbar/ZQMainViewControllerPopWindows.cpp).
     ZQRightSideToggleHost rightSideToggleHost();

@@ -7,6 +7,7 @@
 #include "document/ZQMainViewController.h"
 #include "document/ZQPageRestoreUndo.h"
 
+#include "contentedit/ZQContentEditCallbacks.h"
 #include "document/TPDFDocument.h"
 #include "marks/TPDFBackground.h"
 #include "marks/TPDFDocumentMarks.h"
@@ -30,8 +31,12 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
+
+// The page view's tool modes this file sets.
+constexpr int64_t kToolNone = 0;
 
 void ask(const QString& message, const QString& informative, const QStringList& buttons, std::function<void(int)> answer)
 {
@@ -280,15 +285,24 @@ public:
         ZQPlacedPageStates placed;
         for (size_t i = 0; i < before.size(); ++i)
             placed.emplace_back(i, std::move(before[i].second));
+        std::set<uint64_t> marked;
+        for (const auto& [index, state] : placed)
+            marked.insert(index);
+        // The view's copy of the document and the thumbnails follow the pages, after the mark
+        // and after its undo and redo alike.
+        const auto owner = m_tab->myDocument();
+        const std::weak_ptr<ZQMainViewController> tab = owner ? owner->mainViewControllerObject() : nullptr;
         const bool undoable = view && !placed.empty() &&
-                              registerPageRestore(*view, document, std::move(placed), m_bar->titleLabel()->text());
-        if (!undoable) {
-            if (const auto owner = m_tab->myDocument())
-                owner->updateChangeCount(orlo::Document::ChangeDone);
-        }
+                              registerPageRestore(*view, document, std::move(placed), m_bar->titleLabel()->text(),
+                                                  [tab](TPDFListView& shown, const TPDFPageStates& pages) {
+                                                      if (const auto shownTab = tab.lock())
+                                                          shownTab->pagesRewritten(pages, shown);
+                                                  });
+        if (!undoable && owner)
+            owner->updateChangeCount(orlo::Document::ChangeDone);
         if (view) {
             view->layoutDocumentView();
-            view->setNeedsDisplayForVisiblePages();
+            m_tab->pagesRewritten(marked, *view);
         }
         m_tab->leaveMarkEditMode();
     }
@@ -459,6 +473,15 @@ void ZQMainViewController::enterMarkEditMode()
     const ZQPDFEditModeType type = m_viewManager->editType();
     if (m_markEditMode || !m_view || type == ZQPDFEditModeType::none)
         return;
+    // The editor writes into the pages: content editing ends first, its edits one undo step of
+    // the document. The page view is not put back into it when the editor closes (as after
+    // crop): there Undo would step only the edited page's own history, and entering it drops the
+    // document's steps, the mark's among them.
+    if (TPDFListView* view = listView(); view && view->isEditing()) {
+        view->setToolMode(kToolNone);
+        if (ZQContentEditCallbacks* editing = contentEditing())
+            editing->endContentEditing();
+    }
     beginTakenMode(TakenMode::markEdit);
     auto* host = new ZQMarkEditHost(*this, *m_view, type);
     m_markEditMode = host;

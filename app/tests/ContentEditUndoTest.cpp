@@ -9,6 +9,10 @@
 #include "platform/ResponderChain.h"
 #include "platform/UndoManager.h"
 #include "browser/ZQMainMenu.h"
+#include "controls/ComponentButton.h"
+#include "pages/ZQEditToolbarView.h"
+#include "pages/ZQEditDocumentController.h"
+#include "pages/ZQMarkEditModes.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "preferences/ZQPDFViewManager.h"
 #include "support/PdfPageBytes.h"
@@ -448,6 +452,52 @@ TEST_F(ContentEditSessionTest, EditsAllTakenBackInTheModeLeaveNoMarkAndNoStep)
             EXPECT_EQ(tab->needSaveDocument(), saveBetween);
             EXPECT_FALSE(document->undoManager().canUndo());
         }
+}
+
+// A watermark chosen in the mode: the mode ends first, the text typed one undo step of the
+// document, and the watermark another, which Edit > Undo takes out before the typing.
+TEST_F(ContentEditSessionTest, AWatermarkChosenInTheModeIsAStepOfItsOwnAfterTheTyping)
+{
+    const std::shared_ptr<ZQMainViewController> tab = editing("marked.pdf");
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    typeAfterHello(*tab, QStringLiteral("x"));
+    ASSERT_EQ(firstWord(*tab), "Hellox");
+    const auto shows = [&](const std::string& word) {
+        const auto copy = folder.file("marked-" + std::to_string(++copies) + ".pdf");
+        if (!tab->document()->writeCopyToURL(qs(copy)))
+            return false;
+        const auto words = orlo::test::popplerWords(copy, 1);
+        return std::any_of(words.begin(), words.end(), [&](const auto& w) { return w.text == word; });
+    };
+
+    tab->zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_edit_addWatermark_Identifier"));
+    QWidget* host = tab->markEditMode();
+    ASSERT_TRUE(host);
+    EXPECT_FALSE(view->isEditing());
+    auto* mode = host->findChild<ZQWatermarkController*>();
+    ASSERT_TRUE(mode);
+    ASSERT_TRUE(waitUntil([&] { return mode->documentPreview()->pdfView()->document() == mode->pdfDocument; }));
+    mode->propertyController()->textAreaView()->setPlainText(QStringLiteral("Stamped"));
+    mode->propertyController()->reloadData();
+    host->findChild<ZQEditToolbarView*>()->applyButton()->contendButtonClick(nullptr);
+    savingtest::waitFor(50);
+    ASSERT_FALSE(tab->markEditMode());
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(firstWord(*tab), "Hellox");
+    EXPECT_TRUE(shows("Stamped"));
+
+    bool enabled = false;
+    EXPECT_TRUE(menu("undo:", &enabled));
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(shows("Stamped"));
+    EXPECT_EQ(firstWord(*tab), "Hellox");
+    EXPECT_TRUE(menu("undo:"));
+    EXPECT_EQ(firstWord(*tab), "Hello");
+    EXPECT_TRUE(menu("redo:"));
+    EXPECT_TRUE(menu("redo:"));
+    EXPECT_EQ(firstWord(*tab), "Hellox");
+    EXPECT_TRUE(shows("Stamped"));
 }
 
 }  // namespace

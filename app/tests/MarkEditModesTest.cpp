@@ -13,6 +13,8 @@
 #include "pages/ZQWatermarkSaveWindow.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/UndoManager.h"
+#include "toolbar/ZQPDFToolbarController.h"
+#include "toolbar/ZQPDFToolbarManager.h"
 #include "support/FixtureFolder.h"
 #include "support/Frozen.h"
 #include "support/PopplerWords.h"
@@ -341,6 +343,56 @@ TEST_F(MarkEditModesTest, UndoAndRedoOfApply)
     const QString back = written("undo-green-undone.pdf");
     EXPECT_EQ(rendered(back, 2), rendered(redone, 2));
     EXPECT_TRUE(hasWord(back, 2, kWord));
+}
+
+// Opened from the Edit tab, as a user reaches them, the modes give the tab back with the mark
+// applied an undo step the toolbar's Undo takes out.
+TEST_F(MarkEditModesTest, AMarkAppliedFromTheEditTabCanBeUndone)
+{
+    const QString file = fourPages();
+    const QImage plain = rendered(file, 1);
+    const auto tab = openShown(file);
+    ASSERT_TRUE(tab);
+    tab->initToolbar();
+    tab->pdfToolbarController()->selectItem(QStringLiteral("ZQPDFToolbar_Edit_Identifier"));
+    ASSERT_EQ(tab->viewManager()->toolMode(), ZQPDFToolsMode::edit);
+    for (const char* item : {"edit_addWatermark", "edit_addBG"}) {
+        SCOPED_TRACE(item);
+        const bool watermark = QLatin1String(item) == QLatin1String("edit_addWatermark");
+        tab->zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_%1_Identifier").arg(QLatin1String(item)));
+        ASSERT_TRUE(tab->markEditMode());
+        if (watermark) {
+            auto* mode = tab->markEditMode()->findChild<ZQWatermarkController*>();
+            ASSERT_TRUE(mode);
+            ASSERT_TRUE(waitUntil([&] { return mode->documentPreview()->pdfView()->document() == mode->pdfDocument; }));
+            typeWatermark(*mode, kWord);
+        } else {
+            auto* mode = tab->markEditMode()->findChild<ZQBackgroundController*>();
+            ASSERT_TRUE(mode);
+            ASSERT_TRUE(waitUntil([&] { return mode->documentPreview()->pdfView()->document() == mode->pdfDocument; }));
+            ZQBackgroundPropertyController& panel = *mode->propertyController();
+            panel.backgroundData->color = QColor(40, 200, 40);
+            panel.reloadData();
+            mode->backgroundPropertyControllerDidUpdate(&panel);
+        }
+        choosePages(*tab, 1);
+        const QString marked = applyAndWrite(*tab, watermark ? "edit-tab-watermark.pdf" : "edit-tab-background.pdf");
+        EXPECT_NE(rendered(marked, 1), plain);
+        waitFor(50);
+        EXPECT_EQ(tab->viewManager()->toolMode(), ZQPDFToolsMode::edit);
+        EXPECT_TRUE(tab->myDocument()->isDocumentEdited());
+        // The toolbar's Undo, as the user reaches it.
+        tab->updateUndoRedoState();
+        EXPECT_FALSE(tab->toolbarManager()->undoProperty->isDisabled);
+        tab->zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_undo_Identifier"));
+        waitFor(50);
+        const QString out = path(watermark ? "edit-tab-watermark-undone.pdf" : "edit-tab-background-undone.pdf");
+        QFile::remove(out);
+        ASSERT_TRUE(tab->document()->writeCopyToURL(out));
+        EXPECT_EQ(rendered(out, 1), plain);
+        EXPECT_FALSE(hasWord(out, 1, kWord));
+        EXPECT_FALSE(tab->myDocument()->isDocumentEdited());
+    }
 }
 
 // A change of look recolours the panels; a change of language looks their texts up again.
