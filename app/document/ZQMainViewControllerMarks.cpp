@@ -513,4 +513,6 @@ void ZQMainViewController::leaveMarkEditMode()
         view->setFocus();
     }
     endTakenMode(TakenMode::markEdit, true);
+    // The editor's bar was one row high: the tab's second row comes back with its mode.
+    refreshToolbarViewHeightInfo();
 }

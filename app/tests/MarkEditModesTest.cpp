@@ -345,8 +345,8 @@ TEST_F(MarkEditModesTest, UndoAndRedoOfApply)
     EXPECT_TRUE(hasWord(back, 2, kWord));
 }
 
-// Opened from the Edit tab, as a user reaches them, the modes give the tab back with the mark
-// applied an undo step the toolbar's Undo takes out.
+// Opened from the Edit tab, as a user reaches them, the modes give the tab back with the Edit
+// tab's strip, and the mark applied is an undo step the toolbar's Undo takes out.
 TEST_F(MarkEditModesTest, AMarkAppliedFromTheEditTabCanBeUndone)
 {
     const QString file = fourPages();
@@ -380,6 +380,7 @@ TEST_F(MarkEditModesTest, AMarkAppliedFromTheEditTabCanBeUndone)
         EXPECT_NE(rendered(marked, 1), plain);
         waitFor(50);
         EXPECT_EQ(tab->viewManager()->toolMode(), ZQPDFToolsMode::edit);
+        EXPECT_EQ(tab->toolbarBoxHeight(), 80) << "the Edit tab's strip is back";
         EXPECT_TRUE(tab->myDocument()->isDocumentEdited());
         // The toolbar's Undo, as the user reaches it.
         tab->updateUndoRedoState();
