@@ -637,6 +637,10 @@ public:
     // one is open already or the tab has no document.
     void enterMarkEditMode();
     void leaveMarkEditMode();
+    // A mark was stamped on the pages, or taken off: one undo step puts them back as `before`
+    // holds them (every page, in order), named `name`; the view, its copy of the document and
+    // the thumbnails follow.
+    void recordMarkChange(TPDFPageStates before, const QString& name);
     QWidget* markEditMode() const { return m_markEditMode; }
     // Takes the watermarks, or the background, off every page after the change gate and a
     // question; "Could not find…" when there is no watermark to take off.
@@ -882,10 +886,6 @@ public:
     // Content editing ended with `before` the pages it changed as they were: the mode's edits
     // become one undo step of the document, which takes the place of the mode's own count.
     void contentEditsEnded(TPDFListView& view, const TPDFPageStates& before);
-    // The view, its copy of the document and the thumbnails follow pages whose content was
-    // rewritten.
-    void pagesRewritten(const TPDFPageStates& states, TPDFListView& view);
-    void pagesRewritten(const std::set<uint64_t>& indexes, TPDFListView& view);
     // Divider 0 is the left pane's right edge, divider 1 the right panel's left edge, both
     // measured from the split view's left side.
     double dividerPosition(int index) const;
@@ -1220,6 +1220,10 @@ private:
                        const QString& name);
     // The thumbnails and banners follow pages put in place of others, or put back.
     void pagesExchanged(const QList<int64_t>& indexes);
+    // The view, its copy of the document and the thumbnails follow pages whose content was
+    // rewritten.
+    void pagesRewritten(const TPDFPageStates& states, TPDFListView& view);
+    void pagesRewritten(const std::set<uint64_t>& indexes, TPDFListView& view);
     static bool documentHasRedactionMarks(const std::shared_ptr<TPDFDocument>& document);
     // The right-side panel toggle of both floating toolbars (popbar/ZQMainViewControllerPopWindows.cpp).
     ZQRightSideToggleHost rightSideToggleHost();
@@ -1336,6 +1340,10 @@ private:
     ZQPDFSubToolMode m_subToolBeforeCompare = ZQPDFSubToolMode::none;
     void showCompareResult(QWidget* result);
     void removePageTexts(bool bates);
+    // Ends content editing, if it is on, before a mark is written into the pages.
+    void leaveContentEditingForMarks();
+    // The view's copy of the document and every thumbnail follow pages a mark changed.
+    void markedPagesShown(TPDFListView& view);
     std::optional<ModeRecord> m_modeRecord;
     std::unique_ptr<ZQImageCorrectionController> m_imageCorrectionController;
     std::unique_ptr<DebounceManager> m_imageCorrectionDebounce;

@@ -1,5 +1,5 @@
-// Taking the watermarks or the background off the pages of the shown document, as one edit of
-// the document after a question.
+// Taking the watermarks or the background off the pages of the shown document, as one undo step
+// of the document after a question.
 #include "document/ZQMainViewController.h"
 
 #include "document/TPDFDocument.h"
@@ -7,12 +7,9 @@
 #include "marks/TPDFDocumentMarks.h"
 #include "marks/TPDFWatermark.h"
 #include "pdfview/TPDFListView.h"
-#include "pdfview/ZQNThumbnail.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAlertTool.h"
 #include "widgets/CustomAlertView.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -73,6 +70,8 @@ void ZQMainViewController::removeMarks(bool watermark)
             TPDFListView* pages = alive.expired() ? nullptr : listView();
             if (answer != ZQAlertTool::kFirstButton || !document || !pages || pages->document() != document)
                 return;
+            leaveContentEditingForMarks();
+            TPDFPageStates before = document->currentPageStates();
             bool removed = false;
             if (watermark) {
                 for (const auto& mark : TPDFDocumentMarks::watermarks(document).value_or(
@@ -88,16 +87,8 @@ void ZQMainViewController::removeMarks(bool watermark)
                                       QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
                 return;
             }
-            markPDFDocumentEdited(true);
-            QPointer<TPDFListView> target = pages;
-            pages->reloadPDFDocumentWithIsSaveFontSubset(false, [target, weak](bool) {
-                const std::shared_ptr<TPDFDocument> reloaded = weak.lock();
-                if (!target || !reloaded)
-                    return;
-                ZQNThumbnailManager::clearCache(*reloaded);
-                target->layoutDocumentView();
-                target->setNeedsDisplayForVisiblePages();
-            });
+            recordMarkChange(std::move(before), appLocalizedString(watermark ? QStringLiteral("Remove Watermark")
+                                                                             : QStringLiteral("Remove Background")));
             CustomAlertView::showToast(texts.done, pages);
         });
 }

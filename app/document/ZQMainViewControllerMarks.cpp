@@ -17,6 +17,7 @@
 #include "pages/ZQPageTextEditModes.h"
 #include "pages/ZQPageTextMarks.h"
 #include "pdfview/TPDFListView.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "platform/DocumentController.h"
 #include "preferences/ZQPDFViewManager.h"
 #include "shell/ZQAppStringsAndEvents.h"
@@ -31,7 +32,6 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -279,31 +279,7 @@ public:
                 {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
             return;
         }
-        TPDFListView* view = m_tab->listView();
-        // The undo step counts as the document's change; without one the change is counted here.
-        // Stamping a mark reads the pages again: the states go to the pages at their places.
-        ZQPlacedPageStates placed;
-        for (size_t i = 0; i < before.size(); ++i)
-            placed.emplace_back(i, std::move(before[i].second));
-        std::set<uint64_t> marked;
-        for (const auto& [index, state] : placed)
-            marked.insert(index);
-        // The view's copy of the document and the thumbnails follow the pages, after the mark
-        // and after its undo and redo alike.
-        const auto owner = m_tab->myDocument();
-        const std::weak_ptr<ZQMainViewController> tab = owner ? owner->mainViewControllerObject() : nullptr;
-        const bool undoable = view && !placed.empty() &&
-                              registerPageRestore(*view, document, std::move(placed), m_bar->titleLabel()->text(),
-                                                  [tab](TPDFListView& shown, const TPDFPageStates& pages) {
-                                                      if (const auto shownTab = tab.lock())
-                                                          shownTab->pagesRewritten(pages, shown);
-                                                  });
-        if (!undoable && owner)
-            owner->updateChangeCount(orlo::Document::ChangeDone);
-        if (view) {
-            view->layoutDocumentView();
-            m_tab->pagesRewritten(marked, *view);
-        }
+        m_tab->recordMarkChange(std::move(before), m_bar->titleLabel()->text());
         m_tab->leaveMarkEditMode();
     }
 
@@ -458,14 +434,74 @@ void ZQMainViewController::removeBates()
 
 void ZQMainViewController::removePageTexts(bool bates)
 {
-    if (m_markEditMode || !ZQPageTextMarks::clear(document(), bates))
+    const std::shared_ptr<TPDFDocument> shown = document();
+    if (m_markEditMode || !shown)
         return;
-    if (const auto owner = myDocument())
-        owner->updateChangeCount(orlo::Document::ChangeDone);
-    if (TPDFListView* view = listView()) {
+    leaveContentEditingForMarks();
+    TPDFDocument::PageStates before = shown->currentPageStates();
+    if (!ZQPageTextMarks::clear(shown, bates))
+        return;
+    recordMarkChange(std::move(before), appLocalizedString(bates ? QStringLiteral("Remove Bates Numbers")
+                                                                 : QStringLiteral("Remove Header & Footer")));
+}
+
+void ZQMainViewController::leaveContentEditingForMarks()
+{
+    // A mark writes into the pages: content editing ends first, its edits one undo step of the
+    // document. The page view is not put back into it afterwards (as after crop): there Undo
+    // would step only the edited page's own history, and entering it drops the document's
+    // steps, the mark's among them.
+    if (TPDFListView* view = listView(); view && view->isEditing()) {
+        view->setToolMode(kToolNone);
+        if (ZQContentEditCallbacks* editing = contentEditing())
+            editing->endContentEditing();
+        // The mode's step stands on its own, before the mark's.
+        view->undoManager().closeEventGroupNow();
+    }
+}
+
+void ZQMainViewController::recordMarkChange(TPDFPageStates before, const QString& name)
+{
+    TPDFListView* view = listView();
+    const std::shared_ptr<TPDFDocument> shown = view ? view->document() : nullptr;
+    // Stamping or taking off a mark reads the pages again: the states go to the pages at their
+    // places.
+    ZQPlacedPageStates placed;
+    for (size_t i = 0; i < before.size(); ++i)
+        placed.emplace_back(i, std::move(before[i].second));
+    // The undo step counts as the document's change; without one the change is counted here.
+    const std::weak_ptr<bool> alive = m_alive;
+    const bool undoable = shown && !placed.empty() &&
+                          registerPageRestore(*view, shown, std::move(placed), name,
+                                              [this, alive](TPDFListView& restored, const TPDFPageStates&) {
+                                                  if (alive.lock())
+                                                      markedPagesShown(restored);
+                                              });
+    // The step is counted now, so that the document is edited as soon as the mark is changed.
+    if (undoable)
+        view->undoManager().closeEventGroupNow();
+    else
+        markPDFDocumentEdited(true);
+    if (view) {
         view->layoutDocumentView();
         view->setNeedsDisplayForVisiblePages();
+        markedPagesShown(*view);
     }
+}
+
+void ZQMainViewController::markedPagesShown(TPDFListView& view)
+{
+    // The thumbnails are drawn from the view's copy of the document: they are drawn anew once
+    // the copy is made again, not from the old one.
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::weak_ptr<TPDFDocument> weak = view.document();
+    view.reloadPDFDocumentWithIsSaveFontSubset(false, [this, alive, weak](bool) {
+        const std::shared_ptr<TPDFDocument> reloaded = weak.lock();
+        if (alive.expired() || !reloaded)
+            return;
+        ZQNThumbnailManager::clearCache(*reloaded);
+        reloadIfThumDatasWithPageIndexs({});
+    });
 }
 
 void ZQMainViewController::enterMarkEditMode()
@@ -473,15 +509,7 @@ void ZQMainViewController::enterMarkEditMode()
     const ZQPDFEditModeType type = m_viewManager->editType();
     if (m_markEditMode || !m_view || type == ZQPDFEditModeType::none)
         return;
-    // The editor writes into the pages: content editing ends first, its edits one undo step of
-    // the document. The page view is not put back into it when the editor closes (as after
-    // crop): there Undo would step only the edited page's own history, and entering it drops the
-    // document's steps, the mark's among them.
-    if (TPDFListView* view = listView(); view && view->isEditing()) {
-        view->setToolMode(kToolNone);
-        if (ZQContentEditCallbacks* editing = contentEditing())
-            editing->endContentEditing();
-    }
+    leaveContentEditingForMarks();
     beginTakenMode(TakenMode::markEdit);
     auto* host = new ZQMarkEditHost(*this, *m_view, type);
     m_markEditMode = host;

@@ -455,8 +455,9 @@ TEST_F(ContentEditSessionTest, EditsAllTakenBackInTheModeLeaveNoMarkAndNoStep)
 }
 
 // A watermark chosen in the mode: the mode ends first, the text typed one undo step of the
-// document, and the watermark another, which Edit > Undo takes out before the typing.
-TEST_F(ContentEditSessionTest, AWatermarkChosenInTheModeIsAStepOfItsOwnAfterTheTyping)
+// document, and the watermark another, which Edit > Undo takes out before the typing; taken off
+// from the mode, it comes back with Edit > Undo.
+TEST_F(ContentEditSessionTest, AWatermarkChangedInTheModeIsAStepOfItsOwnAfterTheTyping)
 {
     const std::shared_ptr<ZQMainViewController> tab = editing("marked.pdf");
     ASSERT_TRUE(tab);
@@ -498,6 +499,19 @@ TEST_F(ContentEditSessionTest, AWatermarkChosenInTheModeIsAStepOfItsOwnAfterTheT
     EXPECT_TRUE(menu("redo:"));
     EXPECT_EQ(firstWord(*tab), "Hellox");
     EXPECT_TRUE(shows("Stamped"));
+
+    // Taken off from the mode, the watermark comes back with Edit > Undo.
+    setEditing(*tab, true);
+    ASSERT_TRUE(view->isEditing());
+    panels->alertAnswers = {0};
+    tab->zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_edit_removeWatermark_Identifier"));
+    savingtest::waitFor(50);
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_FALSE(shows("Stamped"));
+    EXPECT_TRUE(menu("undo:", &enabled));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(shows("Stamped"));
+    EXPECT_EQ(firstWord(*tab), "Hellox");
 }
 
 }  // namespace

@@ -396,6 +396,58 @@ TEST_F(MarkEditModesTest, AMarkAppliedFromTheEditTabCanBeUndone)
     }
 }
 
+// Taking a mark off is an undo step of its own: Undo puts the mark back, Redo takes it off
+// again, and the step before it (the mark's Apply) stays for the Undo after.
+TEST_F(MarkEditModesTest, ARemovedMarkComesBackWithUndo)
+{
+    const QString file = fourPages();
+    const QImage plain = rendered(file, 1);
+    const auto tab = openShown(file);
+    ASSERT_TRUE(tab);
+    orlo::UndoManager& undo = tab->listView()->undoManager();
+    int written = 0;
+    const auto copy = [&] {
+        const QString out = path("removed-" + std::to_string(++written) + ".pdf");
+        QFile::remove(out);
+        EXPECT_TRUE(tab->document()->writeCopyToURL(out));
+        return out;
+    };
+    for (const bool watermark : {true, false}) {
+        SCOPED_TRACE(watermark ? "watermark" : "background");
+        if (watermark) {
+            auto* mode = openMode<ZQWatermarkController>(*tab, ZQPDFEditModeType::watermark);
+            ASSERT_TRUE(mode);
+            typeWatermark(*mode, kWord);
+        } else {
+            auto* mode = openMode<ZQBackgroundController>(*tab, ZQPDFEditModeType::background);
+            ASSERT_TRUE(mode);
+            ZQBackgroundPropertyController& panel = *mode->propertyController();
+            panel.backgroundData->color = QColor(40, 200, 40);
+            panel.reloadData();
+            mode->backgroundPropertyControllerDidUpdate(&panel);
+        }
+        choosePages(*tab, 1);
+        const QImage marked = rendered(applyAndWrite(*tab, watermark ? "to-remove-w.pdf" : "to-remove-b.pdf"), 1);
+        ASSERT_NE(marked, plain);
+        undo.closeEventGroupNow();
+
+        panels->alertAnswers = {0};
+        ZQMenuTargets::shared().perform(watermark ? QStringLiteral("removeWatermark") : QStringLiteral("removeBackground"),
+                                        tab.get(), {});
+        EXPECT_EQ(rendered(copy(), 1), plain);
+        EXPECT_TRUE(tab->myDocument()->isDocumentEdited());
+        undo.closeEventGroupNow();
+        ASSERT_TRUE(undo.undo());
+        EXPECT_EQ(rendered(copy(), 1), marked) << "Undo puts the mark back";
+        ASSERT_TRUE(undo.redo());
+        EXPECT_EQ(rendered(copy(), 1), plain) << "Redo takes it off again";
+        ASSERT_TRUE(undo.undo());
+        ASSERT_TRUE(undo.undo());
+        EXPECT_EQ(rendered(copy(), 1), plain) << "the Apply before it is undone after it";
+        EXPECT_FALSE(tab->myDocument()->isDocumentEdited());
+    }
+}
+
 // A change of look recolours the panels; a change of language looks their texts up again.
 TEST_F(MarkEditModesTest, ThePanelsFollowTheLookAndTheLanguage)
 {

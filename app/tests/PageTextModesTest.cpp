@@ -11,6 +11,7 @@
 #include "pages/ZQPageTextEditModes.h"
 #include "pages/ZQWatermarkSaveWindow.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/UndoManager.h"
 #include "preferences/UserDefaults.h"
 #include "support/Frozen.h"
 #include "support/PopplerWords.h"
@@ -337,13 +338,24 @@ TEST_F(PageTextModesTest, ApplyNumbersTheChosenPagesAndReplacesTheOldNumbers)
         EXPECT_EQ(pageHasWord(out, page, "ACME-000" + std::to_string(123 + page - 3)), page >= 3 && page <= 8);
     }
 
-    // Each kind goes on its own.
+    // Each kind goes on its own, as an undo step of its own.
     ZQMenuTargets::shared().perform(QStringLiteral("removeHeaderFooter"), tab.get(), {});
     out = path("twelve-nohf.pdf");
     ASSERT_TRUE(tab->document()->writeCopyToURL(out));
     EXPECT_EQ(runTool({"qpdf", "--check", out.toStdString()}).exitCode, 0);
     EXPECT_FALSE(pageHasWord(out, 4, "Page"));
     EXPECT_TRUE(pageHasWord(out, 4, "ACME-000124"));
+    orlo::UndoManager& undo = tab->listView()->undoManager();
+    undo.closeEventGroupNow();
+    ASSERT_TRUE(undo.undo());
+    out = path("twelve-hf-back.pdf");
+    ASSERT_TRUE(tab->document()->writeCopyToURL(out));
+    EXPECT_EQ(lineHolding(out, 4, "Page"), "Page1");
+    EXPECT_TRUE(pageHasWord(out, 4, "ACME-000124"));
+    ASSERT_TRUE(undo.redo());
+    out = path("twelve-nohf-again.pdf");
+    ASSERT_TRUE(tab->document()->writeCopyToURL(out));
+    EXPECT_FALSE(pageHasWord(out, 4, "Page"));
     auto* readd = openMode<ZQHeaderFooterController>(*tab, "showHeaderFooterWindow");
     ASSERT_TRUE(readd);
     readd->propertyController()->headerFooterModel->topLeftString = QStringLiteral("Kept");
@@ -357,6 +369,12 @@ TEST_F(PageTextModesTest, ApplyNumbersTheChosenPagesAndReplacesTheOldNumbers)
     EXPECT_FALSE(pageHasWord(out, 4, "ACME-000124"));
     EXPECT_TRUE(pageHasWord(out, 4, "Kept"));
     EXPECT_TRUE(pageHasWord(out, 12, "Kept"));
+    undo.closeEventGroupNow();
+    ASSERT_TRUE(undo.undo());
+    out = path("twelve-bates-back.pdf");
+    ASSERT_TRUE(tab->document()->writeCopyToURL(out));
+    EXPECT_TRUE(pageHasWord(out, 4, "ACME-000124"));
+    EXPECT_TRUE(pageHasWord(out, 4, "Kept"));
 }
 
 // The cards: one row per position with text, in position order, each marking its cell; the

@@ -387,7 +387,7 @@ TEST_F(TabToolModesTest, ValidateSignaturesShowsTheSignaturesPane)
 }
 
 // Remove Watermark says when there is none; with one it asks, takes it off and marks the
-// document edited; Cancel keeps it.
+// document edited (its undo step counts at once); Cancel keeps it.
 TEST_F(TabToolModesTest, RemoveWatermarkAsksAndTakesItOff)
 {
     const auto tab = openLoaded(makePdf("plain.pdf", 2));
@@ -411,7 +411,7 @@ TEST_F(TabToolModesTest, RemoveWatermarkAsksAndTakesItOff)
         EXPECT_EQ(prompts->alerts[0].buttons, (QStringList{"Delete", "Cancel"}));
         EXPECT_EQ(bool(TPDFDocumentMarks::watermarks(tab->document())), answer == 1);
     }
-    EXPECT_TRUE(tab->model().isPDFDocumentEdited);
+    EXPECT_TRUE(tab->myDocument()->isDocumentEdited());
     EXPECT_FALSE(ZQMenuTargets::missingCalls().contains(QStringLiteral("removeWatermark")));
     EXPECT_FALSE(ZQMenuTargets::missingCalls().contains(QStringLiteral("removeBackground")));
 }
