@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -236,6 +237,9 @@ struct PrintContext {
     size_t level = 0;
     // Pages out of the page tree: a reference to one is written as null.
     const std::set<int>* gone = nullptr;
+    // Dictionaries printed with their keys in order, for comparing objects rather than writing
+    // them: two files may list one dictionary's keys in any order.
+    bool sortedKeys = false;
 };
 
 // The edit among `edits` that ends at `level` and drops items of the array there; null when none.
@@ -332,7 +336,17 @@ bool appendObject(std::string& out, pdf_obj* obj, const PrintContext& pc, int de
     } else if (pdf_is_dict(ctx, obj)) {
         out += "<<";
         const int n = pdf_dict_len(ctx, obj);
-        for (int i = 0; i < n; ++i) {
+        std::vector<int> order(static_cast<size_t>(std::max(n, 0)));
+        for (int i = 0; i < n; ++i)
+            order[static_cast<size_t>(i)] = i;
+        if (pc.sortedKeys) {
+            const auto name = [&](int i) {
+                pdf_obj* key = pdf_dict_get_key(ctx, obj, i);
+                return std::string_view(pdf_is_name(ctx, key) ? pdf_to_name(ctx, key) : "");
+            };
+            std::sort(order.begin(), order.end(), [&](int a, int b) { return name(a) < name(b); });
+        }
+        for (const int i : order) {
             pdf_obj* key = pdf_dict_get_key(ctx, obj, i);
             if (!pdf_is_name(ctx, key) || (skipKey && pdf_name_eq(ctx, key, skipKey)) ||
                 (skipKey2 && pdf_name_eq(ctx, key, skipKey2)))
@@ -925,8 +939,9 @@ void VTQPDFCreator::planStoreOnce()
                 continue;
             pdf_obj* obj = loadObject(ctx, m_document, num);
             std::string key;
-            bool ok = obj && appendObject(key, resolved(ctx, obj), PrintContext{ctx, nullptr, num, 0, &m_sameAs}, 0,
-                                          PDF_NAME(Length));
+            PrintContext compared{ctx, nullptr, num, 0, &m_sameAs};
+            compared.sortedKeys = true;
+            bool ok = obj && appendObject(key, resolved(ctx, obj), compared, 0, PDF_NAME(Length));
             if (ok && isStreamNumber(ctx, m_document, num)) {
                 auto digest = digests.find(num);
                 if (digest == digests.end()) {

@@ -235,8 +235,9 @@ TEST(LeanStreamsTest, EqualPicturesAreStoredOnceAndUnusedOnesLeftOut)
 namespace {
 
 // Three pages sharing one composite font whose parts are objects of their own: its descendant
-// array, widths, Unicode map, descriptor and CID set, and a TrueType program.
-std::string compositeFontPdf()
+// array, widths, Unicode map, descriptor and CID set, and a TrueType program. `sorted` writes the
+// dictionaries' keys in alphabetical order, as some programs rewrite a file.
+std::string compositeFontPdf(bool sorted = false)
 {
     const std::string program(300, 'p');
     const std::string cidSet = "\xff\xff";
@@ -246,16 +247,23 @@ std::string compositeFontPdf()
     std::map<int, std::string> objects = {
         {1, "<</Type/Catalog/Pages 2 0 R>>"},
         {2, "<</Type/Pages/Kids[3 0 R 4 0 R 5 0 R]/Count 3>>"},
-        {6, "<</Type/Font/Subtype/Type0/BaseFont/AAAAAA+Sans/Encoding/Identity-H/DescendantFonts 7 0 R"
-            "/ToUnicode 8 0 R>>"},
+        {6, sorted ? "<</BaseFont/AAAAAA+Sans/DescendantFonts 7 0 R/Encoding/Identity-H/Subtype/Type0"
+                     "/ToUnicode 8 0 R/Type/Font>>"
+                   : "<</Type/Font/Subtype/Type0/BaseFont/AAAAAA+Sans/Encoding/Identity-H/DescendantFonts 7 0 R"
+                     "/ToUnicode 8 0 R>>"},
         {7, "[9 0 R]"},
         {8, "<</Length " + std::to_string(unicode.size()) + ">>\nstream\n" + unicode + "\nendstream"},
-        {9, "<</Type/Font/Subtype/CIDFontType2/BaseFont/AAAAAA+Sans/CIDSystemInfo<</Registry(Adobe)"
-            "/Ordering(Identity)/Supplement 0>>/FontDescriptor 10 0 R/W 11 0 R/CIDToGIDMap/Identity>>"},
-        {10, "<</Type/FontDescriptor/FontName/AAAAAA+Sans/Flags 4/FontBBox[0 0 1000 1000]/ItalicAngle 0"
-             "/Ascent 800/Descent -200/CapHeight 700/StemV 80/FontFile2 12 0 R/CIDSet 13 0 R>>"},
+        {9, sorted ? "<</BaseFont/AAAAAA+Sans/CIDSystemInfo<</Ordering(Identity)/Registry(Adobe)/Supplement 0>>"
+                     "/CIDToGIDMap/Identity/FontDescriptor 10 0 R/Subtype/CIDFontType2/Type/Font/W 11 0 R>>"
+                   : "<</Type/Font/Subtype/CIDFontType2/BaseFont/AAAAAA+Sans/CIDSystemInfo<</Registry(Adobe)"
+                     "/Ordering(Identity)/Supplement 0>>/FontDescriptor 10 0 R/W 11 0 R/CIDToGIDMap/Identity>>"},
+        {10, sorted ? "<</Ascent 800/CIDSet 13 0 R/CapHeight 700/Descent -200/Flags 4/FontBBox[0 0 1000 1000]"
+                      "/FontFile2 12 0 R/FontName/AAAAAA+Sans/ItalicAngle 0/StemV 80/Type/FontDescriptor>>"
+                    : "<</Type/FontDescriptor/FontName/AAAAAA+Sans/Flags 4/FontBBox[0 0 1000 1000]/ItalicAngle 0"
+                      "/Ascent 800/Descent -200/CapHeight 700/StemV 80/FontFile2 12 0 R/CIDSet 13 0 R>>"},
         {11, "[1 [612]]"},
-        {12, "<</Length1 300/Length 300>>\nstream\n" + program + "\nendstream"},
+        {12, sorted ? "<</Length 300/Length1 300>>\nstream\n" + program + "\nendstream"
+                    : "<</Length1 300/Length 300>>\nstream\n" + program + "\nendstream"},
         {13, "<</Length 2>>\nstream\n" + cidSet + "\nendstream"},
     };
     for (int page = 0; page < 3; ++page) {
@@ -285,6 +293,31 @@ TEST(LeanStreamsTest, AFontCopiedWithEachImportedPageIsStoredOnce)
     ASSERT_TRUE(qpdfCheck(out));
     EXPECT_EQ(runTool({"qpdf", "--show-npages", out.string()}).output, "4\n");
     // A font is the same only when all its parts are.
+    for (const char* part : {"\"/Type0\"", "\"/CIDFontType2\"", "\"/Type\": \"/FontDescriptor\"", "\"/Length1\""})
+        EXPECT_EQ(objectsWith(out, part).size(), 1u) << part;
+}
+
+// The same font in two files, one of them written by a program that orders dictionary keys
+// alphabetically (as files rewritten by other tools often are): pages of both in one document
+// store the font once, whatever order its dictionaries list their keys in.
+TEST(LeanStreamsTest, AFontIsStoredOnceWhateverOrderItsDictionariesListTheirKeysIn)
+{
+    FixtureFolder folder;
+    const auto plain = folder.file("plain.pdf");
+    const auto sorted = folder.file("sorted.pdf");
+    writeBytes(plain, compositeFontPdf());
+    writeBytes(sorted, compositeFontPdf(true));
+    VTQPDFDocument first, second;
+    ASSERT_EQ(first.LoadDocument(plain.c_str(), nullptr), 0);
+    ASSERT_EQ(second.LoadDocument(sorted.c_str(), nullptr), 0);
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(folder.makePdf("target.pdf", 1).c_str(), nullptr), 0);
+    ASSERT_EQ(doc.ImportPages(&first, "1", doc.GetPageCount()), 1);
+    ASSERT_EQ(doc.ImportPages(&second, "1", doc.GetPageCount()), 1);
+    const auto out = folder.file("out.pdf");
+    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    ASSERT_TRUE(qpdfCheck(out));
+    EXPECT_EQ(runTool({"qpdf", "--show-npages", out.string()}).output, "3\n");
     for (const char* part : {"\"/Type0\"", "\"/CIDFontType2\"", "\"/Type\": \"/FontDescriptor\"", "\"/Length1\""})
         EXPECT_EQ(objectsWith(out, part).size(), 1u) << part;
 }
