@@ -7,7 +7,7 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQDocumentPageView.h"
 #include "document/ZQMainDocument.h"
-#include "document/ZQPageRestoreUndo.h"
+#include "ocr/jobs/ZQPageRestoreUndo.h"
 #include "pdfview/TPDFListView.h"
 #include "presentation/ZQFullScreenWindow.h"
 #include "toolbar/ZQPDFToolbarController.h"

@@ -5,13 +5,13 @@
 
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
-#include "document/ZQPageRestoreUndo.h"
 
 #include "contentedit/ZQContentEditCallbacks.h"
 #include "document/TPDFDocument.h"
 #include "marks/TPDFBackground.h"
 #include "marks/TPDFDocumentMarks.h"
 #include "marks/TPDFWatermark.h"
+#include "ocr/jobs/ZQPageRestoreUndo.h"
 #include "pages/ZQEditToolbarView.h"
 #include "pages/ZQMarkEditModes.h"
 #include "pages/ZQPageTextEditModes.h"

@@ -18,7 +18,7 @@
 #include "preferences/ZQPDFViewManager.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "document/ZQNAlertTipViewController.h"
-#include "document/ZQPageRestoreUndo.h"
+#include "ocr/jobs/ZQPageRestoreUndo.h"
 
 #include <QFileInfo>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "ocr/correction/ZQImageCorrectionPanels.h"
 #include "ocr/jobs/ZQOCRManager.h"
 #include "ocr/jobs/ZQOCRModel.h"
-#include "document/ZQPageRestoreUndo.h"
+#include "ocr/jobs/ZQPageRestoreUndo.h"
 
 #include "shell/AppLocalizedString.h"
 #include "tools/ZQAlertTool.h"

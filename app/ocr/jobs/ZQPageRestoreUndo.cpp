@@ -1,4 +1,4 @@
-#include "document/ZQPageRestoreUndo.h"
+#include "ocr/jobs/ZQPageRestoreUndo.h"
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
