@@ -49,6 +49,15 @@ protected:
                       QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys.split(QLatin1Char(' ')));
         return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
     }
+    // A click as a user's hand gives it, at a point of the screen.
+    static bool clickAt(const QPoint& at)
+    {
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                                  QStringLiteral("click"), QStringLiteral("1")});
+        return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    }
+    static bool clickOn(const QWidget* widget) { return clickAt(widget->mapToGlobal(widget->rect().center())); }
     // The document shown in the test's window, which is active, with the keyboard on its pages;
     // null when it does not get there.
     TPDFListView* pagesWithKeyboard(const std::shared_ptr<ZQMainDocument>& document)
@@ -150,10 +159,7 @@ TEST_F(SaveFocusTest, AClickOnTheDocumentLeavesTheKeysWithItsSheet)
         // person's would be, not while the click is still on its way.
         ActivationCount hostActivations(host);
         const QPoint at = host->mapToGlobal(QPoint(40, host->height() - 60));
-        QProcess click;
-        click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                                QStringLiteral("click"), QStringLiteral("1")});
-        ASSERT_TRUE(click.waitForFinished(10000));
+        ASSERT_TRUE(clickAt(at));
         waitUntil([&] { return hostActivations.count > 0; }, 2000);
         EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == front && field->hasFocus(); }, 5000))
             << "the keyboard stayed with " << QApplication::activeWindow();
@@ -252,11 +258,7 @@ TEST_F(SaveFocusTest, TheKeysGoBackToThePagesWhenASheetEnds)
     const Case cases[] = {
         {"the pages had the keys", [&] { view->setFocus(); }},
         {"a click on the side bar's next-page arrow", [&] {
-             const QPoint at = turner->nextPageButton->mapToGlobal(turner->nextPageButton->rect().center());
-             QProcess click;
-             click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                                     QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
-             ASSERT_TRUE(click.waitForFinished(10000));
+             ASSERT_TRUE(clickOn(turner->nextPageButton));
              ASSERT_TRUE(waitUntil([&] { return view->currentPageIndex() == 1; }, 5000)) << "the arrow went on a page";
          }},
     };
@@ -294,11 +296,7 @@ TEST_F(SaveFocusTest, ReturnInThePageFieldHandsTheKeysToThePages)
     ZQPDFSideBarController* strip = tab->sideBarController();
     ASSERT_TRUE(strip && strip->pageTurnerView && strip->pageTurnerView->isVisible());
     QWidget* field = strip->pageTurnerView->inputView->inputField;
-    const QPoint at = field->mapToGlobal(field->rect().center());
-    QProcess click;
-    click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                            QStringLiteral("click"), QStringLiteral("1")});
-    ASSERT_TRUE(click.waitForFinished(10000));
+    ASSERT_TRUE(clickOn(field));
     ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }, 5000)) << "the field took the keys";
     ASSERT_TRUE(type(QStringLiteral("ctrl+a 5 Return")));
     ASSERT_TRUE(waitUntil([&] { return view->currentPageIndex() == 4; }, 5000)) << "Return went to the page";
@@ -376,10 +374,7 @@ TEST_F(GuideFocusTest, PageDownAndSpaceActAfterAWindowOverThePageIsPutAwayWithAC
         SCOPED_TRACE(c.name);
         const auto [shown, at] = c.show();
         ASSERT_TRUE(waitUntil([&] { return shown->isVisible() && shown->windowHandle()->isExposed(); }, 5000));
-        QProcess click;
-        click.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                                QStringLiteral("click"), QStringLiteral("1")});
-        ASSERT_TRUE(click.waitForFinished(10000));
+        ASSERT_TRUE(clickAt(at));
         ASSERT_TRUE(waitUntil([&] { return !shown->isVisible(); }, 5000)) << "the click put it away";
         // It never took the focus: the window keeps it, and nothing gone holds the keyboard.
         EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host && QGuiApplication::focusWindow() == host->windowHandle(); },
