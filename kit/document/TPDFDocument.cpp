@@ -28,6 +28,7 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,7 @@
 #include <QTemporaryFile>
 #include <QThreadPool>
 #include <QTimeZone>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -503,6 +505,8 @@ namespace {
 
 // Below this many pages the walk of the page tree costs less than a second layout would.
 constexpr uint64_t kPagesForProvisionalLayout = 64;
+// How long what the read beside the first layout parsed is kept: the first pages are drawn by then.
+constexpr int kParsedKeptAfterReadMs = 2000;
 
 }  // namespace
 
@@ -621,6 +625,25 @@ void TPDFDocument::pageSizesReadEnded(const std::shared_ptr<PageSizesRead>& read
     m_pageSizesRead.reset();
     if (sizes != read->provisional)
         postToMain(TPDFDocumentPageBoundsSizesDidChangeNotification);
+    // The page dictionaries, and the object streams around them, were parsed for their boxes
+    // only: the copy lets go of them once the first pages are drawn, not while they are (what
+    // those drawings parsed would go with them, to be read again).
+    std::weak_ptr<orlo::PDFDocument> copy;
+    {
+        const std::lock_guard lock(m_pdfDocumentMutex);
+        copy = m_pdfDocument;
+    }
+    QTimer::singleShot(kParsedKeptAfterReadMs, qApp, [copy] {
+        std::shared_ptr<orlo::PDFDocument> held = copy.lock();
+        if (!held)
+            return;
+        orlo::GlobalQueue::async([held = std::move(held)]() mutable {
+            held->releaseParsedObjects();
+            orlo::handBackFreedHeap();
+            // Let go of on the main queue, where its document holds it.
+            orlo::MainQueue::async([held = std::move(held)] {});
+        });
+    });
 }
 
 std::optional<std::vector<QSizeF>> TPDFDocument::takePreparedPageBoundsSizes()

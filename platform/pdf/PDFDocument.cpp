@@ -916,8 +916,6 @@ std::vector<QSizeF> PDFDocument::filePageSizes()
         for (int i = from; i < std::min(count, from + kPagesAtATime); ++i)
             sizes.push_back(shownSize(ctx, m_source->doc, i));
     }
-    // The page dictionaries and the object streams around them were read for their boxes only.
-    releaseParsedObjects();
     return sizes;
 }
 

@@ -68,7 +68,7 @@ public:
     // The size of every page of the file the document was opened from, as shown: its crop box
     // within its media box, turned by its rotation, in the file's order (not the document's,
     // once pages were moved). Read a few pages at a time, so that drawings of the file on other
-    // threads go on in between; what the read parsed is let go of afterwards. Empty for a
+    // threads go on in between. What it parsed stays until releaseParsedObjects(). Empty for a
     // document not read from a file, a locked one or a failure.
     std::vector<QSizeF> filePageSizes();
     // Null outside 0 .. pageCount() - 1.
