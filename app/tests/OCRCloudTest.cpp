@@ -10,12 +10,32 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QFile>
 #include <QHostInfo>
 #include <QRandomGenerator>
 #include <QTcpServer>
 
 namespace orlo::test {
 namespace {
+
+// The largest receive and send buffers the kernel gives a TCP connection (the last of the three
+// figures of tcp_rmem and tcp_wmem), added up; 64 MiB where they cannot be read.
+qint64 largestSocketBuffers()
+{
+    qint64 total = 0;
+    for (const char* path : {"/proc/sys/net/ipv4/tcp_rmem", "/proc/sys/net/ipv4/tcp_wmem"}) {
+        QFile file(QString::fromLatin1(path));
+        if (!file.open(QIODevice::ReadOnly))
+            return 64 * 1024 * 1024;
+        const QList<QByteArray> figures = file.readAll().simplified().split(' ');
+        bool ok = false;
+        const qint64 largest = figures.size() == 3 ? figures.last().toLongLong(&ok) : 0;
+        if (!ok)
+            return 64 * 1024 * 1024;
+        total += largest;
+    }
+    return total;
+}
 
 QJsonObject json(const char* text)
 {
@@ -180,7 +200,10 @@ TEST_F(OCRCloudRunTest, AReplyPastItsCapEndsInAClearErrorWhileItArrives)
     ASSERT_EQ(recorder->errors.size(), 1);
     EXPECT_TRUE(recorder->errors.first().contains("larger than")) << recorder->errors.first().toStdString();
     ASSERT_TRUE(waitUntil([&] { return server.endlessBodiesClosed() == 1; }, 10000));
-    EXPECT_LT(server.endlessBytesSent(), ZQGOCROperation::kMaxReplyBytes + 16 * 1024 * 1024);
+    // The client read no more than its cap: what the server wrote beyond it lay in the kernel's
+    // buffers of the connection, which grow up to the largest the system allows (32 MiB for a
+    // receiving socket on a stock kernel) while the client's thread is slow to read.
+    EXPECT_LT(server.endlessBytesSent(), ZQGOCROperation::kMaxReplyBytes + largestSocketBuffers() + 1024 * 1024);
 }
 
 TEST_F(OCRCloudRunTest, CancelStopsTheRequestAndTheQueueAndSaysSoOnce)
