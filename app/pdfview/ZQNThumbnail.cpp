@@ -127,11 +127,13 @@ DecodedImages& decoded()
     return images;
 }
 
-// The pictures as the cells show them: about 350 of the organiser's middle cell size. A path's
-// previews go whenever another picture of the page is kept.
+// The pictures as the cells show them: about 120 of the organiser's middle cell size, 200 of the
+// side pane's, several screens of either. Paging through a long document fills it with the side
+// pane's cells of pages long passed, which are read back from their files if shown again. A
+// path's previews go whenever another picture of the page is kept.
 DecodedImages& previews()
 {
-    static DecodedImages images(48ll * 1024 * 1024);
+    static DecodedImages images(16ll * 1024 * 1024);
     return images;
 }
 
