@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -79,6 +80,24 @@ bool OptimizeIsGoTo(pdf_obj* action, bool withRemote)
 
 // ---- document entries ----
 
+namespace {
+
+// Takes the entry out of a dictionary; nothing for an object that is none (a catalog without a
+// name dictionary, say), where MuPDF would throw and end the whole step.
+void removeKey(fz_context* ctx, pdf_obj* dict, pdf_obj* key)
+{
+    if (pdf_is_dict(ctx, dict))
+        pdf_dict_del(ctx, dict, key);
+}
+
+void removeKey(fz_context* ctx, pdf_obj* dict, const char* key)
+{
+    if (pdf_is_dict(ctx, dict))
+        pdf_dict_dels(ctx, dict, key);
+}
+
+}  // namespace
+
 void Optimize::RemoveDocumentEntries(int bit)
 {
     fz_context* ctx = vtq::ctx();
@@ -90,48 +109,66 @@ void Optimize::RemoveDocumentEntries(int bit)
         pdf_obj* names = pdf_dict_get(ctx, root, PDF_NAME(Names));
         switch (bit) {
         case 7:
-            pdf_dict_del(ctx, root, PDF_NAME(Outlines));
+            removeKey(ctx, root, PDF_NAME(Outlines));
             break;
         case 12: {
-            pdf_dict_del(ctx, root, PDF_NAME(Metadata));
+            removeKey(ctx, root, PDF_NAME(Metadata));
             const int pages = pdf_count_pages(ctx, doc);
             for (int i = 0; i < pages; ++i)
-                pdf_dict_del(ctx, pdf_lookup_page_obj(ctx, doc, i), PDF_NAME(Metadata));
+                removeKey(ctx, pdf_lookup_page_obj(ctx, doc, i), PDF_NAME(Metadata));
             break;
         }
         case 11:
-            pdf_dict_del(ctx, root, PDF_NAME(Info));
-            pdf_dict_del(ctx, trailer, PDF_NAME(Info));
+            removeKey(ctx, root, PDF_NAME(Info));
+            removeKey(ctx, trailer, PDF_NAME(Info));
             break;
         case 28:
-            pdf_dict_dels(ctx, root, "PageLabels");
-            pdf_dict_del(ctx, pdf_dict_gets(ctx, root, "StructTreeRoot"), PDF_NAME(K));
+            removeKey(ctx, root, "PageLabels");
+            removeKey(ctx, pdf_dict_gets(ctx, root, "StructTreeRoot"), PDF_NAME(K));
             break;
         case 29: {
             pdf_obj* prefs = pdf_dict_gets(ctx, root, "ViewerPreferences");
             for (const char* key : {"PrintArea", "PrintClip", "PrintScaling", "Duplex", "PickTrayByPDFSize",
                                     "PrintPageRange", "NumCopies"})
-                pdf_dict_dels(ctx, prefs, key);
+                removeKey(ctx, prefs, key);
             break;
         }
         case 30:
-            pdf_dict_del(ctx, names, PDF_NAME(Dests));
+            removeKey(ctx, names, PDF_NAME(Dests));
             break;
         case 25: {
-            pdf_dict_del(ctx, names, PDF_NAME(JavaScript));
+            removeKey(ctx, names, PDF_NAME(JavaScript));
             pdf_obj* aa = pdf_dict_get(ctx, root, PDF_NAME(AA));
             for (const char* key : {"WC", "WS", "DS", "WP", "DP"})
-                pdf_dict_dels(ctx, aa, key);
+                removeKey(ctx, aa, key);
             break;
         }
         case 14: {
-            pdf_dict_del(ctx, names, PDF_NAME(EmbeddedFiles));
+            removeKey(ctx, names, PDF_NAME(EmbeddedFiles));
             const int pages = pdf_count_pages(ctx, doc);
             for (int i = 0; i < pages; ++i) {
                 pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, i), PDF_NAME(Annots));
-                const int n = pdf_array_len(ctx, annots);
-                for (int a = 0; a < n; ++a)
-                    pdf_dict_del(ctx, pdf_array_get(ctx, annots, a), PDF_NAME(FS));
+                // A file attachment annotation is its file: without the file specification it
+                // must have, readers report it broken, so it goes whole, with its pop-up.
+                std::vector<pdf_obj*> gone;
+                for (int a = 0; a < pdf_array_len(ctx, annots); ++a) {
+                    pdf_obj* annot = pdf_array_get(ctx, annots, a);
+                    if (pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(FileAttachment))) {
+                        gone.push_back(annot);
+                        if (pdf_obj* popup = pdf_dict_get(ctx, annot, PDF_NAME(Popup)))
+                            gone.push_back(popup);
+                    }
+                }
+                for (int a = pdf_array_len(ctx, annots) - 1; a >= 0; --a) {
+                    pdf_obj* annot = pdf_array_get(ctx, annots, a);
+                    pdf_obj* dict = pdf_resolve_indirect(ctx, annot);
+                    const bool goes = std::any_of(gone.begin(), gone.end(),
+                                                  [&](pdf_obj* g) { return pdf_resolve_indirect(ctx, g) == dict; });
+                    if (goes)
+                        pdf_array_delete(ctx, annots, a);
+                    else
+                        removeKey(ctx, annot, PDF_NAME(FS));
+                }
             }
             break;
         }

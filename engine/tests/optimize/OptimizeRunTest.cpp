@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 using namespace orlo::test;
@@ -190,6 +191,45 @@ TEST(OptimizeRun, DocumentEntriesGoOnlyUnderTheirBits)
             }
         });
     }
+}
+
+// Without its file a file attachment annotation is broken (readers report its missing file
+// specification): it goes with the attached files, its pop-up with it; other annotations stay.
+TEST(OptimizeRun, AttachmentsGoWithTheirAnnotations)
+{
+    FixtureFolder folder;
+    MiniPdf pdf;
+    const int file = pdf.addStream("/Type /EmbeddedFile", "attached text");
+    const int attachment = pdf.reserve();
+    const int popup = pdf.add("<< /Type /Annot /Subtype /Popup /Rect [100 500 300 600] /Parent " +
+                              std::to_string(attachment) + " 0 R >>");
+    pdf.set(attachment, "<< /Type /Annot /Subtype /FileAttachment /Rect [72 700 92 720] /Name /PushPin"
+                        " /Contents (notes.txt) /Popup " + std::to_string(popup) + " 0 R /FS << /Type /Filespec"
+                        " /F (notes.txt) /EF << /F " + std::to_string(file) + " 0 R >> >> >>");
+    const int note = pdf.add("<< /Type /Annot /Subtype /Square /Rect [200 200 300 300] /C [1 0 0] >>");
+    pdf.addPage("BT /F1 24 Tf 72 650 Td (Attached) Tj ET",
+                "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>", 612, 792,
+                "/Annots [" + std::to_string(attachment) + " 0 R " + std::to_string(popup) + " 0 R " +
+                    std::to_string(note) + " 0 R]");
+    const auto in = pdf.write(folder.file("attached.pdf"));
+    const auto out = optimizeFile(in, folder.file("out.pdf"), OPT_RM_ATTACHMENTS);
+    EXPECT_TRUE(qpdfCheck(out));
+    inspect(out, [&](fz_context* ctx, pdf_document* doc) {
+        pdf_obj* annots = pdf_dict_get(ctx, pageDict(ctx, doc, 0), PDF_NAME(Annots));
+        ASSERT_EQ(pdf_array_len(ctx, annots), 1);
+        EXPECT_TRUE(pdf_name_eq(ctx, pdf_dict_get(ctx, pdf_array_get(ctx, annots, 0), PDF_NAME(Subtype)),
+                                PDF_NAME(Square)));
+    });
+    const ToolResult shown = runTool({"pdftoppm", "-r", "36", "-png", out.string(), folder.file("page").string()});
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_EQ(shown.output, "");
+    // Nothing of the file is left, reachable or not.
+    const auto expanded = folder.file("out.qdf");
+    ASSERT_EQ(runTool({"qpdf", "--qdf", "--object-streams=disable", out.string(), expanded.string()}).exitCode, 0);
+    std::ifstream read(expanded, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("attached text"), std::string::npos);
+    EXPECT_EQ(bytes.find("notes.txt"), std::string::npos);
 }
 
 // The run works on a copy: the open document keeps what the optimised file lost, and an
