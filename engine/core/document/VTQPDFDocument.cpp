@@ -11,12 +11,14 @@
 #include "core/document/VTQXMPDates.h"
 #include "core/fonts/CropFont.h"
 #include "core/fonts/VTQPDFFont.h"
+#include "core/navigation/VTQNavigationHelpers.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -572,18 +574,140 @@ bool VTQPDFDocument::SetInfo(const char* key, const unsigned short* text, int co
     if (!ctx || !key || !*key || !m_document || count < 0 || (!text && count > 0))
         return false;
     const std::string utf8 = utf16leToUtf8(text, count);
+    fz_buffer* volatile loaded = nullptr;
+    fz_buffer* volatile changed = nullptr;
     volatile bool ok = false;
     fz_try(ctx) {
-        pdf_obj* info = pdf_dict_get(ctx, pdf_trailer(ctx, m_document), PDF_NAME(Info));
+        pdf_obj* trailer = pdf_trailer(ctx, m_document);
+        pdf_obj* info = pdf_dict_get(ctx, trailer, PDF_NAME(Info));
         if (pdf_is_dict(ctx, info)) {
-            pdf_dict_puts_drop(ctx, info, key, pdf_new_text_string(ctx, utf8.c_str()));
+            pdf_dict_puts_drop(ctx, info, key, vtq::nav::newTextString(vtq::nav::utf16FromUTF8(utf8)));
             ok = true;
+            // Readers that take the metadata stream first (PDF 2.0 leaves the information
+            // dictionary behind) read the same title, author and subject.
+            pdf_obj* metadata = pdf_dict_getp(ctx, trailer, "Root/Metadata");
+            if (pdf_is_stream(ctx, metadata)) {
+                loaded = pdf_load_stream(ctx, metadata);
+                unsigned char* bytes = nullptr;
+                const size_t size = fz_buffer_storage(ctx, loaded, &bytes);
+                const std::string before(reinterpret_cast<const char*>(bytes), size);
+                const std::string packet = VTQXMPWithInfo(before, key, utf8);
+                if (packet != before) {
+                    changed = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(packet.data()),
+                                                             packet.size());
+                    pdf_update_stream(ctx, m_document, metadata, changed, 0);
+                    pdf_dict_del(ctx, metadata, PDF_NAME(Filter));
+                    pdf_dict_del(ctx, metadata, PDF_NAME(DecodeParms));
+                }
+            }
         }
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, loaded);
+        fz_drop_buffer(ctx, changed);
     }
     fz_catch(ctx) {
         ok = false;
     }
     return ok;
+}
+
+namespace {
+
+std::string xmlEscaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Where the element `name` starts and ends (past its end tag, or past "/>" when empty); npos
+// when the packet has no such element.
+std::pair<size_t, size_t> xmlElement(const std::string& packet, const std::string& name)
+{
+    const std::string open = "<" + name;
+    for (size_t at = packet.find(open); at != std::string::npos; at = packet.find(open, at + 1)) {
+        const size_t after = at + open.size();
+        if (after >= packet.size() || !(packet[after] == '>' || packet[after] == '/' || std::isspace(static_cast<unsigned char>(packet[after]))))
+            continue;
+        const size_t tagEnd = packet.find('>', after);
+        if (tagEnd == std::string::npos)
+            return {std::string::npos, std::string::npos};
+        if (packet[tagEnd - 1] == '/')
+            return {at, tagEnd + 1};
+        const std::string close = "</" + name + ">";
+        const size_t end = packet.find(close, tagEnd);
+        if (end == std::string::npos)
+            return {std::string::npos, std::string::npos};
+        return {at, end + close.size()};
+    }
+    return {std::string::npos, std::string::npos};
+}
+
+}  // namespace
+
+std::string VTQXMPWithInfo(std::string packet, const std::string& key, const std::string& value)
+{
+    struct Property {
+        const char* key;
+        const char* name;
+        const char* array;  // "Alt", "Seq" or none for a plain text
+        const char* prefix;
+        const char* uri;
+    };
+    static const Property kProperties[] = {
+        {"Title", "dc:title", "Alt", "dc", "http://purl.org/dc/elements/1.1/"},
+        {"Subject", "dc:description", "Alt", "dc", "http://purl.org/dc/elements/1.1/"},
+        {"Author", "dc:creator", "Seq", "dc", "http://purl.org/dc/elements/1.1/"},
+        {"Keywords", "pdf:Keywords", nullptr, "pdf", "http://ns.adobe.com/pdf/1.3/"},
+        {"Producer", "pdf:Producer", nullptr, "pdf", "http://ns.adobe.com/pdf/1.3/"},
+        {"Creator", "xmp:CreatorTool", nullptr, "xmp", "http://ns.adobe.com/xap/1.0/"},
+    };
+    const Property* property = nullptr;
+    for (const Property& p : kProperties)
+        if (key == p.key)
+            property = &p;
+    if (!property)
+        return packet;
+    const std::string name = property->name;
+    const std::string text = xmlEscaped(value);
+    std::string inner = text;
+    if (property->array)
+        inner = std::string("<rdf:") + property->array + "><rdf:li" +
+                (std::string(property->array) == "Alt" ? " xml:lang=\"x-default\"" : "") + ">" + text + "</rdf:li></rdf:" +
+                property->array + ">";
+    const std::string element = "<" + name + ">" + inner + "</" + name + ">";
+    if (const auto [from, to] = xmlElement(packet, name); from != std::string::npos)
+        return packet.replace(from, to - from, element);
+    if (!property->array) {
+        // A plain text may stand as an attribute of its description.
+        const std::string attribute = name + "=";
+        for (size_t at = packet.find(attribute); at != std::string::npos; at = packet.find(attribute, at + 1)) {
+            if (at == 0 || !std::isspace(static_cast<unsigned char>(packet[at - 1])))
+                continue;
+            const size_t quote = at + attribute.size();
+            if (quote >= packet.size() || (packet[quote] != '"' && packet[quote] != '\''))
+                continue;
+            const size_t end = packet.find(packet[quote], quote + 1);
+            if (end == std::string::npos)
+                break;
+            return packet.replace(quote + 1, end - quote - 1, text);
+        }
+    }
+    const size_t end = packet.rfind("</rdf:RDF>");
+    if (end == std::string::npos)
+        return packet;
+    return packet.insert(end, std::string("<rdf:Description rdf:about=\"\" xmlns:") + property->prefix + "=\"" +
+                                  property->uri + "\">" + element + "</rdf:Description>\n");
 }
 
 std::string VTQXMPWithModifyDate(std::string packet, const std::string& date)

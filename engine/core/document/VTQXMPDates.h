@@ -6,3 +6,10 @@
 // attribute; a packet without xmp:ModifyDate gets it in a description of its own. Scanned by
 // hand: the packet comes from the file.
 std::string VTQXMPWithModifyDate(std::string packet, const std::string& date);
+
+// The XMP packet with the property that the information entry `key` is also kept under given
+// `value` (UTF-8): Title as dc:title, Subject as dc:description (one x-default entry each),
+// Author as dc:creator (one entry), Keywords as pdf:Keywords, Creator as xmp:CreatorTool and
+// Producer as pdf:Producer, replaced where the packet has it and added in a description of its
+// own where it has not. Any other key leaves the packet as it is.
+std::string VTQXMPWithInfo(std::string packet, const std::string& key, const std::string& value);

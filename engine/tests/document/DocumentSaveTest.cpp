@@ -683,3 +683,72 @@ TEST(XMPDatesTest, TheDatesTakeTheNewValueWhereverThePacketKeepsThem)
         EXPECT_EQ(VTQXMPWithModifyDate(stamped, ""), VTQXMPWithModifyDate(c.packet, "")) << c.packet;
     }
 }
+
+// A title, author or subject set anew goes into the metadata stream as well, where readers that
+// take it first look: replaced where the packet holds it (an element, an attribute, an empty
+// element), added where it does not, escaped as XML; other keys leave the packet alone.
+TEST(XMPInfoTest, TheInformationSetIsTheMetadatasToo)
+{
+    const std::string rdf = "<x:xmpmeta><rdf:RDF>";
+    const std::string end = "</rdf:RDF></x:xmpmeta>";
+    const std::string dc = "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">";
+    struct Case {
+        std::string key, value, packet, expected;
+    };
+    const Case cases[] = {
+        {"Title", "New & <better>",
+         rdf + "<d><dc:title><rdf:Alt><rdf:li xml:lang=\"en\">Old</rdf:li><rdf:li xml:lang=\"x-default\">Old</rdf:li>"
+               "</rdf:Alt></dc:title><dc:format>application/pdf</dc:format></d>" + end,
+         rdf + "<d><dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">New &amp; &lt;better&gt;</rdf:li></rdf:Alt>"
+               "</dc:title><dc:format>application/pdf</dc:format></d>" + end},
+        {"Author", "Zo\u00eb M\u00fcller", rdf + "<d><dc:creator/><dc:creatorX>x</dc:creatorX></d>" + end,
+         rdf + "<d><dc:creator><rdf:Seq><rdf:li>Zo\u00eb M\u00fcller</rdf:li></rdf:Seq></dc:creator>"
+               "<dc:creatorX>x</dc:creatorX></d>" + end},
+        {"Subject", "About", rdf + "<d/>" + end,
+         rdf + "<d/>" + dc + "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">About</rdf:li></rdf:Alt>"
+               "</dc:description></rdf:Description>\n" + end},
+        {"Keywords", "a, \"b\"", rdf + "<d pdf:Keywords='old' pdf:Producer=\"p\"/>" + end,
+         rdf + "<d pdf:Keywords='a, &quot;b&quot;' pdf:Producer=\"p\"/>" + end},
+        {"Producer", "me", rdf + "<d><pdf:Producer>old</pdf:Producer></d>" + end,
+         rdf + "<d><pdf:Producer>me</pdf:Producer></d>" + end},
+        {"ModDate", "D:2024", rdf + "<d/>" + end, rdf + "<d/>" + end},
+        {"Title", "T", "no packet at all", "no packet at all"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VTQXMPWithInfo(c.packet, c.key, c.value), c.expected) << c.key << " in " << c.packet;
+}
+
+// Set through the document and saved, the title and author read the same in the information
+// dictionary and in the metadata (pdfinfo -meta), and a title whose letters all have a place in
+// PDFDocEncoding is written in it, not as UTF-16.
+TEST_F(DocumentSaveTest, InformationSetReachesTheMetadataAndKeepsItsEncoding)
+{
+    const std::string packet = "<?xpacket begin=\"\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf="
+                               "\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+                               "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title><rdf:Alt><rdf:li "
+                               "xml:lang=\"x-default\">Old title</rdf:li></rdf:Alt></dc:title></rdf:Description>"
+                               "</rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+    const auto source = folder.file("info.pdf");
+    writeBytes(source, handMadePdf({{1, "<</Type/Catalog/Pages 2 0 R/Metadata 4 0 R>>"},
+                                    {2, "<</Type/Pages/Kids[5 0 R]/Count 1>>"},
+                                    {3, "<</Title(Old title)>>"},
+                                    {5, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>"},
+                                    {4, "<</Type/Metadata/Subtype/XML/Length " + std::to_string(packet.size()) +
+                                            ">>stream\n" + packet + "\nendstream"}},
+                               "/Info 3 0 R"));
+    VTQPDFDocument document;
+    ASSERT_EQ(document.LoadDocument(source.c_str(), nullptr), 0);
+    const std::u16string title = u"Handbuch f\u00fcr Dvipdfmx", author = u"Zo\u00eb";
+    ASSERT_TRUE(document.SetInfo("Title", reinterpret_cast<const unsigned short*>(title.data()), int(title.size())));
+    ASSERT_TRUE(document.SetInfo("Author", reinterpret_cast<const unsigned short*>(author.data()), int(author.size())));
+    const auto out = folder.file("out.pdf");
+    ASSERT_TRUE(document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    const std::string meta = runTool({"pdfinfo", "-meta", out.string()}).output;
+    EXPECT_NE(meta.find("Handbuch f\u00fcr Dvipdfmx"), std::string::npos) << meta;
+    EXPECT_EQ(meta.find("Old title"), std::string::npos) << meta;
+    EXPECT_NE(meta.find("<dc:creator><rdf:Seq><rdf:li>Zo\u00eb</rdf:li></rdf:Seq></dc:creator>"), std::string::npos);
+    const std::string info = runTool({"pdfinfo", out.string()}).output;
+    EXPECT_NE(info.find("Title:           Handbuch f\u00fcr Dvipdfmx"), std::string::npos) << info;
+    const std::string infoObject = runTool({"qpdf", "--qdf", "--object-streams=disable", out.string(), "-"}).output;
+    EXPECT_NE(infoObject.find("/Title (Handbuch f\xfcr Dvipdfmx)"), std::string::npos);
+}
