@@ -10,6 +10,7 @@
 #include "tools/ZQAlertTool.h"
 #include "userfeedback/ZQGuideInfo.h"
 #include "ocr/correction/ZQScannedDocumentOperation.h"
+#include "ocr/jobs/ZQPageRestoreUndo.h"
 
 #include <QList>
 #include <QColor>
@@ -1213,11 +1214,10 @@ private:
     void saveRedactedCopy(TPDFListView* view);
     // The view, thumbnails, banner and Apply button follow pages whose content was rewritten.
     void redactionsChanged(const TPDFPageStates& states, TPDFListView* view);
-    // Pages that OCR or image enhancement put in place of the view's pages at `indexes`, `taken`
-    // the pages they were: one undo step puts those back, and counts as the document's change
-    // (without one the change is counted here).
-    void pagesReplaced(TPDFListView& view, const QList<int64_t>& indexes, const std::vector<std::shared_ptr<TPDFPage>>& taken,
-                       const QString& name);
+    // Pages that OCR or image enhancement put in place of the view's pages: one undo step puts
+    // the pages they were back, with the signatures taken off them, and counts as the document's
+    // change (without one the change is counted here).
+    void pagesReplaced(TPDFListView& view, const ZQPageExchange& replaced, const QString& name);
     // The thumbnails and banners follow pages put in place of others, or put back.
     void pagesExchanged(const QList<int64_t>& indexes);
     // The view, its copy of the document and the thumbnails follow pages whose content was
@@ -1369,10 +1369,8 @@ private:
     // "Processing failed" over the window; Retry starts again from the change gate.
     void tellEnhancementFailed(QWidget* window);
     // The pages shown again, the replacement made an undo step (the document marked edited
-    // when none), the banners and thumbnails refreshed, and the success said. `indexes` are the
-    // pages replaced, `taken` what they were.
-    void finishImageEnhancement(const std::shared_ptr<TPDFDocument>& result, const QList<int64_t>& indexes,
-                                const std::vector<std::shared_ptr<TPDFPage>>& taken);
+    // when none), the banners and thumbnails refreshed, and the success said.
+    void finishImageEnhancement(const std::shared_ptr<TPDFDocument>& result, const ZQPageExchange& replaced);
     bool m_holdsConversionLibrary = false;
     bool m_isSignTaskDocument = false;
     std::shared_ptr<std::atomic_bool> m_whiteMarginCancel;

@@ -223,7 +223,7 @@ void ZQMainViewController::doImageEnhancement()
             model->pageRange = scanned;
             run->hold();
             // The pages the run put in place of the document's, with those it took out.
-            auto replaced = std::make_shared<std::pair<QList<int64_t>, ZQOCRManager::Pages>>();
+            auto replaced = std::make_shared<ZQPageExchange>();
             const ZQOCRManager::Complete complete = [this, alive, run, replaced](std::shared_ptr<TPDFDocument> result, QString,
                                                                                  std::optional<ZQOCRFailure> error) {
                 QWidget* window = endEnhancementRun(run, alive);
@@ -232,7 +232,7 @@ void ZQMainViewController::doImageEnhancement()
                 if (error || !result)
                     tellEnhancementFailed(window);
                 else
-                    finishImageEnhancement(result, replaced->first, replaced->second);
+                    finishImageEnhancement(result, *replaced);
             };
             const std::shared_ptr<ZQOCRManager> manager = ZQOCRManager::shared();
             // Another job of the manager keeps its own callbacks: this run fails at once.
@@ -246,9 +246,7 @@ void ZQMainViewController::doImageEnhancement()
                     showEnhancementProgress(*run, fraction);
             };
             manager->OCRComplete = complete;
-            manager->pagesReplaced = [replaced](const QList<int64_t>& indexes, const ZQOCRManager::Pages& taken) {
-                *replaced = {indexes, taken};
-            };
+            manager->pagesReplaced = [replaced](const ZQPageExchange& made) { *replaced = made; };
             manager->startImageEnhancement(document, model->pageRange, model, [this, alive, run] {
                 QWidget* window = view() ? view()->window() : nullptr;
                 if (!alive.expired() && !run->ended && window && m_enhancementProgress)
@@ -293,7 +291,7 @@ void ZQMainViewController::doImageEnhancement2()
                                                 const ZQOCRManager::Pages& taken) {
                 QWidget* window = endEnhancementRun(run, alive);
                 if (window && changed)
-                    finishImageEnhancement(changed, indexes, taken);
+                    finishImageEnhancement(changed, ZQPageExchange{indexes, taken, {}});
                 else if (window)
                     tellEnhancementFailed(window);
             };
@@ -337,8 +335,7 @@ void ZQMainViewController::doImageEnhancement2()
         });
 }
 
-void ZQMainViewController::finishImageEnhancement(const std::shared_ptr<TPDFDocument>& result, const QList<int64_t>& indexes,
-                                                  const std::vector<std::shared_ptr<TPDFPage>>& taken)
+void ZQMainViewController::finishImageEnhancement(const std::shared_ptr<TPDFDocument>& result, const ZQPageExchange& replaced)
 {
     TPDFListView* pages = listView();
     if (pages && pages->document() == result) {
@@ -346,9 +343,8 @@ void ZQMainViewController::finishImageEnhancement(const std::shared_ptr<TPDFDocu
         pages->layoutDocumentView();
         pages->setNeedsDisplayForVisiblePages();
     }
-    if (pages && pages->document() == result && !taken.empty()) {
-        pagesReplaced(*pages, indexes, taken,
-                      appLocalizedString(QStringLiteral("Image Enhancement"), QStringLiteral("Undo action name")));
+    if (pages && pages->document() == result && !replaced.taken.empty()) {
+        pagesReplaced(*pages, replaced, appLocalizedString(QStringLiteral("Image Enhancement"), QStringLiteral("Undo action name")));
     } else {
         recordIsPDFDocumentEdited();
         QList<int64_t> all;

@@ -133,10 +133,8 @@ void ZQMainViewController::runSearchablePDF(const std::shared_ptr<ZQOCRModel>& m
         m_searchableProgress->reloadData();
     };
     // The pages the run put in place of the shown ones, with those it took out.
-    auto replaced = std::make_shared<std::optional<std::pair<QList<int64_t>, ZQOCRManager::Pages>>>();
-    manager->pagesReplaced = [replaced](const QList<int64_t>& indexes, const ZQOCRManager::Pages& taken) {
-        *replaced = std::pair{indexes, taken};
-    };
+    auto replaced = std::make_shared<std::optional<ZQPageExchange>>();
+    manager->pagesReplaced = [replaced](const ZQPageExchange& made) { *replaced = made; };
     const ZQOCRManager::Complete complete = [this, alive, ended, target, shown, model, replaced](
                                                 std::shared_ptr<TPDFDocument> result, QString, std::optional<ZQOCRFailure> error) {
         // A cancelled run has been answered already.
@@ -167,8 +165,7 @@ void ZQMainViewController::runSearchablePDF(const std::shared_ptr<ZQOCRModel>& m
             target->layoutDocumentView();
             target->setNeedsDisplayForVisiblePages();
             if (*replaced && target->document() == shown)
-                pagesReplaced(*target, (*replaced)->first, (*replaced)->second,
-                              appLocalizedString(QStringLiteral("OCR"), QStringLiteral("Undo action name")));
+                pagesReplaced(*target, **replaced, appLocalizedString(QStringLiteral("OCR"), QStringLiteral("Undo action name")));
             else
                 markPDFDocumentEdited(true);
             if (ZQNAlertTipViewController* banners = alertTipViewController()) {
@@ -567,10 +564,8 @@ void ZQMainViewController::runPageOCR(const std::shared_ptr<TPDFDocument>& docum
         m_pageOCRProgress->properties()->progress = fraction;
         m_pageOCRProgress->reloadData();
     };
-    auto replaced = std::make_shared<std::optional<std::pair<QList<int64_t>, ZQOCRManager::Pages>>>();
-    manager->pagesReplaced = [replaced](const QList<int64_t>& indexes, const ZQOCRManager::Pages& taken) {
-        *replaced = std::pair{indexes, taken};
-    };
+    auto replaced = std::make_shared<std::optional<ZQPageExchange>>();
+    manager->pagesReplaced = [replaced](const ZQPageExchange& made) { *replaced = made; };
     manager->OCRComplete = [this, alive, runEnded, target, model, ended, held, recognised = std::weak_ptr(document),
                             replaced](std::shared_ptr<TPDFDocument> result, QString, std::optional<ZQOCRFailure> error) {
         // A cancelled run has been answered already.
@@ -588,8 +583,7 @@ void ZQMainViewController::runPageOCR(const std::shared_ptr<TPDFDocument>& docum
             target->layoutDocumentView();
             target->setNeedsDisplayForVisiblePages();
             if (*replaced && target->document() == recognised.lock())
-                pagesReplaced(*target, (*replaced)->first, (*replaced)->second,
-                              appLocalizedString(QStringLiteral("OCR"), QStringLiteral("Undo action name")));
+                pagesReplaced(*target, **replaced, appLocalizedString(QStringLiteral("OCR"), QStringLiteral("Undo action name")));
             else
                 markPDFDocumentEdited(true);
         }
@@ -620,11 +614,10 @@ void ZQMainViewController::releaseExtractTextPanel()
     m_extractTextPanel->reloadOnMainThread();
 }
 
-void ZQMainViewController::pagesReplaced(TPDFListView& view, const QList<int64_t>& indexes,
-                                         const std::vector<std::shared_ptr<TPDFPage>>& taken, const QString& name)
+void ZQMainViewController::pagesReplaced(TPDFListView& view, const ZQPageExchange& replaced, const QString& name)
 {
     const std::weak_ptr<bool> alive = m_alive;
-    const bool undoable = registerPageExchange(view, view.document(), indexes, taken, name,
+    const bool undoable = registerPageExchange(view, view.document(), replaced, name,
                                                [this, alive](TPDFListView&, const QList<int64_t>& changed) {
                                                    if (!alive.expired())
                                                        pagesExchanged(changed);
@@ -634,7 +627,7 @@ void ZQMainViewController::pagesReplaced(TPDFListView& view, const QList<int64_t
         view.undoManager().closeEventGroupNow();
     else
         markPDFDocumentEdited(true);
-    pagesExchanged(indexes);
+    pagesExchanged(replaced.indexes);
 }
 
 void ZQMainViewController::pagesExchanged(const QList<int64_t>& indexes)

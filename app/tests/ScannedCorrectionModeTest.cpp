@@ -312,7 +312,8 @@ QStringList formSignatures(const std::shared_ptr<TPDFDocument>& document)
     return names;
 }
 
-TEST(ImageCorrectionMode, ApplyRemovesOnlyTheCorrectedPagesSignatures)
+// Undo gives the corrected page its signature back, in the form too; Redo takes it off again.
+TEST(ImageCorrectionMode, ApplyRemovesOnlyTheCorrectedPagesSignaturesUntilUndone)
 {
     orlo::test::FixtureFolder dir;
     const auto signedScans = signedOnPagesOneAndThree(dir);
@@ -340,6 +341,21 @@ TEST(ImageCorrectionMode, ApplyRemovesOnlyTheCorrectedPagesSignatures)
     EXPECT_EQ(signedFields(mode.tab), QStringList{"1:First"});
     // Page 3's signature left the document's form too, not only with its page.
     EXPECT_EQ(formSignatures(mode.tab), QStringList{"First"});
+
+    orlo::UndoManager& undo = mode.tabView.undoManager();
+    for (const char* round : {"undone", "undone again"}) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(undo.canUndo());
+        undo.undo();
+        EXPECT_TRUE(isDeskCorner(mode.tab, 2));
+        EXPECT_EQ(signedFields(mode.tab), (QStringList{"1:First", "3:Third"}));
+        EXPECT_EQ(formSignatures(mode.tab), (QStringList{"First", "Third"}));
+        ASSERT_TRUE(undo.canRedo());
+        undo.redo();
+        EXPECT_FALSE(isDeskCorner(mode.tab, 2));
+        EXPECT_EQ(signedFields(mode.tab), QStringList{"1:First"});
+        EXPECT_EQ(formSignatures(mode.tab), QStringList{"First"});
+    }
 }
 
 TEST(ImageCorrectionMode, FailedCorrectionOffersRetryAndChangesNothing)

@@ -309,6 +309,30 @@ bool TPDFSignatureWidgetAnnotation::restoreRemovedSignature(const std::shared_pt
     return restored == 1;
 }
 
+bool TPDFSignatureWidgetAnnotation::restoreRemovedSignature(const std::shared_ptr<TPDFDocument>& document,
+                                                            const std::shared_ptr<void>& removed)
+{
+    VTQPDFDocument* engineDocument = document ? document->document() : nullptr;
+    if (!removed || !engineDocument)
+        return false;
+    int restored = 0;
+    int pageIndex = -1;
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        const auto& captured = *static_cast<const VTQPDFSignature::Removed*>(removed.get());
+        if (const auto field = VTQPDFSignature::FieldOfRemoved(captured, engineDocument)) {
+            restored = field->RestoreRemoved(captured, engineDocument);
+            pageIndex = field->GetPageIndex(engineDocument);
+        }
+    });
+    if (restored != 1)
+        return false;
+    // Widget objects read their field's signed state when made: the page's are made again.
+    if (const auto page = pageIndex >= 0 ? document->pageAtIndex(uint64_t(pageIndex)) : nullptr; page && page->annotations())
+        page->reloadAnnotations();
+    document->setIsNewModified(true);
+    return true;
+}
+
 void TPDFSignatureWidgetAnnotation::signAppearanceConfig(const TPDFSignatureConfig& config)
 {
     buildDigitalAppearance(config, false);

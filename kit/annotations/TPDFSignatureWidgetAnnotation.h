@@ -36,6 +36,10 @@ public:
     std::shared_ptr<void> removeSignatureKeepingRemoved();
     // Puts back what removeSignatureKeepingRemoved took; false when it could not.
     bool restoreRemovedSignature(const std::shared_ptr<void>& removed);
+    // The same on the field it was taken from in `document`, wherever that field's page stands
+    // now: a page taken out and put back is a new page object with widgets of its own.
+    static bool restoreRemovedSignature(const std::shared_ptr<TPDFDocument>& document,
+                                        const std::shared_ptr<void>& removed);
     // The appearance of a digital signature from the configuration.
     void signAppearanceConfig(const TPDFSignatureConfig& config);
     // The same for the appearance that shows the validity state, without the signature image.

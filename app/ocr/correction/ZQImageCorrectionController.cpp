@@ -3,7 +3,6 @@
 #include "ocr/correction/ZQImageCorrectionPDFView.h"
 #include "ocr/correction/ZQImageCorrectionPanels.h"
 #include "ocr/jobs/ZQOCRManager.h"
-#include "ocr/jobs/ZQOCRModel.h"
 #include "ocr/jobs/ZQPageRestoreUndo.h"
 
 #include "shell/AppLocalizedString.h"
@@ -577,16 +576,16 @@ void ZQImageCorrectionController::replacePage(int64_t index, const std::shared_p
     // the old page is kept for the undo step that puts it back.
     const QList<int64_t> pages{index};
     std::optional<ZQOCRManager::Pages> taken;
+    ZQOCRManager::RemovedSignatures signatures;
     if (tab) {
         if (uint64_t(index) >= tab->pageCount()) {
             showFailure(true);
             return;
         }
-        ZQOCRModel signatures;
-        signatures.signatures = listView->signatures();
-        ZQOCRManager::removeSignatures(tab, pages, signatures);
+        signatures = ZQOCRManager::removeSignatures(tab, pages, listView->signatures());
         taken = ZQOCRManager::exchangePages(tab, pages, {corrected});
         if (!taken) {
+            ZQOCRManager::restoreSignatures(tab, signatures);
             showFailure(true);
             return;
         }
@@ -598,7 +597,7 @@ void ZQImageCorrectionController::replacePage(int64_t index, const std::shared_p
     QPointer<ZQImageCorrectionController> mode = this;
     const bool undoable =
         taken && listView &&
-        registerPageExchange(*listView, tab, pages, *taken,
+        registerPageExchange(*listView, tab, ZQPageExchange{pages, *taken, std::move(signatures)},
                              appLocalizedString(QStringLiteral("Image Correction"), QStringLiteral("Undo action name")),
                              [exchanged, mode](TPDFListView&, const QList<int64_t>& changed) {
                                  if (mode)

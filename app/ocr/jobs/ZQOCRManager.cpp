@@ -291,12 +291,12 @@ void ZQOCRManager::endJob(const std::shared_ptr<TPDFDocument>& result, const QSt
     m_busy = false;
     Complete complete = std::move(OCRComplete);
     PagesReplaced replaced = std::move(pagesReplaced);
-    const std::optional<Replaced> made = std::exchange(m_replaced, std::nullopt);
+    const std::optional<ZQPageExchange> made = std::exchange(m_replaced, std::nullopt);
     OCRComplete = nullptr;
     pagesReplaced = nullptr;
     progress = nullptr;
     if (replaced && made && !error)
-        replaced(made->indexes, made->taken);
+        replaced(*made);
     if (complete)
         complete(result, text, error);
 }
@@ -623,21 +623,25 @@ std::optional<ZQOCRManager::Pages> ZQOCRManager::exchangePages(const std::shared
     return taken;
 }
 
-bool ZQOCRManager::replaceJobPages(const QList<int64_t>& indexes, const QString& file)
+bool ZQOCRManager::replaceJobPages(const QList<int64_t>& indexes, const QString& file, RemovedSignatures signatures)
 {
     std::optional<Pages> taken = replacePages(document, indexes, file);
-    if (!taken)
+    if (!taken) {
+        restoreSignatures(document, signatures);
         return false;
-    m_replaced = Replaced{indexes, std::move(*taken)};
+    }
+    m_replaced = ZQPageExchange{indexes, std::move(*taken), std::move(signatures)};
     return true;
 }
 
-void ZQOCRManager::removeSignatures(const std::shared_ptr<TPDFDocument>& target, const QList<int64_t>& indexes,
-                                    const ZQOCRModel& jobModel)
+ZQOCRManager::RemovedSignatures ZQOCRManager::removeSignatures(const std::shared_ptr<TPDFDocument>& target,
+                                                               const QList<int64_t>& indexes,
+                                                               const std::vector<std::shared_ptr<TPDFSignature>>& signatures)
 {
-    if (!target || !jobModel.signatures)
-        return;
-    for (const auto& signature : *jobModel.signatures) {
+    RemovedSignatures removed;
+    if (!target)
+        return removed;
+    for (const auto& signature : signatures) {
         if (!signature)
             continue;
         const uint64_t page = signature->pageIndexWithDocument(target);
@@ -645,6 +649,21 @@ void ZQOCRManager::removeSignatures(const std::shared_ptr<TPDFDocument>& target,
         if (!onNoPage && !indexes.contains(int64_t(page)))
             continue;
         if (auto widget = signature->signatureWidgetAnnotationWithDocument(target))
-            widget->removeSignature();
+            if (std::shared_ptr<void> went = widget->removeSignatureKeepingRemoved())
+                removed.push_back(std::move(went));
     }
+    return removed;
+}
+
+ZQOCRManager::RemovedSignatures ZQOCRManager::removeSignatures(const std::shared_ptr<TPDFDocument>& target,
+                                                               const QList<int64_t>& indexes, const ZQOCRModel& jobModel)
+{
+    return jobModel.signatures ? removeSignatures(target, indexes, *jobModel.signatures) : RemovedSignatures{};
+}
+
+void ZQOCRManager::restoreSignatures(const std::shared_ptr<TPDFDocument>& target, const RemovedSignatures& removed)
+{
+    // Last first: each goes back to the place in the form's list it had when it went.
+    for (auto it = removed.rbegin(); it != removed.rend(); ++it)
+        TPDFSignatureWidgetAnnotation::restoreRemovedSignature(target, *it);
 }

@@ -8,6 +8,7 @@
 
 #include "ocr/engine/ZQGOCRManager.h"
 #include "ocr/jobs/ZQOCRModel.h"
+#include "ocr/jobs/ZQPageRestoreUndo.h"
 
 #include <QImage>
 #include <QMap>
@@ -23,6 +24,7 @@
 
 class TPDFDocument;
 class TPDFPage;
+class TPDFSignature;
 
 // The failure every job reports: domain "dav.example.MyApp", code 404, "转换失败".
 struct ZQOCRFailure {
@@ -41,9 +43,11 @@ public:
                                         std::optional<ZQOCRFailure> error)>;
     using Progress = std::function<void(float fraction)>;
     using Pages = std::vector<std::shared_ptr<TPDFPage>>;
-    // The document's pages at `indexes` were replaced; `taken` are the pages they were, in the
-    // order of the indexes, for an undo to put back.
-    using PagesReplaced = std::function<void(const QList<int64_t>& indexes, const Pages& taken)>;
+    // Signatures taken off their fields, each with what went, for restoreSignatures.
+    using RemovedSignatures = std::vector<std::shared_ptr<void>>;
+    // The document's pages were replaced: where, the pages they were and the signatures taken
+    // off them, for an undo to put back.
+    using PagesReplaced = std::function<void(const ZQPageExchange& replaced)>;
     // Asks where to save (suggested name, "pdf" or "txt"); none when the user cancels. The
     // default shows a save dialog over the active window.
     using SavePathChooser = std::function<std::optional<QString>(const QString& suggestedName, const QString& fileType)>;
@@ -130,9 +134,15 @@ public:
     // (outline items, names, links) leads to the page put in at its place.
     static std::optional<Pages> exchangePages(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& indexes,
                                               const Pages& pages);
-    // Removes the signatures lying on the pages (or on no page).
-    static void removeSignatures(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& indexes,
-                                 const ZQOCRModel& model);
+    // Removes those of the signatures that lie on the pages (or on no page), each with its value,
+    // appearance and form entry, and answers what went, in the order it went.
+    static RemovedSignatures removeSignatures(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& indexes,
+                                              const std::vector<std::shared_ptr<TPDFSignature>>& signatures);
+    // The same for the signatures of the job's model.
+    static RemovedSignatures removeSignatures(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& indexes,
+                                              const ZQOCRModel& model);
+    // Puts back what removeSignatures took, last first, on the fields it was taken from.
+    static void restoreSignatures(const std::shared_ptr<TPDFDocument>& document, const RemovedSignatures& removed);
     void finish(const std::shared_ptr<TPDFDocument>& document);
     void reportFailure();
     static ZQOCRFailure failure();
@@ -162,11 +172,8 @@ private:
     QList<int64_t> m_imagePages;
     QStringList m_imagePaths;
     // What the job replaced of the document, for pagesReplaced.
-    struct Replaced {
-        QList<int64_t> indexes;
-        Pages taken;
-    };
-    std::optional<Replaced> m_replaced;
-    // replacePages of the job's document, kept for pagesReplaced when made.
-    bool replaceJobPages(const QList<int64_t>& indexes, const QString& file);
+    std::optional<ZQPageExchange> m_replaced;
+    // replacePages of the job's document, kept for pagesReplaced with the signatures taken off
+    // the pages before when made; when not, those signatures are put back.
+    bool replaceJobPages(const QList<int64_t>& indexes, const QString& file, RemovedSignatures signatures = {});
 };

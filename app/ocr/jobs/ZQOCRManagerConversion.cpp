@@ -189,8 +189,7 @@ void ZQOCRManager::conversionDidFinish(bool success)
         reportFailure();
         return;
     }
-    removeSignatures(document, pageIndexs, *model);
-    if (!replaceJobPages(pageIndexs, outputPath)) {
+    if (!replaceJobPages(pageIndexs, outputPath, removeSignatures(document, pageIndexs, *model))) {
         reportFailure();
         return;
     }
@@ -273,8 +272,7 @@ void ZQOCRManager::startImageEnhancement(const std::shared_ptr<TPDFDocument>& do
                 manager->reportFailure();
                 return;
             }
-            removeSignatures(manager->document, pages, *manager->model);
-            if (!manager->replaceJobPages(pages, file)) {
+            if (!manager->replaceJobPages(pages, file, removeSignatures(manager->document, pages, *manager->model))) {
                 manager->reportFailure();
                 return;
             }

@@ -9,36 +9,56 @@
 
 #include <QPointer>
 
-bool registerPageRestore(TPDFListView& view, const std::weak_ptr<TPDFDocument>& document, ZQPlacedPageStates states,
-                         const QString& name, std::function<void(TPDFListView&, const TPDFPageStates&)> restored)
+namespace {
+
+using Step = std::function<void(TPDFListView& view, const std::shared_ptr<TPDFDocument>& document)>;
+
+// Registers on the view's undo manager the step named `name`, which runs while the view and the
+// document live.
+bool registerStep(TPDFListView& view, const std::weak_ptr<TPDFDocument>& document, const QString& name, Step step)
 {
     QPointer<TPDFListView> alive = &view;
-    if (!view.undoManager().registerUndo(&view, [alive, document, states, name, restored] {
+    if (!view.undoManager().registerUndo(&view, [alive, document, step = std::move(step)] {
             const std::shared_ptr<TPDFDocument> shown = document.lock();
-            if (!alive || !shown)
-                return;
-            TPDFPageStates onPages;
-            ZQPlacedPageStates now;
-            bool whole = true;
-            for (const auto& [index, state] : states) {
-                const std::shared_ptr<TPDFPage> page = shown->pageAtIndex(index);
-                std::shared_ptr<TPDFPageState> current = page ? page->currentState() : nullptr;
-                whole = whole && current;
-                now.emplace_back(index, std::move(current));
-                onPages.emplace_back(page, state);
-            }
-            if (!TPDFDocument::restorePageStates(onPages))
-                return;
-            if (whole)
-                registerPageRestore(*alive, document, std::move(now), name, restored);
-            alive->layoutDocumentView();
-            alive->setNeedsDisplayForVisiblePages();
-            if (restored)
-                restored(*alive, onPages);
+            if (alive && shown)
+                step(*alive, shown);
         }))
         return false;
     view.undoManager().setActionName(name);
     return true;
+}
+
+void redraw(TPDFListView& view)
+{
+    view.layoutDocumentView();
+    view.setNeedsDisplayForVisiblePages();
+}
+
+}  // namespace
+
+bool registerPageRestore(TPDFListView& view, const std::weak_ptr<TPDFDocument>& document, ZQPlacedPageStates states,
+                         const QString& name, std::function<void(TPDFListView&, const TPDFPageStates&)> restored)
+{
+    return registerStep(view, document, name, [document, states, name, restored](TPDFListView& view,
+                                                                                  const std::shared_ptr<TPDFDocument>& shown) {
+        TPDFPageStates onPages;
+        ZQPlacedPageStates now;
+        bool whole = true;
+        for (const auto& [index, state] : states) {
+            const std::shared_ptr<TPDFPage> page = shown->pageAtIndex(index);
+            std::shared_ptr<TPDFPageState> current = page ? page->currentState() : nullptr;
+            whole = whole && current;
+            now.emplace_back(index, std::move(current));
+            onPages.emplace_back(page, state);
+        }
+        if (!TPDFDocument::restorePageStates(onPages))
+            return;
+        if (whole)
+            registerPageRestore(view, document, std::move(now), name, restored);
+        redraw(view);
+        if (restored)
+            restored(view, onPages);
+    });
 }
 
 bool registerPageRestore(TPDFListView& view, const std::shared_ptr<TPDFDocument>& document, const TPDFPageStates& states,
@@ -53,28 +73,28 @@ bool registerPageRestore(TPDFListView& view, const std::shared_ptr<TPDFDocument>
     return !placed.empty() && registerPageRestore(view, std::weak_ptr(document), std::move(placed), name, std::move(restored));
 }
 
-bool registerPageExchange(TPDFListView& view, const std::weak_ptr<TPDFDocument>& document, QList<int64_t> indexes,
-                          std::vector<std::shared_ptr<TPDFPage>> taken, const QString& name,
-                          std::function<void(TPDFListView&, const QList<int64_t>&)> exchanged)
+bool registerPageExchange(TPDFListView& view, const std::weak_ptr<TPDFDocument>& document, ZQPageExchange exchange,
+                          const QString& name, std::function<void(TPDFListView&, const QList<int64_t>&)> exchanged)
 {
-    if (indexes.isEmpty() || taken.size() != size_t(indexes.size()))
+    if (exchange.indexes.isEmpty() || exchange.taken.size() != size_t(exchange.indexes.size()))
         return false;
-    QPointer<TPDFListView> alive = &view;
-    if (!view.undoManager().registerUndo(&view, [alive, document, indexes, taken, name, exchanged] {
-            const std::shared_ptr<TPDFDocument> shown = document.lock();
-            if (!alive || !shown)
-                return;
-            std::optional<ZQOCRManager::Pages> back = ZQOCRManager::exchangePages(shown, indexes, taken);
-            if (!back)
-                return;
-            registerPageExchange(*alive, document, indexes, std::move(*back), name, exchanged);
-            ZQNThumbnailManager::clearCache(*shown);
-            alive->layoutDocumentView();
-            alive->setNeedsDisplayForVisiblePages();
-            if (exchanged)
-                exchanged(*alive, indexes);
-        }))
-        return false;
-    view.undoManager().setActionName(name);
-    return true;
+    return registerStep(view, document, name, [document, exchange, name, exchanged](TPDFListView& view,
+                                                                                    const std::shared_ptr<TPDFDocument>& shown) {
+        // The pages that go out give up their signatures while they are still the document's, as
+        // the command's own pages did.
+        ZQOCRManager::RemovedSignatures takenOff = ZQOCRManager::removeSignatures(
+            shown, exchange.indexes, shown->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}));
+        std::optional<ZQOCRManager::Pages> back = ZQOCRManager::exchangePages(shown, exchange.indexes, exchange.taken);
+        if (!back) {
+            ZQOCRManager::restoreSignatures(shown, takenOff);
+            return;
+        }
+        ZQOCRManager::restoreSignatures(shown, exchange.signatures);
+        registerPageExchange(view, document, ZQPageExchange{exchange.indexes, std::move(*back), std::move(takenOff)}, name,
+                             exchanged);
+        ZQNThumbnailManager::clearCache(*shown);
+        redraw(view);
+        if (exchanged)
+            exchanged(view, exchange.indexes);
+    });
 }

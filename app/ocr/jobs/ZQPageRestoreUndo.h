@@ -33,12 +33,22 @@ bool registerPageRestore(TPDFListView& view, const std::shared_ptr<TPDFDocument>
                          const QString& name,
                          std::function<void(TPDFListView&, const TPDFPageStates&)> restored = {});
 
-// Registers on the view's undo manager the step, named `name`, that puts the pages `taken` back
-// at `indexes` in place of the pages that replaced them there (recognised or enhanced pages),
-// each page object as it was: what led to the pages put in leads to them again. As the page
-// organiser's edits do, what the step takes out is registered while it runs, so that it becomes
-// the redo step, and the other way round. After each exchange the view is laid out and drawn
-// again, and `exchanged` is told. False when the undo manager took nothing.
-bool registerPageExchange(TPDFListView& view, const std::weak_ptr<TPDFDocument>& document, QList<int64_t> indexes,
-                          std::vector<std::shared_ptr<TPDFPage>> taken, const QString& name,
-                          std::function<void(TPDFListView&, const QList<int64_t>&)> exchanged = {});
+// Pages of a document put in place of others: the places, the pages taken out there in the
+// order of the places, and the signatures taken off their fields on those pages before, each
+// with what went (TPDFSignatureWidgetAnnotation::removeSignatureKeepingRemoved).
+struct ZQPageExchange {
+    QList<int64_t> indexes;
+    std::vector<std::shared_ptr<TPDFPage>> taken;
+    std::vector<std::shared_ptr<void>> signatures;
+};
+
+// Registers on the view's undo manager the step, named `name`, that puts the pages taken back
+// at their places in place of the pages that replaced them there (recognised or enhanced pages),
+// each page object as it was: what led to the pages put in leads to them again, and the
+// signatures taken off their fields are on them again. As the page organiser's edits do, what
+// the step takes out is registered while it runs, so that it becomes the redo step, and the
+// other way round: each step first takes the signatures off the pages it takes out. After each
+// exchange the view is laid out and drawn again, and `exchanged` is told. False when the undo
+// manager took nothing.
+bool registerPageExchange(TPDFListView& view, const std::weak_ptr<TPDFDocument>& document, ZQPageExchange exchange,
+                          const QString& name, std::function<void(TPDFListView&, const QList<int64_t>&)> exchanged = {});

@@ -966,6 +966,7 @@ int VTQPDFSignature::RemoveSignature(bool removeAppearance)
 VTQPDFSignature::Removed::~Removed()
 {
     if (fz_context* ctx = vtq::ctx()) {
+        pdf_drop_obj(ctx, field);
         pdf_drop_obj(ctx, value);
         pdf_drop_obj(ctx, contents);
         pdf_drop_obj(ctx, appearance);
@@ -980,6 +981,7 @@ std::unique_ptr<VTQPDFSignature::Removed> VTQPDFSignature::CaptureRemoved(VTQPDF
         return nullptr;
     std::unique_ptr<Removed> removed(new Removed);
     vtq::guarded(ctx, [&] {
+        removed->field = pdf_keep_obj(ctx, m_field);
         pdf_obj* field = pdf_resolve_indirect(ctx, m_field);
         removed->value = pdf_keep_obj(ctx, pdf_dict_get(ctx, field, PDF_NAME(V)));
         if (pdf_obj* sig = signatureDict())
@@ -994,6 +996,13 @@ std::unique_ptr<VTQPDFSignature::Removed> VTQPDFSignature::CaptureRemoved(VTQPDF
             }
     });
     return removed;
+}
+
+std::unique_ptr<VTQPDFSignature> VTQPDFSignature::FieldOfRemoved(const Removed& removed, VTQPDFDocument* document)
+{
+    if (!removed.field || !document)
+        return nullptr;
+    return std::make_unique<VTQPDFSignature>(document, removed.field);
 }
 
 int VTQPDFSignature::RemoveValue()

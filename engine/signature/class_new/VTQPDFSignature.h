@@ -196,8 +196,8 @@ public:
     int RemoveFromAcroForm(VTQPDFDocument* document);
     int RemoveSignature(bool removeAppearance);
     // What a removal takes away: the field's /V with the signature value's /Contents, the
-    // field's /AP (or that it had none) and the field's place in the form's /Fields. Made and dropped
-    // on the engine's thread.
+    // field's /AP (or that it had none) and the field's place in the form's /Fields, with the
+    // field it was taken from. Made and dropped on the engine's thread.
     class Removed {
     public:
         ~Removed();
@@ -207,6 +207,7 @@ public:
     private:
         friend class VTQPDFSignature;
         Removed() = default;
+        pdf_obj* field = nullptr;
         pdf_obj* value = nullptr;
         pdf_obj* contents = nullptr;
         pdf_obj* appearance = nullptr;
@@ -218,6 +219,10 @@ public:
     int RemoveValue();
     // Puts back what was captured; 1 on success.
     int RestoreRemoved(const Removed& removed, VTQPDFDocument* document);
+    // The field it was captured from, for a caller that no longer holds the field's annotation
+    // (its page was taken out and put back); it borrows the field from `removed`, which must
+    // outlive it. None for a capture without a field.
+    static std::unique_ptr<VTQPDFSignature> FieldOfRemoved(const Removed& removed, VTQPDFDocument* document);
 
     // Copies `source` (the file the document was read from) to `destination` (another file) and
     // signs the field into an update appended to the copy: 1 signed, 0 failed. The source is never
