@@ -10,7 +10,6 @@
 #include "tools/ZQAlertTool.h"
 #include "userfeedback/ZQGuideInfo.h"
 #include "ocr/correction/ZQScannedDocumentOperation.h"
-#include "ocr/jobs/ZQPageRestoreUndo.h"
 
 #include <QList>
 #include <QColor>
@@ -74,6 +73,7 @@ class CDistanceMeasureInfoWindowController;
 class CDistanceSettingWindowController;
 class CPerimeterMeasureInfoWindowController;
 struct ZQMeasureSettingAnswers;
+struct ZQPageExchange;
 class ZQPDFToolbarController;
 class ZQPDFToolbarManager;
 class QSplitter;

@@ -335,7 +335,8 @@ void ZQMainViewController::doImageEnhancement2()
         });
 }
 
-void ZQMainViewController::finishImageEnhancement(const std::shared_ptr<TPDFDocument>& result, const ZQPageExchange& replaced)
+void ZQMainViewController::finishImageEnhancement(const std::shared_ptr<TPDFDocument>& result,
+                                                  const ZQPageExchange& replaced)
 {
     TPDFListView* pages = listView();
     if (pages && pages->document() == result) {
@@ -344,7 +345,8 @@ void ZQMainViewController::finishImageEnhancement(const std::shared_ptr<TPDFDocu
         pages->setNeedsDisplayForVisiblePages();
     }
     if (pages && pages->document() == result && !replaced.taken.empty()) {
-        pagesReplaced(*pages, replaced, appLocalizedString(QStringLiteral("Image Enhancement"), QStringLiteral("Undo action name")));
+        pagesReplaced(*pages, replaced,
+                      appLocalizedString(QStringLiteral("Image Enhancement"), QStringLiteral("Undo action name")));
     } else {
         recordIsPDFDocumentEdited();
         QList<int64_t> all;

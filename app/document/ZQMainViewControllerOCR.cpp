@@ -165,7 +165,8 @@ void ZQMainViewController::runSearchablePDF(const std::shared_ptr<ZQOCRModel>& m
             target->layoutDocumentView();
             target->setNeedsDisplayForVisiblePages();
             if (*replaced && target->document() == shown)
-                pagesReplaced(*target, **replaced, appLocalizedString(QStringLiteral("OCR"), QStringLiteral("Undo action name")));
+                pagesReplaced(*target, **replaced,
+                              appLocalizedString(QStringLiteral("OCR"), QStringLiteral("Undo action name")));
             else
                 markPDFDocumentEdited(true);
             if (ZQNAlertTipViewController* banners = alertTipViewController()) {
@@ -583,7 +584,8 @@ void ZQMainViewController::runPageOCR(const std::shared_ptr<TPDFDocument>& docum
             target->layoutDocumentView();
             target->setNeedsDisplayForVisiblePages();
             if (*replaced && target->document() == recognised.lock())
-                pagesReplaced(*target, **replaced, appLocalizedString(QStringLiteral("OCR"), QStringLiteral("Undo action name")));
+                pagesReplaced(*target, **replaced,
+                              appLocalizedString(QStringLiteral("OCR"), QStringLiteral("Undo action name")));
             else
                 markPDFDocumentEdited(true);
         }

@@ -327,7 +327,8 @@ bool TPDFSignatureWidgetAnnotation::restoreRemovedSignature(const std::shared_pt
     if (restored != 1)
         return false;
     // Widget objects read their field's signed state when made: the page's are made again.
-    if (const auto page = pageIndex >= 0 ? document->pageAtIndex(uint64_t(pageIndex)) : nullptr; page && page->annotations())
+    const auto page = pageIndex >= 0 ? document->pageAtIndex(uint64_t(pageIndex)) : nullptr;
+    if (page && page->annotations())
         page->reloadAnnotations();
     document->setIsNewModified(true);
     return true;

@@ -634,9 +634,9 @@ bool ZQOCRManager::replaceJobPages(const QList<int64_t>& indexes, const QString&
     return true;
 }
 
-ZQOCRManager::RemovedSignatures ZQOCRManager::removeSignatures(const std::shared_ptr<TPDFDocument>& target,
-                                                               const QList<int64_t>& indexes,
-                                                               const std::vector<std::shared_ptr<TPDFSignature>>& signatures)
+ZQOCRManager::RemovedSignatures ZQOCRManager::removeSignatures(
+    const std::shared_ptr<TPDFDocument>& target, const QList<int64_t>& indexes,
+    const std::vector<std::shared_ptr<TPDFSignature>>& signatures)
 {
     RemovedSignatures removed;
     if (!target)

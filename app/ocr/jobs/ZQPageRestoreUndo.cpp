@@ -39,8 +39,8 @@ void redraw(TPDFListView& view)
 bool registerPageRestore(TPDFListView& view, const std::weak_ptr<TPDFDocument>& document, ZQPlacedPageStates states,
                          const QString& name, std::function<void(TPDFListView&, const TPDFPageStates&)> restored)
 {
-    return registerStep(view, document, name, [document, states, name, restored](TPDFListView& view,
-                                                                                  const std::shared_ptr<TPDFDocument>& shown) {
+    const auto step = [document, states, name, restored](TPDFListView& view,
+                                                         const std::shared_ptr<TPDFDocument>& shown) {
         TPDFPageStates onPages;
         ZQPlacedPageStates now;
         bool whole = true;
@@ -58,7 +58,8 @@ bool registerPageRestore(TPDFListView& view, const std::weak_ptr<TPDFDocument>& 
         redraw(view);
         if (restored)
             restored(view, onPages);
-    });
+    };
+    return registerStep(view, document, name, step);
 }
 
 bool registerPageRestore(TPDFListView& view, const std::shared_ptr<TPDFDocument>& document, const TPDFPageStates& states,
@@ -78,8 +79,8 @@ bool registerPageExchange(TPDFListView& view, const std::weak_ptr<TPDFDocument>&
 {
     if (exchange.indexes.isEmpty() || exchange.taken.size() != size_t(exchange.indexes.size()))
         return false;
-    return registerStep(view, document, name, [document, exchange, name, exchanged](TPDFListView& view,
-                                                                                    const std::shared_ptr<TPDFDocument>& shown) {
+    const auto step = [document, exchange, name, exchanged](TPDFListView& view,
+                                                            const std::shared_ptr<TPDFDocument>& shown) {
         // The pages that go out give up their signatures while they are still the document's, as
         // the command's own pages did.
         ZQOCRManager::RemovedSignatures takenOff = ZQOCRManager::removeSignatures(
@@ -90,11 +91,12 @@ bool registerPageExchange(TPDFListView& view, const std::weak_ptr<TPDFDocument>&
             return;
         }
         ZQOCRManager::restoreSignatures(shown, exchange.signatures);
-        registerPageExchange(view, document, ZQPageExchange{exchange.indexes, std::move(*back), std::move(takenOff)}, name,
-                             exchanged);
+        registerPageExchange(view, document, ZQPageExchange{exchange.indexes, std::move(*back), std::move(takenOff)},
+                             name, exchanged);
         ZQNThumbnailManager::clearCache(*shown);
         redraw(view);
         if (exchanged)
             exchanged(view, exchange.indexes);
-    });
+    };
+    return registerStep(view, document, name, step);
 }
