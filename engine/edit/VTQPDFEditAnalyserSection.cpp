@@ -18,10 +18,16 @@ using namespace VTQAnalyserText;
 namespace {
 
 // Characters that open a paragraph of their own at either end of a line: list marks and
-// numbers; 0 stands for a line without text.
+// numbers; 0 stands for a line without text. A hyphen marks a list item only where a line
+// starts with it: at its end it breaks a word.
 bool IsNewSecChar(uint32_t c)
 {
     return c == 0 || c == '-' || (c >= '1' && c <= '9') || c == '[' || c == 0x2022 || c == 0x25CF || c == 0xFF08;
+}
+
+bool IsNewSecEndChar(uint32_t c)
+{
+    return c != '-' && IsNewSecChar(c);
 }
 
 uint32_t firstCharOf(const VTQPDFEditTextLine& line)
@@ -228,9 +234,10 @@ std::vector<VTQPDFEditAnalyser::SLineRange> VTQPDFEditAnalyser::GatherSection(co
         case 0:
             if ((Q == 0 || Q == 5) && dL == dR)
                 joinAs(5);
-            // A line set in on both sides continues a flush-left paragraph only where the line
-            // above left no room for its first word: else that line ended the paragraph.
-            else if ((Q == 2 && !(gapR > W2)) || L)
+            // A line set in on both sides continues a flush-left paragraph, or hangs below a list
+            // item's mark, only where the line above left no room for its first word: else that
+            // line ended the paragraph.
+            else if ((Q == 2 || L) && !(gapR > W2))
                 joinAs(Q);
             break;
         case 1:
@@ -266,7 +273,7 @@ std::vector<VTQPDFEditAnalyser::SLineRange> VTQPDFEditAnalyser::GatherSection(co
         case 6:
             if (Q == 0)
                 Q = 2;
-            if (L)
+            if (L && !(gapR > W2))
                 joinAs(Q);
             break;
         case 7:
@@ -283,7 +290,7 @@ std::vector<VTQPDFEditAnalyser::SLineRange> VTQPDFEditAnalyser::GatherSection(co
         bool listStart = false;
         if (join) {
             const float hA = height(a), hB = height(b);
-            if (IsNewSecChar(firstCharOf(B)) || IsNewSecChar(lastCharOf(B))) {
+            if (IsNewSecChar(firstCharOf(B)) || IsNewSecEndChar(lastCharOf(B))) {
                 join = false;
                 listStart = true;
             } else if (b.bottom - a.top > 1.2f * hB || a.bottom - b.top > 1.2f * hB || b.left > a.right ||

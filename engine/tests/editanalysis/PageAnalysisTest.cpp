@@ -77,6 +77,19 @@ TEST(PageAnalysisTest, SmallPagesGiveTheirParagraphs)
          courier(700, "Aardvarks wander over the wide dry plain") + courier(688, "and look for termites and ants while the") +
              courier(676, "the evening light fades.") + courierAt(75, 664, "iflinux"),
          "r0:3 r0:1"},
+        // A hyphen that breaks a word at a line's end marks no list item.
+        {"a hyphenated line in a paragraph above an indented one",
+         courier(700, "Aardvarks wander over the wide dry plain") + courier(688, "and look for termites and ants in the e-") +
+             courier(676, "vening.") + courierAt(62, 664, "Owls hunt over the same plain at night") +
+             courier(652, "and sleep through the day in the old oak"),
+         "r0:3,2"},
+        // A list item's lines hang below its text; the item ends at its short last line all the same.
+        {"an indented paragraph after a list item's hanging lines",
+         courier(700, "The list below has one item, which runs:") + courier(688, "\x95 the one item goes here, and it runs on") +
+             courierAt(62, 676, "to a second line of its own and") + courierAt(62, 664, "ends.") +
+             courierAt(74, 652, "Owls hunt over the same plain by day") +
+             courier(640, "and sleep through the day in the old oak"),
+         "r0:1,3,2"},
     };
     FixtureFolder folder;
     for (const Case& c : cases) {
