@@ -64,6 +64,17 @@ float frameDistance(const _VTQ_RECT& a, const _VTQ_RECT& b)
     return 0;
 }
 
+// Whether a Type 3 face's own matrix mirrors its glyphs, as old converters set bitmap faces,
+// shown under a text matrix that mirrors them back upright.
+bool MirroredType3(const VTQTextObject& object)
+{
+    const fz_font* font = object.font ? object.font->font : nullptr;
+    if (!font || !font->t3procs)
+        return false;
+    const fz_matrix& m = font->t3matrix;
+    return m.a * m.d - m.b * m.c < 0;
+}
+
 }  // namespace
 
 namespace VTQAnalyserText {
@@ -267,6 +278,10 @@ void VTQPDFEditAnalyser::GatherHolderRuns(VTQPageObjectList& holder, Buckets& bu
         // Text drawn flat (a matrix without area) cannot be measured or edited.
         const fz_matrix tm = fz_concat(text.textMatrix, text.matrix);
         if (std::fabs(tm.a * tm.d - tm.b * tm.c) < 1e-12f)
+            continue;
+        // Nor can text in a face that mirrors its glyphs: new letters have no upright layout
+        // in it, and the text stays as it is drawn.
+        if (MirroredType3(text))
             continue;
         if (text.textState.size < 0 && repair) {
             // The same look with a positive size: the text matrix turned half round.

@@ -1930,3 +1930,54 @@ TEST(EditWordInPlaceTest, ALetterItsFaceLacksLeavesTheLineWhereItWas)
             << layout(undone);
     }
 }
+
+namespace {
+
+// Two lines in a Type 3 face whose matrix mirrors its glyphs, each line shown under a text
+// matrix that mirrors them back upright, as old converters write their bitmap faces.
+std::filesystem::path makeMirroredType3(const FixtureFolder& folder)
+{
+    std::string widths = "35";
+    for (int c = 33; c < 97; ++c)
+        widths += " 0";
+    widths += " 35 35";
+    return makeRawPdf(folder, "mirrored-type3.pdf",
+                      {"<< /Type /Catalog /Pages 2 0 R >>",
+                       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R "
+                       "/Resources << /Font << /T3 5 0 R >> >> >>",
+                       streamObject("", "BT /T3 0.12 Tf 1 0 0 -1 50 150 Tm (abba ab) Tj 1 0 0 -1 50 130 Tm (baab ba) Tj ET"),
+                       "<< /Type /Font /Subtype /Type3 /FontBBox [0 -40 30 0] /FontMatrix [1 0 0 -1 0 0] "
+                       "/CharProcs << /a 6 0 R /b 7 0 R /space 8 0 R >> /Encoding << /Type /Encoding "
+                       "/Differences [32 /space 97 /a /b] >> /FirstChar 32 /LastChar 98 /Widths [" + widths + "] "
+                       "/ToUnicode 9 0 R >>",
+                       streamObject("", "35 0 0 -40 30 0 d1 0 -40 30 40 re f"),
+                       streamObject("", "35 0 0 -30 30 0 d1 0 -30 30 30 re f"),
+                       streamObject("", "35 0 d0"),
+                       streamObject("", "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                                        "/CMapName /Orlo-T3 def /CMapType 2 def\n"
+                                        "1 begincodespacerange <00> <FF> endcodespacerange\n"
+                                        "3 beginbfchar <20> <0020> <61> <0061> <62> <0062> endbfchar\n"
+                                        "endcmap CMapName currentdict /CMap defineresource pop end end\n")});
+}
+
+}  // namespace
+
+// New letters have no upright layout in such a face: its text is not offered for editing, and
+// stays word for word where it is drawn.
+TEST(EditWordInPlaceTest, TextInAFaceThatMirrorsItsGlyphsStaysAsItIsDrawn)
+{
+    for (Over how : {Over::Replaced, Over::Typed}) {
+        SCOPED_TRACE(how == Over::Replaced ? "replaced" : "typed over");
+        FixtureFolder folder;
+        const auto source = makeMirroredType3(folder);
+        ASSERT_EQ(popplerWords(source).size(), 4u);
+        auto page = openForEditing(source);
+        EXPECT_FALSE(putOverFoundWord(*page, "ab", "abb", how));
+        const auto edited = folder.file("edited.pdf");
+        ASSERT_TRUE(page->save(edited));
+        EXPECT_TRUE(qpdfCheck(edited));
+        EXPECT_EQ(misplacedWords(popplerWords(source), popplerWords(edited)), std::vector<std::string>())
+            << layout(edited);
+    }
+}
