@@ -7,7 +7,8 @@
 //   engine_replace_sweep IN OUT PAGE WORD REPLACEMENT [all] [typed] [keys]
 // Prints "match x0 y0 x1 y1" per line box of each replaced occurrence, in page space (points,
 // y up), then "mediabox x0 y0 x1 y1" (the box pdftotext measures from); with "all" every occurrence on the page is replaced, from
-// the last back. Exits 2 when the word is not on the page, 1 on any failure.
+// the last back. Exits 2 when the word is not on the page, 3 when a replacement is not made
+// because its paragraph would grow past the page's foot, 1 on any failure.
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
@@ -75,8 +76,9 @@ int sweep(const char* in, const char* out, int pageIndex, const std::string& wor
                 at = area->InsertText(at, std::string(1, c).c_str(), 1, true).place;
         } else if (typed) {
             area->InsertText(area->DeleteChars(range, true).place, replacement.c_str(), 1, true);
-        } else {
-            area->ReplaceText(range, replacement.c_str(), 1, true);
+        } else if (!area->ReplaceText(range, replacement.c_str(), 1, true).made) {
+            // The paragraph would grow past the page's foot: the word keeps its text.
+            return std::fprintf(stderr, "no room for the replacement\n"), 3;
         }
     }
     edit.EndEdit();

@@ -13,7 +13,8 @@ may only shift by the width difference, or less where a justified line's room or
 spaces take up a longer word (by no more the farther along the line a word stands); past a tab's
 wide gap (a contents line's page number) they may stay too.
 Prints one line per replace and
-the counts at the end. With --all it replaces every occurrence of a word shown more than once;
+the counts at the end; a replace the page has no room for (its paragraph would grow past the
+page's foot) is counted as refused, not as a word that moved. With --all it replaces every occurrence of a word shown more than once;
 with --typed each replace goes as typing over the selected word does (deleted, then typed).
 """
 import collections
@@ -123,6 +124,8 @@ def judge(program, folder, pdf, page, word, replacement, all_of_them, typed):
     args = [program, pdf, out, str(page - 1), word, replacement] + (["all"] if all_of_them else []) + \
         (["typed"] if typed else [])
     done = run(*args)
+    if done.returncode == 3:
+        return "refused: no room below the paragraph"
     if done.returncode != 0:
         return "driver failed (%d): %s" % (done.returncode, done.stderr.decode()[:160])
     marks, crop = [], None
@@ -226,8 +229,9 @@ def main():
             verdict = judge(program, folder, pdf, page, word, replacement, all_of_them, typed)
             print("%-34s p%d %s -> %s: %s" % (name, page, word, replacement, verdict), flush=True)
             tally["replaces"] += 1
-            tally["ok" if verdict == "ok" else "a word moved or vanished"] += 1
-            for kind in ("moved", "lost", "not at the word's place", "driver failed", "qpdf"):
+            if not verdict.startswith("refused"):
+                tally["ok" if verdict == "ok" else "a word moved or vanished"] += 1
+            for kind in ("moved", "lost", "not at the word's place", "driver failed", "qpdf", "refused"):
                 if kind in verdict:
                     tally[kind] += 1
     print("replaces %d: " % tally.pop("replaces", 0) + ", ".join("%s %d" % kv for kv in sorted(tally.items())))
