@@ -182,8 +182,10 @@ protected:
         return QString::fromStdString(fixtures.makePdf(name, pages).string());
     }
 
-    // Runs the event loop until `done` answers true; false when it did not within the time.
-    static bool waitUntil(const std::function<bool()>& done, int milliseconds = 20000)
+    // Runs the event loop until `done` answers true; false when it did not within the time. The
+    // bound only keeps a test that hangs from waiting for ever: a machine busy with a full
+    // parallel run takes many times the usual while, and a slow pass is no failure.
+    static bool waitUntil(const std::function<bool()>& done, int milliseconds = 180000)
     {
         QElapsedTimer timer;
         timer.start();

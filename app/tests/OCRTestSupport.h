@@ -37,7 +37,9 @@ inline QString qpath(const std::filesystem::path& path)
     return QString::fromStdString(path.string());
 }
 
-inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 60000)
+// Runs the event loop until `done` answers true; false when it did not within the time, which
+// is as long as a recognition takes on a machine busy with a full parallel run.
+inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 300000)
 {
     QElapsedTimer timer;
     timer.start();
