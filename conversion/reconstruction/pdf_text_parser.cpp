@@ -144,10 +144,16 @@ void PDFTextParser::parse_line_break(const base::Rect& rect, base::TextObject* t
         // the one before them, past the first, more than once begin something new each: the next
         // name of a tree of folders stepping back out. Once only is text that ran beside a
         // picture at its left and goes on under it. A line set flush to the right edge after
-        // one ended short, with the next flush too, starts a paragraph that goes on under it.
+        // one ended short, with the next flush too, starts a paragraph that goes on under it;
+        // so does a line set in between two at the text's left edge, by the first-line indent
+        // of a paragraph, however the lines around it end.
         std::vector<size_t> outdented;
         float right = text->lines.front().rect.x1;
-        for (const auto& line : text->lines) right = std::max(right, line.rect.x1);
+        float left = text->lines.front().rect.x0;
+        for (const auto& line : text->lines) {
+            right = std::max(right, line.rect.x1);
+            left = std::min(left, line.rect.x0);
+        }
         if (text->alignment != kAlignCenter && text->alignment != kAlignRight)
             for (size_t i = 1; i + 1 < text->lines.size(); ++i) {
                 const base::TextLine& next = text->lines[i + 1];
@@ -155,6 +161,8 @@ void PDFTextParser::parse_line_break(const base::Rect& rect, base::TextObject* t
                 const float flush = std::max(1.0f, 0.1f * size);
                 if (text->lines[i - 1].line_break && right - text->lines[i].rect.x1 <= flush &&
                     right - next.rect.x1 <= flush)
+                    continue;
+                if (text->lines[i - 1].rect.x0 - left <= flush && next.rect.x0 - left <= flush)
                     continue;
                 if (next.rect.x0 < text->lines[i].rect.x0 - std::max(2.0f, 0.5f * size))
                     outdented.push_back(i);

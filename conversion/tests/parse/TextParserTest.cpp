@@ -212,6 +212,14 @@ TEST(TextParserTest, LineBreaks)
         {"paragraphs set in at their starts",
          {{{115, 500}}, {{100, 500}}, {{100, 300}}, {{115, 500}}, {{100, 500}}, {{100, 250}}, {{115, 500}}, {{100, 500}}},
          kAlignJustify, {false, false, true, false, false, true, false, false}},
+        // The same with the paragraphs' last lines nearly full, and paragraphs of two lines: a
+        // first line set in is never ended for the line after it stepping back out.
+        {"paragraphs ending nearly full",
+         {{{100, 500}}, {{100, 480}}, {{115, 500}}, {{100, 500}}, {{100, 490}}, {{115, 500}}, {{100, 500}}},
+         kAlignJustify, {false, false, false, false, false, false, false}},
+        {"paragraphs of two lines",
+         {{{115, 500}}, {{100, 300}}, {{115, 500}}, {{100, 250}}, {{115, 500}}, {{100, 280}}}, kAlignJustify,
+         {false, true, false, true, false, false}},
     };
     for (const auto& c : cases) {
         TextObject t = paragraph(c.lines);
