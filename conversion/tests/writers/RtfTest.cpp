@@ -1038,6 +1038,43 @@ TEST_F(RtfWriterTest, LinesEndedShortKeepTheirEnds)
     EXPECT_NEAR(wordSide(boxes, "edge", "yMin"), wordSide(boxes, "first", "yMin"), 1) << boxes;
 }
 
+// A paragraph's first line keeps its step in or out from the edge its other lines start at: a
+// first-line indent, a hanging one (the body set in, the first line at the edge before it), or
+// none. Without them every line of the paragraph started at its leftmost line's edge.
+TEST_F(RtfWriterTest, FirstLinesKeepTheirIndents)
+{
+    struct Case {
+        const char* what;
+        float first, body;  // where the first line and the others start
+        const char* format; // what the paragraph's format holds, from the 36-point margin
+    } cases[] = {
+        {"set in", 102, 87, "\\fi300\\li1020\\"},
+        {"hanging", 87, 102, "\\fi-300\\li1320\\"},
+        {"flush", 87, 87, "\\fi0\\li1020\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageObject prose(kParagraph, {72, 72, 300, 132}, 0.9f, 0);
+        TextObject* text = prose.get_text();
+        *text = textObject({"The first line ", "goes on ", "to its end."}, {72, 72, 300, 132});
+        text->alignment = kAlignLeft;
+        for (size_t i = 0; i < text->lines.size(); ++i)
+            text->lines[i].rect.x0 = text->lines[i].spans[0].rect.x0 = i == 0 ? c.first : c.body;
+        text->position.x0 = std::min(c.first, c.body);
+        text->first_line_indent = std::max(0.0f, c.first - c.body);
+        text->hanging_indent = std::max(0.0f, c.body - c.first);
+        std::vector<Page> pages;
+        pages.push_back(pageOf(1, objectList(std::move(prose))));
+        std::filesystem::remove(folder.file("doc.rtf"));
+        const std::string rtf = convert(std::move(pages));
+        const size_t at = rtf.find("The first line");
+        ASSERT_NE(at, std::string::npos) << rtf;
+        const size_t start = rtf.rfind("\\pard", at);
+        EXPECT_NE(rtf.substr(start, at - start).find(c.format), std::string::npos) << rtf.substr(start, at - start);
+        EXPECT_EQ(readRtf(rtf).utf8().find("The first line goes on to its end."), 0u) << readRtf(rtf).utf8();
+    }
+}
+
 // How many of `source`'s words `copy` holds in the same order (a greedy in-order match).
 size_t wordsInOrder(const std::vector<std::string>& source, const std::vector<std::string>& copy)
 {

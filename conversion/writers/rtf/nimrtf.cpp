@@ -719,8 +719,18 @@ void RTF::AppendParagraph(const TextObject* text)
     format->color = face.color;
     format->bold = face.bold;
     format->italic = face.italic;
-    if (text->alignment != kAlignCenter)
-        format->left_indent = nimdocx::Pt2Twip(std::clamp(text->position.x0 - flow_.left, 0.0f, flow_.width / 2));
+    if (text->alignment != kAlignCenter) {
+        // The edge the body lines start at, and the first line's step in from it (a first-line
+        // indent) or out of it (a hanging one), as the source sets them.
+        const float edge = std::clamp(text->position.x0 - flow_.left, 0.0f, flow_.width / 2);
+        float first = 0;
+        if (text->first_line_indent > 0)
+            first = std::min(text->first_line_indent, flow_.width / 2);
+        else if (text->hanging_indent > 0)
+            first = -std::min(text->hanging_indent, flow_.width / 2);
+        format->left_indent = nimdocx::Pt2Twip(edge - std::min(0.0f, first));
+        format->first_line_indent = nimdocx::Pt2Twip(first);
+    }
     // The gap above is the source's between the boxes of the letters: the room the first line
     // takes past its letters' box comes out of it.
     const float pitch = line_pitch(*text);
