@@ -185,9 +185,27 @@ std::optional<Peeled> peel_across_lines(const std::vector<Object>& lines)
     return std::nullopt;
 }
 
+// The height of the lower lines of `lines`: the one a quarter up the order of heights. A gap
+// between lines that stand as tall as it is measured against it; a large word beside small notes
+// keeps the gap it stands apart from them by.
+float lower_height(const std::vector<Object>& lines)
+{
+    if (lines.empty())
+        return 0;
+    std::vector<float> heights;
+    heights.reserve(lines.size());
+    for (const Object& o : lines)
+        heights.push_back(o.position.y1 - o.position.y0);
+    const auto quarter = heights.begin() + long(heights.size() / 4);
+    std::nth_element(heights.begin(), quarter, heights.end());
+    return *quarter;
+}
+
 // The blocks of `lines` by white space, by recursive cuts that start along y: bands at gaps of
 // 9 points, columns at gaps of 2 (recognised lines come with their boxes grown by the text
-// detector's margin, so side by side in columns they keep only a point or two of their gap).
+// detector's margin, so side by side in columns they keep only a point or two of their gap), or
+// of half their height where lines stand taller: the pieces of a slide's line of 20 points,
+// its words in colours of their own, keep a word space of 6 between them.
 // A piece that one axis does not cut is tried once on the other, so lines side by side in
 // columns become a block per column, in reading order.
 void split_blocks(const std::vector<Object>& lines, bool along_y, bool other_tried, std::vector<Object>& blocks,
@@ -197,7 +215,7 @@ void split_blocks(const std::vector<Object>& lines, bool along_y, bool other_tri
     constexpr int kMaxDepth = 64;
     std::vector<std::vector<Object>> pieces;
     if (depth < kMaxDepth)
-        pieces = cut(lines, along_y, along_y ? 9.0f : 2.0f);
+        pieces = cut(lines, along_y, along_y ? 9.0f : std::max(2.0f, 0.5f * lower_height(lines)));
     if (!along_y)
         fold_line_numbers(pieces);
     if (pieces.size() <= 1) {
@@ -220,6 +238,63 @@ void split_blocks(const std::vector<Object>& lines, bool along_y, bool other_tri
     }
     for (const std::vector<Object>& piece : pieces)
         split_blocks(piece, !along_y, false, blocks, depth + 1);
+}
+
+// Blocks of tall lines parted by less than two thirds of their lines' height joined, the one
+// under the other, where the lower one stands within the upper one's width and nothing else
+// stands between them or close beside them: the wrapped lines of a slide's item keep 10 points
+// or so under its first line of 20, past the band gap, and more between items. Only blocks the
+// band gap parted are joined so.
+void join_tall_wrapped_blocks(const std::vector<Object>& lines, std::vector<Object>& blocks)
+{
+    constexpr float kBandGap = 9.0f, kShareOfHeight = 0.65f, kSlack = 1.0f;
+    // The height of the lowest line of `block` (its top one with `top`).
+    const auto edge_line_height = [&lines](const Rect& block, bool top) {
+        float height = 0, at = top ? block.y1 : block.y0;
+        for (const Object& line : lines) {
+            const Rect& r = line.position;
+            if (!layout::contains(block, r))
+                continue;
+            if (top ? r.y0 < at || (r.y0 == at && r.y1 - r.y0 > height) : r.y1 > at || (r.y1 == at && r.y1 - r.y0 > height)) {
+                at = top ? r.y0 : r.y1;
+                height = r.y1 - r.y0;
+            }
+        }
+        return height;
+    };
+    for (size_t a = 0; a < blocks.size(); ++a) {
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            const Rect& upper = blocks[a].position;
+            const Rect& lower = blocks[b].position;
+            const float gap = lower.y0 - upper.y1;
+            if (a == b || blocks[a].type != kParagraph || blocks[b].type != kParagraph || gap < kBandGap ||
+                gap > kShareOfHeight * std::min(upper.y1 - upper.y0, lower.y1 - lower.y0) ||
+                lower.x0 < upper.x0 - kSlack || lower.x1 > upper.x1 + kSlack)
+                continue;
+            const float height = std::min(edge_line_height(upper, false), edge_line_height(lower, true));
+            if (gap > kShareOfHeight * height)
+                continue;
+            // Nothing between them, nor a line's height right of them (a piece of a line, a word
+            // in another colour, left there would lose its place in the line), nor left of the
+            // lower one (its item's marker); the upper one's marker stands left of it.
+            Rect both = upper;
+            both.union_rect(lower, false);
+            const Rect right{both.x0, both.y0, both.x1 + height, both.y1};
+            const Rect left{both.x0 - height, upper.y1, both.x0, both.y1};
+            const bool alone = std::none_of(blocks.begin(), blocks.end(), [&](const Object& other) {
+                return &other != &blocks[a] && &other != &blocks[b] &&
+                       (layout::overlaps(other.position, right) || layout::overlaps(other.position, left));
+            });
+            if (!alone)
+                continue;
+            // The joined block may take the next wrapped line in turn.
+            blocks[a].position = both;
+            blocks.erase(blocks.begin() + long(b));
+            if (b < a)
+                --a;
+            b = size_t(-1);
+        }
+    }
 }
 
 // Tables ruled only across (booktabs: a rule above, one under the header, one below): runs of
@@ -359,6 +434,7 @@ std::vector<Object> PDFLayout::decompose_text_object_area(const std::vector<Text
         lines.emplace_back(kParagraph, line.rect, 1.0f, line_number(line));
     std::vector<Object> blocks;
     split_blocks(lines, true, false, blocks);
+    join_tall_wrapped_blocks(lines, blocks);
     return blocks;
 }
 

@@ -55,6 +55,32 @@ TEST(ComposeParagraphTest, LinesAreGroupedByTheGapsBetweenThem)
     EXPECT_TRUE(blocks({}).empty());
 }
 
+// Lines of a slide stand 20 high. The pieces of one line (words in colours of their own, a word
+// space apart) are one block, where body lines 10 high keep apart at a column gap of 6; a wrapped
+// line 11 under its item's first line joins it, where the next item, 15 under, and lines of 10
+// at 11 stay apart, and so does a line whose first line has a piece of its own beside it.
+TEST(ComposeParagraphTest, TallLinesKeepTheirPiecesAndWrappedLines)
+{
+    struct Case {
+        const char* what;
+        std::vector<TextLine> lines;
+        size_t blocks;
+    } cases[] = {
+        {"pieces of a slide's line", {line("Support", {92, 250, 285, 270}), line("without", {291, 250, 363, 270})}, 1},
+        {"columns of body lines", {line("left", {60, 100, 285, 110}), line("right", {291, 100, 540, 110})}, 2},
+        {"a slide item's wrapped line", {line("Used in", {120, 260, 745, 280}), line("information", {120, 291, 270, 311})}, 1},
+        {"the next slide item", {line("Used in", {120, 260, 745, 280}), line("Must be", {120, 295, 530, 315})}, 2},
+        {"body lines 11 apart", {line("one", {60, 100, 500, 110}), line("two", {60, 121, 300, 131})}, 2},
+        {"a piece beside the first line",
+         {line("Key bits", {120, 260, 600, 280}), line("with", {612, 260, 680, 280}), line("option", {120, 291, 200, 311})},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(blocks(c.lines).size(), c.blocks);
+    }
+}
+
 // `rows` lines 12 apart from `top`, 10 high, between `left` and `right`.
 std::vector<TextLine> stack(float left, float right, float top, int rows)
 {
