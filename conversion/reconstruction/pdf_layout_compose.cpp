@@ -121,6 +121,41 @@ void fold_line_numbers(std::vector<std::vector<Object>>& pieces)
     }
 }
 
+// The page references of a contents list set flush right in a column of their own: a narrow
+// piece of numbers alone, their right ends in line, each on the row of a line of the piece to its
+// left, most of them within a few ems of its end (the leader's dots, which stand lower than the
+// numbers), goes with that piece. Left apart, the column of numbers stood closer to the next
+// column of the page than to its entries, and went with that.
+void fold_page_references(std::vector<std::vector<Object>>& pieces)
+{
+    constexpr float kNarrowest = 30.0f, kInLine = 1.0f, kEms = 4.0f;
+    for (size_t k = pieces.size(); k-- > 1;) {
+        const std::vector<Object>& numbers = pieces[k];
+        const std::vector<Object>& entries = pieces[k - 1];
+        const Rect n = extent(numbers);
+        if (numbers.size() < 2 || n.x1 - n.x0 > kNarrowest)
+            continue;
+        size_t led = 0;
+        const bool references = std::all_of(numbers.begin(), numbers.end(), [&](const Object& number) {
+            const Rect& r = number.position;
+            if (number.index < 0 || std::fabs(r.x1 - n.x1) > kInLine)
+                return false;
+            float nearest = -1;
+            for (const Object& entry : entries) {
+                const Rect& e = entry.position;
+                if (std::min(e.y1, r.y1) > std::max(e.y0, r.y0) && e.x1 < r.x0 && (nearest < 0 || r.x0 - e.x1 < nearest))
+                    nearest = r.x0 - e.x1;
+            }
+            led += nearest >= 0 && nearest <= kEms * (r.y1 - r.y0) ? 1 : 0;
+            return nearest >= 0;
+        });
+        if (!references || 2 * led < numbers.size())
+            continue;
+        pieces[k - 1].insert(pieces[k - 1].end(), numbers.begin(), numbers.end());
+        pieces.erase(pieces.begin() + long(k));
+    }
+}
+
 // Most rows of the block start with a line number: a listing, each line its own.
 bool numbered_listing(const std::vector<Object>& lines, const Rect& block)
 {
@@ -216,8 +251,10 @@ void split_blocks(const std::vector<Object>& lines, bool along_y, bool other_tri
     std::vector<std::vector<Object>> pieces;
     if (depth < kMaxDepth)
         pieces = cut(lines, along_y, along_y ? 9.0f : std::max(2.0f, 0.5f * lower_height(lines)));
-    if (!along_y)
+    if (!along_y) {
         fold_line_numbers(pieces);
+        fold_page_references(pieces);
+    }
     if (pieces.size() <= 1) {
         if (!other_tried && depth < kMaxDepth) {
             split_blocks(lines, !along_y, true, blocks, depth + 1);

@@ -81,6 +81,42 @@ TEST(ComposeParagraphTest, TallLinesKeepTheirPiecesAndWrappedLines)
     }
 }
 
+// A contents list beside a column of text: each row its entry, the leader's dots a little lower
+// and its page number flush right, 11 points short of the next column. The numbers go with their
+// entries, one block, however much closer they stand to the next column; numbers standing far
+// from their entries (no leader) keep apart, and so does a number off its column's right edge.
+TEST(ComposeParagraphTest, PageReferencesGoWithTheirEntries)
+{
+    struct Case {
+        const char* what;
+        bool dots;
+        float skewed_number;  // the right edge of the second row's number
+        bool joined;
+    } cases[] = {
+        {"a contents list", true, 300, true},
+        {"numbers far from their entries", false, 300, false},
+        {"numbers out of line", true, 296, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TextLine> lines;
+        const char* pages[] = {"1", "1", "2", "4"};
+        for (int k = 0; k < 4; ++k) {
+            const float top = 251 + 15.6f * float(k);
+            lines.push_back(line("1." + std::to_string(k + 1) + " Entry", {66, top, 151, top + 8}));
+            if (c.dots)
+                lines.push_back(line(". . . . . . .", {153, top + 7, 275, top + 8}));
+            const float right = k == 1 ? c.skewed_number : 300;
+            lines.push_back(line(pages[k], {right - 4, top, right, top + 8}));
+            lines.push_back(line("the next column's text", {311, top - 2, 563, top + 9}));
+        }
+        const std::vector<Rect> found = blocks(lines);
+        const bool joined = std::any_of(found.begin(), found.end(), [](const Rect& r) { return r.x0 == 66 && r.x1 == 300; });
+        EXPECT_EQ(joined, c.joined);
+        EXPECT_TRUE(std::none_of(found.begin(), found.end(), [](const Rect& r) { return r.x0 < 300 && r.x1 > 311; }));
+    }
+}
+
 // `rows` lines 12 apart from `top`, 10 high, between `left` and `right`.
 std::vector<TextLine> stack(float left, float right, float top, int rows)
 {
