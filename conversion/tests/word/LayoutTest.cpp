@@ -378,6 +378,33 @@ TEST(LayoutTest, NarrowAndOverlappingColumnsKeepTheirMeasures)
     EXPECT_EQ(Value(cols, "string(w:col[1]/@w:space)"), "-100");  // 5 points of overlap
 }
 
+// A column before a wide gap (a slide's text beside its page number, a column beside margin
+// notes) takes a quarter of the gap, 12 points at most, so that its widest line, set a hair wider
+// in the reader's face, does not wrap; a gutter between columns of text stays as it is.
+TEST(LayoutTest, ColumnsTakeRoomFromAWideGapAfterThem)
+{
+    struct Case {
+        float gap;
+        const char *width, *space;  // the first column's, in twips
+    } cases[] = {
+        {20, "4000", "400"},
+        {40, "4200", "600"},
+        {100, "4240", "1760"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
+        Page p = page({});
+        p.sections.clear();
+        p.sections.push_back(band({{50, 100, 250, 300}, {250 + c.gap, 100, 560, 300}}, {}));
+        std::vector<Page> list;
+        list.push_back(std::move(p));
+        const Written w(std::move(list));
+        const pugi::xml_node cols = w.body().select_node("w:p/w:pPr/w:sectPr/w:cols[w:col]").node();
+        EXPECT_EQ(Value(cols, "string(w:col[1]/@w:w)"), c.width);
+        EXPECT_EQ(Value(cols, "string(w:col[1]/@w:space)"), c.space);
+    }
+}
+
 Written with_fat(FatObject fat)
 {
     Page p = page({});

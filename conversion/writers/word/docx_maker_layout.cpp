@@ -195,9 +195,17 @@ void DocxMaker::make_multi_column(const std::vector<Column>& columns)
         }
         if (h > 0)
             start_column(end_of_previous);
-        if (h > 0)
-            gaps.push_back(double(columns[h].rect.x0) - double(columns[h - 1].rect.x1));
         widths.push_back(std::max(20.0f, columns[h].rect.x1 - columns[h].rect.x0));
+        if (h > 0) {
+            // A column is as wide as its widest line in the source's face: a line set a hair
+            // wider in the reader's wraps, and its word takes a line of its own. Before a wide
+            // gap (24 points or more, not a gutter between columns of text) a column takes a
+            // quarter of it, 12 points at most.
+            const double gap = double(columns[h].rect.x0) - double(columns[h - 1].rect.x1);
+            const float slack = gap >= 24 ? float(std::min(gap / 4, 12.0)) : 0.0f;
+            widths[h - 1] += slack;
+            gaps.push_back(gap - slack);
+        }
     }
 
     append_structural_paragraph();
