@@ -157,6 +157,23 @@ TEST(TextRunsTest, LineBeforeABreakEndsAtItsLastWord)
     }
 }
 
+// A contents entry without dots (a part's, above its sections' dotted ones) whose page number
+// stands flush with theirs ends its line as they do; run on, it took the next entry onto its line.
+TEST(TextRunsTest, ContentsEntryFlushWithTheReferencesEndsItsLine)
+{
+    TextObject t = line_of({{span("1 Introduction 6")}, {span("1.1 Installation . . . . . . 6")},
+                            {span("1.2 Requirements . . . . . 7")}});
+    for (size_t i = 0; i < t.lines.size(); ++i) {
+        const float top = 100 + 12 * float(i);
+        t.lines[i].rect = t.lines[i].spans[0].rect = {72, top, 300, top + 10};
+    }
+    const Written w = write_text(t);
+    ASSERT_TRUE(w.saved());
+    const pugi::xml_node paragraph = text_paragraph(w);
+    EXPECT_EQ(Count(paragraph, ".//w:br"), 2u);
+    EXPECT_EQ(Value(paragraph, "string(w:r[1]/w:t)"), "1 Introduction 6");
+}
+
 // Paragraphs that the source sets without a gap between them, one text from the layout: where a
 // line ends short and the next starts in by an indent, going on at the edge after it, a
 // paragraph ends and the next begins with that indent (in one, the break would end a justified

@@ -71,6 +71,29 @@ TEST(TextLinesTest, DotLeadersGiveWayToATab)
     }
 }
 
+// An entry without dots whose page number stands flush with the dotted entries' references ends
+// there as they do; a line short of their edge, without a number, a number alone and a dotted
+// line (which the leader split ends) do not.
+TEST(TextLinesTest, EntriesFlushWithTheLeadersReferencesEnd)
+{
+    const struct Case {
+        std::vector<std::string> spans;
+        float right;  // the dotted entries' references' right edge
+        bool ends;
+    } cases[] = {
+        {{"1 Introduction 6"}, 260, true},
+        {{"1 Introduction", " 16"}, 270, true},
+        {{"1 Introduction 6"}, 300, false},
+        {{"1 Introduction ab"}, 270, false},
+        {{"          16"}, 220, false},
+        {{"Intro . . . . . 6"}, 270, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spans.front());
+        EXPECT_EQ(nimbra::writers::ends_at_leader_stop(lineOf(c.spans), {150, c.right}), c.ends);
+    }
+}
+
 TEST(TextLinesTest, BulletsStartTheirItems)
 {
     const struct Case {

@@ -162,6 +162,26 @@ std::optional<LeaderStop> dot_leader_stop(const base::TextObject& text)
     return stop;
 }
 
+bool ends_at_leader_stop(const base::TextLine& line, const LeaderStop& stop)
+{
+    if (!line.horizontal || line.spans.empty() || split_dot_leader(line))
+        return false;
+    const float size = line.spans.back().style.font_size;
+    if (std::fabs(line.rect.x1 - stop.right) > std::max(1.0f, 0.5f * size))
+        return false;
+    const Decoded d = decode(line);
+    size_t end = d.chars.size();
+    while (end > 0 && is_space(d.chars[end - 1]))
+        --end;
+    size_t tail = end;
+    while (tail > 0 && d.chars[tail - 1] >= U'0' && d.chars[tail - 1] <= U'9')
+        --tail;
+    // A number of a few digits after a space, with the entry's words before it.
+    return tail < end && end - tail <= 4 && tail > 0 && is_space(d.chars[tail - 1]) &&
+           std::any_of(d.chars.begin(), d.chars.begin() + std::ptrdiff_t(tail),
+                       [](char32_t c) { return !is_space(c) && !is_reference(c); });
+}
+
 bool starts_with_bullet(const base::TextLine& line)
 {
     for (const base::TextSpan& span : line.spans) {

@@ -35,6 +35,11 @@ struct LeaderStop {
 };
 std::optional<LeaderStop> dot_leader_stop(const base::TextObject& text);
 
+// Whether `line` of a text whose leader lines end at `stop` is an entry without dots whose page
+// reference stands flush with theirs (a part's entry set in bold above its sections' dotted ones):
+// it ends there as they do, where run on it took the next entry's words onto its line.
+bool ends_at_leader_stop(const base::TextLine& line, const LeaderStop& stop);
+
 // Whether `line`'s text starts with a bullet: the line starts an item of its own, whatever room
 // the line before it left.
 bool starts_with_bullet(const base::TextLine& line);

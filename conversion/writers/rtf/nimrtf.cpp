@@ -583,6 +583,7 @@ bool RTF::EndsShort(const TextObject& text, size_t i) const
 std::string RTF::ParagraphText(const TextObject& text, RunFace face) const
 {
     const bool code = text.type == kCode || text.type == kAlgorithm;
+    const std::optional<nimbra::writers::LeaderStop> stop = code ? std::nullopt : nimbra::writers::dot_leader_stop(text);
     std::string value;
     for (size_t i = 0; i < text.lines.size(); ++i) {
         const TextLine& source = text.lines[i];
@@ -595,6 +596,7 @@ std::string RTF::ParagraphText(const TextObject& text, RunFace face) const
         // broke it.
         const bool last = i + 1 == text.lines.size();
         const bool breaks = !last && (code || leader || EndsShort(text, i) ||
+                                      (stop && nimbra::writers::ends_at_leader_stop(source, *stop)) ||
                                       nimbra::writers::starts_with_bullet(text.lines[i + 1]));
         const std::optional<size_t> joined =
             last || breaks ? std::nullopt : nimbra::writers::broken_word_end(line, text.lines[i + 1]);

@@ -79,6 +79,8 @@ void set_part_paragraph_text(nimdocx::Paragraph& paragraph, const TextObject& te
 
 void DocxMaker::set_paragraph_text(nimdocx::Paragraph& paragraph, const TextObject& text, bool line_breaks)
 {
+    const std::optional<nimbra::writers::LeaderStop> stop =
+        breaks_every_line(text) ? std::nullopt : nimbra::writers::dot_leader_stop(text);
     for (size_t i = 0; i < text.lines.size(); ++i) {
         // A contents line is its entry, a tab to the dot leader's stop and its references.
         std::optional<nimbra::writers::LeaderLine> leader =
@@ -86,9 +88,11 @@ void DocxMaker::set_paragraph_text(nimdocx::Paragraph& paragraph, const TextObje
         if (leader)
             leader->line.spans[leader->references].tab_index = 0;
         const TextLine& line = leader ? leader->line : text.lines[i];
-        // A contents line and the line before an item's bullet end where the source ends them.
+        // A contents line (dotted, or flush with the dotted ones' references) and the line before an
+        // item's bullet end where the source ends them.
         const bool last = i + 1 == text.lines.size();
         const bool breaks = !last && ((line_breaks && line.line_break) || breaks_every_line(text) || leader ||
+                                      (stop && nimbra::writers::ends_at_leader_stop(line, *stop)) ||
                                       nimbra::writers::starts_with_bullet(text.lines[i + 1]));
         // The space that parts a line's last word from the next line's first goes where the line
         // ends by a break: a reader lays a line that fills the measure and its space out wider
