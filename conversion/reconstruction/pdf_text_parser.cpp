@@ -170,6 +170,20 @@ void PDFTextParser::parse_line_break(const base::Rect& rect, base::TextObject* t
         if (outdented.size() >= 2)
             for (const size_t i : outdented)
                 text->lines[i].line_break = true;
+        // A line set in by a first-line indent among lines at the text's left edge, the two after
+        // it back at the edge, opens a paragraph: the line before it ended the one before, however
+        // near the edge it ran. (One line after it at the edge only is as well the second line of
+        // an item hanging before it, which goes on.)
+        if (text->alignment != kAlignCenter && text->alignment != kAlignRight)
+            for (size_t i = 1; i + 2 < text->lines.size(); ++i) {
+                const base::TextLine& line = text->lines[i];
+                const float size = line.spans.empty() ? 0.0f : line.spans.front().style.font_size;
+                const float flush = std::max(1.0f, 0.1f * size);
+                const auto at_edge = [&](size_t k) { return text->lines[k].rect.x0 - left <= flush; };
+                if (line.rect.x0 - left >= std::max(2.0f, 0.5f * size) && at_edge(i - 1) && at_edge(i + 1) &&
+                    at_edge(i + 2))
+                    text->lines[i - 1].line_break = true;
+            }
     }
     text->lines.back().line_break = false;
 }

@@ -214,12 +214,17 @@ TEST(TextParserTest, LineBreaks)
          kAlignJustify, {false, false, true, false, false, true, false, false}},
         // The same with the paragraphs' last lines nearly full, and paragraphs of two lines: a
         // first line set in is never ended for the line after it stepping back out.
+        // The line before a first line set in ends its paragraph, near the edge as it may end,
+        // where two lines at the edge follow the first; with one only, it may be the second line
+        // of an item hanging before it, and goes on.
         {"paragraphs ending nearly full",
-         {{{100, 500}}, {{100, 480}}, {{115, 500}}, {{100, 500}}, {{100, 490}}, {{115, 500}}, {{100, 500}}},
-         kAlignJustify, {false, false, false, false, false, false, false}},
+         {{{100, 500}}, {{100, 480}}, {{115, 500}}, {{100, 500}}, {{100, 500}}, {{100, 490}}, {{115, 500}}, {{100, 500}}},
+         kAlignJustify, {false, true, false, false, false, false, false, false}},
         {"paragraphs of two lines",
          {{{115, 500}}, {{100, 300}}, {{115, 500}}, {{100, 250}}, {{115, 500}}, {{100, 280}}}, kAlignJustify,
          {false, true, false, true, false, false}},
+        {"items of two lines hanging", {{{100, 500}}, {{115, 500}}, {{100, 500}}, {{115, 500}}, {{100, 500}}, {{115, 400}}},
+         kAlignJustify, {false, false, false, false, false, false}},
     };
     for (const auto& c : cases) {
         TextObject t = paragraph(c.lines);
