@@ -4,6 +4,7 @@
 #include "pdfview/ZQEditAreaAlignment.h"
 #include "contentedit/ZQNEditContentPopMode.h"
 #include "editing/model/TPDFEditingConfig.h"
+#include "preferences/TPDFListViewConfig.h"
 
 #include <functional>
 
@@ -13,19 +14,28 @@ namespace {
 
 class ContentEditCommandsTest : public ContentEditFixture {};
 
+// The frames take the colour of the annotations' selection frame, which every tab sets for the
+// appearance it shows in: the test sets it as a tab would and puts the shared value back.
 TEST_F(ContentEditCommandsTest, EditingLookReplacesTheKitsOwnValues)
 {
-    view.setupEditingConfig();
-    const auto& config = *view.editingConfig();
-    EXPECT_EQ(config.editingCenterRadius(), 4);
-    EXPECT_EQ(config.editAreaMargin(), 1);
-    EXPECT_FALSE(config.isShowEditingAreaItemHover());
-    EXPECT_TRUE(config.isSupportMultipleSelectEditingArea());
-    EXPECT_TRUE(config.isDrawRectWithDot());
-    EXPECT_EQ(config.zoomPointType(), 2);
-    EXPECT_EQ(config.mouseHoverBorderColor(), QColor(48, 145, 255));
-    EXPECT_EQ(config.editingSelectionBorderColor(), QColor(48, 145, 255));
-    EXPECT_EQ(config.mouseHoverBorderDashPattern(), (TPDFDashPattern{3, 3, 3}));
+    QColor& shared = TPDFListViewConfig::defaultManager().annotationBorderColor;
+    const QColor before = shared;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        shared = TPDFListViewConfig::borderColorForAppearance(dark);
+        view.setupEditingConfig();
+        const auto& config = *view.editingConfig();
+        EXPECT_EQ(config.editingCenterRadius(), 4);
+        EXPECT_EQ(config.editAreaMargin(), 1);
+        EXPECT_FALSE(config.isShowEditingAreaItemHover());
+        EXPECT_TRUE(config.isSupportMultipleSelectEditingArea());
+        EXPECT_TRUE(config.isDrawRectWithDot());
+        EXPECT_EQ(config.zoomPointType(), 2);
+        EXPECT_EQ(config.mouseHoverBorderColor(), shared);
+        EXPECT_EQ(config.editingSelectionBorderColor(), shared);
+        EXPECT_EQ(config.mouseHoverBorderDashPattern(), (TPDFDashPattern{3, 3, 3}));
+    }
+    shared = before;
 }
 
 // Each command reaches only the areas of its kind in a selection of text, a picture and a path.
