@@ -3,6 +3,7 @@
 #include "tabs/HBBrowser.h"
 #include "tabs/HBTabNotifications.h"
 
+#include <QApplication>
 #include <QtGlobal>
 
 using namespace HBTabNotifications;
@@ -19,7 +20,26 @@ HBTabContents::HBTabContents(const std::shared_ptr<HBTabContents>& base)
     m_viewType = base ? 1 : 0;
 }
 
-HBTabContents::~HBTabContents() = default;
+HBTabContents::~HBTabContents()
+{
+    QObject::disconnect(m_keyWatch);
+}
+
+void HBTabContents::setView(QWidget* view)
+{
+    QObject::disconnect(m_keyWatch);
+    m_view = view;
+    m_keyWidget = nullptr;
+    if (!view || !qApp)
+        return;
+    // Hiding the view for another tab takes the keyboard out of it, and showing it again gives
+    // the keyboard to the first widget that takes it: what had it while the tab was in front is
+    // kept here.
+    m_keyWatch = QObject::connect(qApp, &QApplication::focusChanged, view, [this, view](QWidget*, QWidget* now) {
+        if (m_isActive && m_isVisible && now && view->isAncestorOf(now))
+            m_keyWidget = now;
+    });
+}
 
 int HBTabContents::addChangeObserver(ChangeObserver observer)
 {
@@ -200,7 +220,11 @@ bool HBTabContents::becomeFirstResponder()
 {
     if (!m_isVisible || !m_view)
         return false;
-    m_view->setFocus(Qt::OtherFocusReason);
+    QWidget* key = m_keyWidget && m_view->isAncestorOf(m_keyWidget) && m_keyWidget->isVisibleTo(m_view)
+                           && m_keyWidget->isEnabled()
+                       ? m_keyWidget.data()
+                       : m_view.data();
+    key->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -68,7 +68,7 @@ public:
     void setClosedByUserGesture(uint32_t closeTypes) { m_closedByUserGesture = closeTypes; }
 
     QWidget* view() const { return m_view; }
-    void setView(QWidget* view) { m_view = view; }
+    void setView(QWidget* view);
 
     // Set while the tab is in a browser's strip.
     std::shared_ptr<HBBrowser> browser() const { return m_browser.lock(); }
@@ -132,6 +132,10 @@ private:
     std::weak_ptr<HBTabContentsDelegate> m_delegate;
     uint32_t m_closedByUserGesture = 0;
     QPointer<QWidget> m_view;
+    // The widget of the view that last had the keyboard: the tab gives it the keys again when it
+    // comes back in front.
+    QPointer<QWidget> m_keyWidget;
+    QMetaObject::Connection m_keyWatch;
     QString m_title;
     QImage m_icon;
     std::weak_ptr<HBBrowser> m_browser;

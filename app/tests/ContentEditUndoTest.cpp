@@ -9,6 +9,7 @@
 #include "platform/ResponderChain.h"
 #include "platform/UndoManager.h"
 #include "browser/ZQMainMenu.h"
+#include "tabs/HBTabStripModel.h"
 #include "controls/ComponentButton.h"
 #include "pages/ZQEditToolbarView.h"
 #include "pages/ZQEditDocumentController.h"
@@ -192,6 +193,12 @@ public:
             clickOnPage(*view, page, afterHello);
             drain();
         }
+        typeKeys(*view, typed);
+    }
+    // The keys, sent where the keyboard is, as long as it is inside the page view.
+    static void typeKeys(TPDFListView& pages, const QString& typed)
+    {
+        TPDFListView* view = &pages;
         for (const QChar c : typed) {
             // The offscreen platform activates every window shown, the content-editing toolbar
             // after the first key among them; on a desktop the tab's window keeps the keyboard.
@@ -512,6 +519,29 @@ TEST_F(ContentEditSessionTest, AWatermarkChangedInTheModeIsAStepOfItsOwnAfterThe
     EXPECT_TRUE(enabled);
     EXPECT_TRUE(shows("Stamped"));
     EXPECT_EQ(firstWord(*tab), "Hellox");
+}
+
+// The text being typed into when the user looks at another tab takes the keys again once its tab
+// is back in front, with no click: the caret blinks where it was.
+TEST_F(ContentEditSessionTest, TheTextTypedIntoTakesTheKeysAgainAfterATabSwitch)
+{
+    const std::shared_ptr<ZQMainViewController> tab = editing("switched.pdf");
+    ASSERT_TRUE(tab);
+    typeAfterHello(*tab, QStringLiteral("x"));
+    ASSERT_EQ(firstWord(*tab), "Hellox");
+    HBTabStripModel* tabs = windows.front()->browser()->tabStripModel();
+    const int32_t edited = tabs->activeIndex();
+    ASSERT_TRUE(openShown(makePdf("other.pdf")));
+    ASSERT_NE(tabs->activeIndex(), edited);
+    tabs->selectTabContentsAtIndex(tabs->activeIndex(), true);
+    drain();
+    tabs->selectTabContentsAtIndex(edited, true);
+    drain();
+    TPDFListView* view = tab->listView();
+    ASSERT_TRUE(view->isVisible());
+    ASSERT_TRUE(view->isEditing());
+    typeKeys(*view, QStringLiteral("y"));
+    EXPECT_EQ(firstWord(*tab), "Helloxy");
 }
 
 }  // namespace

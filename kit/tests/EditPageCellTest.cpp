@@ -176,6 +176,11 @@ TEST_F(EditPageCell, CaretStates)
     EXPECT_FALSE(text->cursorLayer()->isCursorVisible());
     EXPECT_FALSE(text->debounceTimer().isActive());
     EXPECT_TRUE(text->selectCharItem());
+    // The keyboard coming back (the tab in front again) shows it where it was, blinking.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(text, &focusIn);
+    EXPECT_TRUE(text->cursorLayer()->isCursorVisible());
+    EXPECT_TRUE(text->debounceTimer().isActive());
 
     // Clearing forgets the item and resets the insertion point.
     text->setSelectCharItem(caretAt(60, 300, 320));

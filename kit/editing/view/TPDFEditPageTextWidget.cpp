@@ -246,6 +246,15 @@ void TPDFEditPageTextWidget::focusOutEvent(QFocusEvent* event)
     resignFirstResponder();
 }
 
+void TPDFEditPageTextWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (m_selectCharItem && shouldDrawInsertionPoint()) {
+        textViewCursorRefresh();
+        debounceUpdateInsertionPointStateAndRestartTimer();
+    }
+}
+
 QVariant TPDFEditPageTextWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     if (query == Qt::ImCursorRectangle)

@@ -93,7 +93,8 @@ public:
     void updateInsertionPointStateAndRestartTimerInternal();
     void textViewCursorRefresh();
     void stopCursorBlinking();
-    // Losing the keyboard stops and hides the caret; the caret item stays.
+    // Losing the keyboard stops and hides the caret; the caret item stays, and the caret blinks
+    // there again when the keyboard comes back.
     void resignFirstResponder();
     // A length that looks the same on screen at every zoom, in page units.
     double relativeFloat(double length) const;
@@ -315,6 +316,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // A move by a row of the table of location codes and text ends.
