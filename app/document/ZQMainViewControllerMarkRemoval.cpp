@@ -1,11 +1,12 @@
 // Taking the watermarks or the background off the pages of the shown document, as one undo step
-// of the document after a question.
+// of the document after a question; taking off its header and footer or its Bates numbers.
 #include "document/ZQMainViewController.h"
 
 #include "document/TPDFDocument.h"
 #include "marks/TPDFBackground.h"
 #include "marks/TPDFDocumentMarks.h"
 #include "marks/TPDFWatermark.h"
+#include "pages/ZQPageTextMarks.h"
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStringsAndEvents.h"
 #include "tools/ZQAlertTool.h"
@@ -25,6 +26,32 @@ Removal removalTexts(bool watermark)
                                QStringLiteral("Background removed")};
 }
 
+// What the document has none of that the command could take off; a mark made by another program
+// is not found.
+enum class Missing { watermark, headerFooter, bates };
+
+void sayNoneFound(Missing kind)
+{
+    const QString message =
+        kind == Missing::watermark
+            ? QStringLiteral("Could not find a removable watermark in this document. If you see a watermark, it was "
+                             "not added with OrloPDF and therefore cannot be detected.")
+        : kind == Missing::headerFooter
+            ? QStringLiteral("Could not find a removable header or footer in this document. If you see a header or "
+                             "footer, it was not added with OrloPDF and therefore cannot be detected.")
+            : QStringLiteral("Could not find removable Bates numbers in this document. If you see Bates numbers, they "
+                             "were not added with OrloPDF and therefore cannot be detected.");
+    ZQAlertTool::runModel(ZQAlertTool::Warning, appLocalizedString(message), QString(),
+                          {appLocalizedString(QStringLiteral("Confirm"))}, [](int) {});
+}
+
+void sayNotRemoved()
+{
+    ZQAlertTool::runModel(ZQAlertTool::Critical,
+                          appLocalizedString(QStringLiteral("The mark could not be removed from the document.")),
+                          QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
+}
+
 }  // namespace
 
 void ZQMainViewController::removeWatermark()
@@ -33,14 +60,41 @@ void ZQMainViewController::removeWatermark()
     if (!shown)
         return;
     if (!TPDFDocumentMarks::watermarks(shown)) {
-        ZQAlertTool::runModel(ZQAlertTool::Warning,
-                              appLocalizedString(QStringLiteral(
-                                  "Could not find a removable watermark in this document. If you see a watermark, it was "
-                                  "not added with OrloPDF and therefore cannot be detected.")),
-                              QString(), {appLocalizedString(QStringLiteral("Confirm"))}, [](int) {});
+        sayNoneFound(Missing::watermark);
         return;
     }
     removeMarks(true);
+}
+
+void ZQMainViewController::removeHeaderFooter()
+{
+    removePageTexts(false);
+}
+
+void ZQMainViewController::removeBates()
+{
+    removePageTexts(true);
+}
+
+void ZQMainViewController::removePageTexts(bool bates)
+{
+    const std::shared_ptr<TPDFDocument> shown = document();
+    if (m_markEditMode || !shown)
+        return;
+    // Nothing to take off is said, and leaves the document, its history and content editing
+    // as they are.
+    if (!ZQPageTextMarks::has(shown, bates)) {
+        sayNoneFound(bates ? Missing::bates : Missing::headerFooter);
+        return;
+    }
+    leaveContentEditingForMarks();
+    TPDFDocument::PageStates before = shown->currentPageStates();
+    if (!ZQPageTextMarks::clear(shown, bates)) {
+        sayNotRemoved();
+        return;
+    }
+    recordMarkChange(std::move(before), appLocalizedString(bates ? QStringLiteral("Remove Bates Numbers")
+                                                                 : QStringLiteral("Remove Header & Footer")));
 }
 
 void ZQMainViewController::removeBackground()
@@ -82,9 +136,7 @@ void ZQMainViewController::removeMarks(bool watermark)
                 document->refreshPageData();
             }
             if (!removed) {
-                ZQAlertTool::runModel(ZQAlertTool::Critical,
-                                      appLocalizedString(QStringLiteral("The mark could not be removed from the document.")),
-                                      QString(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
+                sayNotRemoved();
                 return;
             }
             recordMarkChange(std::move(before), appLocalizedString(watermark ? QStringLiteral("Remove Watermark")

@@ -15,7 +15,6 @@
 #include "pages/ZQEditToolbarView.h"
 #include "pages/ZQMarkEditModes.h"
 #include "pages/ZQPageTextEditModes.h"
-#include "pages/ZQPageTextMarks.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/ZQNThumbnail.h"
 #include "platform/DocumentController.h"
@@ -420,29 +419,6 @@ void ZQMainViewController::showBatesWindow()
         return;
     m_viewManager->setEditType(ZQPDFEditModeType::bates);
     enterMarkEditMode();
-}
-
-void ZQMainViewController::removeHeaderFooter()
-{
-    removePageTexts(false);
-}
-
-void ZQMainViewController::removeBates()
-{
-    removePageTexts(true);
-}
-
-void ZQMainViewController::removePageTexts(bool bates)
-{
-    const std::shared_ptr<TPDFDocument> shown = document();
-    if (m_markEditMode || !shown)
-        return;
-    leaveContentEditingForMarks();
-    TPDFDocument::PageStates before = shown->currentPageStates();
-    if (!ZQPageTextMarks::clear(shown, bates))
-        return;
-    recordMarkChange(std::move(before), appLocalizedString(bates ? QStringLiteral("Remove Bates Numbers")
-                                                                 : QStringLiteral("Remove Header & Footer")));
 }
 
 void ZQMainViewController::leaveContentEditingForMarks()

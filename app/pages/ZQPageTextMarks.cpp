@@ -31,12 +31,27 @@ bool write(const std::shared_ptr<TPDFDocument>& document, bool bates, const ZQPa
     return true;
 }
 
-bool clear(const std::shared_ptr<TPDFDocument>& document, bool bates)
+namespace {
+
+std::shared_ptr<TPDFHeaderFooter> marksOf(const std::shared_ptr<TPDFDocument>& document, bool bates)
 {
     if (!document)
-        return false;
-    const std::shared_ptr<TPDFHeaderFooter> kit =
-        bates ? std::shared_ptr<TPDFHeaderFooter>(TPDFDocumentMarks::bates(document)) : TPDFDocumentMarks::headerFooter(document);
+        return nullptr;
+    return bates ? std::shared_ptr<TPDFHeaderFooter>(TPDFDocumentMarks::bates(document))
+                 : TPDFDocumentMarks::headerFooter(document);
+}
+
+}  // namespace
+
+bool has(const std::shared_ptr<TPDFDocument>& document, bool bates)
+{
+    const std::shared_ptr<TPDFHeaderFooter> kit = marksOf(document, bates);
+    return kit && kit->hasHeaderFooter();
+}
+
+bool clear(const std::shared_ptr<TPDFDocument>& document, bool bates)
+{
+    const std::shared_ptr<TPDFHeaderFooter> kit = marksOf(document, bates);
     return kit && kit->clear();
 }
 

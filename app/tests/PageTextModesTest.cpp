@@ -377,6 +377,57 @@ TEST_F(PageTextModesTest, ApplyNumbersTheChosenPagesAndReplacesTheOldNumbers)
     EXPECT_TRUE(pageHasWord(out, 4, "Kept"));
 }
 
+// A removal with nothing of its kind to take off says so, as Remove Watermark does, and leaves
+// the document unchanged, with no undo step: on a file with no marks, and for the header and
+// footer of a file that has only Bates numbers.
+TEST_F(PageTextModesTest, RemovingAMarkTheDocumentLacksSaysSoAndChangesNothing)
+{
+    const QString file = pagesFile("unmarked.pdf", 2);
+    const QByteArray original = readAll(file);
+    const auto tab = openShown(file);
+    ASSERT_TRUE(tab);
+    const auto saysNone = [&](const char* call, const char* kind) {
+        SCOPED_TRACE(call);
+        panels->alerts.clear();
+        const bool canUndo = tab->listView()->undoManager().canUndo();
+        const bool edited = tab->myDocument()->isDocumentEdited();
+        ZQMenuTargets::shared().perform(QString::fromLatin1(call), tab.get(), {});
+        QCoreApplication::processEvents();
+        ASSERT_EQ(panels->alerts.size(), 1);
+        const orlo::AlertRequest& alert = panels->alerts[0];
+        EXPECT_TRUE(alert.message.startsWith(QStringLiteral("Could not find a removable %1").arg(QLatin1String(kind)))
+                    || alert.message.startsWith(QStringLiteral("Could not find removable %1").arg(QLatin1String(kind))))
+            << alert.message.toStdString();
+        EXPECT_TRUE(alert.message.contains(QStringLiteral("not added with OrloPDF")));
+        EXPECT_EQ(alert.style, orlo::AlertRequest::Style::Warning);
+        EXPECT_EQ(alert.buttons, QStringList{QStringLiteral("Confirm")});
+        EXPECT_EQ(tab->listView()->undoManager().canUndo(), canUndo) << "no undo step";
+        EXPECT_EQ(tab->myDocument()->isDocumentEdited(), edited);
+    };
+    saysNone("removeWatermark", "watermark");
+    saysNone("removeHeaderFooter", "header or footer");
+    saysNone("removeBates", "Bates numbers");
+    EXPECT_FALSE(tab->myDocument()->isDocumentEdited());
+    EXPECT_EQ(readAll(file), original);
+
+    auto* bates = openMode<ZQBatesController>(*tab, "showBatesWindow");
+    ASSERT_TRUE(bates);
+    ZQBatesPropertyController& numbers = *bates->propertyController();
+    chooseCell(numbers, 0, 2);
+    typeText(numbers.prefixInput(), QStringLiteral("ACME-"));
+    press(numbers.layoutInsertButton());
+    const auto numberedPage = [](const QString& out) {
+        const auto words = pageWords(out, 2);
+        return std::any_of(words.begin(), words.end(), [](const std::string& w) { return w.rfind("ACME-", 0) == 0; });
+    };
+    ASSERT_TRUE(numberedPage(applyAndWrite(*tab, "numbered.pdf")));
+    tab->listView()->undoManager().closeEventGroupNow();
+    saysNone("removeHeaderFooter", "header or footer");
+    const QString kept = path("kept.pdf");
+    ASSERT_TRUE(tab->document()->writeCopyToURL(kept));
+    EXPECT_TRUE(numberedPage(kept)) << "the Bates numbers stay";
+}
+
 // The cards: one row per position with text, in position order, each marking its cell; the
 // height follows the rows.
 TEST_F(PageTextModesTest, CardsShowOneRowPerFilledPosition)
