@@ -34,6 +34,9 @@ struct SavePanelRequest {
     QStringList fileTypes;
     // The panel's export format pop-up, as titles; the document may remove some before it shows.
     QStringList formatTitles;
+    // The panel's title, which the document sets for the command (an export's own); none: the
+    // panel's own, a save's.
+    QString title;
 };
 
 struct SavePanelResult {

@@ -278,6 +278,9 @@ bool ZQMainDocument::prepareSavePanel(orlo::SavePanelRequest& request)
 {
     if (!orlo::Document::prepareSavePanel(request))
         return false;
+    // File > Export writes a file that does not become the document's: the panel says so.
+    if (request.operation == orlo::SaveOperation::SaveTo)
+        request.title = appLocalizedString(QStringLiteral("Export"));
     if (request.operation == orlo::SaveOperation::SaveTo && request.formatTitles.isEmpty())
         request.formatTitles = {QStringLiteral("PDF"), QStringLiteral("PDF Bundle"), QStringLiteral("Notes as Text"),
                                 appLocalizedString(QStringLiteral("Text")), QStringLiteral("RTF"),

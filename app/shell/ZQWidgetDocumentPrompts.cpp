@@ -192,6 +192,8 @@ void ZQWidgetDocumentPrompts::runSavePanel(const orlo::Document& document, const
     auto* panel = new QFileDialog(windowFor(&document));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setAcceptMode(QFileDialog::AcceptSave);
+    if (!request.title.isEmpty())
+        panel->setWindowTitle(request.title);
     panel->setWindowModality(panel->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     returnKeysOnClose(panel, panel->parentWidget());
     if (!request.directory.isEmpty())

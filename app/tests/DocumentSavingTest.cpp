@@ -326,6 +326,18 @@ TEST_F(DocumentSavingTest, TheSavePanelOffersNoUnwantedFormats)
     EXPECT_EQ(seen.fileTypes.value(0), ZQMainDocument::kRTFType) << "the chosen export comes first";
 }
 
+// The export's panel carries the export's title; a Save As keeps the panel's own.
+TEST_F(DocumentSavingTest, TheExportPanelIsTitledExport)
+{
+    const auto document = open(makePdf("titled.pdf"));
+    ASSERT_TRUE(document);
+    QStringList titles;
+    prompts->onPanel = [&](const orlo::SavePanelRequest& request) { titles.append(request.title); };
+    document->saveDocumentTo(std::nullopt);
+    document->saveDocumentAs();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Export"), QString()}));
+}
+
 TEST_F(DocumentSavingTest, BundlesHoldThePdfTheTextAndTheInformation)
 {
     const QString file = makePdf("source.pdf");

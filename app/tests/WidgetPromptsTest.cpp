@@ -93,10 +93,12 @@ TEST_F(WidgetPromptsTest, AlertsAnswerTheIndexOfTheButtonAndPanelsTheirPath)
     orlo::SavePanelRequest request;
     request.fileTypes = {ZQMainDocument::kRTFType};
     request.nameFieldValue = "x.rtf";
+    request.title = QStringLiteral("Export");
     widgets.runSavePanel(*document, request, [&](std::optional<orlo::SavePanelResult> r) { result = r; });
     QFileDialog* panel = openDialog<QFileDialog>();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->nameFilters(), QStringList{"RTF (*.rtf)"}) << "the document's kind names the extension";
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("Export")) << "the request's title, not Save As";
     panel->reject();
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->has_value()) << "a cancelled panel answers none";
