@@ -366,7 +366,8 @@ void ZQMarkPropertyPanel::buildChrome(const QString& firstTabTitle)
                                                        appLocalizedString(key), key);
     };
     m_firstTabProperty = tab(firstTabTitle.isEmpty() ? QStringLiteral("Text") : firstTabTitle);
-    m_fileTabProperty = tab(QStringLiteral("File"));
+    // Its own key: the File menu's is the menu's title, which some languages word otherwise.
+    m_fileTabProperty = tab(QStringLiteral("Tab File"));
     m_tabs->updateItemProperty({m_firstTabProperty, m_fileTabProperty});
     m_tabs->delegate = this;
     tabsLayout->addWidget(m_tabs);

@@ -2,6 +2,7 @@
 // panels and lists, Apply into the document (read back with poppler and qpdf) and Exit.
 #include "AppearanceTestSupport.h"
 #include "MarkModeTestSupport.h"
+#include "shell/ZQOCLanguage.h"
 #include "controls/ComponentButton.h"
 #include "navigation/ComponentEmpty.h"
 #include "document/TPDFDocument.h"
@@ -464,6 +465,15 @@ TEST_F(MarkEditModesTest, ThePanelsFollowTheLookAndTheLanguage)
         EXPECT_EQ(panel->rotateSelect()->toolTip(), std::optional<QString>(QStringLiteral("Rotate")));
         EXPECT_EQ(panel->fileTabProperty()->title, QStringLiteral("File"));
     }
+    // In German the tab names a file ("Datei"), not the File menu, which reads "Ablage".
+    orlo::SettingsStore::standard().setValue(ZQOCLanguage::kLanguageKey, 7);
+    orlo::NotificationCenter::defaultCenter().post(QStringLiteral("APPLanguageChangedNotificationName"));
+    for (ZQMarkPropertyPanel* panel : std::initializer_list<ZQMarkPropertyPanel*>{&watermark, &background})
+        EXPECT_EQ(panel->fileTabProperty()->title, QStringLiteral("Datei"));
+    EXPECT_EQ(appLocalizedString(QStringLiteral("File")), QStringLiteral("Ablage"));
+    orlo::SettingsStore::standard().remove(ZQOCLanguage::kLanguageKey);
+    orlo::NotificationCenter::defaultCenter().post(QStringLiteral("APPLanguageChangedNotificationName"));
+    EXPECT_EQ(watermark.fileTabProperty()->title, QStringLiteral("File"));
     appearancetest::showAppearance(false);
     const QString light = watermark.styleSheet();
     appearancetest::showAppearance(true);

@@ -297,6 +297,36 @@ TEST_F(SecondaryToolbarTest, ALanguageChangeRetitlesTheRowAndThePageZoomButtons)
     EXPECT_EQ(bar.buttonView(id("PageEdit_Reduce"))->toolTip(), "Zoom Out");
 }
 
+// The Edit strip in German: its tools and the four mark menus.
+TEST_F(SecondaryToolbarTest, TheEditStripReadsGerman)
+{
+    show(ZQPDFToolsMode::edit);
+    store().setValue(ZQOCLanguage::kLanguageKey, 7);
+    bar.updateUILanguage();
+    const std::pair<ZQPDFToolbarManager::Dropdown, const char*> marks[] = {
+        {items->edit_watermark_Property, "Wasserzeichen"},
+        {items->edit_background_Property, "Hintergrund"},
+        {items->edit_headerfooter_Property, "Kopf- und Fußzeile"},
+        {items->edit_bates_Property, "Bates-Nummerierung"},
+    };
+    for (const auto& [item, german] : marks) {
+        SCOPED_TRACE(german);
+        EXPECT_EQ(item->text, std::optional<QString>(QString::fromUtf8(german)));
+    }
+    const std::pair<ZQPDFToolbarManager::Button, const char*> tools[] = {
+        {items->edit_text_Property, "Text hinzufügen"},
+        {items->edit_image_Property, "Bild hinzufügen"},
+        {items->edit_crop_Property, "Zuschneiden"},
+    };
+    for (const auto& [item, german] : tools) {
+        SCOPED_TRACE(german);
+        EXPECT_EQ(item->buttonText, std::optional<QString>(QString::fromUtf8(german)));
+    }
+    store().remove(ZQOCLanguage::kLanguageKey);
+    bar.updateUILanguage();
+    EXPECT_EQ(items->edit_watermark_Property->text, std::optional<QString>(QStringLiteral("Watermark")));
+}
+
 TEST_F(SecondaryToolbarTest, TheContinueItemSaysWhatAClickWillDo)
 {
     show(ZQPDFToolsMode::markup);
