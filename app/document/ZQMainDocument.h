@@ -258,10 +258,17 @@ private:
     void afterSave(const QString& path, orlo::SaveOperation operation, const std::optional<orlo::DocumentError>& error,
                    const SignedFields& signedBefore);
     void returnFocusToPage();
-    bool writePDF(const QString& path, orlo::DocumentError* error);
+    bool writePDF(const QString& path, orlo::SaveOperation operation, orlo::DocumentError* error);
+    // An export of a signed document that cannot keep its signatures valid (new passwords, the
+    // security removed, no update possible): written from a private copy of the document as it
+    // is, so that the open document keeps its signatures, its pending security and the user's
+    // earlier answer.
+    bool writeSignedExport(const QString& path, bool subset);
     // The signatures writePDF(path) would invalidate (the kit's decision for the way it writes);
     // 0 for the other types, which leave the document's file alone.
     int64_t signaturesInvalidatedByWrite(const QString& path, const QString& type) const;
+    // Set while an export the user agreed to invalidate the signatures of is written.
+    bool m_signedExportAgreed = false;
     bool writeBundle(const QString& path, orlo::DocumentError* error);
     bool writeExport(const QString& path, const QString& type, orlo::DocumentError* error);
     std::optional<QByteArray> currentPDFBytes() const;

@@ -13,6 +13,7 @@
 #include "shell/ZQDataManager.h"
 #include "shell/ZQSignatureRewritePrompt.h"
 #include "tabs/HBBrowser.h"
+#include "tools/ZQSmallUtilities.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -336,14 +337,23 @@ void ZQMainDocument::saveToURL(const QString& path, const QString& type, orlo::S
     // Content being edited on the page is part of what is saved.
     if (m_mainViewController)
         m_mainViewController->commitContentEditing();
-    // A save that cannot keep the signed bytes asks first; a cancel writes nothing.
-    if (const int64_t invalidated = signaturesInvalidatedByWrite(path, type); invalidated > 0) {
+    // A save that cannot keep the signed bytes asks first; a cancel writes nothing. An export
+    // writes a copy: the open file and its signatures stay, and the answer holds for this copy.
+    const bool exporting = operation == orlo::SaveOperation::SaveTo;
+    if (const int64_t invalidated = m_signedExportAgreed ? 0 : signaturesInvalidatedByWrite(path, type); invalidated > 0) {
         std::weak_ptr<ZQMainDocument> asking = self();
         ZQSignatureRewritePrompt::ask(
-            *this, appLocalizedString(QStringLiteral("Saving")), ZQSignatureRewritePrompt::Written::ownFile, invalidated,
-            [asking, path, type, operation, completion](bool agreed) {
+            *this, appLocalizedString(exporting ? QStringLiteral("Export") : QStringLiteral("Saving")),
+            exporting ? ZQSignatureRewritePrompt::Written::copy : ZQSignatureRewritePrompt::Written::ownFile, invalidated,
+            [asking, path, type, operation, exporting, completion](bool agreed) {
                 const std::shared_ptr<ZQMainDocument> document = asking.lock();
                 if (agreed && document && document->pdf()) {
+                    if (exporting) {
+                        document->m_signedExportAgreed = true;
+                        document->saveToURL(path, type, operation, completion);
+                        document->m_signedExportAgreed = false;
+                        return;
+                    }
                     document->pdf()->setMayInvalidateSignatures(true);
                     document->saveToURL(path, type, operation, completion);
                 } else if (completion) {
@@ -450,7 +460,7 @@ bool ZQMainDocument::writeToURL(const QString& path, const QString& type, orlo::
         m_mainViewController->savePdfAlertView();
         if (pdf()) {
             const bool exported = type == kTextType || type == kRTFType || type == kRTFDType || type == kNotesType;
-            written = exported ? writeExport(path, type, error) : writePDF(path, error);
+            written = exported ? writeExport(path, type, error) : writePDF(path, operation, error);
             // Saved as another file, the document is that file: what the tab's commands read.
             if (written && !exported && operation == orlo::SaveOperation::SaveAs)
                 pdf()->setDocumentURL(path);
@@ -508,13 +518,45 @@ int64_t ZQMainDocument::signaturesInvalidatedByWrite(const QString& path, const 
                           : document->signaturesInvalidatedBySave(path, SettingsManager::sharedInstance().embedFonts);
 }
 
-bool ZQMainDocument::writePDF(const QString& path, orlo::DocumentError* error)
+bool ZQMainDocument::writeSignedExport(const QString& path, bool subset)
+{
+    const std::shared_ptr<TPDFDocument> document = pdf();
+    const ZQMainViewController& controller = *m_mainViewController;
+    const bool secured =
+        controller.model().isPDFDocumentEdited && controller.secureOptions() && !controller.secureOptions()->isEmpty();
+    const bool unsecured = controller.model().isPDFDocumentEdited && controller.removeSecureFlag();
+    if (!secured && !unsecured)
+        return document->writeCopyToURL(path, subset);
+    const QString folder = ZQSmallUtilities::uniqueFolderURL();
+    const QString plain = QDir(folder).filePath(QFileInfo(path).fileName());
+    bool written = false;
+    if (!folder.isEmpty() && document->writeCopyToURL(plain, subset)) {
+        const std::shared_ptr<TPDFDocument> copy = TPDFDocument::createWithURL(plain);
+        const std::optional<QString> password = document->password();
+        if (copy && (!copy->isLocked() || (password && copy->unlockWithPassword(*password)))) {
+            copy->setMayInvalidateSignatures(true);
+            if (secured) {
+                copy->setDocumentAttributes(controller.documentAttribute().value_or(QMap<QString, QString>()));
+                written = copy->writeToURL(path, *controller.secureOptions(), subset);
+            } else {
+                written = copy->writeDecryptToURL(path, subset);
+            }
+        }
+    }
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+    return written;
+}
+
+bool ZQMainDocument::writePDF(const QString& path, orlo::SaveOperation operation, orlo::DocumentError* error)
 {
     const std::shared_ptr<TPDFDocument> document = pdf();
     const bool subset = SettingsManager::sharedInstance().embedFonts;
     const ZQMainViewController& controller = *m_mainViewController;
     bool written = false;
-    if (controller.model().isPDFDocumentEdited && controller.secureOptions() && !controller.secureOptions()->isEmpty()) {
+    if (operation == orlo::SaveOperation::SaveTo && m_signedExportAgreed) {
+        written = writeSignedExport(path, subset);
+    } else if (controller.model().isPDFDocumentEdited && controller.secureOptions() && !controller.secureOptions()->isEmpty()) {
         document->setDocumentAttributes(controller.documentAttribute().value_or(QMap<QString, QString>()));
         written = document->writeToURL(path, *controller.secureOptions(), subset);
     } else if (controller.model().isPDFDocumentEdited && controller.removeSecureFlag()) {

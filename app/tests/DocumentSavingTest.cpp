@@ -809,3 +809,74 @@ TEST_F(DocumentSavingTest, ASignedDocumentRewrittenOnSaveShowsItsFieldUnsignedAt
         document->close();
     }
 }
+
+// File > Export of a signed document writes a copy. Unchanged, the copy is the file's bytes and
+// edited, those bytes with an update: the signature verifies in both, with no question. Only
+// new passwords must write the copy whole: the question then says that a copy is written without
+// a valid signature, and a yes leaves the open document signed, its file as it was, and a later
+// Save of its own file asking again.
+TEST_F(DocumentSavingTest, ExportingASignedDocumentAsksOnlyWhenTheCopyCannotKeepTheSignature)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::shared_ptr<ZQMainDocument>&)> change;
+        bool asks;
+        bool whole;  // pdfsig: the signature covers the whole copy
+    };
+    const Case cases[] = {
+        {"unchanged", [](const std::shared_ptr<ZQMainDocument>&) {}, false, true},
+        {"edited", [this](const std::shared_ptr<ZQMainDocument>& document) { edit(document); }, false, false},
+        {"new passwords",
+         [this](const std::shared_ptr<ZQMainDocument>& document) {
+             edit(document);
+             document->mainViewControllerObject()->setSecureOptions(QVariantMap{{TPDFDocumentUserPasswordOption, "pw"}});
+         },
+         true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = sigapp::signedPdf(fixtures, "signed-" + std::to_string(++n) + ".pdf");
+        const std::string signedBytes = sigapp::readBytes(file);
+        const auto document = open(QString::fromStdString(file.string()));
+        ASSERT_TRUE(document);
+        c.change(document);
+        const QString target = path("export-" + std::to_string(n) + ".pdf");
+        for (const bool agreed : c.asks ? std::vector<bool>{false, true} : std::vector<bool>{true}) {
+            SCOPED_TRACE(agreed ? "yes" : "cancelled");
+            prompts->alerts.clear();
+            prompts->alertAnswers = {agreed ? 0 : 1};
+            prompts->panels.push_back(orlo::SavePanelResult{target, ZQMainDocument::kPDFType});
+            document->saveDocumentTo(std::nullopt);
+            EXPECT_TRUE(prompts->errors.isEmpty()) << "a cancel is no failure";
+            ASSERT_EQ(prompts->alerts.size(), c.asks ? 1 : 0);
+            if (c.asks) {
+                EXPECT_EQ(prompts->alerts[0].message,
+                          "Export writes a copy without a valid signature; the open file and its signature stay as "
+                          "they are.");
+            }
+            EXPECT_EQ(QFileInfo::exists(target), agreed);
+        }
+        EXPECT_EQ(sigapp::readBytes(file), signedBytes) << "the open file stays as it is";
+        const std::shared_ptr<TPDFDocument> pdf = document->mainViewControllerObject()->document();
+        EXPECT_EQ(pdf->signedSignatureCount(), 1) << "the open document keeps its signature";
+        EXPECT_FALSE(pdf->mayInvalidateSignatures());
+        if (c.asks) {
+            EXPECT_TRUE(orlo::test::qpdfCheck(target.toStdString(), "pw"));
+            // The document's own file is still signed: saving it with the new passwords asks.
+            prompts->alerts.clear();
+            prompts->alertAnswers = {1};
+            document->saveDocument();
+            ASSERT_EQ(prompts->alerts.size(), 1);
+            EXPECT_EQ(prompts->alerts[0].message, "Saving rewrites the file and invalidates its signature.");
+            EXPECT_EQ(sigapp::readBytes(file), signedBytes);
+        } else {
+            EXPECT_TRUE(orlo::test::qpdfCheck(target.toStdString()));
+            const auto verdicts = sigapp::pdfsigVerdicts(target.toStdString());
+            ASSERT_FALSE(verdicts.empty());
+            EXPECT_TRUE(verdicts[0].valid);
+            EXPECT_EQ(verdicts[0].whole, c.whole);
+        }
+        document->close();
+    }
+}
