@@ -319,6 +319,10 @@ int VTQPDFAnnotation::RemoveFromPage()
     if (!ctx || !m_page || !m_dict || !m_page->GetPDFDocument())
         return 0;
     pdf_document* doc = m_page->GetPDFDocument();
+    // A member of a radio group that stayed a kid of the group would still be one of its
+    // buttons, on no page.
+    if (m_engine && IsWidget())
+        m_engine->LeaveRadioGroup();
     const bool removed = vtq::guarded(ctx, [&] {
         const int number = pdf_to_num(ctx, m_dict);
         auto removeRefs = [&](pdf_obj* array) {

@@ -280,7 +280,13 @@ public:
     virtual int GetFieldFlag() = 0;
     virtual int SetFieldType(const char* type) = 0;
     virtual const char* GetFieldType() = 0;
+    // A radio button's name: one that another radio field carries makes it a member of that
+    // field's group (the group is made when that field stands alone), a name no field carries
+    // takes it out of its group into a field of its own. Members keep on states of their own.
     virtual int SetGroupName(const char* utf8) = 0;
+    // A radio button taken off its page leaves its group for a field of its own of the group's
+    // name, listed nowhere; the group's last member left stands alone, an empty group goes.
+    virtual int LeaveRadioGroup() = 0;
     // --- values and options ---
     virtual int SetChecked(int on) = 0;
     virtual int SetGroupChecked(int on) = 0;

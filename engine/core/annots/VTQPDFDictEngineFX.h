@@ -187,6 +187,7 @@ public:
     int SetFieldType(const char* type) override;
     const char* GetFieldType() override;
     int SetGroupName(const char* utf8) override;
+    int LeaveRadioGroup() override;
     // --- values and options ---
     int SetChecked(int on) override;
     int SetGroupChecked(int on) override;
@@ -301,7 +302,11 @@ public:
     // Field-tree steps that are no part of the interface.
     int GetGroupNameType(const char* utf8);
     int handleFieldWithOneKids();
+    // The radio group at `i` of /Fields, when it has one member left, gives way to that member.
+    void dissolveGroupOfOne(pdf_obj* fields, int i);
     std::string GetGroupMemberName(pdf_obj* widget);
+    // A radio button's new export value becomes the name of its on state, where that is free.
+    void takeMemberNameAsOnState(const std::string& name);
 
 private:
     // Shared by the entry groups (each in a source file of its own). A key is MuPDF's static

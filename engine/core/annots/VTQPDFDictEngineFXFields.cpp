@@ -118,9 +118,10 @@ void carryTo(pdf_obj* dict, const Carried& c)
         setName(dict, "FT", c.type.c_str());
 }
 
+// A field that becomes a member of a group: the group holds these for it, its /Opt too.
 void clearField(pdf_obj* dict)
 {
-    for (const char* key : {"V", "Ff", "DA", "FT", "T"})
+    for (const char* key : {"V", "Ff", "DA", "FT", "T", "Opt"})
         removeEntry(dict, key);
 }
 
@@ -336,35 +337,88 @@ int VTQPDFDictEngineFX::handleFieldWithOneKids()
     pdf_obj* fields = entry(form, "Fields");
     if (!isArray(fields))
         return 0;
-    for (int i = 0, n = arrayLength(fields); i < n; ++i) {
-        pdf_obj* field = arrayItem(fields, i);
-        pdf_obj* kids = entry(field, "Kids");
-        if (!isDict(field) || !isArray(kids) || arrayLength(kids) != 1)
-            continue;
-        pdf_obj* kid = arrayItem(kids, 0);
-        // Only a radio group of one button dissolves: other fields keep their parents, which
-        // hold options, scripts and defaults the widget inherits.
-        if (!isDict(kid) || !isRadio(kid))
-            continue;
-        const Carried c = readCarried(kid);
-        std::string member = GetGroupMemberName(kid);
-        if (member == "Off")
-            member = ownMemberName(kid);
-        const std::string value = textOf(entry(field, "V"));
-        carryTo(kid, c);
-        if (!value.empty())
-            setName(kid, "V", value.c_str());
-        pdf_obj* array = ensureArray(kid, "Opt");
-        while (arrayLength(array) > 0)
-            arrayDelete(array, 0);
-        arrayPushText(array, member);
-        setText(kid, "T", c.name);
-        removeEntry(kid, "Parent");
-        pdf_obj* ref = reference(m_doc, objectNumber(kid));
-        fz_context* ctx = vtq::ctx();
-        vtq::guarded(ctx, [&] { pdf_array_put(ctx, fields, i, ref); });
-        vtq::guarded(ctx, [&] { pdf_drop_obj(ctx, ref); });
-    }
+    for (int i = 0, n = arrayLength(fields); i < n; ++i)
+        dissolveGroupOfOne(fields, i);
+    return 1;
+}
+
+void VTQPDFDictEngineFX::dissolveGroupOfOne(pdf_obj* fields, int i)
+{
+    pdf_obj* field = arrayItem(fields, i);
+    pdf_obj* kids = entry(field, "Kids");
+    if (!isDict(field) || !isArray(kids) || arrayLength(kids) != 1)
+        return;
+    pdf_obj* kid = arrayItem(kids, 0);
+    // Only a radio group of one button dissolves: other fields keep their parents, which
+    // hold options, scripts and defaults the widget inherits.
+    if (!isDict(kid) || !isRadio(kid))
+        return;
+    const Carried c = readCarried(kid);
+    std::string member = GetGroupMemberName(kid);
+    if (member == "Off")
+        member = ownMemberName(kid);
+    const std::string value = textOf(entry(field, "V"));
+    carryTo(kid, c);
+    if (!value.empty())
+        setName(kid, "V", value.c_str());
+    pdf_obj* array = ensureArray(kid, "Opt");
+    while (arrayLength(array) > 0)
+        arrayDelete(array, 0);
+    arrayPushText(array, member);
+    setText(kid, "T", c.name);
+    removeEntry(kid, "Parent");
+    pdf_obj* ref = reference(m_doc, objectNumber(kid));
+    fz_context* ctx = vtq::ctx();
+    vtq::guarded(ctx, [&] { pdf_array_put(ctx, fields, i, ref); });
+    vtq::guarded(ctx, [&] { pdf_drop_obj(ctx, ref); });
+}
+
+int VTQPDFDictEngineFX::LeaveRadioGroup()
+{
+    if (!context() || !m_doc)
+        return 0;
+    pdf_obj* parent = parentDict(m_dict);
+    pdf_obj* kids = entry(parent, "Kids");
+    if (!parent || !isArray(kids) || !isRadio(m_dict))
+        return 1;
+    const int self = objectNumber(m_dict);
+    const int j = indexIn(kids, self);
+    if (j < 0)
+        return 1;
+    // Held: once out of the group's /Kids the group may be out of the form too, with nothing
+    // else holding it.
+    struct Held {
+        fz_context* ctx;
+        pdf_obj* obj;
+        ~Held() { vtq::guarded(ctx, [&] { pdf_drop_obj(ctx, obj); }); }
+    } heldParent{vtq::ctx(), pdf_keep_obj(vtq::ctx(), parent)};
+    const Carried carried = readCarried(m_dict);
+    const std::string mine = onState(m_dict);
+    const std::string as = bytesOf(entry(m_dict, "AS"));
+    arrayDelete(kids, j);
+    pdf_obj* opt = entry(parent, "Opt");
+    if (isArray(opt) && j < arrayLength(opt))
+        arrayDelete(opt, j);
+    bool othersShowMine = false;
+    for (int i = 0, n = arrayLength(kids); i < n; ++i)
+        othersShowMine = othersShowMine || (isDict(arrayItem(kids, i)) && onState(arrayItem(kids, i)) == mine);
+    if (!mine.empty() && textOf(entry(parent, "V")) == mine && !othersShowMine)
+        setName(parent, "V", "Off");
+    // The button stands as a field of its own, of the group's name and kind, showing what it
+    // showed: put back on the page, it joins the group of that name again.
+    carryTo(m_dict, carried);
+    setText(m_dict, "T", carried.name);
+    setName(m_dict, "V", !as.empty() && as != "Off" ? as.c_str() : "Off");
+    removeEntry(m_dict, "Parent");
+
+    pdf_obj* fields = entry(acroForm(m_doc, false), "Fields");
+    const int at = indexIn(fields, objectNumber(parent));
+    if (at < 0)
+        return 1;
+    if (arrayLength(kids) == 0)
+        arrayDelete(fields, at);
+    else
+        dissolveGroupOfOne(fields, at);
     return 1;
 }
 
@@ -388,10 +442,11 @@ int VTQPDFDictEngineFX::SetGroupName(const char* utf8)
     if (type < 1 || type > 6)
         return 0;
 
+    const int self = objectNumber(m_dict);
     pdf_obj* found = nullptr;
     for (int i = 0, n = arrayLength(fields); i < n && !found; ++i) {
         pdf_obj* field = arrayItem(fields, i);
-        if (isDict(field) && textOf(inherited(field, "T")) == name)
+        if (isDict(field) && objectNumber(field) != self && textOf(inherited(field, "T")) == name)
             found = field;
     }
     // The entry of /Fields is the only holder of that reference: taking the field out of the
@@ -404,7 +459,6 @@ int VTQPDFDictEngineFX::SetGroupName(const char* utf8)
     pdf_obj* oldParent = parentDict(m_dict);
     if (found && oldParent && objectNumber(found) == objectNumber(oldParent))
         return 1;  // already a member of that group
-    const int self = objectNumber(m_dict);
     fz_context* ctx = vtq::ctx();
     auto dropRef = [&](pdf_obj* obj) { vtq::guarded(ctx, [&] { pdf_drop_obj(ctx, obj); }); };
     auto memberOf = [&](pdf_obj* dict) {
@@ -423,15 +477,8 @@ int VTQPDFDictEngineFX::SetGroupName(const char* utf8)
         if (!parent)
             return 0;
         pdf_obj* kids = ensureArray(parent, "Kids");
-        pdf_obj* selfRef = reference(m_doc, self);
-        arrayPush(kids, selfRef);
-        dropRef(selfRef);
-        DeleteObjFromAcroForm(self, objectNumber(parent));
-        setEntry(m_dict, "Parent", parent);
-        if (type == 2) {
-            clearField(m_dict);
-            turnOffWhenUnset(m_dict);
-        }
+        // The field that had the name comes first: a newcomer whose on state it shares is the
+        // one given a new state.
         std::string other;
         if (found) {
             other = memberOf(found);
@@ -444,12 +491,21 @@ int VTQPDFDictEngineFX::SetGroupName(const char* utf8)
             if (type == 2)
                 turnOffWhenUnset(found);
         }
+        pdf_obj* selfRef = reference(m_doc, self);
+        arrayPush(kids, selfRef);
+        dropRef(selfRef);
+        DeleteObjFromAcroForm(self, objectNumber(parent));
+        setEntry(m_dict, "Parent", parent);
+        if (type == 2) {
+            clearField(m_dict);
+            turnOffWhenUnset(m_dict);
+        }
         carryTo(parent, carried);
         setText(parent, "T", name);
         pdf_obj* opt = ensureArray(parent, "Opt");
-        arrayPushText(opt, member);
         if (found)
             arrayPushText(opt, other);
+        arrayPushText(opt, member);
         arrayPush(fields, parent);
         settle = parent;
         dropRef(parent);
@@ -1064,7 +1120,14 @@ int VTQPDFDictEngineFX::SetGroupMemberName(const char* utf8)
         fz_context* ctx = vtq::ctx();
         const bool ok = value && vtq::guarded(ctx, [&] { pdf_array_put(ctx, opt, i, value); });
         vtq::guarded(ctx, [&] { pdf_drop_obj(ctx, value); });
+        if (ok)
+            takeMemberNameAsOnState(name);
         return ok ? 1 : 0;
+    }
+    if (parent && isArray(entry(parent, "Kids"))) {
+        // A group without /Opt knows its members by their on states alone.
+        takeMemberNameAsOnState(name);
+        return onState(m_dict) == name ? 1 : 0;
     }
     pdf_obj* own = nullptr;
     fz_context* ctx = vtq::ctx();
@@ -1075,7 +1138,37 @@ int VTQPDFDictEngineFX::SetGroupMemberName(const char* utf8)
     turnOffWhenUnset(m_dict);
     if (!entry(m_dict, "V"))
         setName(m_dict, "V", "Off");
+    takeMemberNameAsOnState(name);
     return 1;
+}
+
+void VTQPDFDictEngineFX::takeMemberNameAsOnState(const std::string& name)
+{
+    // The on state is the name other readers give the button's choice: with the export value as
+    // its name the field's value says which button is chosen without /Opt. A name another member
+    // of the group shows on already stays that member's.
+    const std::string old = onState(m_dict);
+    if (old.empty() || old == name)
+        return;
+    pdf_obj* field = valueField(m_dict);
+    pdf_obj* kids = field != m_dict ? entry(field, "Kids") : nullptr;
+    const bool unison = (flagsOf(m_dict) & kRadiosInUnisonFlag) != 0;
+    const int self = objectNumber(m_dict);
+    for (int i = 0, n = arrayLength(kids); i < n; ++i) {
+        pdf_obj* kid = arrayItem(kids, i);
+        if (isDict(kid) && objectNumber(kid) != self && onState(kid) == name && !unison)
+            return;
+    }
+    if (!renameOnState(m_dict, name) || bytesOf(entry(field, "V")) != old)
+        return;
+    bool othersShowOld = false;
+    for (int i = 0, n = arrayLength(kids); i < n; ++i) {
+        pdf_obj* kid = arrayItem(kids, i);
+        othersShowOld = othersShowOld || (isDict(kid) && objectNumber(kid) != self && onState(kid) == old);
+    }
+    // The value follows the button it chose, unless buttons in unison still show the old state.
+    if (!othersShowOld)
+        setName(field, "V", name.c_str());
 }
 
 int VTQPDFDictEngineFX::GetExportValueUTF16LE(unsigned short* buffer, int capacity)

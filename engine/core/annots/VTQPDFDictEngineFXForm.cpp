@@ -330,7 +330,8 @@ int VTQPDFDictEngineFX::AddToAcroFormFields_RadioBtn()
         arrayPush(entry(group, "Kids"), ref);
         dropObject(ref);
         setEntry(m_dict, "Parent", group);
-        for (const char* key : {"Ff", "V", "DA", "FT", "T"})
+        // Its own /Opt would hide the group's, where its member name goes.
+        for (const char* key : {"Ff", "V", "DA", "FT", "T", "Opt"})
             removeEntry(m_dict, key);
         pdf_obj* opt = inherited(m_dict, "Opt");
         if (isArray(opt))

@@ -268,6 +268,25 @@ void renameState(pdf_obj* widget, const std::string& from, const std::string& to
     });
 }
 
+}  // namespace
+
+bool renameOnState(pdf_obj* widget, const std::string& to)
+{
+    bool hasN = false;
+    const std::vector<std::string> states = onStates(widget, &hasN);
+    if (!hasN || states.size() != 1 || to.empty() || to == "Off")
+        return false;
+    const std::string from = states.front();
+    if (from == to)
+        return true;
+    renameState(widget, from, to);
+    if (bytesOf(entry(widget, "AS")) == from)
+        setName(widget, "AS", to.c_str());
+    return onState(widget) == to;
+}
+
+namespace {
+
 // Gives a widget the normal-appearance state `on`, and Off when it has none, empty until its
 // appearance is drawn.
 void addStates(pdf_obj* widget, const std::string& on)
@@ -303,9 +322,10 @@ void addStates(pdf_obj* widget, const std::string& on)
 }
 
 // Every member of a radio group gets an on state of its own, so that one value turns one member
-// on: a member that has none, or one an earlier member already uses, is given a new state
-// ("NewItem", "NewItem2", ...), which its place in the group's /Opt takes too when that place
-// held the shared name. Under RadiosInUnison equal states belong together and stay.
+// on: a member that has none, or one an earlier member already uses, is given a new state. That
+// is its export value (its place in the group's /Opt) when no other member uses it, else the
+// first free of "Choice1", "Choice2", ...; its place in /Opt takes the new state too when that
+// place held the shared name. Under RadiosInUnison equal states belong together and stay.
 void giveMembersOwnOnStates(pdf_obj* group, pdf_obj* kids)
 {
     if (intOf(inherited(group, "Ff")) & 0x2000000)
@@ -337,9 +357,15 @@ void giveMembersOwnOnStates(pdf_obj* group, pdf_obj* kids)
                 onKids.push_back(as);
             continue;
         }
-        std::string fresh = "NewItem";
-        for (int k = 2; std::find(used.begin(), used.end(), fresh) != used.end(); ++k)
-            fresh = "NewItem" + std::to_string(k);
+        auto isUsed = [&](const std::string& name) {
+            return std::find(used.begin(), used.end(), name) != used.end();
+        };
+        std::string fresh = isArray(opt) && i < arrayLength(opt) ? textOf(arrayItem(opt, i)) : std::string();
+        if (fresh.empty() || fresh == "Off" || isUsed(fresh)) {
+            fresh = "Choice1";
+            for (int k = 2; isUsed(fresh); ++k)
+                fresh = "Choice" + std::to_string(k);
+        }
         used.push_back(fresh);
         bool hasN = false;
         const std::vector<std::string> states = onStates(kid, &hasN);

@@ -73,11 +73,17 @@ std::vector<std::string> onStates(pdf_obj* widget, bool* hasN = nullptr);
 // when /N holds only Off.
 std::string onState(pdf_obj* widget);
 
+// Gives a check box's or radio button's on state (its appearances in /AP /N and /D) the name
+// `to`; /AS follows when it showed the old state. False when the widget has no single on state
+// to rename, or `to` is empty or Off.
+bool renameOnState(pdf_obj* widget, const std::string& to);
+
 // Makes a radio group's members agree with one value: the first member whose on state is the
 // value stays on (every such member under RadiosInUnison), all others go off; members lose a /V
 // of their own. Without an on value the first member that is on gives the group its value.
 // First every member gets an on state of its own (outside RadiosInUnison): one without, or with
-// the state of an earlier member, is given a new one, "NewItem", "NewItem2", ...
+// the state of an earlier member, is given a new one: its export value in /Opt when free, else
+// "Choice1", "Choice2", ...
 void settleRadioGroup(pdf_obj* group);
 
 }  // namespace vtq::fields

@@ -9,6 +9,10 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
 namespace {
 
 constexpr int kMaxWidgets = 1000;
@@ -16,6 +20,8 @@ constexpr int kMaxWidgets = 1000;
 constexpr size_t kMaxValueBytes = 4 << 20;
 
 const char* const kValueKeys[] = {"V", "I", "RV"};
+// What a regrouping of radio buttons writes of each dictionary of the field tree.
+const char* const kTreeKeys[] = {"T", "Parent", "Kids", "Opt", "V", "DV", "Ff", "FT", "DA", "AS", "AP"};
 const char* const kTextBoxKeys[] = {"Contents", "Rect", "DA", "DS", "RC", "C", "Q", "BS", "Border"};
 
 // The entry as PDF syntax with references resolved one level (a value kept in its own object
@@ -35,17 +41,45 @@ std::string written(fz_context* ctx, pdf_obj* dict, const char* key)
     return out.size() > kMaxValueBytes ? std::string() : out;
 }
 
+// A field-tree entry as PDF syntax: a reference to a dictionary stays a reference (a parent is
+// that object, not a copy of it); arrays and the appearance dictionary are copied one level.
+// Throws when the entry is too large to keep, so that no part of the tree is kept as absent.
+std::string treeWritten(fz_context* ctx, pdf_obj* dict, const char* key)
+{
+    pdf_obj* value = pdf_dict_gets(ctx, dict, key);
+    if (!value)
+        return {};
+    if (std::strcmp(key, "Parent") != 0)
+        value = pdf_resolve_indirect(ctx, value);
+    if (!value || pdf_is_stream(ctx, value))
+        return {};
+    size_t length = 0;
+    char* text = pdf_sprint_obj(ctx, nullptr, 0, &length, value, 1, 0);
+    std::string out(text, length);
+    fz_free(ctx, text);
+    if (out.size() > kMaxValueBytes)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "the field tree is too large to keep");
+    return out;
+}
+
 pdf_obj* parsed(fz_context* ctx, pdf_document* doc, const std::string& text)
 {
     fz_stream* volatile stream = nullptr;
+    pdf_obj* volatile array = nullptr;
     pdf_obj* volatile obj = nullptr;
     pdf_lexbuf lexbuf;
     pdf_lexbuf_init(ctx, &lexbuf, PDF_LEXBUF_SMALL);
+    // Read as the one item of an array: alone, a reference "12 0 R" would read as the number 12.
+    const std::string wrapped = "[" + text + "]";
     fz_try(ctx) {
-        stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-        obj = pdf_parse_stm_obj(ctx, doc, stream, &lexbuf);
+        stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(wrapped.data()), wrapped.size());
+        array = pdf_parse_stm_obj(ctx, doc, stream, &lexbuf);
+        if (pdf_array_len(ctx, array) != 1)
+            fz_throw(ctx, FZ_ERROR_GENERIC, "a kept entry reads as no one value");
+        obj = pdf_keep_obj(ctx, pdf_array_get(ctx, array, 0));
     }
     fz_always(ctx) {
+        pdf_drop_obj(ctx, array);
         fz_drop_stream(ctx, stream);
         pdf_lexbuf_fin(ctx, &lexbuf);
     }
@@ -95,6 +129,70 @@ VTQPDFFieldState VTQPDFFieldState::Capture(const VTQPDFAnnotation* annotation)
     return state;
 }
 
+VTQPDFFieldState VTQPDFFieldState::CaptureFieldTree(const VTQPDFAnnotation* annotation,
+                                                    const std::vector<std::string>& names)
+{
+    VTQPDFFieldState state = Capture(annotation);
+    fz_context* ctx = vtq::ctx();
+    if (state.IsEmpty() || !annotation->IsWidget() || !annotation->GetDocument() ||
+        !annotation->GetDocument()->GetDocument())
+        return {};
+    pdf_document* doc = annotation->GetDocument()->GetDocument();
+    pdf_obj* dict = annotation->GetDict();
+    std::vector<Entry> entries;
+    const bool ok = vtq::guarded(ctx, [&] {
+        std::unordered_set<int> seen;
+        std::vector<pdf_obj*> dicts;
+        auto take = [&](pdf_obj* obj) {
+            if (!pdf_is_dict(ctx, obj) || !pdf_is_indirect(ctx, obj) || dicts.size() >= size_t(kMaxWidgets))
+                return;
+            if (seen.insert(pdf_to_num(ctx, obj)).second)
+                dicts.push_back(obj);
+        };
+        auto takeWithKids = [&](pdf_obj* obj) {
+            take(obj);
+            pdf_obj* kids = pdf_dict_get(ctx, obj, PDF_NAME(Kids));
+            for (int i = 0, n = std::min(pdf_array_len(ctx, kids), kMaxWidgets); i < n; ++i)
+                take(pdf_array_get(ctx, kids, i));
+        };
+        take(dict);
+        pdf_obj* up = pdf_dict_get(ctx, dict, PDF_NAME(Parent));
+        for (int depth = 0; depth < vtq::annots::kMaxFieldDepth && pdf_is_dict(ctx, up); ++depth) {
+            takeWithKids(up);
+            up = pdf_dict_get(ctx, up, PDF_NAME(Parent));
+        }
+        pdf_obj* form = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/AcroForm");
+        pdf_obj* fields = pdf_dict_get(ctx, form, PDF_NAME(Fields));
+        for (int i = 0, n = pdf_array_len(ctx, fields); i < n; ++i) {
+            pdf_obj* field = pdf_array_get(ctx, fields, i);
+            const char* name = pdf_to_text_string(ctx, pdf_dict_get(ctx, field, PDF_NAME(T)));
+            if (pdf_dict_get(ctx, field, PDF_NAME(T)) && std::find(names.begin(), names.end(), name) != names.end())
+                takeWithKids(field);
+        }
+        if (dicts.size() >= size_t(kMaxWidgets))
+            fz_throw(ctx, FZ_ERROR_GENERIC, "the field tree is too large to keep");
+        if (pdf_is_dict(ctx, form))
+            entries.push_back({kAcroForm, "Fields", treeWritten(ctx, form, "Fields")});
+        for (pdf_obj* from : dicts) {
+            const int number = from == dict ? 0 : pdf_to_num(ctx, from);
+            for (const char* key : kTreeKeys)
+                entries.push_back({number, key, treeWritten(ctx, from, key)});
+        }
+    });
+    if (!ok)
+        return {};
+    // The tree's entries are written after the field's, so that they are the ones put back.
+    state.m_entries.insert(state.m_entries.end(), entries.begin(), entries.end());
+    state.m_tree = true;
+    state.m_treeNames = names;
+    return state;
+}
+
+VTQPDFFieldState VTQPDFFieldState::CaptureAgain(const VTQPDFAnnotation* annotation) const
+{
+    return m_tree ? CaptureFieldTree(annotation, m_treeNames) : Capture(annotation);
+}
+
 int VTQPDFFieldState::Restore(const VTQPDFAnnotation* annotation) const
 {
     fz_context* ctx = vtq::ctx();
@@ -107,7 +205,9 @@ int VTQPDFFieldState::Restore(const VTQPDFAnnotation* annotation) const
     for (const Entry& entry : m_entries) {
         const bool ok = vtq::guarded(ctx, [&] {
             pdf_obj* target = dict;
-            if (entry.object != 0) {
+            if (entry.object == kAcroForm) {
+                target = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/AcroForm");
+            } else if (entry.object != 0) {
                 if (entry.object >= pdf_xref_len(ctx, doc))
                     fz_throw(ctx, FZ_ERROR_GENERIC, "the field's object is gone");
                 target = pdf_load_object(ctx, doc, entry.object);

@@ -15,6 +15,15 @@ class VTQPDFFieldState {
 public:
     // Reads the state of the annotation's field (or of the text box); empty when unbound.
     static VTQPDFFieldState Capture(const VTQPDFAnnotation* annotation);
+    // The state above and the field tree a renaming of the widget can change: the form's
+    // /Fields, and the names, parents, members, options, values, flags and appearances of the
+    // widget, of its parent fields and their members, and of every field named one of `names`
+    // with its members. Empty when unbound or when the tree is too large to keep.
+    static VTQPDFFieldState CaptureFieldTree(const VTQPDFAnnotation* annotation, const std::vector<std::string>& names);
+    // A state of the same kind as this one, read anew (the redo of a restore).
+    VTQPDFFieldState CaptureAgain(const VTQPDFAnnotation* annotation) const;
+    // Whether it holds the field tree: a restore may change other widgets' names and states.
+    bool HoldsFieldTree() const { return m_tree; }
 
     bool IsEmpty() const { return m_entries.empty(); }
     bool operator==(const VTQPDFFieldState& other) const { return m_entries == other.m_entries; }
@@ -25,8 +34,11 @@ public:
     int Restore(const VTQPDFAnnotation* annotation) const;
 
 private:
+    static constexpr int kAcroForm = -1;
     struct Entry {
-        int object = 0;      // the object number of the dictionary, 0 for the annotation itself
+        // the object number of the dictionary, 0 for the annotation itself, kAcroForm for the
+        // document's form dictionary
+        int object = 0;
         std::string key;
         std::string value;   // PDF syntax; empty when the entry was absent
         bool operator==(const Entry& other) const
@@ -35,4 +47,6 @@ private:
         }
     };
     std::vector<Entry> m_entries;
+    bool m_tree = false;
+    std::vector<std::string> m_treeNames;
 };

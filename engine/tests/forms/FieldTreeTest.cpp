@@ -2,6 +2,7 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/forms/VTQFieldObjects.h"
+#include "core/forms/VTQPDFFieldState.h"
 #include "core/forms/VTQPDFWidgetCheckBox.h"
 #include "core/forms/VTQPDFWidgetComboBox.h"
 #include "core/forms/VTQPDFWidgetListBox.h"
@@ -392,4 +393,205 @@ TEST(FieldTree, FlagBitsFollowTheTable)
     ASSERT_EQ(kid.SetSelcetSameNameFlag(1), 1);
     EXPECT_EQ(form.engine(2).GetSelcetSameNameFlag(), 1);
     EXPECT_EQ(vtq::fields::entry(form.widgets[3]->GetDict(), "Ff"), nullptr);
+}
+
+namespace {
+
+// A radio button made as the kit makes one: registered in the form before it has a name, then
+// drawn, then named.
+std::unique_ptr<VTQPDFWidgetRadioButton> kitRadio(OpenPage& open, int i)
+{
+    auto radio = std::make_unique<VTQPDFWidgetRadioButton>(open.doc.get());
+    radio->SetWidgetCheckStyle(VTQ_CHECK_CIRCLE);
+    radio->SetWidgetBorderRGBColor(0, 0, 0);
+    radio->SetChecked(0);
+    EXPECT_EQ(radio->AddToAcroFormFields(), 1);
+    radio->SetRect(_VTQ_RECT{20.f + 30 * i, 190, 40.f + 30 * i, 210});
+    EXPECT_EQ(radio->AddToPage(open.page.get()), 1);
+    EXPECT_EQ(radio->UpdateFormCustomAp(1, 0, nullptr, nullptr), 1);
+    return radio;
+}
+
+// pdftk's fields of a file, one line each: "name|value|state,state,..." with the states sorted.
+std::vector<std::string> pdftkFields(const std::filesystem::path& file)
+{
+    std::vector<std::string> fields;
+    std::istringstream lines(runTool({"pdftk", file.string(), "dump_data_fields_utf8"}).output);
+    for (std::string line; std::getline(lines, line);) {
+        auto value = [&](const char* key) {
+            return line.rfind(key, 0) == 0 ? line.substr(std::strlen(key)) : std::string();
+        };
+        if (line == "---")
+            fields.emplace_back();
+        else if (fields.empty())
+            continue;
+        else if (line.rfind("FieldName: ", 0) == 0)
+            fields.back() = value("FieldName: ") + fields.back();
+        else if (line.rfind("FieldValue: ", 0) == 0)
+            fields.back() += "|" + value("FieldValue: ");
+        else if (line.rfind("FieldStateOption: ", 0) == 0)
+            fields.back() += (fields.back().find('#') == std::string::npos ? "|#" : ",") + value("FieldStateOption: ");
+    }
+    for (auto& field : fields) {
+        const size_t at = field.find("|#");
+        if (at == std::string::npos)
+            continue;
+        std::vector<std::string> states;
+        std::istringstream list(field.substr(at + 2));
+        for (std::string state; std::getline(list, state, ',');)
+            states.push_back(state);
+        std::sort(states.begin(), states.end());
+        field.erase(at + 1);
+        for (size_t i = 0; i < states.size(); ++i)
+            field += (i ? "," : "") + states[i];
+    }
+    return fields;
+}
+
+}  // namespace
+
+// Named after they were registered, as the form tools name them, radio buttons of one name become
+// the kids of one field, each under an on state of its own: its export value, else a new one.
+TEST(FieldTree, RadioButtonsNamedAfterRegistrationJoinOneFieldWithDistinctOnStates)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> exportValues;  // empty: none given
+        std::vector<std::string> states;        // the members' on states, in page order
+    } cases[] = {
+        {"export values", {"Radio1", "Radio2", "Radio3"}, {"Radio1", "Radio2", "Radio3"}},
+        {"no export values", {}, {"Yes", "Choice1", "Choice2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        auto open = openPage(blankPage(folder, "blank.pdf"));
+        std::vector<std::unique_ptr<VTQPDFWidgetRadioButton>> radios;
+        for (int i = 0; i < 3; ++i) {
+            radios.push_back(kitRadio(open, i));
+            ASSERT_EQ(radios.back()->SetGroupName("Group1"), 1);
+            if (!c.exportValues.empty()) {
+                ASSERT_EQ(radios.back()->SetGroupMemberName(c.exportValues[size_t(i)].c_str()), 1);
+            }
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(radios[size_t(i)]->GetOnStateName(), c.states[size_t(i)]) << i;
+        for (int chosen : {1, 0, 2}) {
+            SCOPED_TRACE(chosen);
+            ASSERT_EQ(radios[size_t(chosen)]->SetChecked(1), 1);
+            const auto file = folder.file("chosen" + std::to_string(chosen) + ".pdf");
+            saveAndJson(*open.doc, folder, file.filename().string());
+            const std::string value = c.states[size_t(chosen)];
+            // pdftk lists the field once, with its value and every member's state.
+            const auto fields = pdftkFields(file);
+            ASSERT_EQ(fields.size(), 1u) << "one field of one name";
+            EXPECT_EQ(fields[0].substr(0, fields[0].find('|', 7)), "Group1|" + value);
+            for (const auto& s : c.states)
+                EXPECT_NE(fields[0].find(s), std::string::npos) << fields[0];
+            const auto lines = mutoolWidgets(file);
+            ASSERT_EQ(lines.size(), 3u);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(lines[size_t(k)], "radiobutton|Group1|" + value + "|" + (k == chosen ? "on" : "off"));
+            const auto marks = radioMarks(folder, file);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(marks[size_t(k)], k == chosen) << "render of member " << k;
+            // MuPDF's own click on another member turns the chosen one off.
+            const int clicked = (chosen + 1) % 3;
+            const auto states = statesAfterMuPDFToggles(file, clicked);
+            ASSERT_EQ(states.size(), 3u);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(states[size_t(k)], k == clicked ? c.states[size_t(k)] : std::string("Off"));
+        }
+    }
+}
+
+// A member renamed to a name no field has leaves for a field of its own; renamed back it joins
+// again. Taken off its page it leaves its group too, and a group left with one member gives way to
+// it; put back, it joins again.
+TEST(FieldTree, RadioButtonsLeaveAndJoinGroupsByNameAndWithTheirPage)
+{
+    FixtureFolder folder;
+    auto open = openPage(blankPage(folder, "blank.pdf"));
+    std::vector<std::unique_ptr<VTQPDFWidgetRadioButton>> radios;
+    for (int i = 0; i < 3; ++i) {
+        radios.push_back(kitRadio(open, i));
+        ASSERT_EQ(radios.back()->SetGroupName("Group1"), 1);
+        ASSERT_EQ(radios.back()->SetGroupMemberName(("Radio" + std::to_string(i + 1)).c_str()), 1);
+    }
+    ASSERT_EQ(radios[2]->SetChecked(1), 1);
+    auto fieldsOf = [&](const std::string& name) {
+        const auto file = folder.file(name);
+        saveAndJson(*open.doc, folder, name);
+        return pdftkFields(file);
+    };
+
+    ASSERT_EQ(radios[2]->SetGroupName("Other"), 1);
+    EXPECT_EQ(fieldsOf("out.pdf"), (std::vector<std::string>{"Group1|Off|Off,Radio1,Radio2", "Other|Radio3|Off,Radio3"}))
+        << "the chosen one took its choice along";
+    ASSERT_EQ(radios[2]->SetGroupName("Group1"), 1);
+    EXPECT_EQ(fieldsOf("back.pdf"), (std::vector<std::string>{"Group1|Radio3|Off,Radio1,Radio2,Radio3"}));
+
+    ASSERT_EQ(radios[0]->SetChecked(1), 1);
+    ASSERT_EQ(radios[1]->RemoveFromPage(), 1);
+    EXPECT_EQ(fieldsOf("two.pdf"), (std::vector<std::string>{"Group1|Radio1|Off,Radio1,Radio3"}));
+    ASSERT_EQ(radios[2]->RemoveFromPage(), 1);
+    EXPECT_EQ(fieldsOf("one.pdf"), (std::vector<std::string>{"Group1|Radio1|Off,Radio1"}));
+
+    for (int i : {1, 2}) {
+        ASSERT_EQ(radios[size_t(i)]->AddToPage(open.page.get()), 1);
+        ASSERT_EQ(radios[size_t(i)]->AddToAcroFormFields(), 1);
+    }
+    EXPECT_EQ(fieldsOf("again.pdf"), (std::vector<std::string>{"Group1|Radio1|Off,Radio1,Radio2,Radio3"}));
+    EXPECT_EQ(mutoolWidgets(folder.file("again.pdf")).size(), 3u);
+}
+
+// The state of the field tree taken before a regrouping puts it back as it was, in every reader,
+// and the state taken after puts the regrouping back again.
+TEST(FieldTree, AFieldTreeStateTakesARegroupingBackAndForth)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> groups;  // each button's name, in page order
+        int moved;
+        const char* to;
+    } cases[] = {
+        {"out of a group of three", {"Group1", "Group1", "Group1"}, 2, "Other"},
+        {"out of a group of two, which gives way", {"Group1", "Group1", "Other"}, 0, "Lone"},
+        {"into a group from one of two", {"Group1", "Group1", "Other"}, 1, "Other"},
+        {"a field of its own into another", {"Group1", "Group1", "Other"}, 2, "Group1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        auto open = openPage(blankPage(folder, "blank.pdf"));
+        std::vector<std::unique_ptr<VTQPDFWidgetRadioButton>> radios;
+        for (int i = 0; i < 3; ++i) {
+            radios.push_back(kitRadio(open, i));
+            ASSERT_EQ(radios.back()->SetGroupName(c.groups[size_t(i)].c_str()), 1);
+            ASSERT_EQ(radios.back()->SetGroupMemberName(("Radio" + std::to_string(i + 1)).c_str()), 1);
+        }
+        ASSERT_EQ(radios[1]->SetChecked(1), 1);
+        int round = 0;
+        auto read = [&] {
+            const std::string name = "state" + std::to_string(round++) + ".pdf";
+            saveAndJson(*open.doc, folder, name);
+            auto lines = pdftkFields(folder.file(name));
+            for (const auto& widget : mutoolWidgets(folder.file(name)))
+                lines.push_back(widget);
+            return lines;
+        };
+        VTQPDFWidgetRadioButton& moved = *radios[size_t(c.moved)];
+        const VTQPDFFieldState before =
+            VTQPDFFieldState::CaptureFieldTree(&moved, {c.groups[size_t(c.moved)], c.to});
+        ASSERT_FALSE(before.IsEmpty());
+        const auto original = read();
+        ASSERT_EQ(moved.SetGroupName(c.to), 1);
+        const VTQPDFFieldState after = before.CaptureAgain(&moved);
+        const auto regrouped = read();
+        ASSERT_NE(regrouped, original);
+        ASSERT_EQ(before.Restore(&moved), 1);
+        EXPECT_EQ(read(), original) << "undone";
+        ASSERT_EQ(after.Restore(&moved), 1);
+        EXPECT_EQ(read(), regrouped) << "redone";
+    }
 }
