@@ -913,6 +913,27 @@ std::shared_ptr<const VTQPDFFieldState> TPDFAnnotation::editState() const
     return state->IsEmpty() ? nullptr : state;
 }
 
+std::shared_ptr<const VTQPDFFieldState> TPDFAnnotation::fieldTreeState(const QStringList& names) const
+{
+    if (!m_annotation)
+        return nullptr;
+    std::vector<std::string> utf8;
+    for (const QString& name : names)
+        utf8.push_back(name.toStdString());
+    auto state = std::make_shared<VTQPDFFieldState>();
+    engineTask([&] { *state = VTQPDFFieldState::CaptureFieldTree(m_annotation, utf8); });
+    return state->IsEmpty() ? nullptr : state;
+}
+
+std::shared_ptr<const VTQPDFFieldState> TPDFAnnotation::editStateLike(const std::shared_ptr<const VTQPDFFieldState>& like) const
+{
+    if (!like || !m_annotation)
+        return editState();
+    auto state = std::make_shared<VTQPDFFieldState>();
+    engineTask([&] { *state = like->CaptureAgain(m_annotation); });
+    return state->IsEmpty() ? nullptr : state;
+}
+
 bool TPDFAnnotation::isSameEditState(const std::shared_ptr<const VTQPDFFieldState>& a,
                                      const std::shared_ptr<const VTQPDFFieldState>& b)
 {

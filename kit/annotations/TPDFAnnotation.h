@@ -316,6 +316,11 @@ public:
     // What an edit in the page view may change of the annotation (a field's value and on/off
     // states, a text box's text, box and style), for undo; null when unbound.
     std::shared_ptr<const VTQPDFFieldState> editState() const;
+    // The edit state with the field tree a renaming of a radio button to or from any of `names`
+    // changes: other buttons' groups, names and on states too.
+    std::shared_ptr<const VTQPDFFieldState> fieldTreeState(const QStringList& names) const;
+    // A state of the same kind as `like`, read now: what a restore of `like` is undone by.
+    std::shared_ptr<const VTQPDFFieldState> editStateLike(const std::shared_ptr<const VTQPDFFieldState>& like) const;
     static bool isSameEditState(const std::shared_ptr<const VTQPDFFieldState>& a,
                                 const std::shared_ptr<const VTQPDFFieldState>& b);
     // Puts an earlier edit state back and rebuilds the appearance, marking the document

@@ -306,8 +306,16 @@ void TPDFWidgetAnnotation::setFieldName(const QString& name)
     if (!engine || name.isNull())
         return;
     std::vector<unsigned short> units = utf16Of(name);
+    const std::string utf8 = name.toStdString();
     int ok = 0;
-    onEngine([&] { ok = engine->SetFieldName(units.data(), int(units.size())); });
+    onEngine([&] {
+        // A radio button's name is its group: the name of another radio field makes it one of
+        // that field's buttons, a new name a field of its own.
+        if (auto* radio = dynamic_cast<VTQPDFWidgetRadioButton*>(engine))
+            ok = radio->SetGroupName(utf8.c_str());
+        else
+            ok = engine->SetFieldName(units.data(), int(units.size()));
+    });
     if (ok)
         markDocumentChanged();
 }

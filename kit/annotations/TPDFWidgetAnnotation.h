@@ -44,7 +44,8 @@ public:
     // --- the field ---
     // The widget's own field name, else its parent field's (radio buttons of a group).
     QString fieldName() const;
-    // A null name changes nothing.
+    // A null name changes nothing. A radio button given the name of another radio field
+    // becomes one of that field's buttons; given a name no field has, a field of its own.
     void setFieldName(const QString& name);
     // The field flags word, inherited from the parent fields.
     int fieldFlags() const;

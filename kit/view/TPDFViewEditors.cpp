@@ -23,6 +23,8 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/UndoManager.h"
 
+#include "core/forms/VTQPDFFieldState.h"
+
 #include <QFile>
 #include <QKeyEvent>
 
@@ -242,19 +244,23 @@ void TPDFView::commitEditFormText()
 namespace {
 
 // Every kit object of a widget of the field, on the loaded pages, is drawn again from its state:
-// a radio group's buttons show the state an undo put back.
-void dropFieldImages(const std::shared_ptr<TPDFDocument>& document, const std::shared_ptr<TPDFAnnotation>& annotation)
+// a radio group's buttons show the state an undo put back. A state of the field tree may have
+// changed any button's group and state: all buttons are drawn again.
+void dropFieldImages(const std::shared_ptr<TPDFDocument>& document, const std::shared_ptr<TPDFAnnotation>& annotation,
+                     const std::shared_ptr<const VTQPDFFieldState>& restored)
 {
     auto widget = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(annotation);
     if (!document || !widget)
         return;
+    const bool every = restored && restored->HoldsFieldTree();
     const QString name = widget->fieldName();
     for (uint64_t i = 0; i < document->pageCount(); ++i) {
         auto page = document->pageAtIndex(i);
         if (!page || !page->annotations())
             continue;
         for (const auto& other : *page->annotations())
-            if (auto button = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(other); button && button->fieldName() == name)
+            if (auto button = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(other);
+                button && (every || button->fieldName() == name))
                 button->setApImage({}, 0);
     }
 }
@@ -319,7 +325,7 @@ void TPDFView::updateStateWithRadioButton(const std::shared_ptr<TPDFButtonWidget
 void TPDFView::recordAnnotationEdit(const std::shared_ptr<TPDFAnnotation>& annotation,
                                     const std::shared_ptr<const VTQPDFFieldState>& before)
 {
-    if (!annotation || !before || TPDFAnnotation::isSameEditState(before, annotation->editState()))
+    if (!annotation || !before || TPDFAnnotation::isSameEditState(before, annotation->editStateLike(before)))
         return;
     const auto delegate = m_delegate.lock();
     orlo::UndoManager* undo = delegate ? delegate->PDFViewUndoManager(this) : nullptr;
@@ -332,9 +338,9 @@ void TPDFView::recordAnnotationEdit(const std::shared_ptr<TPDFAnnotation>& annot
         const auto edited = reference.resolve();
         if (!edited || !self)
             return;
-        const auto current = edited->editState();
+        const auto current = edited->editStateLike(before);
         edited->restoreEditState(before);
-        dropFieldImages(self->m_document, edited);
+        dropFieldImages(self->m_document, edited, before);
         if (auto page = edited->page()) {
             self->setNeedsDisplayAnnotationViewForPage(page);
             self->setNeedsDisplayForPage(page);

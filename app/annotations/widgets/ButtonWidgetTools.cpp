@@ -6,6 +6,8 @@
 #include "navigation/TPDFAction.h"
 #include "page/TPDFPage.h"
 #include "shell/ZQAppStringsAndEvents.h"
+#include "annotations/extensions/TPDFAnnotationBulkSetters.h"
+#include "view/TPDFView.h"
 
 namespace {
 
@@ -285,8 +287,18 @@ void updateFieldName(const List& buttons, const std::optional<QString>& name, TP
         const QString candidate = button.controlType() == kRadio
                                       ? *name
                                       : uniqueRename(*name, documentFieldNames(page->document(), &button));
-        if (button.fieldName() != candidate)
+        if (button.fieldName() == candidate)
+            return;
+        if (button.controlType() != kRadio) {
             button.setFieldName(candidate);
+            return;
+        }
+        // A radio button's name is its group: renaming moves it from one group to another, and
+        // the undo step puts both groups back as they were.
+        const auto before = button.fieldTreeState({button.fieldName(), candidate});
+        button.setFieldName(candidate);
+        if (auto* pages = dynamic_cast<TPDFView*>(view); pages && before)
+            pages->recordAnnotationEdit(button.shared_from_this(), before);
     });
 }
 

@@ -288,6 +288,10 @@ int VTQPDFDictEngineFX::AddToAcroFormFields_RadioBtn()
         fields = ensureArray(form, "Fields");
     if (!context() || !isIndirect(m_dict))
         return 0;
+    // A member of a group is in the form through its group: joining that again would list it
+    // twice among the group's buttons.
+    if (listed(entry(parentDict(m_dict), "Kids"), objectNumber(m_dict)))
+        return 1;
 
     pdf_obj* ffObj = inherited(m_dict, "Ff");
     const bool hasFlags = isNumber(ffObj);
