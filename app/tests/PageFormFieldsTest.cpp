@@ -10,6 +10,7 @@
 #include "annotations/TPDFSquareAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
+#include "annotations/widgets/ButtonWidgetTools.h"
 #include "document/TPDFDocument.h"
 #include "editors/TPDFChoiceWidgetView.h"
 #include "editors/TPDFTextFieldView.h"
@@ -579,5 +580,159 @@ TEST(PageFormFieldsTest, AFieldShowsItsBorderWhileItIsEdited)
             EXPECT_TRUE(seen.red() > 200 && seen.green() < 60 && seen.blue() < 60)
                 << edge.x() << "," << edge.y() << " is " << seen.name().toStdString();
         }
+    }
+}
+
+namespace {
+
+// pdftk's fields of a saved file, "name value" each, sorted and joined by " | "; a button
+// without a value is off.
+std::string pdftkFields(const std::filesystem::path& file)
+{
+    QStringList fields;
+    const QString dump = QString::fromStdString(orlo::test::runTool({"pdftk", file.string(), "dump_data_fields_utf8"}).output);
+    for (const QString& line : dump.split('\n')) {
+        if (line == "---")
+            fields.append(QString());
+        else if (!fields.isEmpty() && line.startsWith("FieldName: "))
+            fields.back() = line.mid(11) + " Off";
+        else if (!fields.isEmpty() && line.startsWith("FieldValue: "))
+            fields.back() = fields.back().chopped(3) + line.mid(12);
+    }
+    fields.sort();
+    return fields.join(" | ").toStdString();
+}
+
+std::vector<std::shared_ptr<TPDFButtonWidgetAnnotation>> pageRadios(const std::shared_ptr<TPDFPage>& page)
+{
+    std::vector<std::shared_ptr<TPDFButtonWidgetAnnotation>> radios;
+    for (const auto& annotation : *page->annotations())
+        if (auto button = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(annotation); button && button->controlType() == 1)
+            radios.push_back(button);
+    return radios;
+}
+
+// The page view of a document tab: its field edits go to the document's undo manager, where
+// its other steps go.
+struct TabUndo : TPDFViewDelegate {
+    orlo::UndoManager undo;
+    orlo::UndoManager* PDFViewUndoManager(TPDFView*) override { return &undo; }
+};
+
+}  // namespace
+
+// Radio buttons drawn one after another with the tool share the group name it gives them: they
+// save as one field, whose value is the button chosen last, in another reader too.
+TEST(PageFormFieldsTest, RadioButtonsDrawnWithTheToolSaveAsOneGroupWithTheChoice)
+{
+    FixtureFolder folder;
+    FormView form;
+    TPDFListView& view = form.shown.view;
+    const auto tab = std::make_shared<TabUndo>();
+    view.setDelegate(tab);
+    const auto page = form.shown.page();
+    form.tool(100);
+    PagePointer pointer{view, page};
+    for (const QPointF at : {QPointF(100, 300), QPointF(160, 300)}) {
+        pointer.press(at);
+        pointer.release(at);
+        drain();
+        view.updateActiveAnnotations({});
+    }
+    const auto radios = pageRadios(page);
+    ASSERT_EQ(radios.size(), 2u);
+    EXPECT_EQ(radios[0]->fieldName(), "Group1");
+    EXPECT_EQ(radios[1]->fieldName(), "Group1");
+    EXPECT_NE(radios[0]->buttonWidgetStateString(), radios[1]->buttonWidgetStateString());
+
+    for (size_t chosen : {0u, 1u}) {
+        SCOPED_TRACE(chosen);
+        view.toggleButtonWidget(radios[chosen]);
+        EXPECT_EQ(radios[chosen]->state(), 1);
+        EXPECT_EQ(radios[1 - chosen]->state(), 0) << "choosing one turns the other off";
+        const auto saved = folder.file("chosen" + std::to_string(chosen) + ".pdf");
+        ASSERT_TRUE(form.shown.document->writeToFile(qs(saved)));
+        EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+        EXPECT_EQ(pdftkFields(saved), "Group1 " + radios[chosen]->buttonWidgetStateString().toStdString());
+    }
+
+    // Undoing the second button's drawing takes it out of the group, which is the first alone.
+    while (pageRadios(page).size() == 2 && view.undoManager().canUndo())
+        ASSERT_TRUE(view.undoManager().undo());
+    ASSERT_EQ(pageRadios(page).size(), 1u);
+    const auto undone = folder.file("undone.pdf");
+    ASSERT_TRUE(form.shown.document->writeToFile(qs(undone)));
+    EXPECT_EQ(pdftkFields(undone), "Group1 Off");
+    ASSERT_TRUE(view.undoManager().redo());
+    const auto redone = folder.file("redone.pdf");
+    ASSERT_TRUE(form.shown.document->writeToFile(qs(redone)));
+    EXPECT_EQ(pdftkFields(redone), "Group1 Off") << "one group again, nothing chosen";
+    const auto json = orlo::test::runTool({"qpdf", "--json", "--json-key=acroform", redone.string()});
+    QStringList parents;
+    for (const QJsonValue& field :
+         QJsonDocument::fromJson(QByteArray::fromStdString(json.output)).object()["acroform"].toObject()["fields"].toArray())
+        parents.append(field["parent"].toString());
+    ASSERT_EQ(parents.size(), 2);
+    EXPECT_FALSE(parents[0].isEmpty());
+    EXPECT_EQ(parents[0], parents[1]) << "both buttons are kids of the one field";
+}
+
+// The name given in the properties moves a radio button into the group of that name, or out of
+// its group into a field of its own; each move is one undo step of the page view.
+TEST(PageFormFieldsTest, ARadioButtonRenamedJoinsOrLeavesAGroupAsOneUndoStep)
+{
+    FixtureFolder folder;
+    FormView form;
+    TPDFListView& view = form.shown.view;
+    const auto tab = std::make_shared<TabUndo>();
+    view.setDelegate(tab);
+    const auto page = form.shown.page();
+    for (const QPointF at : {QPointF(100, 300), QPointF(160, 300), QPointF(220, 300)}) {
+        form.tool(100);  // a new use of the tool: a new group
+        PagePointer pointer{view, page};
+        pointer.press(at);
+        pointer.release(at);
+        drain();
+        view.updateActiveAnnotations({});
+    }
+    const auto radios = pageRadios(page);
+    ASSERT_EQ(radios.size(), 3u);
+    view.toggleButtonWidget(radios[0]);
+    view.toggleButtonWidget(radios[1]);
+    drain();
+    int round = 0;
+    const auto fields = [&] {
+        const auto saved = folder.file("state" + std::to_string(round++) + ".pdf");
+        EXPECT_TRUE(form.shown.document->writeToFile(qs(saved)));
+        EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+        return pdftkFields(saved);
+    };
+    const std::string three = fields();
+    ASSERT_EQ(std::count(three.begin(), three.end(), '|'), 2) << three;
+
+    const std::string chosen = radios[0]->buttonWidgetStateString().toStdString();
+    const struct {
+        const char* name;
+        size_t moved;
+        QString to;
+        std::string after;
+    } cases[] = {
+        // It joins off: the group's choice stays the first button.
+        {"into the first group", 1, QStringLiteral("Group1"), "Group1 " + chosen + " | Group3 Off"},
+        // The chosen one takes its choice along; the one left is the group.
+        {"out of its group, which is left with one", 0, QStringLiteral("Alone"),
+         "Alone " + chosen + " | Group1 Off | Group3 Off"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = fields();
+        ButtonWidgetTools::updateFieldName({radios[c.moved]}, c.to, &view);
+        drain();
+        EXPECT_EQ(radios[c.moved]->fieldName(), c.to);
+        EXPECT_EQ(fields(), c.after);
+        ASSERT_TRUE(view.undoManager().undo());
+        EXPECT_EQ(fields(), before) << "one undo puts the groups back";
+        ASSERT_TRUE(view.undoManager().redo());
+        EXPECT_EQ(fields(), c.after);
     }
 }

@@ -457,6 +457,9 @@ int VTQPDFDictEngineFX::SetGroupName(const char* utf8)
         ~Held() { vtq::guarded(ctx, [&] { pdf_drop_obj(ctx, obj); }); }
     } heldFound{vtq::ctx(), pdf_keep_obj(vtq::ctx(), found)};
     pdf_obj* oldParent = parentDict(m_dict);
+    // The reference /Parent holds may be the only one: taking the button out of its group below
+    // would free it while the group is still read and written through it.
+    Held heldParent{vtq::ctx(), pdf_keep_obj(vtq::ctx(), oldParent)};
     if (found && oldParent && objectNumber(found) == objectNumber(oldParent))
         return 1;  // already a member of that group
     fz_context* ctx = vtq::ctx();

@@ -595,3 +595,24 @@ TEST(FieldTree, AFieldTreeStateTakesARegroupingBackAndForth)
         EXPECT_EQ(read(), regrouped) << "redone";
     }
 }
+
+// A member whose group an undo put back leaves it as any member does: its choice goes with it.
+TEST(FieldTree, AMemberOfAGroupPutBackLeavesItWithItsChoice)
+{
+    FixtureFolder folder;
+    auto open = openPage(blankPage(folder, "blank.pdf"));
+    std::vector<std::unique_ptr<VTQPDFWidgetRadioButton>> radios;
+    for (int i = 0; i < 2; ++i) {
+        radios.push_back(kitRadio(open, i));
+        ASSERT_EQ(radios.back()->SetGroupName("Group1"), 1);
+        ASSERT_EQ(radios.back()->SetGroupMemberName(("Radio" + std::to_string(i + 1)).c_str()), 1);
+    }
+    ASSERT_EQ(radios[0]->SetChecked(1), 1);
+    const VTQPDFFieldState before = VTQPDFFieldState::CaptureFieldTree(radios[1].get(), {"Group1", "Other"});
+    ASSERT_EQ(radios[1]->SetGroupName("Other"), 1);
+    ASSERT_EQ(before.Restore(radios[1].get()), 1);
+    ASSERT_EQ(radios[0]->SetGroupName("Alone"), 1);
+    saveAndJson(*open.doc, folder, "left.pdf");
+    EXPECT_EQ(pdftkFields(folder.file("left.pdf")),
+              (std::vector<std::string>{"Group1|Off|Off,Radio2", "Alone|Radio1|Off,Radio1"}));
+}
