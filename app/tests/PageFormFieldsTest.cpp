@@ -736,3 +736,40 @@ TEST(PageFormFieldsTest, ARadioButtonRenamedJoinsOrLeavesAGroupAsOneUndoStep)
         EXPECT_EQ(fields(), c.after);
     }
 }
+
+// The choice a radio button stands for, set in the properties, is the value its group takes when
+// it is chosen; setting it is an undo step.
+TEST(PageFormFieldsTest, ARadioButtonsChoiceIsTheValueOfItsGroup)
+{
+    FixtureFolder folder;
+    FormView form;
+    TPDFListView& view = form.shown.view;
+    const auto tab = std::make_shared<TabUndo>();
+    view.setDelegate(tab);
+    const auto page = form.shown.page();
+    form.tool(100);
+    PagePointer pointer{view, page};
+    for (const QPointF at : {QPointF(100, 300), QPointF(160, 300)}) {
+        pointer.press(at);
+        pointer.release(at);
+        drain();
+        view.updateActiveAnnotations({});
+    }
+    const auto radios = pageRadios(page);
+    ASSERT_EQ(radios.size(), 2u);
+    const QString made = radios[1]->buttonWidgetStateString();
+    ButtonWidgetTools::updateExportValue({radios[1]}, QStringLiteral("Large size"), &view);
+    EXPECT_EQ(radios[1]->buttonWidgetStateString(), "Large size");
+    view.toggleButtonWidget(radios[1]);
+    const auto saved = folder.file("large.pdf");
+    ASSERT_TRUE(form.shown.document->writeToFile(qs(saved)));
+    EXPECT_EQ(pdftkFields(saved), "Group1 Large size");
+
+    ASSERT_TRUE(view.undoManager().undo());
+    ASSERT_TRUE(view.undoManager().undo());
+    EXPECT_EQ(radios[1]->buttonWidgetStateString(), made) << "the undo gives the button its choice back";
+    view.toggleButtonWidget(radios[1]);
+    const auto back = folder.file("back.pdf");
+    ASSERT_TRUE(form.shown.document->writeToFile(qs(back)));
+    EXPECT_EQ(pdftkFields(back), "Group1 " + made.toStdString());
+}

@@ -311,8 +311,14 @@ void updateExportValue(const List& buttons, const std::optional<QString>& value,
         if (!page)
             return;
         const QString candidate = uniqueRename(*value, pageExportValues(*page, &button));
-        if (button.buttonWidgetStateString() != candidate)
-            button.setButtonWidgetStateString(candidate);
+        if (button.buttonWidgetStateString() == candidate)
+            return;
+        // A radio button's export value is the name of its on state, which its group's value
+        // names when it is chosen: the undo step puts the group back with it.
+        const auto before = button.controlType() == kRadio ? button.fieldTreeState({button.fieldName()}) : nullptr;
+        button.setButtonWidgetStateString(candidate);
+        if (auto* pages = dynamic_cast<TPDFView*>(view); pages && before)
+            pages->recordAnnotationEdit(button.shared_from_this(), before);
     });
 }
 
