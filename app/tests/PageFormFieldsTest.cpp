@@ -773,3 +773,34 @@ TEST(PageFormFieldsTest, ARadioButtonsChoiceIsTheValueOfItsGroup)
     ASSERT_TRUE(form.shown.document->writeToFile(qs(back)));
     EXPECT_EQ(pdftkFields(back), "Group1 " + made.toStdString());
 }
+
+// A file made before, whose two radio buttons are fields of one name both on under "Yes", keeps
+// working: choosing one turns the other off, and the saved file keeps its two fields.
+TEST(PageFormFieldsTest, TwoRadioFieldsOfOneNameFromAnEarlierFileStillChooseOne)
+{
+    const std::string face = "<< /Type /XObject /Subtype /Form /BBox [0 0 18 18] /Length 3 >>\nstream\n0 g\nendstream";
+    const std::string radio = "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 32768 /T (Group1) /V /Off /AS /Off /P 3 0 R"
+                              " /AP << /N << /Yes 6 0 R /Off 6 0 R >> >> /Rect ";
+    FixtureFolder folder;
+    folder.writeFile("earlier.pdf", orlo::test::pdfFromObjects({
+                                        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R] >> >>",
+                                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R 5 0 R] >>",
+                                        radio + "[150 720 168 738] >>",
+                                        radio + "[200 720 218 738] >>",
+                                        face,
+                                    }));
+    ShownView shown(TPDFDocument::createWithURL(qs(folder.file("earlier.pdf"))));
+    const auto radios = pageRadios(shown.page());
+    ASSERT_EQ(radios.size(), 2u);
+    for (size_t chosen : {0u, 1u}) {
+        SCOPED_TRACE(chosen);
+        shown.view.toggleButtonWidget(radios[chosen]);
+        EXPECT_EQ(radios[chosen]->state(), 1);
+        EXPECT_EQ(radios[1 - chosen]->state(), 0);
+    }
+    const auto saved = folder.file("saved.pdf");
+    ASSERT_TRUE(shown.document->writeToFile(qs(saved)));
+    EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+    EXPECT_EQ(pdftkFields(saved), "Group1 Off | Group1 Yes");
+}

@@ -1,12 +1,12 @@
 #include "annotations/widgets/ButtonWidgetTools.h"
 
 #include "annotations/TPDFButtonWidgetAnnotation.h"
+#include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "document/TPDFDocument.h"
 #include "fonts/TPDFFont.h"
 #include "navigation/TPDFAction.h"
 #include "page/TPDFPage.h"
 #include "shell/ZQAppStringsAndEvents.h"
-#include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "view/TPDFView.h"
 
 namespace {
