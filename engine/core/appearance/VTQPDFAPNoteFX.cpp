@@ -1,6 +1,7 @@
 // The note icons: fixed drawings in a 20 by 20 box at the rectangle's lower-left corner.
 
 #include "core/appearance/VTQAPStream.h"
+#include "core/appearance/VTQIconAppearance.h"
 #include "core/appearance/VTQPDFAPEngineFX.h"
 
 #include <cstring>
@@ -102,6 +103,17 @@ const char* iconTemplate(const std::string& name)
 }
 
 }  // namespace
+
+std::string VTQNoteIcon(const std::string& name, const std::string& fill)
+{
+    std::string icon = iconTemplate(name);
+    if (fill.empty())
+        return icon;
+    static const std::string yellow = "1 0.819611 0 rg";
+    for (size_t at = icon.find(yellow); at != std::string::npos; at = icon.find(yellow, at + fill.size()))
+        icon.replace(at, yellow.size(), fill);
+    return icon;
+}
 
 int VTQPDFAPEngineFX::UpdateNoteAP(int)
 {
