@@ -15,6 +15,7 @@
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/appearance/VTQIconAppearance.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/forms/VTQPDFTabOrder.h"
 #include "core/forms/VTQPDFWidget.h"
@@ -541,13 +542,16 @@ std::vector<std::shared_ptr<TPDFAnnotation>> TPDFPage::readAnnotationsOnEngine(c
             continue;
         next = read.back() == *next ? next + 1 : kept.end();
     }
-    // Fields whose value has no appearance are drawn as other readers draw them, from the
-    // first load of the page on; that is no edit of the document.
+    // Fields whose value has no appearance, and stamps, attachments and notes that only name
+    // their icon, are drawn as other readers draw them, from the first load of the page on;
+    // that is no edit of the document.
     if (!m_appearancesMade) {
         m_appearancesMade = true;
         for (const auto& annotation : read)
-            if (VTQPDFAnnotation* engine = annotation ? annotation->annotation() : nullptr)
+            if (VTQPDFAnnotation* engine = annotation ? annotation->annotation() : nullptr) {
                 VTQMakeMissingAppearance(*engine);
+                VTQMakeIconAppearance(*engine);
+            }
     }
     return read;
 }

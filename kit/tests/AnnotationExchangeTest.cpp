@@ -382,7 +382,8 @@ TEST(AnnotationExchange, ACommentedFileRoundTripsIntoACleanCopyAsItWas)
 
 // A file exported from a document and imported back into it finds everything there already: the
 // document is not touched, neither by the export (no names written onto annotations that have
-// none) nor by the import, and does not read as modified.
+// none) nor by the import, and does not read as modified. (The note comes with its look: one
+// made when the page loads would be a change of the engine's.)
 TEST(AnnotationExchange, ImportingWhatTheDocumentHoldsChangesNothing)
 {
     for (const auto& [format, name] : {std::pair{Format::XFDF, "own.xfdf"}, std::pair{Format::FDF, "own.fdf"}}) {
@@ -391,8 +392,9 @@ TEST(AnnotationExchange, ImportingWhatTheDocumentHoldsChangesNothing)
         auto document = TPDFDocument::createWithURL(qpath(annotatedFile(
             folder, {{0, 1, 2}},
             {"/Subtype /Link /Rect [10 10 50 30] /Border [0 0 0] /A << /S /URI /URI (https://example.org/) >>",
-             "/Subtype /Text /Rect [10 700 30 720] /Contents (First note)",
-             "/Subtype /Square /Rect [100 100 150 150] /NM (named-square) /C [1 0 0]"})));
+             "/Subtype /Text /Rect [10 700 30 720] /Contents (First note) /AP << /N 7 0 R >>",
+             "/Subtype /Square /Rect [100 100 150 150] /NM (named-square) /C [1 0 0]"},
+            {"<< /Type /XObject /Subtype /Form /BBox [0 0 20 20] /Length 14 >>\nstream\n0 0 20 20 re f\nendstream"})));
         const auto before = exchangedAnnotations(*document);
         const QString out = qpath(folder.file(name));
         ASSERT_EQ(document->exportAnnotations(out, format, true), std::nullopt);

@@ -589,7 +589,8 @@ TEST(AnnotationKindsDrawing, NoteAppearanceIsItsTintedIcon)
     ASSERT_TRUE(file.page);
     auto note = file.at<TPDFTextAnnotation>(0);
     ASSERT_TRUE(note);
-    EXPECT_FALSE(note->hasAppearanceStream());
+    // The file's note has the look the page gave it when it loaded; the kit's icon replaces it.
+    EXPECT_TRUE(note->hasAppearanceStream());
     note->setIsNoRotate(true);
     file.document->setIsNewModified(false);
     note->setIconType(TPDFTextAnnotationIconNewParagraph);

@@ -233,3 +233,44 @@ TEST(AnnotationStamp, SignaturePictures)
     EXPECT_TRUE(read->signImage().isNull());
     EXPECT_FALSE(read->apImage().isNull());
 }
+
+// A stamp and an attachment that only name their look, as TeX writes them: shown from the
+// first load of the page on, which is no edit; a save writes their look for other readers.
+TEST(AnnotationStamp, NamedLooksShowFromTheFirstLoadWithoutAnEdit)
+{
+    BlankDocument file({"/Subtype/Stamp/Name/Approved/Rect[20 200 170 250]",
+                        "/Subtype/FileAttachment/Name/PushPin/C[0.8 0.2 0.2]/FS(a.txt)/Rect[200 200 210 220]"});
+    ASSERT_TRUE(file.page);
+    const auto list = file.page->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_FALSE(file.document->isModified());
+    const struct {
+        QPointF inside;
+        QColor ink;
+    } looks[] = {{{95, 225}, QColor(0x40, 0x6B, 0x21)}, {{205, 210}, QColor(0xCC, 0x33, 0x33)}};
+    for (size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(i);
+        Canvas canvas;
+        list[i]->drawWithBox(0, &canvas.painter);
+        canvas.painter.end();
+        bool found = false;
+        const QRectF box = list[i]->bounds();
+        for (double y = box.top(); y < box.bottom() && !found; y += 0.25)
+            for (double x = box.left(); x < box.right() && !found; x += 0.25)
+                found = near(canvas.at({x, y}), looks[i].ink);
+        EXPECT_TRUE(found) << "no ink of " << describe(looks[i].ink);
+    }
+
+    const auto saved = file.save();
+    ASSERT_EQ(saved.size(), 2u);
+    for (const auto& annotation : saved)
+        EXPECT_TRUE(annotation.dict.contains("/AP"));
+    const auto png = file.folder.file("out.png");
+    ASSERT_EQ(orlo::test::runTool({"mutool", "draw", "-q", "-r", "72", "-o", png.string(), file.folder.file("out.pdf").string()}).exitCode, 0);
+    const QImage drawn(QString::fromStdString(png.string()));
+    bool green = false;
+    for (int y = 792 - 250; y < 792 - 200; ++y)
+        for (int x = 20; x < 170; ++x)
+            green = green || near(QColor(drawn.pixel(x, y)), looks[0].ink);
+    EXPECT_TRUE(green) << "mutool draws its own stamp in black";
+}
