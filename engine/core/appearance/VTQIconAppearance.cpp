@@ -16,6 +16,7 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <algorithm>
 #include <cmath>
 
 using vtq::guarded;
@@ -240,6 +241,12 @@ int VTQMakeIconAppearance(VTQPDFAnnotation& annotation)
         } else {
             icon = attachmentIcon(nameEntry(ctx, dict, "PushPin"), color);
         }
+        // At its own size in the rectangle's upper left corner, smaller only in a smaller
+        // rectangle: the box reaches from there over the whole rectangle.
+        const fz_rect b = icon.box;
+        const float rw = rect.x1 - rect.x0, rh = rect.y1 - rect.y0;
+        const float s = std::min({1.0f, rw / (b.x1 - b.x0), rh / (b.y1 - b.y0)});
+        icon.box = {b.x0, b.y1 - rh / s, b.x0 + rw / s, b.y1};
         vtq::ap::setBBox(stream, icon.box);
         drawn = vtq::ap::storeContent(doc, stream, icon.content);
     }

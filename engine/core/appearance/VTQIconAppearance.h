@@ -16,12 +16,13 @@ std::string VTQNoteIcon(const std::string& name, const std::string& fill = {});
 // note they answer.
 bool VTQIconNeedsAppearance(const VTQPDFAnnotation& annotation);
 
-// The normal appearance VTQIconNeedsAppearance asks for, as other readers draw it and fitted
-// to /Rect without distortion:
+// The normal appearance VTQIconNeedsAppearance asks for, as other readers draw it:
 // - a stamp: the standard stamp of its /Name ("Draft" without one) as the stamps made here are
 //   drawn, or a framed word in Helvetica (the name's words in capitals for the other standard
-//   names of PDF, any other name as it is written);
+//   names of PDF, any other name as it is written), fitted to /Rect without distortion;
 // - a file attachment: the Graph, PushPin, Paperclip or Tag icon (PushPin for another name);
 // - a note: the note icon of its /Name;
-// icons in /C's colour when it has one, else in the note yellow. 1 when one was written.
+// icons in /C's colour when it has one, else in the note yellow, at their own size (about 20
+// points) in the upper left corner of /Rect, smaller only to fit a smaller one. 1 when one was
+// written.
 int VTQMakeIconAppearance(VTQPDFAnnotation& annotation);

@@ -3,6 +3,7 @@
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/appearance/VTQIconAppearance.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -42,9 +43,12 @@ const Case kCases[] = {
     {"/Subtype /Text /IRT 12 0 R", {220, 10, 240, 30}, false, 0},
     {"/Subtype /Square /C [1 0 0]", {80, 10, 120, 40}, false, 0},
     {"/Subtype /Stamp /Name /Approved", {10, 10, 60, 40}, true, 0xFF0000, true},
+    // A note as pdfTeX makes one, its rectangle far larger than its icon.
+    {"/Subtype /Text /C [1 0 0]", {210, 45, 290, 110}, true, 0xFF0000},
 };
 constexpr int kCount = int(sizeof(kCases) / sizeof(kCases[0]));
-constexpr int kOwnAppearance = kCount - 1;
+constexpr int kOwnAppearance = kCount - 2;
+constexpr int kLargeNote = kCount - 1;
 
 std::string numbersText(const float r[4])
 {
@@ -109,9 +113,9 @@ TEST(IconAppearance, NamedLooksAreDrawnInsideTheirRectangleInTheirColour)
     EXPECT_EQ(f.content(kOwnAppearance), own);
 
     // Every look is fitted to its rectangle without distortion: the box has its proportions.
-    for (int i = 0; i < kCount - 1; ++i) {
+    for (int i = 0; i < kCount; ++i) {
         pdf_obj* ap = f.appearance(i);
-        if (!ap)
+        if (!ap || i == kOwnAppearance)
             continue;
         SCOPED_TRACE(kCases[i].body);
         const std::vector<float> box = AppearanceFixture::numbers(ap, "BBox");
@@ -132,6 +136,14 @@ TEST(IconAppearance, NamedLooksAreDrawnInsideTheirRectangleInTheirColour)
             EXPECT_TRUE(inkIn(ours, c.rect, c.color));
         }
     }
+    // An icon keeps its size in the corner of a large rectangle.
+    const float* large = kCases[kLargeNote].rect;
+    const float corner[4] = {large[0], large[3] - 20, large[0] + 20, large[3]};
+    EXPECT_TRUE(inkIn(ours, corner, kCases[kLargeNote].color));
+    const std::array<std::array<float, 4>, 2> rest = {{{large[0] + 21, large[1], large[2], large[3]},
+                                                       {large[0], large[1], large[2], large[3] - 21}}};
+    for (const auto& part : rest)
+        EXPECT_FALSE(inkIn(ours, part.data(), 0));
     // Nothing is drawn outside the rectangles.
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 300; ++x) {
