@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -25,6 +26,8 @@ const struct {
     {"NewParagraph", "newparagraph"}, {"Paragraph", "paragraph"}, {"Insert", "insert"},
 };
 constexpr int64_t kIconCount = int64_t(sizeof(kIcons) / sizeof(kIcons[0]));
+// The side of the icon in page points when the rectangle has room for it.
+constexpr double kIconSide = 20;
 
 // The images are decoded once; the icon is composed from them at every drawing.
 QImage iconImage(int64_t type, const char* suffix)
@@ -223,7 +226,10 @@ void TPDFTextAnnotation::drawWithBox(int64_t box, QPainter* context)
     const int64_t type = iconTypeOfName(facts.iconName);
     const QImage icon = composedIcon(iconBackground(type), iconFrame(type), iconTint(m_color, m_opacity));
     if (!icon.isNull()) {
-        drawImageInBounds(context, icon, r);
+        // A square in the upper left corner, at most the size other readers give the icon: a
+        // file's note may have a rectangle far larger (pdfTeX makes them from the text's box).
+        const double side = std::min({r.width(), r.height(), kIconSide});
+        drawImageInBounds(context, icon, QRectF(r.x(), r.y() + r.height() - side, side, side));
     } else {
         // A speech bubble: its body over the lowest fifth, the tail's tip at the bottom.
         const double d = r.height() / 5;

@@ -396,6 +396,34 @@ TEST(AnnotationKindsDrawing, NoteIconsStandUprightOnTurnedPages)
     }
 }
 
+// A note's icon is a square in the upper left corner, 20 points at most, whatever the shape of
+// its rectangle (pdfTeX makes a note's rectangle from the box of its text).
+TEST(AnnotationKindsDrawing, NoteIconIsASquareInTheUpperLeftCorner)
+{
+    const struct {
+        const char* rect;
+        QRectF icon;
+        QPointF empty;  // inside the rectangle, outside the icon
+    } cases[] = {
+        {"50 50 250 130", {50, 110, 20, 20}, {150, 90}},
+        {"50 50 60 90", {50, 80, 10, 10}, {55, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rect);
+        AnnotatedPage file({std::string("/Subtype/Text/C[0 0 1]/Rect[") + c.rect + "]"});
+        auto note = file.at<TPDFTextAnnotation>(0);
+        ASSERT_TRUE(note);
+        Canvas canvas;
+        drawChecked(*note, canvas);
+        int tinted = 0;
+        for (double x = c.icon.left() + 0.5; x < c.icon.right(); x += 0.5)
+            for (double y = c.icon.top() + 0.5; y < c.icon.bottom(); y += 0.5)
+                tinted += near(canvas.at({x, y}), Qt::blue, 60) ? 1 : 0;
+        EXPECT_GT(tinted, c.icon.width() * c.icon.height());
+        EXPECT_TRUE(near(canvas.at(c.empty), Qt::white)) << describe(canvas.at(c.empty));
+    }
+}
+
 TEST(AnnotationKindsDrawing, NoteIconsAndReplies)
 {
     AnnotatedPage file({
