@@ -2,6 +2,7 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
+#include "core/document/VTQXMPDates.h"
 #include "standards/VTQStandardIdentity.h"
 
 #include <mupdf/pdf.h>
@@ -19,21 +20,6 @@ std::string twoDigits(int value)
     char buf[12];
     std::snprintf(buf, sizeof buf, "%02d", value);
     return buf;
-}
-
-// & < > only: quotation marks and apostrophes stay as they are in element text.
-std::string escapeText(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 std::string substr(const std::string& s, size_t at, size_t count)
@@ -146,15 +132,7 @@ std::string NormalisedPDFDate(const std::string& bytes)
 
 std::string Getlabellanguage(const std::string& text)
 {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += escapeText(std::string(1, c));
-        }
-    }
-    return out;
+    return VTQXMLEscaped(text);
 }
 
 void VTQPDFAMetaData::ReadInfo()
@@ -237,22 +215,22 @@ std::string VTQPDFAMetaData::BuildPacket(const std::string& part, const std::str
     }
     simple(out, "xmp:CreateDate", GetXMPDate(vtq::marks::DateToByteString(m_creationDate)));
     if (!m_creator.empty())
-        simple(out, "xmp:CreatorTool", escapeText(m_creator));
+        simple(out, "xmp:CreatorTool", VTQXMLEscaped(m_creator, false));
     if (!m_modDate.empty()) {
         simple(out, "xmp:ModifyDate", GetXMPDate(m_modDate));
         simple(out, "xmp:MetadataDate", GetXMPDate(m_modDate));
     }
     if (!m_keywords.empty())
-        simple(out, "pdf:Keywords", escapeText(m_keywords));
+        simple(out, "pdf:Keywords", VTQXMLEscaped(m_keywords, false));
     if (!m_producer.empty())
-        simple(out, "pdf:Producer", escapeText(m_producer));
+        simple(out, "pdf:Producer", VTQXMLEscaped(m_producer, false));
     simple(out, "dc:format", "application/pdf");
     if (!m_title.empty())
-        languageAlternative(out, "dc:title", "rdf:Alt", escapeText(m_title));
+        languageAlternative(out, "dc:title", "rdf:Alt", VTQXMLEscaped(m_title, false));
     if (!m_author.empty())
-        languageAlternative(out, "dc:creator", "rdf:Seq", escapeText(m_author));
+        languageAlternative(out, "dc:creator", "rdf:Seq", VTQXMLEscaped(m_author, false));
     if (!m_subject.empty())
-        languageAlternative(out, "dc:description", "rdf:Alt", escapeText(m_subject));
+        languageAlternative(out, "dc:description", "rdf:Alt", VTQXMLEscaped(m_subject, false));
     if (!m_documentID.empty())
         simple(out, "xmpMM:DocumentID", m_documentID);
     if (!m_instanceID.empty())

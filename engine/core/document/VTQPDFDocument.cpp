@@ -614,22 +614,6 @@ bool VTQPDFDocument::SetInfo(const char* key, const unsigned short* text, int co
 
 namespace {
 
-std::string xmlEscaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // Where the element `name` starts and ends (past its end tag, or past "/>" when empty); npos
 // when the packet has no such element.
 std::pair<size_t, size_t> xmlElement(const std::string& packet, const std::string& name)
@@ -655,6 +639,22 @@ std::pair<size_t, size_t> xmlElement(const std::string& packet, const std::strin
 
 }  // namespace
 
+std::string VTQXMLEscaped(const std::string& text, bool quotes)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += quotes ? "&quot;" : "\""; break;
+        case '\'': out += quotes ? "&apos;" : "'"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 std::string VTQXMPWithInfo(std::string packet, const std::string& key, const std::string& value)
 {
     struct Property {
@@ -679,7 +679,7 @@ std::string VTQXMPWithInfo(std::string packet, const std::string& key, const std
     if (!property)
         return packet;
     const std::string name = property->name;
-    const std::string text = xmlEscaped(value);
+    const std::string text = VTQXMLEscaped(value);
     std::string inner = text;
     if (property->array)
         inner = std::string("<rdf:") + property->array + "><rdf:li" +
