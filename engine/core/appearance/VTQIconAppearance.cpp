@@ -12,6 +12,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/navigation/VTQNavigationHelpers.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -131,21 +132,6 @@ std::string nameEntry(fz_context* ctx, pdf_obj* dict, const char* fallback)
     return name.empty() ? fallback : name;
 }
 
-std::u16string utf16Of(const std::string& utf8)
-{
-    std::u16string out;
-    for (char32_t c : VTQDecodeUTF8(utf8)) {
-        if (c > 0xFFFF) {
-            c -= 0x10000;
-            out.push_back(char16_t(0xD800 + (c >> 10)));
-            out.push_back(char16_t(0xDC00 + (c & 0x3FF)));
-        } else {
-            out.push_back(char16_t(c));
-        }
-    }
-    return out;
-}
-
 // Widens or heightens the stream's box about its centre to the rectangle's proportions, so that
 // readers, who stretch the box onto the rectangle, scale the drawing alike in both directions.
 void fitToRect(pdf_obj* stream, fz_rect drawing, const fz_rect& rect)
@@ -186,7 +172,7 @@ bool drawStamp(fz_context* ctx, pdf_document* doc, pdf_obj* dict, const fz_rect&
             opacity = vtq::ap::clamp01(pdf_to_real(ctx, ca));
     });
     VTQPDFAPTextStampFX badge;
-    badge.SetContent(utf16Of(words));
+    badge.SetContent(vtq::nav::utf16FromUTF8(words));
     badge.SetFontName("Helvetica");
     badge.SetTextStampShape(0);
     badge.SetTextStampColor(colors);
