@@ -19,6 +19,7 @@
 #include "edit/VTQPDFEditTextArea.h"
 #include "edit/VTQPDFEditTextBlock.h"
 #include "edit/VTQPDFEditTextData.h"
+#include "redact/VTQPDFPageStateSnapshot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,22 +201,48 @@ void UpdateForm(VTQPageObject& object, std::vector<int32_t>& streams)
 
 void VTQPDFEditPage::EndEdit()
 {
-    const bool edited = objectsChanged();
+    const bool edited = objectsChanged() || m_written;
     if (m_undo)
         m_undo->ClearModified();
     // A page only opened for editing (the view opens every page it shows) keeps its content and
     // resources byte for byte.
     if (!m_page || !m_page->IsValid() || !edited)
         return;
-    std::vector<int32_t> streams;
-    auto& objects = const_cast<VTQPageObjectList&>(m_page->GetObjects());
-    for (auto& object : objects)
-        UpdateForm(*object, streams);
-    {
-        VTQPDFPageContentGenerator generator(m_page);
-        generator.GenerateContent();
-    }
+    writeContent(true);
     ResetRenderCache();
+}
+
+void VTQPDFEditPage::writeContent(bool whole)
+{
+    if (m_undo && m_undo->IsAllUndone()) {
+        // Nothing written yet: the content is as read.
+        if (!m_asRead || m_written)
+            return;
+        auto written = std::make_unique<VTQPDFPageStateSnapshot>(m_page, VTQPDFPageStateSnapshot::Parts::drawing);
+        if (written->IsValid() && m_asRead->Restore(m_page)) {
+            m_written = std::move(written);
+            return;
+        }
+        // The generator's form is written instead; the objects say what was read all the same.
+    }
+    if (m_written) {
+        // The generator goes on from what it last wrote, its objects' streams and names.
+        m_written->Restore(m_page);
+        m_written.reset();
+    }
+    if (!m_asRead) {
+        auto read = std::make_unique<VTQPDFPageStateSnapshot>(m_page, VTQPDFPageStateSnapshot::Parts::drawing);
+        if (read->IsValid())
+            m_asRead = std::move(read);
+    }
+    if (whole) {
+        std::vector<int32_t> streams;
+        auto& objects = const_cast<VTQPageObjectList&>(m_page->GetObjects());
+        for (auto& object : objects)
+            UpdateForm(*object, streams);
+    }
+    VTQPDFPageContentGenerator generator(m_page);
+    generator.GenerateContent();
 }
 
 bool VTQPDFEditPage::objectsChanged() const
@@ -235,9 +262,8 @@ void VTQPDFEditPage::SyncContent()
         return;
     // Nothing to write when no object changed and none went: the generator would still read
     // every stream to find that out.
-    if (objectsChanged()) {
-        VTQPDFPageContentGenerator generator(m_page);
-        generator.GenerateContent();
+    if (objectsChanged() || m_written) {
+        writeContent(false);
         m_readDirty.clear();
     }
     m_syncedCount = m_page->CountObjects();

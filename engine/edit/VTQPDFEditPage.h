@@ -19,6 +19,7 @@
 
 class VTQPDFAnnotation;
 class VTQPDFPage;
+class VTQPDFPageStateSnapshot;
 class VTQPDFTextPage;
 class VTQPDFTextPageFind;
 class VTQPDFEditTextData;
@@ -229,9 +230,18 @@ private:
     // Whether the page was edited, an object changed or their count did since the content was
     // read or last written.
     bool objectsChanged() const;
+    // Writes the objects into the page's content when they changed. Back at the start of the
+    // history, every edit taken back, the page gets its drawing as it was read instead of the
+    // generator's form of it, and the content as written is kept to go on from at the next edit.
+    // `whole` writes every object again, not only those that changed.
+    void writeContent(bool whole);
     std::set<const VTQPageObject*> m_readDirty;  // marked by the analysis, drawing as read
     int m_syncedCount = -1;  // the page's object count when its content was read or last written
     VTQEditOwnForms m_ownForms;
+    // The page's drawing before this editor first wrote it; null until then.
+    std::unique_ptr<VTQPDFPageStateSnapshot> m_asRead;
+    // While the drawing as read is put back: the content as the editor last wrote it.
+    std::unique_ptr<VTQPDFPageStateSnapshot> m_written;
 };
 
 // Free helpers of the edit page.

@@ -131,6 +131,7 @@ void VTQPDFEditUndo::RemoveHeads()
 void VTQPDFEditUndo::dropHead()
 {
     m_commands.pop_front();
+    m_headDropped = true;
     if (m_position > 0)
         --m_position;
     if (m_clean)

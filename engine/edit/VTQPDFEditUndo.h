@@ -69,6 +69,9 @@ public:
     // that led back to it, and so does one that joins it into a step or drops it off the head.
     void SetClean() { m_clean = m_position; }
     bool IsClean() const { return m_clean == std::optional<size_t>(m_position); }
+    // Commands were added, every one is undone and none was dropped off the head: the page's
+    // objects say what they said before the first recorded edit.
+    bool IsAllUndone() const { return m_added > 0 && m_position == 0 && !m_headDropped; }
     bool IsModified() const { return m_modified; }
     void ClearModified() { m_modified = false; }
     const std::string& GetLog() const { return m_log; }
@@ -83,6 +86,7 @@ private:
     std::deque<std::unique_ptr<VTQPDFEditCommand>> m_commands;
     size_t m_position = 0;
     std::optional<size_t> m_clean = 0;  // none once out of reach
+    bool m_headDropped = false;
     uint64_t m_added = 0;
     int32_t m_pageIndex = -1;
     std::string m_log;

@@ -6,6 +6,8 @@
 
 #include <mupdf/pdf.h>
 
+#include <cstring>
+
 namespace {
 
 pdf_obj* pageKey(int index)
@@ -20,6 +22,7 @@ pdf_obj* pageKey(int index)
     }
 }
 constexpr int kPageKeys = 3;
+constexpr int kDrawingKeys = 2;
 
 bool isPageTreeNode(fz_context* ctx, pdf_obj* dict)
 {
@@ -27,9 +30,38 @@ bool isPageTreeNode(fz_context* ctx, pdf_obj* dict)
     return pdf_name_eq(ctx, type, PDF_NAME(Page)) || pdf_name_eq(ctx, type, PDF_NAME(Pages));
 }
 
+// Whether object `num` of the document still is what was saved of it, under the same generation:
+// its dictionary or value, and a stream's bytes as they are encoded.
+bool holdsSaved(fz_context* ctx, pdf_document* doc, int num, pdf_obj* object, int generation, bool isStream,
+                const std::string& raw)
+{
+    const pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+    if (!entry || (entry->type != 'n' && entry->type != 'o') || (entry->type == 'n' && entry->gen != generation))
+        return false;
+    pdf_obj* now = pdf_load_object(ctx, doc, num);
+    volatile bool same = false;
+    fz_try(ctx) {
+        same = pdf_objcmp(ctx, now, object) == 0 && (pdf_obj_num_is_stream(ctx, doc, num) != 0) == isStream;
+        if (same && isStream) {
+            fz_buffer* bytes = pdf_load_raw_stream_number(ctx, doc, num);
+            unsigned char* data = nullptr;
+            const size_t length = fz_buffer_storage(ctx, bytes, &data);
+            same = length == raw.size() && (length == 0 || std::memcmp(data, raw.data(), length) == 0);
+            fz_drop_buffer(ctx, bytes);
+        }
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, now);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+    return same;
+}
+
 }  // namespace
 
-VTQPDFPageStateSnapshot::VTQPDFPageStateSnapshot(VTQPDFPage* page)
+VTQPDFPageStateSnapshot::VTQPDFPageStateSnapshot(VTQPDFPage* page, Parts parts)
 {
     fz_context* ctx = vtq::ctx();
     pdf_document* doc = page ? page->GetPDFDocument() : nullptr;
@@ -38,7 +70,7 @@ VTQPDFPageStateSnapshot::VTQPDFPageStateSnapshot(VTQPDFPage* page)
     pdf_obj* pageDict = page->GetPageDict();
     const bool ok = vtq::guarded(ctx, [&] {
         std::vector<pdf_obj*> stack;
-        for (int i = 0; i < kPageKeys; ++i) {
+        for (int i = 0; i < (parts == Parts::all ? kPageKeys : kDrawingKeys); ++i) {
             pdf_obj* value = pdf_dict_get(ctx, pageDict, pageKey(i));
             m_entries.emplace_back(i, value ? pdf_deep_copy_obj(ctx, value) : nullptr);
             // Inherited resources are walked too: a rewrite may change them in place.
@@ -104,7 +136,8 @@ bool VTQPDFPageStateSnapshot::Restore(VTQPDFPage* page) const
     pdf_obj* pageDict = page->GetPageDict();
     return vtq::guarded(ctx, [&] {
         for (const auto& [num, saved] : m_objects) {
-            if (num >= pdf_xref_len(ctx, doc))
+            if (num >= pdf_xref_len(ctx, doc) ||
+                holdsSaved(ctx, doc, num, saved.object, saved.generation, saved.isStream, saved.raw))
                 continue;
             pdf_obj* copy = pdf_deep_copy_obj(ctx, saved.object);
             fz_try(ctx) {
@@ -140,6 +173,9 @@ bool VTQPDFPageStateSnapshot::Restore(VTQPDFPage* page) const
             }
         }
         for (const auto& [key, value] : m_entries) {
+            pdf_obj* now = pdf_dict_get(ctx, pageDict, pageKey(key));
+            if (value ? now && pdf_objcmp(ctx, now, value) == 0 : !now)
+                continue;
             if (value)
                 pdf_dict_put_drop(ctx, pageDict, pageKey(key), pdf_deep_copy_obj(ctx, value));
             else

@@ -14,14 +14,18 @@ class VTQPDFPage;
 // text, pictures and marks: it lives in memory only and is never written.
 class VTQPDFPageStateSnapshot {
 public:
-    explicit VTQPDFPageStateSnapshot(VTQPDFPage* page);
+    // What the snapshot holds: all of the above, or the page's drawing alone (/Contents and
+    // /Resources), its annotations left to whoever edits them.
+    enum class Parts { all, drawing };
+    explicit VTQPDFPageStateSnapshot(VTQPDFPage* page, Parts parts = Parts::all);
     ~VTQPDFPageStateSnapshot();
     VTQPDFPageStateSnapshot(const VTQPDFPageStateSnapshot&) = delete;
     VTQPDFPageStateSnapshot& operator=(const VTQPDFPageStateSnapshot&) = delete;
 
     bool IsValid() const { return m_valid; }
-    // Writes the saved objects and page entries back into the page's document. The page's parsed
-    // objects are stale afterwards: the caller loads the page again. False for an invalid
+    // Writes the saved objects and page entries back into the page's document; those that still
+    // hold what was saved are left alone, so that a save does not write them again. The page's
+    // parsed objects are stale afterwards: the caller loads the page again. False for an invalid
     // snapshot or page, or when MuPDF failed.
     bool Restore(VTQPDFPage* page) const;
 

@@ -192,7 +192,7 @@ TPDFPageStates TPDFView::endOfEditing()
         bool tookAllBack = false;
         CTaskQueueManager::sharedManager()->submitSyncTask([&] {
             const VTQPDFEditPage* edit = page->editPage();
-            tookAllBack = edit && !edit->CanUndo();
+            tookAllBack = edit && edit->GetUndo() && edit->GetUndo()->IsAllUndone();
         });
         (tookAllBack ? undone : before).emplace_back(page, std::move(state));
     }

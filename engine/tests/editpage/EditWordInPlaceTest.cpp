@@ -816,14 +816,15 @@ TEST(EditWordInPlaceTest, TextObjectsTheEditDidNotTouchKeepTheirBytes)
             EXPECT_NE(rewritten[0].find(c.word), std::string::npos) << rewritten[0];
         }
 
-        // Undo and redo write the same object again, and the others still stand as read.
+        // Undo gives back every object as read, and redo writes the same object again while the
+        // others still stand as read.
         while (page->edit->CanUndo())
             page->edit->Undo();
         const auto undone = folder.file("undone.pdf");
         ASSERT_TRUE(page->save(undone));
         EXPECT_TRUE(qpdfCheck(undone));
         EXPECT_EQ(misplacedWords(before, popplerWords(undone)), std::vector<std::string>()) << layoutText(undone);
-        EXPECT_EQ(rewrittenObjects(read, textObjects(pageContent(folder, undone))).size(), 1u);
+        EXPECT_EQ(rewrittenObjects(read, textObjects(pageContent(folder, undone))), std::vector<std::string>());
         while (page->edit->CanRedo())
             page->edit->Redo();
         const auto redone = folder.file("redone.pdf");

@@ -1,0 +1,153 @@
+// Undoing every edit of a page gives the page its content and resources as they were read, not
+// the editor's rewriting of what they draw; a save made in between changes nothing of that, and
+// redo goes forward from there.
+#include "EditPageFixtures.h"
+
+#include "support/PdfFromObjects.h"
+#include "support/PdfPageBytes.h"
+#include "support/PopplerWords.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace orlo::test;
+
+namespace {
+
+// Text set as TeX sets it (Td and TJ with kerning, a paragraph's lines divided over two content
+// streams) beside a filled rule: what the editor writes of it reads differently.
+std::filesystem::path makeTexLikePage(const FixtureFolder& folder)
+{
+    const std::string first = "BT /F1 14 Tf 40 330 Td [(Hea)20(ding)]TJ 0 -30 Td [(One)-250(word)-250(after)]TJ";
+    const std::string second = " 0 -20 Td [(another)-250(line)]TJ ET\n0 0 1 rg 40 200 120 2 re f\n"
+                               "BT /F1 12 Tf 40 150 Td [(Closing)-250(remark)]TJ ET";
+    const auto stream = [](const std::string& data) {
+        return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+    };
+    folder.writeFile("tex.pdf",
+                     pdfFromObjects({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Resources << /Font << /F1 4 0 R "
+                                     ">> /ProcSet [/PDF /Text] >> /Contents [5 0 R 6 0 R] >>",
+                                     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+                                     stream(first), stream(second)}));
+    return folder.file("tex.pdf");
+}
+
+std::string words(const std::filesystem::path& file)
+{
+    std::string text;
+    for (const PopplerWord& word : popplerWords(file))
+        text += word.text + ' ';
+    return text;
+}
+
+// The edits a user makes on the page, each drawn (written into the content) as the editor draws
+// it: a word typed over, a range deleted, a new text box filled.
+void edit(EditedPage& page)
+{
+    VTQPDFEditCharRange range;
+    VTQPDFEditTextArea* area = page.findWord("word", range);
+    ASSERT_NE(area, nullptr);
+    area->ReplaceText(range, "phrase", 1, true);
+    page.edit->SyncContent();
+    area = page.findWord("Closing", range);
+    ASSERT_NE(area, nullptr);
+    area->DeleteChars(range, true);
+    page.edit->SyncContent();
+    _VTQ_RECT rect{200, 100, 360, 80};
+    VTQPDFEditTextArea* box =
+        page.edit->CreateNewTextArea(rect, "Helvetica", 12, 0, 0, 0, 1, 0, 0, VTQPDFEditTextSection::AlignLeft, 1);
+    ASSERT_NE(box, nullptr);
+    box->InsertText(box->GetBeginCharPlace().place, "Added", 1, true);
+    page.edit->SyncContent();
+}
+
+void step(EditedPage& page, bool back)
+{
+    while (back ? page.edit->CanUndo() : page.edit->CanRedo()) {
+        back ? page.edit->Undo() : page.edit->Redo();
+        page.edit->SyncContent();
+    }
+}
+
+}  // namespace
+
+TEST(EditUndoToStartTest, EveryEditUndoneWritesThePageAsItWasRead)
+{
+    FixtureFolder folder;
+    const auto source = makeTexLikePage(folder);
+    const std::vector<std::string> original = pageContentAndResources(source);
+    ASSERT_EQ(original.size(), 1u);
+    const std::string sourceWords = words(source);
+    ASSERT_EQ(sourceWords, "Heading One word after another line Closing remark ");
+
+    struct Case {
+        const char* name;
+        std::function<void(EditedPage&, const FixtureFolder&)> act;
+    };
+    const Case cases[] = {
+        {"undone step by step", [](EditedPage& page, const FixtureFolder&) {
+             edit(page);
+             step(page, true);
+         }},
+        {"undone after a save of the edits", [](EditedPage& page, const FixtureFolder& folder) {
+             edit(page);
+             const auto between = folder.file("between.pdf");
+             ASSERT_TRUE(page.save(between));
+             EXPECT_NE(pageContentAndResources(between), pageContentAndResources(folder.file("tex.pdf")));
+             EXPECT_NE(words(between).find("Added"), std::string::npos);
+             step(page, true);
+         }},
+        {"undone, saved, redone and undone again", [](EditedPage& page, const FixtureFolder& folder) {
+             edit(page);
+             step(page, true);
+             ASSERT_TRUE(page.save(folder.file("start.pdf")));
+             step(page, false);
+             ASSERT_TRUE(page.save(folder.file("redone.pdf")));
+             step(page, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = openForEditing(source, 0, VTQPDFEditPage::kEditText | VTQPDFEditPage::kEditImage | VTQPDFEditPage::kEditPath);
+        ASSERT_TRUE(page);
+        c.act(*page, folder);
+        const auto out = folder.file("undone.pdf");
+        ASSERT_TRUE(page->save(out));
+        EXPECT_TRUE(qpdfCheck(out));
+        EXPECT_EQ(pageContentAndResources(out), original);
+        EXPECT_EQ(words(out), sourceWords);
+    }
+}
+
+// From the page put back as read, redo writes the edits again, in full and once; an edit left
+// standing keeps the editor's content.
+TEST(EditUndoToStartTest, RedoFromThePageAsReadWritesTheEditsAgain)
+{
+    FixtureFolder folder;
+    const auto source = makeTexLikePage(folder);
+    auto page = openForEditing(source, 0, VTQPDFEditPage::kEditText | VTQPDFEditPage::kEditImage | VTQPDFEditPage::kEditPath);
+    ASSERT_TRUE(page);
+    edit(*page);
+    const auto edited = folder.file("edited.pdf");
+    ASSERT_TRUE(page->save(edited));
+    const std::string editedWords = words(edited);
+    ASSERT_EQ(editedWords, "Heading One phrase after another line remark Added ");
+
+    step(*page, true);
+    ASSERT_TRUE(page->save(folder.file("start.pdf")));
+    step(*page, false);
+    const auto redone = folder.file("redone.pdf");
+    ASSERT_TRUE(page->save(redone));
+    EXPECT_TRUE(qpdfCheck(redone));
+    EXPECT_EQ(words(redone), editedWords);
+    EXPECT_EQ(pageContentAndResources(redone), pageContentAndResources(edited));
+
+    page->edit->Undo();
+    page->edit->SyncContent();
+    const auto partly = folder.file("partly.pdf");
+    ASSERT_TRUE(page->save(partly));
+    EXPECT_EQ(words(partly), "Heading One phrase after another line remark ");
+    EXPECT_NE(pageContentAndResources(partly), pageContentAndResources(source));
+}
