@@ -2,6 +2,8 @@
 #include "EditPageCellDouble.h"
 #include "EditingTestSupport.h"
 
+#include "support/PdfPageBytes.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QJsonArray>
@@ -409,6 +411,48 @@ TEST_F(ViewEditingMode, APageWhoseEditsWereAllUndoneIsWrittenAsItWasRead)
     ASSERT_GE(texts.size(), 2u);
     EXPECT_NE(texts[0].find("Kept"), std::string::npos);
     EXPECT_EQ(texts[1].find("XP2"), std::string::npos);
+}
+
+// Still in the mode, a page whose edits were all undone is saved as it was read, also when the
+// document was saved with the edits in between (the file then holds them, and the undone page
+// is its page before the edits again): what the mode's commit writes is the page's own content
+// and resources, not the editor's rewriting of them.
+TEST_F(ViewEditingMode, APageWhoseEditsWereAllUndoneIsSavedAsReadWhileTheModeLasts)
+{
+    for (const bool savedBetween : {false, true}) {
+        SCOPED_TRACE(savedBetween ? "saved in between" : "not saved in between");
+        const auto source = twoPageFile(folder, "source.pdf");
+        const auto own = folder.file(savedBetween ? "own-saved.pdf" : "own.pdf");
+        std::filesystem::copy_file(source, own, std::filesystem::copy_options::overwrite_existing);
+        document = TPDFDocument::createWithURL(qpath(own));
+        view.setDocument(document);
+        kittest::drainMainQueue();
+        begin();
+        const auto second = document->pageAtIndex(1);
+        view.goToPageIndex(1, false);
+        kittest::drainMainQueue();
+        for (const char* typed : {"X", "P"}) {
+            ASSERT_TRUE(typeAtStart(second, typed));
+            view.commitEditing();
+        }
+        if (savedBetween) {
+            ASSERT_TRUE(document->writeToURL(qpath(own)));
+            ASSERT_NE(fileTexts(own).at(1).find("PXOriginal"), std::string::npos);
+        }
+        for (int step = 0; step < 2; ++step) {
+            onEngine([&] { second->editPage()->Undo(); });
+            view.commitEditing();
+        }
+        const auto savedAs = folder.file(savedBetween ? "as-saved.pdf" : "as.pdf");
+        ASSERT_TRUE(document->writeToURL(qpath(savedAs)));
+        EXPECT_TRUE(orlo::test::qpdfCheck(savedAs));
+        EXPECT_EQ(orlo::test::pageContentAndResources(savedAs), orlo::test::pageContentAndResources(source));
+        EXPECT_EQ(fileTexts(savedAs).at(1).find("XOriginal"), std::string::npos);
+        ASSERT_TRUE(document->writeToURL(qpath(own)));
+        EXPECT_TRUE(orlo::test::qpdfCheck(own));
+        EXPECT_EQ(orlo::test::pageContentAndResources(own), orlo::test::pageContentAndResources(source));
+        view.endOfEditing();
+    }
 }
 
 TEST_F(ViewEditingMode, TheOlderBorderColoursFollowTheConfiguration)
