@@ -219,9 +219,13 @@ void VTQPDFEditPage::writeContent(bool whole)
         if (!m_asRead || m_written)
             return;
         auto written = std::make_unique<VTQPDFPageStateSnapshot>(m_page, VTQPDFPageStateSnapshot::Parts::drawing);
-        if (written->IsValid() && m_asRead->Restore(m_page)) {
-            m_written = std::move(written);
-            return;
+        if (written->IsValid()) {
+            if (m_asRead->Restore(m_page)) {
+                m_written = std::move(written);
+                return;
+            }
+            // A failure part way: the generator goes on from what it wrote.
+            written->Restore(m_page);
         }
         // The generator's form is written instead; the objects say what was read all the same.
     }

@@ -31,32 +31,33 @@ bool isPageTreeNode(fz_context* ctx, pdf_obj* dict)
 }
 
 // Whether object `num` of the document still is what was saved of it, under the same generation:
-// its dictionary or value, and a stream's bytes as they are encoded.
+// its dictionary or value, and a stream's bytes as they are encoded. An object that cannot be
+// read is not: it is written back.
 bool holdsSaved(fz_context* ctx, pdf_document* doc, int num, pdf_obj* object, int generation, bool isStream,
                 const std::string& raw)
 {
-    const pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
-    if (!entry || (entry->type != 'n' && entry->type != 'o') || (entry->type == 'n' && entry->gen != generation))
-        return false;
-    pdf_obj* now = pdf_load_object(ctx, doc, num);
-    volatile bool same = false;
-    fz_try(ctx) {
-        same = pdf_objcmp(ctx, now, object) == 0 && (pdf_obj_num_is_stream(ctx, doc, num) != 0) == isStream;
-        if (same && isStream) {
-            fz_buffer* bytes = pdf_load_raw_stream_number(ctx, doc, num);
+    pdf_obj* now = nullptr;
+    fz_buffer* bytes = nullptr;
+    bool same = false;
+    const bool read = vtq::guarded(ctx, [&] {
+        const pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+        if (!entry || (entry->type != 'n' && entry->type != 'o') || (entry->type == 'n' && entry->gen != generation))
+            return;
+        now = pdf_load_object(ctx, doc, num);
+        if (pdf_objcmp(ctx, now, object) != 0 || (pdf_obj_num_is_stream(ctx, doc, num) != 0) != isStream)
+            return;
+        if (isStream) {
+            bytes = pdf_load_raw_stream_number(ctx, doc, num);
             unsigned char* data = nullptr;
             const size_t length = fz_buffer_storage(ctx, bytes, &data);
-            same = length == raw.size() && (length == 0 || std::memcmp(data, raw.data(), length) == 0);
-            fz_drop_buffer(ctx, bytes);
+            if (length != raw.size() || (length && std::memcmp(data, raw.data(), length) != 0))
+                return;
         }
-    }
-    fz_always(ctx) {
-        pdf_drop_obj(ctx, now);
-    }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
-    }
-    return same;
+        same = true;
+    });
+    fz_drop_buffer(ctx, bytes);
+    pdf_drop_obj(ctx, now);
+    return read && same;
 }
 
 }  // namespace
