@@ -4,6 +4,7 @@
 #include "signatures/digitalid/DSignatureConstants.h"
 #include "signatures/digitalid/DSignatureSigning.h"
 
+#include "annotations/TPDFMarkupAnnotation.h"
 #include "annotations/TPDFRedactAnnotation.h"
 #include "annotations/extensions/TPDFRedactAnnotationExtension.h"
 #include "document/ZQArchiveWriter.h"
@@ -16,6 +17,7 @@
 #include "platform/pdf/PDFDocument.h"
 #include "shell/ZQDataManager.h"
 #include "signature/TPDFSignature.h"
+#include "signature/TPDFSigner.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -724,6 +726,90 @@ TEST_F(DocumentSavingTest, ASignedDocumentIsSavedByAnUpdateAndARewriteAsksFirst)
         EXPECT_EQ(sigapp::readBytes(file) == updated, !agreed);
     }
     EXPECT_TRUE(orlo::test::qpdfCheck(file, "pw"));
+}
+
+// Signed with a self-signed ID made as the wizard makes one (signing puts its certificate in the
+// user's trusted folder), a document keeps its signer trusted through the save of a highlight and
+// the verification that follows it. The banner then tells what followed the signature: a
+// certification that permits annotations stays valid; after an approval every change shows, and
+// the banner turns "unknown" for the change, with the signer still trusted.
+TEST_F(DocumentSavingTest, AHighlightSavedAfterSigningKeepsTheOwnIdTrustedAndTheBannerFollowsWhatTheSignaturePermits)
+{
+    sigapp::trustOnly({});
+    const QString id = path("own.p12");
+    ASSERT_TRUE(TPDFSignature::generatePKCS12CertWithInfo(QMap<QString, QString>{{"CN", "Ada"}}, "pw", id,
+                                                          TPDFCertUsageDigitalSignature));
+    const struct {
+        const char* name;
+        int64_t permissions;
+        TPDFSignatureDocumentState state;
+        QString banner;
+    } cases[] = {
+        {"approval", 0, TPDFSignatureDocumentStateChanged, "1 signature is unknown."},
+        {"certification permitting annotations", 3, TPDFSignatureDocumentStatePermittedChanges,
+         "1 signature is valid."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "signed" + std::to_string(c.permissions) + ".pdf";
+        {
+            const auto form = TPDFDocument::createWithURL(sigapp::qpath(sigapp::formPdf(fixtures, name + ".form.pdf")));
+            ASSERT_TRUE(form->writeSignatureToURL(path(name), sigapp::fieldNamed(form, "Approval"), id, "pw",
+                                                  QString("Berlin"), QString("Because"), c.permissions));
+        }
+        const auto document = open(path(name));
+        ASSERT_TRUE(document);
+        ZQMainViewController& tab = *document->mainViewControllerObject();
+        QWidget host;
+        host.resize(900, 700);
+        (new QVBoxLayout(&host))->addWidget(tab.view());
+        ASSERT_TRUE(ZQDocumentPageView::attach(tab));
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        tab.PDFViewDocumentDidLoaded();
+        TPDFListView& view = *tab.listView();
+        ZQNAlertTipViewController* banners = tab.alertTipViewController();
+        ASSERT_TRUE(banners);
+        const auto bannerText = [&] {
+            const auto record = banners->digitalComponentAlert->properties();
+            return record ? record->subTitle.value_or(QString()) : QString();
+        };
+        const auto signer = [&]() -> std::shared_ptr<TPDFSigner> {
+            for (const auto& signature : view.signatures())
+                if (signature && !signature->signers().empty())
+                    return signature->signers().front();
+            return nullptr;
+        };
+        ASSERT_TRUE(waitUntil([&] { return tab.signatureVerificationCount() == 1; }, 5000));
+        ASSERT_TRUE(signer());
+        EXPECT_TRUE(signer()->isCertTrusted()) << "the signer's own ID";
+        EXPECT_EQ(bannerText(), "1 signature is valid.");
+
+        const auto pdf = pdfOf(document);
+        auto highlight = std::make_shared<TPDFMarkupAnnotation>();
+        highlight->initWithDocument(pdf, TPDFMarkupTypeHighlight);
+        highlight->setQuadrilateralPoints({{20, 80}, {120, 80}, {20, 60}, {120, 60}});
+        pdf->pageAtIndex(0)->addAnnotation(highlight);
+        tab.model().isPDFDocumentEdited = true;
+        document->updateChangeCount(orlo::Document::ChangeDone);
+        document->saveDocument();
+        ASSERT_TRUE(prompts->alerts.isEmpty()) << "an update keeps the signature: nothing to ask";
+        ASSERT_TRUE(waitUntil([&] { return tab.signatureVerificationCount() == 2; }, 5000))
+            << "verified again after the save";
+
+        const auto after = view.signatures();
+        ASSERT_EQ(after.size(), 1u);
+        ASSERT_TRUE(signer());
+        EXPECT_TRUE(signer()->isSignVerified());
+        EXPECT_TRUE(signer()->isCertTrusted()) << "still trusted after the save";
+        EXPECT_EQ(after.front()->documentState(), c.state);
+        EXPECT_EQ(bannerText(), c.banner);
+        const auto verdicts = sigapp::pdfsigVerdicts(fixtures.file(name));
+        ASSERT_FALSE(verdicts.empty());
+        EXPECT_TRUE(verdicts[0].valid);
+        EXPECT_FALSE(verdicts[0].whole);
+        document->close();
+    }
 }
 
 // A rewrite the user agreed to takes the signature out of the document. Once it is saved the tab
