@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -177,8 +179,10 @@ unsigned char* loopbackHttpSend(const unsigned char* body, const char* contentTy
     const std::string path = (*end == '/') ? std::string(end) : std::string("/");
     ++g_exchanges;
     const int fd = connectLoopback(static_cast<int>(port));
-    if (fd < 0)
+    if (fd < 0) {
+        std::fprintf(stderr, "loopbackHttpSend: no connection to %s: %s\n", url, std::strerror(errno));
         return nullptr;
+    }
     std::string request = (method == 0 ? "POST " : "GET ") + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n";
     if (method == 0) {
         request += "Content-Type: " + std::string(contentType != nullptr ? contentType : "application/octet-stream") +
@@ -196,8 +200,10 @@ unsigned char* loopbackHttpSend(const unsigned char* body, const char* contentTy
     close(fd);
     const size_t headerEnd = answer.find("\r\n\r\n");
     if (headerEnd == std::string::npos || (answer.compare(0, 12, "HTTP/1.0 200") != 0 &&
-                                               answer.compare(0, 12, "HTTP/1.1 200") != 0))
+                                               answer.compare(0, 12, "HTTP/1.1 200") != 0)) {
+        std::fprintf(stderr, "loopbackHttpSend: %s answered %zu bytes: %.40s\n", url, answer.size(), answer.c_str());
         return nullptr;
+    }
     const std::string bodyBytes = answer.substr(headerEnd + 4);
     auto* out = static_cast<unsigned char*>(std::malloc(bodyBytes.size() + 1));
     if (out == nullptr)

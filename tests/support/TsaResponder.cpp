@@ -10,6 +10,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -102,6 +103,9 @@ void TsaResponder::answer(int client)
     std::stringstream body;
     body << std::ifstream(reply, std::ios::binary).rdbuf();
     const std::string bytes = made.exitCode == 0 ? body.str() : std::string();
+    // A test that finds no token then says why the server had none to give.
+    if (bytes.empty())
+        std::fprintf(stderr, "TsaResponder: openssl ts -reply gave %d: %s\n", made.exitCode, made.output.c_str());
     std::error_code ignored;
     std::filesystem::remove(query, ignored);
     std::filesystem::remove(reply, ignored);
