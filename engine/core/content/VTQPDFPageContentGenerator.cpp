@@ -1505,10 +1505,8 @@ pdf_obj* VTQPDFPageContentGenerator::resources()
     if (!m_ctx || !m_pHolder)
         return nullptr;
     pdf_obj* own = pdf_dict_get(m_ctx, m_pHolder, PDF_NAME(Resources));
-    if (pdf_is_dict(m_ctx, own) && !pdf_is_indirect(m_ctx, own)) {
-        m_resourcesOwned = true;
+    if (pdf_is_dict(m_ctx, own) && !pdf_is_indirect(m_ctx, own))
         return own;
-    }
     // Resources shared with other pages or forms (inherited or indirect) are not changed: the
     // holder gets a copy of its own, whose entries refer to the same objects.
     pdf_obj* source = own;
@@ -1525,7 +1523,6 @@ pdf_obj* VTQPDFPageContentGenerator::resources()
         return nullptr;
     }
     pdf_drop_obj(m_ctx, copy);
-    m_resourcesOwned = true;
     return pdf_dict_get(m_ctx, m_pHolder, PDF_NAME(Resources));
 }
 
@@ -1807,10 +1804,12 @@ bool VTQPDFPageContentGenerator::sharedStream(pdf_obj* stream)
 
 void VTQPDFPageContentGenerator::removeUnusedResources()
 {
-    if (!m_resourcesOwned)
-        return;
+    // The resources the content runs with, also when they are inherited or an indirect object
+    // that nothing was written to: a name that only a removed object used goes from them too.
     pdf_obj* res = pdf_dict_get(m_ctx, m_pHolder, PDF_NAME(Resources));
-    if (!pdf_is_dict(m_ctx, res) || pdf_is_indirect(m_ctx, res))
+    if (!res && m_isPage)
+        res = pdf_dict_get_inheritable(m_ctx, m_pHolder, PDF_NAME(Resources));
+    if (!pdf_is_dict(m_ctx, res))
         return;
     std::vector<std::string> names;
     const int count = streamCount();
@@ -1837,16 +1836,22 @@ void VTQPDFPageContentGenerator::removeUnusedResources()
     }
     static const char* const kCategories[] = {"ExtGState", "ColorSpace", "Pattern", "Shading", "XObject", "Font", "Properties"};
     for (const char* kind : kCategories) {
-        pdf_obj* dict = pdf_dict_gets(m_ctx, res, kind);
-        if (!pdf_is_dict(m_ctx, dict) || pdf_is_indirect(m_ctx, dict))
-            continue;
+        pdf_obj* shown = pdf_dict_gets(m_ctx, res, kind);
         std::vector<std::string> unused;
-        int n = pdf_dict_len(m_ctx, dict);
+        int n = pdf_dict_len(m_ctx, shown);
         for (int i = 0; i < n; ++i) {
-            const char* key = pdf_to_name(m_ctx, pdf_dict_get_key(m_ctx, dict, i));
+            const char* key = pdf_to_name(m_ctx, pdf_dict_get_key(m_ctx, shown, i));
             if (!used.count(key))
                 unused.emplace_back(key);
         }
+        if (unused.empty())
+            continue;
+        // Shared dictionaries (inherited, indirect) stay as they are for the others that use
+        // them: the holder takes a copy of its own and drops the names from that.
+        pdf_obj* dict = category(kind);
+        if (!dict)
+            return;
+        res = pdf_dict_get(m_ctx, m_pHolder, PDF_NAME(Resources));
         for (const std::string& key : unused) {
             guarded(m_ctx, [&] { pdf_dict_dels(m_ctx, dict, key.c_str()); });
             for (auto it = m_names.begin(); it != m_names.end();)

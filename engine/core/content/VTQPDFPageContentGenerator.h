@@ -155,7 +155,6 @@ private:
     std::map<std::string, std::string> m_gstateNames;                  // generated state key -> name
     std::map<pdf_obj*, pdf_obj*> m_foreign;                            // foreign object -> copy (kept)
     std::map<pdf_document*, std::unique_ptr<VTQPDFCopyDictOrganizer>> m_organizers;
-    bool m_resourcesOwned = false;
     int m_readAsOne = -1;  // unknown until asked; asked again once the streams were written
     std::set<int> m_ownRegeneratedForms;
     std::set<int>* m_regeneratedForms = &m_ownRegeneratedForms;  // shared by the generators of one run
