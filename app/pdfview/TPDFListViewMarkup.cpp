@@ -117,10 +117,12 @@ private:
 };
 
 // The link tool off text: a dragged rectangle more than 10 points a side becomes a link, a
-// click places one of the default size hanging from the press.
+// click on a page places one of the default size hanging from the press. A click beside every
+// page (the grey around them) makes none: the user clicks there to leave the link.
 class LinkDrawGesture : public TPDFListViewGesture {
 public:
-    LinkDrawGesture(TPDFListView& view, QMouseEvent* event) : TPDFListViewGesture(view)
+    LinkDrawGesture(TPDFListView& view, QMouseEvent* event)
+        : TPDFListViewGesture(view), m_pressedOnPage(view.pageForPoint(event->position(), false) != nullptr)
     {
         std::tie(m_page, m_start) = view.pageAndPointForViewPoint(event->position(), true);
         if (m_page)
@@ -152,6 +154,11 @@ public:
                 m_view.updateActiveAnnotations({});
                 m_view.setNeedsDisplayAnnotationViewForPage(m_page);
             }
+        } else if (!m_pressedOnPage) {
+            if (!m_view.activeAnnotations().empty()) {
+                m_view.updateActiveAnnotations({});
+                m_view.setNeedsDisplayAnnotationViewForPage(m_page);
+            }
         } else {
             const bool upright = m_page->rotation() % 180 == 0;
             const QSizeF size = upright ? QSizeF(120, 40) : QSizeF(40, 120);
@@ -174,6 +181,7 @@ private:
     int64_t m_handle = 6;
     QRectF m_rect;
     bool m_moved = false;
+    bool m_pressedOnPage;
 };
 
 // Picking the active link's destination: the pressed point of its page at the view's zoom,

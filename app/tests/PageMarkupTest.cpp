@@ -393,27 +393,37 @@ TEST(PageMarkupTest, LinkFromSelectedText)
 }
 
 // The link tool off text: a dragged rectangle above 10 points a side, a click's default size
-// hanging from the press; picking a destination takes the pressed point.
+// hanging from the press, a click beside the page nothing; picking a destination takes the
+// pressed point.
 TEST(PageMarkupTest, LinksByDragClickAndDestination)
 {
     struct Case {
         const char* what;
-        QPointF to;
+        QPointF from, to;
         std::optional<QRectF> expected;
     } cases[] = {
-        {"dragged", {160, 40}, QRectF(100, 40, 60, 60)},
-        {"10.5 by 10.5 is made", {110.5, 89.5}, QRectF(100, 89.5, 10.5, 10.5)},
-        {"10 by 50 is not", {110, 50}, std::nullopt},
-        {"a click", {100, 100}, QRectF(100, 60, 120, 40)},
+        {"dragged", {100, 100}, {160, 40}, QRectF(100, 40, 60, 60)},
+        {"10.5 by 10.5 is made", {100, 100}, {110.5, 89.5}, QRectF(100, 89.5, 10.5, 10.5)},
+        {"10 by 50 is not", {100, 100}, {110, 50}, std::nullopt},
+        {"a click", {100, 100}, {100, 100}, QRectF(100, 60, 120, 40)},
+        {"a click right of the page", {330, 200}, {330, 200}, std::nullopt},
+        {"a click below the page", {150, -15}, {150, -15}, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TextPage shown;
         shown.view().setToolMode(8);
         shown.view().setAnnotationType(2);
-        shown.pointer->press({100, 100});
-        if (c.to != QPointF(100, 100))
-            shown.pointer->moveTo({100, 100}, c.to);
+        // At full size the page leaves grey around it in the view.
+        shown.view().setScaleFactor(1);
+        pageviewtest::waitFor(20);
+        // The press lands in the view, on the page or in the grey beside it, as the case says.
+        const QPointF pressed = shown.pointer->at(c.from);
+        ASSERT_TRUE(QRectF(shown.view().rect()).contains(pressed));
+        ASSERT_EQ(shown.view().pageForPoint(pressed, false) != nullptr, QRectF(0, 0, 300, 400).contains(c.from));
+        shown.pointer->press(c.from);
+        if (c.to != c.from)
+            shown.pointer->moveTo(c.from, c.to);
         shown.pointer->release(c.to);
         const auto annotations = shown.annotations();
         if (!c.expected) {
