@@ -455,6 +455,15 @@ bool VTQPDFPageContentGenerator::spliceStream(int index, const VTQPageObjectList
     if (source.empty() || !readTextBlocks(source, blocks) || blocks.empty())
         return false;
     const int count = (int)blocks.size();
+    // Only text is spliced: the bytes between the BT ... ET are kept as they are, so a stream
+    // that lost an object of another kind (a deleted picture) or gained one is written whole.
+    const auto others = [index](const VTQPageObjectList& list) {
+        return std::count_if(list.begin(), list.end(), [index](const auto& object) {
+            return object->contentStream == index && object->type() != VTQPageObjectText;
+        });
+    };
+    if (others(read) != others(*m_pObjects))
+        return false;
 
     // The text the stream draws now, with the BT ... ET each object was shown in.
     std::vector<const VTQTextObject*> shown;

@@ -1,6 +1,7 @@
-// A picture deleted in content editing leaves nothing behind that only it used: its name goes
-// from the page's resources however they are held, and its stream from the saved file, while
-// a page that shares the resources keeps drawing it.
+// A picture deleted in content editing leaves nothing behind that only it used: its drawing
+// goes from the content (also from a stream it shares with text), its name from the page's
+// resources however they are held, and its stream from the saved file, while a page that
+// shares the resources keeps drawing it.
 #include "EditPageFixtures.h"
 
 #include "edit/VTQPDFEditImageArea.h"
@@ -59,6 +60,13 @@ std::vector<Layout> layouts()
           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>", stream(kDraw), kImage,
           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 7 0 R >>", stream(kDraw)},
          true},
+        {"the picture in one stream with text",
+         {catalog, one,
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject << /Im1 5 0 R >> "
+          "/Font << /F1 6 0 R >> >> /Contents 4 0 R >>",
+          stream("BT /F1 12 Tf 20 150 Td (Hello) Tj ET\n" + kDraw + "BT /F1 12 Tf 20 120 Td (World) Tj ET\n"), kImage,
+          "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+         false},
         {"an XObject dictionary shared by two pages",
          {catalog, "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>",
           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject 8 0 R >> /Contents 4 0 R >>",
@@ -89,6 +97,8 @@ TEST(EditImageRemovalTest, TheDeletedPicturesNameAndStreamGoUnlessAnotherPageDra
         ASSERT_TRUE(page->save(out));
         ASSERT_TRUE(qpdfCheck(out));
 
+        const ToolResult content = runTool({"mutool", "show", "-b", out.string(), "pages/1/Contents"});
+        EXPECT_EQ(content.output.find(" Do"), std::string::npos) << content.output;
         const ToolResult first = runTool({"mutool", "show", out.string(), "pages/1/Resources"});
         EXPECT_EQ(first.output.find("/Im1"), std::string::npos) << first.output;
         const std::string bytes = qdf(out);
