@@ -391,6 +391,16 @@ void ZQContentEditCallbacks::PDFViewEditingOperationDidChanged(TPDFView*)
     if (host.updateUndoRedoState)
         host.updateUndoRedoState();
     reloadEditPanel();
+    // The edited pages' thumbnails showed them as they were.
+    const std::shared_ptr<TPDFDocument> document = listView ? listView->document() : nullptr;
+    if (!host.pagesRedrawn || !document)
+        return;
+    std::set<uint64_t> edited;
+    for (const std::shared_ptr<TPDFPage>& page : document->madePages())
+        if (page && page->isEdited())
+            edited.insert(document->indexForPage(page));
+    if (!edited.empty())
+        host.pagesRedrawn(edited);
 }
 
 void ZQContentEditCallbacks::PDFViewEditingCropBoundsDidChanged(TPDFView*, const std::shared_ptr<TPDFEditArea>& area)

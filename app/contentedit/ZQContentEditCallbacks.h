@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 class ComponentGroup;
 class TPDFListView;
@@ -26,6 +27,8 @@ struct ZQContentEditHost : ZQRightSideToggleHost {
     // After an edit mode ended, the view reloaded its copy and the page thumbnails went: the
     // left side bar's panes.
     std::function<void()> editingReloaded;
+    // An edit in the mode changed what these pages draw: their thumbnails are drawn again.
+    std::function<void(const std::set<uint64_t>&)> pagesRedrawn;
     // The mode ended, and `before` holds the pages its edits changed as they were.
     std::function<void(TPDFListView&, const TPDFPageStates&)> editsEnded;
     // No area is to be added any more: the sub-tool goes back to none and the second toolbar

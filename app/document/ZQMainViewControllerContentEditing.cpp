@@ -47,6 +47,7 @@ void ZQMainViewController::setupContentEditing(TPDFListView& view)
         return true;
     };
     host.editingReloaded = [this] { reloadLeftPaneSoon(); };
+    host.pagesRedrawn = [this](const std::set<uint64_t>& pages) { reloadIfThumDatasWithPageIndexs(pages); };
     host.resetSubToolMode = [this] {
         m_viewManager->setSubToolMode(ZQPDFSubToolMode::none);
         if (m_pdfToolbarController) {

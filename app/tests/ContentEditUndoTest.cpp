@@ -14,6 +14,7 @@
 #include "pages/ZQEditToolbarView.h"
 #include "pages/ZQEditDocumentController.h"
 #include "pages/ZQMarkEditModes.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "preferences/ZQPDFViewManager.h"
 #include "support/PdfPageBytes.h"
@@ -284,6 +285,58 @@ TEST_F(ContentEditSessionTest, TheModesEditsAreUndoneAndRedoneAfterLeavingIt)
         EXPECT_NE(saved[0], pages[0]);
         EXPECT_EQ(saved[1], pages[1]) << "the page not edited is written as it was";
     }
+}
+
+// A picture deleted in the mode, with its properties shown beside the page as a click on it
+// shows them: the page view and the page's thumbnail draw the page without it at once, and go
+// on so when the properties close and the view lays its pages out again.
+TEST_F(ContentEditSessionTest, ADeletedPictureLeavesTheViewAndTheThumbnailAtOnce)
+{
+    const std::shared_ptr<ZQMainViewController> tab = editing("deleted.pdf");
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    view->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+    const std::shared_ptr<TPDFPage> page = tab->document()->pageAtIndex(0);
+    // The red left half of the 100 x 50 picture at (50, 150).
+    const QPointF red(70, 175);
+    const auto redAt = [](const QImage& image, const QPointF& at) {
+        const QColor c = image.pixelColor(at.toPoint());
+        return c.red() > 200 && c.green() < 100 && c.blue() < 100;
+    };
+    const auto viewShowsRed = [&] {
+        const QImage shown = view->grab().toImage();
+        const QPointF at = view->convertPointFromPage(red, page) * shown.devicePixelRatio();
+        return redAt(shown, at);
+    };
+    const auto thumbnailShowsRed = [&] {
+        ZQNThumbnail record(tab->document(), 0);
+        // A drawing answers again once its file is written: the answer outlives this call.
+        const auto drawn = std::make_shared<std::optional<QImage>>();
+        record.generateImage(false, [drawn](const QImage& image, const std::shared_ptr<TPDFPage>&) { *drawn = image; });
+        if (!waitUntil([&] { return drawn->has_value(); }, 5000) || (*drawn)->isNull())
+            return true;
+        const QImage& image = **drawn;
+        return redAt(image, QPointF(red.x() / 400 * image.width(), (360 - red.y()) / 360 * image.height()));
+    };
+    ASSERT_TRUE(waitUntil(viewShowsRed, 5000));
+    ASSERT_TRUE(thumbnailShowsRed());
+
+    clickOnPage(*view, page, QPointF(100, 175));
+    drain();
+    ASSERT_EQ(view->editingAreas().size(), 1u);
+    ASSERT_TRUE(view->editingAreas().front()->IsImageArea());
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    QTest::keyClick(focused, Qt::Key_Delete);
+    drain();
+    const auto records = editAreaRecords(page);
+    ASSERT_EQ(std::count_if(records.begin(), records.end(), [](const TPDFEditAreaRecord& record) { return record.image; }), 2);
+    EXPECT_TRUE(waitUntil([&] { return !viewShowsRed(); }, 5000)) << "the view after Delete";
+    // Each check waits a while for a drawing that might bring the picture back.
+    savingtest::waitFor(300);
+    EXPECT_FALSE(viewShowsRed()) << "the view once laid out again";
+    EXPECT_FALSE(thumbnailShowsRed());
 }
 
 TEST_F(ContentEditSessionTest, ATypedRunIsOneStepOfTheEditMenu)

@@ -261,6 +261,7 @@ std::shared_ptr<TPDFPage> TPDFPage::copy() const
             platform->setRotation(static_cast<int>(rotation));
         page->m_pdfPage = platform;
     }
+    page->m_pdfPageBehind = m_pdfPageBehind.load();
     page->m_rotation = rotation;
     page->m_page = detached;
     page->m_document = document;

@@ -109,11 +109,18 @@ public:
     // The same page in the document's platform page list. Safe from any thread: a picture
     // worker may find it while the GUI thread asks too.
     std::shared_ptr<orlo::PDFPage> pdfPage() const;
+    // A platform page read after the page's last content edit: it shows the page again.
     void setPdfPage(const std::shared_ptr<orlo::PDFPage>& page)
     {
         const std::lock_guard lock(m_pdfPageLock);
         m_pdfPage = page;
+        m_pdfPageBehind = false;
     }
+    // Whether the platform page still draws what the engine page holds. Content editing changes
+    // the engine page only; the platform's copy keeps the content it was read with (a deleted
+    // picture, text as it was) until a copy read afterwards is set, and drawings of the page
+    // (tiles, previews, thumbnails) come from the engine meanwhile.
+    bool isPdfPageCurrent() const { return !m_pdfPageBehind.load(); }
 
     // Stops every drawing of the page now under way (each drawing clears it when it starts).
     void cancelDrawImage() { m_isCancelDrawImage = true; }
@@ -138,7 +145,12 @@ public:
     // Closes the edit page (its areas and copy records go with it). An edited page then keeps
     // what was committed, or is read again from the document; its annotations are reloaded.
     void endEditing();
-    void setIsEdited(bool edited) { m_isEdited = edited; }
+    void setIsEdited(bool edited)
+    {
+        m_isEdited = edited;
+        if (edited)
+            m_pdfPageBehind = true;
+    }
     // Destroys the edit page, nothing else.
     void editPageRelease();
     // What the page drew and carried when the first edit page of the editing session was made
@@ -363,6 +375,8 @@ public:
     // nothing (let go of, or without a platform page) answers a null image.
     void pdfkitThumhnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBox box,
                                const std::optional<QColor>& backgroundColor, ImageHandler completion);
+    // The engine's drawing of the box, as the platform's thumbnails draw it.
+    QImage engineImage(TPDFDisplayBox box, const QSizeF& size, const QColor& background);
     // From the cache unless `needReset`; otherwise drawn on the engine queue and kept.
     void nimbrakitThumhnailOfSize(const QSizeF& size, bool needReset, const std::optional<QColor>& backgroundColor,
                                   ImageHandler completion);
@@ -485,6 +499,7 @@ protected:
     VTQPDFPage* m_page = nullptr;  // owned; deleted on the engine queue
     mutable std::shared_ptr<orlo::PDFPage> m_pdfPage;
     mutable std::mutex m_pdfPageLock;  // guards m_pdfPage only, never held while looking it up
+    std::atomic<bool> m_pdfPageBehind{false};
     // bounds() as last read: every paint of the page asks for it, and each ask would wait for the
     // engine queue behind the drawing. The engine changes them only through setBoundsForBox,
     // setRotation and a page read anew, which count a change; a read begun before a change is

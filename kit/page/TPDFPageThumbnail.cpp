@@ -12,6 +12,7 @@
 #include "platform/pdf/PDFPage.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
@@ -151,6 +152,8 @@ QImage TPDFPage::pdfkitThumbnailOfSize(const QSizeF& size)
     auto platform = pdfPage();
     if (!platform || !platform->hasPageRef())
         return {};
+    if (!isPdfPageCurrent())
+        return engineImage(kTPDFDisplayBoxMediaBox, size, Qt::white);
     return platformImage(*platform, platform->boundsForBox(orlo::PDFDisplayBox::MediaBox), size, Qt::white);
 }
 
@@ -189,7 +192,26 @@ void TPDFPage::pdfkitThumhnailOfSize(const QSizeF& size, bool needReset, TPDFDis
         return;
     }
     const QColor fill = backgroundColor && backgroundColor->isValid() ? *backgroundColor : QColor(Qt::white);
-    const QImage image = platformImage(*platform, area, size, fill);
+    const QImage image = isPdfPageCurrent() ? platformImage(*platform, area, size, fill) : engineImage(box, size, fill);
     if (completion)
         completion(image);
+}
+
+QImage TPDFPage::engineImage(TPDFDisplayBox box, const QSizeF& size, const QColor& background)
+{
+    // As the platform draws it: the box as shown, without annotations, each axis fitted.
+    const QSize target = size.toSize();
+    const QSizeF shown = boundsForBox(box).size();
+    const bool sideways = m_rotation == 90 || m_rotation == 270;
+    const double width = sideways ? shown.height() : shown.width(), height = sideways ? shown.width() : shown.height();
+    if (target.isEmpty() || !(width > 0) || !(height > 0))
+        return {};
+    QImage image(target, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.scale(target.width() / width, target.height() / height);
+    TPDFPageDrawOptions options;
+    options.backgroundColor = background;
+    drawWithBox(box, &painter, options);
+    return image;
 }

@@ -242,8 +242,9 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
         };
         // Upright pages in the default mode are drawn by the platform's page, which draws on
         // any thread: the engine queue stays free for the GUI thread's own calls. The others
-        // (dark, the engine's mode, turned pages) are drawn by the kit engine on its queue.
-        std::shared_ptr<orlo::PDFPage> platformPage = m_pageView->pdfPage();
+        // (dark, the engine's mode, turned pages, pages whose content was edited since the
+        // platform's copy was read) are drawn by the kit engine on its queue.
+        std::shared_ptr<orlo::PDFPage> platformPage = page->isPdfPageCurrent() ? m_pageView->pdfPage() : nullptr;
         if (view->renderMode() == 0 && mode != 1 && platformPage && m_pageView->displayRotation() == 0) {
             const QTransform toShown = m_pageView->pageToRectTransform(frame.size());
             const QRectF pageRect = toShown.inverted().mapRect(

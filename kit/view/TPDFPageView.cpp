@@ -180,7 +180,9 @@ void TPDFPageView::setPdfPage(const std::shared_ptr<orlo::PDFPage>& page)
     if (page == m_pdfPage)
         return;
     m_pdfPage = page;
-    if (!page || !m_motalLayer || !m_motalLayer->image().isNull())
+    // The preview comes from the platform page; one that lags behind an edit would show the
+    // page as it was.
+    if (!page || !m_motalLayer || !m_motalLayer->image().isNull() || (m_page && !m_page->isPdfPageCurrent()))
         return;
     const uint64_t generation = ++m_placeholderGeneration;
     std::weak_ptr<bool> alive = m_alive;
