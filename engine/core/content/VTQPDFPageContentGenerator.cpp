@@ -1866,6 +1866,8 @@ void VTQPDFPageContentGenerator::removeUnusedResources()
             for (auto it = m_names.begin(); it != m_names.end();)
                 it = (it->first.first == kind && it->second == key) ? m_names.erase(it) : std::next(it);
         }
+        if (pdf_dict_len(m_ctx, dict) == 0)
+            guarded(m_ctx, [&] { pdf_dict_dels(m_ctx, res, kind); });
     }
 }
 

@@ -101,6 +101,7 @@ TEST(EditImageRemovalTest, TheDeletedPicturesNameAndStreamGoUnlessAnotherPageDra
         EXPECT_EQ(content.output.find(" Do"), std::string::npos) << content.output;
         const ToolResult first = runTool({"mutool", "show", out.string(), "pages/1/Resources"});
         EXPECT_EQ(first.output.find("/Im1"), std::string::npos) << first.output;
+        EXPECT_EQ(first.output.find("/XObject"), std::string::npos) << "no empty category: " << first.output;
         const std::string bytes = qdf(out);
         EXPECT_EQ(bytes.find("ABCD") != std::string::npos, layout.sharedWithSecondPage);
         if (layout.sharedWithSecondPage) {
