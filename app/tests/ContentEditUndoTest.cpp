@@ -287,9 +287,9 @@ TEST_F(ContentEditSessionTest, TheModesEditsAreUndoneAndRedoneAfterLeavingIt)
     }
 }
 
-// A picture deleted in the mode, with its properties shown beside the page as a click on it
-// shows them: the page view and the page's thumbnail draw the page without it at once, and go
-// on so when the properties close and the view lays its pages out again.
+// A picture clicked and deleted in the mode, on a page whose stream draws it between text: the
+// page view and the page's thumbnail show the page without it at once, and still do once the
+// view has drawn again after the selection went.
 TEST_F(ContentEditSessionTest, ADeletedPictureLeavesTheViewAndTheThumbnailAtOnce)
 {
     const std::shared_ptr<ZQMainViewController> tab = editing("deleted.pdf");
