@@ -109,7 +109,7 @@ void ZQMainViewController::autoCropPagesWhiteMargin(const std::vector<int64_t>& 
             if (!alive.expired() && m_progressSheet)
                 m_progressSheet->setDoubleValue(pagesDone);
         },
-        [this, alive, indexes, weak = std::weak_ptr<TPDFDocument>(document),
+        [this, alive, indexes, weak = std::weak_ptr<TPDFDocument>(document), cancel = m_whiteMarginCancel,
          done = std::move(done)](std::optional<std::vector<QRectF>> boxes) {
             if (alive.expired()) {
                 if (done)
@@ -117,6 +117,10 @@ void ZQMainViewController::autoCropPagesWhiteMargin(const std::vector<int64_t>& 
                 return;
             }
             m_whiteMarginCancel.reset();
+            // A cancel that came after the last page was worked out, before its boxes arrived here,
+            // still leaves the pages as they are.
+            if (cancel->load())
+                boxes.reset();
             // The boxes belong to the document they were worked out on.
             const bool same = listView() && listView()->document() && listView()->document() == weak.lock();
             if (boxes && same)

@@ -1030,6 +1030,15 @@ TEST_F(TabToolModesTest, WhiteMarginCropGivesTheExpectedBoxes)
     ASSERT_TRUE(waitUntil([&] { return cropped.has_value(); }));
     EXPECT_FALSE(*cropped);
     EXPECT_EQ(tab->document()->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxCropBox), QRectF(0, 0, 612, 792));
+    // Cancelled after the last page was worked out, before its boxes reach the tab (the GUI thread
+    // busy meanwhile): nothing is cropped either.
+    cropped.reset();
+    tab->autoCropPagesWhiteMargin({0, 1, 2}, [&](bool done) { cropped = done; });
+    QThread::msleep(1000);
+    tab->cancelWhiteMarginCrop();
+    ASSERT_TRUE(waitUntil([&] { return cropped.has_value(); }));
+    EXPECT_FALSE(*cropped);
+    EXPECT_EQ(tab->document()->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxCropBox), QRectF(0, 0, 612, 792));
 }
 
 // The crop panel's automatic crop with its switch on: the white margins go under a progress
