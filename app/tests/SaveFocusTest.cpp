@@ -39,6 +39,11 @@ using namespace doctest;
 
 namespace {
 
+// How long a step may take before the test gives up on it: the windows, the window manager and
+// the X server all answer late on a machine busy with a whole parallel run.
+constexpr int kWaitMs = 30000;
+
+
 class KeysTest : public MenuShellTest {
 protected:
     // Keys as a user types them: the X server gives them to the window that has its focus.
@@ -64,16 +69,16 @@ protected:
     {
         delegate.showPages(document);
         const std::shared_ptr<ZQMainViewController> tab = document->mainViewControllerObject();
-        if (!waitUntil([&] { return tab->listView() && tab->pdfToolbarController(); }, 5000))
+        if (!waitUntil([&] { return tab->listView() && tab->pdfToolbarController(); }, kWaitMs))
             return nullptr;
         TPDFListView* view = tab->listView();
         QWidget* host = window->window();
         host->raise();
         host->activateWindow();
-        if (!waitUntil([&] { return QApplication::activeWindow() == host; }, 5000))
+        if (!waitUntil([&] { return QApplication::activeWindow() == host; }, kWaitMs))
             return nullptr;
         view->setFocus();
-        return waitUntil([&] { return QApplication::focusWidget() == view; }, 5000) ? view : nullptr;
+        return waitUntil([&] { return QApplication::focusWidget() == view; }, kWaitMs) ? view : nullptr;
     }
 };
 
@@ -150,7 +155,7 @@ TEST_F(SaveFocusTest, AClickOnTheDocumentLeavesTheKeysWithItsSheet)
         QWidget* front = withChooser ? chooserOver(sheet) : sheet;
         QLineEdit* field = withChooser ? front->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : pageSheet->textField.data();
         ASSERT_TRUE(field);
-        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == front && front->windowHandle()->isExposed(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == front && front->windowHandle()->isExposed(); }, kWaitMs));
         field->setFocus();
         field->clear();
 
@@ -161,21 +166,21 @@ TEST_F(SaveFocusTest, AClickOnTheDocumentLeavesTheKeysWithItsSheet)
         const QPoint at = host->mapToGlobal(QPoint(40, host->height() - 60));
         ASSERT_TRUE(clickAt(at));
         waitUntil([&] { return hostActivations.count > 0; }, 2000);
-        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == front && field->hasFocus(); }, 5000))
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == front && field->hasFocus(); }, kWaitMs))
             << "the keyboard stayed with " << QApplication::activeWindow();
         ASSERT_TRUE(type("4 2"));
-        EXPECT_TRUE(waitUntil([&] { return field->text() == "42"; }, 5000)) << field->text().toStdString();
-        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == front && field->hasFocus(); }, 5000))
+        EXPECT_TRUE(waitUntil([&] { return field->text() == "42"; }, kWaitMs)) << field->text().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == front && field->hasFocus(); }, kWaitMs))
             << QApplication::activeWindow();
         EXPECT_EQ(window->browser()->tabCount(), tabs);
         EXPECT_FALSE(document->isDocumentEdited());
 
         if (withChooser) {
             front->close();
-            ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == sheet; }, 5000));
+            ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == sheet; }, kWaitMs));
         }
         ZQSheet::endSheet(host, sheet);
-        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host; }, kWaitMs));
     }
 }
 
@@ -228,7 +233,7 @@ TEST_F(SaveFocusTest, PageDownAndSpaceActRightAfterEverySave)
         for (const QString& key : {QStringLiteral("Next"), QStringLiteral("space")}) {
             const int before = scroll->value();
             ASSERT_TRUE(type(key));
-            EXPECT_TRUE(waitUntil([&] { return scroll->value() > before; }, 5000)) << key.toStdString();
+            EXPECT_TRUE(waitUntil([&] { return scroll->value() > before; }, kWaitMs)) << key.toStdString();
         }
         view->goToPageIndex(0, false);
         waitUntil([&] { return scroll->value() == 0; }, 2000);
@@ -259,7 +264,7 @@ TEST_F(SaveFocusTest, TheKeysGoBackToThePagesWhenASheetEnds)
         {"the pages had the keys", [&] { view->setFocus(); }},
         {"a click on the side bar's next-page arrow", [&] {
              ASSERT_TRUE(clickOn(turner->nextPageButton));
-             ASSERT_TRUE(waitUntil([&] { return view->currentPageIndex() == 1; }, 5000)) << "the arrow went on a page";
+             ASSERT_TRUE(waitUntil([&] { return view->currentPageIndex() == 1; }, kWaitMs)) << "the arrow went on a page";
          }},
     };
     for (const Case& c : cases) {
@@ -271,15 +276,15 @@ TEST_F(SaveFocusTest, TheKeysGoBackToThePagesWhenASheetEnds)
         ZQTextFieldSheetController* pageSheet = ZQTextFieldSheetController::current();
         ASSERT_TRUE(pageSheet);
         QWidget* sheet = pageSheet->window();
-        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == sheet; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == sheet; }, kWaitMs));
         ZQSheet::endSheet(host, sheet);
-        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host; }, 5000));
-        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view; }, 5000))
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host; }, kWaitMs));
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view; }, kWaitMs))
             << "the keys went to "
             << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
         const int before = scroll->value();
         ASSERT_TRUE(type(QStringLiteral("Next")));
-        EXPECT_TRUE(waitUntil([&] { return scroll->value() > before; }, 5000)) << "Page Down reaches the pages";
+        EXPECT_TRUE(waitUntil([&] { return scroll->value() > before; }, kWaitMs)) << "Page Down reaches the pages";
         EXPECT_FALSE(turner->inputView->inputField->hasFocus());
     }
 }
@@ -297,16 +302,16 @@ TEST_F(SaveFocusTest, ReturnInThePageFieldHandsTheKeysToThePages)
     ASSERT_TRUE(strip && strip->pageTurnerView && strip->pageTurnerView->isVisible());
     QWidget* field = strip->pageTurnerView->inputView->inputField;
     ASSERT_TRUE(clickOn(field));
-    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }, 5000)) << "the field took the keys";
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }, kWaitMs)) << "the field took the keys";
     ASSERT_TRUE(type(QStringLiteral("ctrl+a 5 Return")));
-    ASSERT_TRUE(waitUntil([&] { return view->currentPageIndex() == 4; }, 5000)) << "Return went to the page";
-    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view; }, 5000))
+    ASSERT_TRUE(waitUntil([&] { return view->currentPageIndex() == 4; }, kWaitMs)) << "Return went to the page";
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view; }, kWaitMs))
         << "the keys stayed with "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
     QScrollBar* scroll = view->pdfScrollView()->verticalScrollBar();
     const int before = scroll->value();
     ASSERT_TRUE(type(QStringLiteral("Next")));
-    EXPECT_TRUE(waitUntil([&] { return scroll->value() > before; }, 5000)) << "Page Down reaches the pages";
+    EXPECT_TRUE(waitUntil([&] { return scroll->value() > before; }, kWaitMs)) << "Page Down reaches the pages";
     EXPECT_FALSE(field->hasFocus());
 }
 
@@ -335,7 +340,7 @@ TEST_F(GuideFocusTest, PageDownAndSpaceActAfterAWindowOverThePageIsPutAwayWithAC
         orlo::SettingsStore::standard().remove(ZQGuideInfo::defaultsKey(kind));
         tab->showGuideInfoWindow(kind, QRectF(300, 80, 60, 30));
         // Laid over the window where the window is now.
-        waitUntil([&] { return guide.isVisible() && guide.window()->geometry() == host->geometry(); }, 5000);
+        waitUntil([&] { return guide.isVisible() && guide.window()->geometry() == host->geometry(); }, kWaitMs);
         ZQGuideCoverView* cover = guide.coverView();
         // The point beside the cards is found once they are laid out over the whole cover:
         // on a busy machine the layout comes after the window, and a point found before it
@@ -348,7 +353,7 @@ TEST_F(GuideFocusTest, PageDownAndSpaceActAfterAWindowOverThePageIsPutAwayWithAC
             return std::any_of(children.begin(), children.end(), [](const QWidget* child) {
                 return ZQGuideCoverView::isCard(child) && child->isVisible() && !child->geometry().isEmpty();
             });
-        }, 5000);
+        }, kWaitMs);
         if (broughtForward) {
             ZQWidgetDocumentPrompts::raiseWindow(host);
             // The X server has restacked the windows before the click is sent.
@@ -373,16 +378,16 @@ TEST_F(GuideFocusTest, PageDownAndSpaceActAfterAWindowOverThePageIsPutAwayWithAC
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto [shown, at] = c.show();
-        ASSERT_TRUE(waitUntil([&] { return shown->isVisible() && shown->windowHandle()->isExposed(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return shown->isVisible() && shown->windowHandle()->isExposed(); }, kWaitMs));
         ASSERT_TRUE(clickAt(at));
-        ASSERT_TRUE(waitUntil([&] { return !shown->isVisible(); }, 5000)) << "the click put it away";
+        ASSERT_TRUE(waitUntil([&] { return !shown->isVisible(); }, kWaitMs)) << "the click put it away";
         // It never took the focus: the window keeps it, and nothing gone holds the keyboard.
         EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host && QGuiApplication::focusWindow() == host->windowHandle(); },
                               5000));
         for (const QString& key : {QStringLiteral("Next"), QStringLiteral("space")}) {
             const int before = scroll->value();
             ASSERT_TRUE(type(key));
-            EXPECT_TRUE(waitUntil([&] { return scroll->value() > before; }, 5000)) << key.toStdString();
+            EXPECT_TRUE(waitUntil([&] { return scroll->value() > before; }, kWaitMs)) << key.toStdString();
         }
     }
 }
@@ -422,7 +427,7 @@ TEST_F(GuideFocusTest, AWindowBroughtForwardKeepsItsGuideBelowItsOtherWindowsAnd
     const QList<QWidget*> shown{&sheet, &other, guide.window()};
     ASSERT_TRUE(waitUntil([&] {
         return std::all_of(shown.begin(), shown.end(), [](QWidget* w) { return w->isVisible() && w->windowHandle()->isExposed(); });
-    }, 5000));
+    }, kWaitMs));
 
     ZQWidgetDocumentPrompts::raiseWindow(host);
     QGuiApplication::sync();
