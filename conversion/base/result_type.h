@@ -179,6 +179,12 @@ struct TextLine {
     bool empty() const;
 };
 
+// Whether `span` runs over one of `spans` that it shares no line with: over half the narrower
+// one's width, each of three characters or more. The two are lines of their own, however far a
+// tall glyph's box beside them (a brace over both) takes both into one line's height: joined,
+// their characters interleave.
+bool runs_over_other_line(const TextSpan& span, const std::vector<TextSpan>& spans);
+
 enum ObjectType : int32_t {
     kParagraph = 0,
     kFigure = 1,

@@ -223,12 +223,32 @@ bool TextLine::split_x(float left, float right, std::vector<TextLine>& out)
     return appended;
 }
 
+bool runs_over_other_line(const TextSpan& span, const std::vector<TextSpan>& spans)
+{
+    const auto width = [](const Rect& r) { return r.x1 - r.x0; };
+    return span.chars.size() >= 3 && std::any_of(spans.begin(), spans.end(), [&](const TextSpan& other) {
+        const float overlap = std::min(span.rect.x1, other.rect.x1) - std::max(span.rect.x0, other.rect.x0);
+        return other.chars.size() >= 3 && overlap > 0.5f * std::min(width(span.rect), width(other.rect))
+            && !nimbra::utils::NIMAlgorithm::is_same_line(span.rect, other.rect, true);
+    });
+}
+
 bool TextLine::empty() const
 {
     return spans.empty() || spans.front().chars.empty();
 }
 
 // TextObject
+
+namespace {
+
+bool lines_interleave(const TextLine& a, const TextLine& b)
+{
+    return a.horizontal && b.horizontal
+        && std::any_of(a.spans.begin(), a.spans.end(), [&b](const TextSpan& s) { return runs_over_other_line(s, b.spans); });
+}
+
+}  // namespace
 
 void TextObject::remove_chars_in_rect(const Rect& r)
 {
@@ -295,7 +315,7 @@ void TextObject::merge(TextObject& other, bool by_line)
         for (auto& incoming : other.lines) {
             auto match = std::find_if(lines.begin(), lines.end(), [&incoming](const TextLine& q) {
                 return nimbra::utils::NIMAlgorithm::is_same_line(incoming.rect, q.rect, incoming.horizontal)
-                    && std::fabs(q.angle - incoming.angle) <= 0.001f;
+                    && std::fabs(q.angle - incoming.angle) <= 0.001f && !lines_interleave(incoming, q);
             });
             if (match == lines.end()) {
                 lines.push_back(std::move(incoming));
@@ -329,7 +349,7 @@ void TextObject::cleanup(bool limit_gap)
         TextLine& current = lines[i];
         if (limit_gap && current.rect.x0 - previous.rect.x1 > 100)
             continue;
-        if (!NIMAlgorithm::is_same_line(current.rect, previous.rect, true))
+        if (!NIMAlgorithm::is_same_line(current.rect, previous.rect, true) || lines_interleave(current, previous))
             continue;
         if (!previous.spans.empty() && previous.spans.front().style.no_merge)
             continue;

@@ -312,7 +312,8 @@ std::vector<TextLine> PDFPreprocessor::merge_pdf_spans_to_text_lines() const
         spans, true,
         [t](const TextSpan& s, const Rect& r, const std::vector<TextSpan>& line) {
             return t > 0 && NIMAlgorithm::is_same_line(s.rect, r, true) && s.rect.x1 > r.x0 - t
-                && s.rect.x0 < r.x1 + t && std::fabs(s.style.font_size - line.back().style.font_size) < t;
+                && s.rect.x0 < r.x1 + t && std::fabs(s.style.font_size - line.back().style.font_size) < t
+                && !base::runs_over_other_line(s, line);
         },
         [](Rect& s, const Rect& r) {
             if (r.x0 < s.x1 && s.x0 < r.x1 && s.x1 > r.x1)

@@ -243,6 +243,34 @@ TEST(TextObjectTest, CleanupJoinsPiecesOfOneLine)
     EXPECT_EQ(kept_apart.lines.size(), 3u);
 }
 
+TEST(TextObjectTest, LinesThatWouldInterleaveAreNotJoined)
+{
+    // A line whose brace, 40 high, takes in the height of a line set under its words: joined, the
+    // two lines' letters would interleave.
+    const auto glyphs = [](const std::string& text, float x, float top) {
+        std::vector<Char> out;
+        for (char c : text)
+            out.push_back(glyph(uint32_t(c), x, x + 5, top, top + 10)), x += 5;
+        return span_of(out);
+    };
+    const auto tall = [&glyphs] {
+        return line_of({span_of({glyph('{', 94, 99, 90, 130)}), glyphs("abcdef", 100, 95)});
+    };
+    TextObject cleaned = paragraph_of({tall(), line_of({glyphs("ghijkl", 100, 115)})});
+    cleaned.cleanup(true);
+    EXPECT_EQ(cleaned.lines.size(), 2u);
+
+    TextObject merged = paragraph_of({tall()});
+    merged.position = merged.lines[0].rect;
+    TextObject under = paragraph_of({line_of({glyphs("ghijkl", 100, 115)})});
+    merged.merge(under, true);
+    EXPECT_EQ(merged.lines.size(), 2u);
+
+    TextObject beside = paragraph_of({tall(), line_of({glyphs("ghi", 140, 96)})});
+    beside.cleanup(true);
+    EXPECT_EQ(beside.lines.size(), 1u) << "a word on the same row still joins";
+}
+
 TEST(TextObjectTest, CleanupSetsSpacingAndPosition)
 {
     TextObject p = paragraph_of({line_of({span_of({glyph('a', 0, 10)})})});

@@ -260,6 +260,29 @@ TEST(LineAssemblyTest, RowsJoinByGapSizeAndRotation)
     EXPECT_EQ(preprocessor.merge_pdf_spans_to_text_lines().size(), 2u) << "rotations 0.002 apart";
 }
 
+TEST(LineAssemblyTest, LinesBesideATallBraceStayApart)
+{
+    // A brace 40 high before two lines 10 high, 10 apart: its box takes in both lines' heights,
+    // but the lower one runs under the upper one and shares no line with it.
+    struct Case {
+        const char* what;
+        TextSpan lower;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a line under the first", textSpan("ghijkl", 100, 115), {"{|abcdef", "ghijkl"}},
+        {"an accent over a letter still joins", textSpan("^", 100, 92, 5, 4), {"{|^|abcdef"}},
+        {"a word after the first on its row joins", textSpan("ghi", 132, 96), {"{|abcdef|ghi"}},
+    };
+    for (Case& c : cases) {
+        PDFPreprocessor preprocessor(nullptr, {1, 0, 0, 1, 0, 0}, defaults());
+        preprocessor.spans() = {textSpan("{", 94, 90, 5, 40), textSpan("abcdef", 100, 95), c.lower};
+        std::vector<std::string> texts;
+        for (const TextLine& line : preprocessor.merge_pdf_spans_to_text_lines())
+            texts.push_back(lineText(line));
+        EXPECT_EQ(texts, c.lines) << c.what;
+    }
+}
+
 TEST(LineAssemblyTest, FillInLinesReachTheirLabelAndOverlapsAreTrimmed)
 {
     PDFPreprocessor preprocessor(nullptr, {1, 0, 0, 1, 0, 0}, defaults());
