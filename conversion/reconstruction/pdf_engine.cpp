@@ -249,7 +249,10 @@ float PDFEngine::walk_column(base::Page* page, base::Column& column, const Rect&
         if (placed) object.get_image()->space_before = object.position.y0 - y;
         if (is_text_kind(object.type)) {
             const base::TextObject* text = paragraph_of(object);
-            if (text == nullptr || std::fabs(text->rotation) <= 0.001f) y = object.position.y1;
+            // A text whose box takes in the ones after it (a paragraph run on round a framed
+            // line of code) leaves the flow at its own bottom: measured from theirs, the next
+            // text's room above counted the paragraph's lines below them again.
+            if (text == nullptr || std::fabs(text->rotation) <= 0.001f) y = std::max(y, object.position.y1);
             previous = &object;
         } else if (object.type == base::kFigure) {
             if (placed && i + 1 < column.objects.size()) y = object.position.y1;

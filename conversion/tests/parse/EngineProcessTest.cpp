@@ -119,6 +119,21 @@ TEST_F(EngineProcess, ColumnObjectsAreMeasuredTopToBottom)
     EXPECT_FLOAT_EQ(space_before(page, 0, 0, 1), 200 - 110);
 }
 
+TEST_F(EngineProcess, ATextAfterOneInsideAParagraphIsMeasuredFromTheParagraphsBottom)
+{
+    // A paragraph run on round a framed line of code, which its box takes in, then the next
+    // paragraph: the room above that one is from the first paragraph's bottom, not the code's.
+    Page page = page_of(band({{50, 10, 550, 500}}));
+    std::vector<PageObject> objects;
+    objects.push_back(paragraph({60, 100, 500, 298}));
+    objects.push_back(paragraph({80, 150, 300, 160}));
+    objects.push_back(paragraph({60, 320, 500, 330}));
+    engine.process(&objects, &page, true);
+    ASSERT_EQ(page.sections[0].columns[0].objects.size(), 3u);
+    EXPECT_FLOAT_EQ(space_before(page, 0, 0, 1), 0);
+    EXPECT_FLOAT_EQ(space_before(page, 0, 0, 2), 320 - 298);
+}
+
 TEST_F(EngineProcess, APlacedPictureLastInItsColumnHoldsTheColumnUnderIt)
 {
     Page page = page_of(band({{50, 10, 550, 300}}), band({{50, 300, 290, 500}, {310, 300, 550, 500}}));
