@@ -1527,6 +1527,62 @@ TEST_F(RtfWriterTest, PageNumberBesideColumnsLeavesThemColumns)
     EXPECT_NEAR(wordSide(boxes, "5", "yMin"), 715, 3) << boxes;
 }
 
+// Columns that are not a set of equal columns a fifth of the measure wide or more stand side by
+// side at their places, each as wide as in the source: an index in narrow columns, one of them
+// empty, and a wide column of long lines beside a narrow one. Flowing one after the other, the
+// index's columns ran down the page and over it; in equal shares of the measure, the wide
+// column's lines wrapped.
+TEST_F(RtfWriterTest, UnequalAndNarrowColumnsStandSideBySide)
+{
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Rect, std::string>> columns;  // an empty text leaves its column empty
+        const char* last;                                   // the last word of the first column's line
+    } cases[] = {
+        {"an index in narrow columns",
+         {{{36, 88, 120, 700}, "Alpha"},
+          {{136, 88, 220, 700}, ""},
+          {{236, 88, 320, 700}, "Gamma"},
+          {{336, 88, 420, 700}, "Delta"},
+          {{436, 88, 520, 700}, "Omega"}},
+         "Alpha"},
+        {"a wide column beside a narrow one",
+         {{{36, 88, 426, 700}, "Wide words across the whole of this column set in one line ending"},
+          {{442, 88, 526, 700}, "Narrow"}},
+         "ending"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page page = pageOf(1, {});
+        Section& section = page.sections.front();
+        section.columns.clear();
+        for (const auto& [rect, text] : c.columns) {
+            Column column;
+            column.rect = rect;
+            if (!text.empty())
+                for (float top = rect.y0; top < 200; top += 30)
+                    column.objects.push_back(textItem(kParagraph, text, {rect.x0, top, rect.x1, top + 12}));
+            section.columns.push_back(std::move(column));
+        }
+        std::vector<Page> pages;
+        pages.push_back(std::move(page));
+        std::filesystem::remove(folder.file("doc.rtf"));
+        const std::string boxes = laidOutBoxes(std::move(pages));
+        EXPECT_EQ(boxes.find("<page ", boxes.find("<page ") + 1), std::string::npos) << boxes;
+        const double top = wordSide(boxes, c.columns.front().second.substr(0, c.columns.front().second.find(' ')), "yMin");
+        EXPECT_NEAR(wordSide(boxes, c.last, "yMin"), top, 2) << "the first column's line is whole\n" << boxes;
+        for (const auto& [rect, text] : c.columns) {
+            if (text.empty())
+                continue;
+            const std::string word = text.substr(0, text.find(' '));
+            EXPECT_NEAR(wordSide(boxes, word, "xMin"), rect.x0, 3) << word << "\n" << boxes;
+            EXPECT_NEAR(wordSide(boxes, word, "yMin"), top, 2) << word << "\n" << boxes;
+        }
+    }
+}
+
 // A column of margin notes beside the text goes down the page with it: each note in a frame
 // placed from the paragraph that reaches down to it, written just before that paragraph, and
 // the text indented from the page's margin as in the source, clear of the notes. Written whole

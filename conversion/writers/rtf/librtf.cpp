@@ -367,6 +367,11 @@ bool write_sectionformat()
     piece += word_of(breaks, s.break_type);
     if (s.columns) {
         piece += format("\\cols%d\\colsx%d", s.column_count, s.column_spacing);
+        for (size_t k = 0; k < s.column_widths.size(); ++k) {
+            piece += format("\\colno%d\\colw%d", int(k + 1), s.column_widths[k]);
+            if (k < s.column_gaps.size())
+                piece += format("\\colsr%d", s.column_gaps[k]);
+        }
         if (s.line_between_columns)
             piece += "\\linebetcol";
     }

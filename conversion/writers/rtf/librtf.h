@@ -64,6 +64,9 @@ struct RTF_SECTION_FORMAT {
     bool columns = false;
     int32_t column_count = 1;
     int32_t column_spacing = 720;
+    // Each column's own width and the room after it (twips), where the columns are not equal.
+    std::vector<int32_t> column_widths;
+    std::vector<int32_t> column_gaps;
     bool line_between_columns = false;
 };
 

@@ -259,6 +259,113 @@ bool text_beside_notes(const Section& section, const Page& page)
     return texts == 1 && notes > 0 && textWidth >= width / 2;
 }
 
+// A band of narrow columns of short texts side by side (the sides of an equation, a small
+// listing in columns): its columns, each with the box of its texts, which stand side by side in a
+// row without rules, each line of a column on a line of its cell. Flowing one after the other,
+// each text took lines of its own, a letter a line. A column is as wide as its texts: its own box
+// may run on to the margin. Such a band has a column of signs alone ("=", "+"); a list in columns
+// (a folder tree and what each folder holds) has none and stays text. No columns for any other
+// section.
+struct RowBand {
+    std::vector<const Column*> columns;
+    std::vector<Rect> boxes;
+};
+
+RowBand row_band(const Section& section, const Page& page, const PageObject* number)
+{
+    const float width = page.width - page.margins[0] - page.margins[2];
+    const auto signsOnly = [](const PageObject& object) {
+        for (const TextLine& line : nimbra::reconstruction::paragraph_of(object)->lines) {
+            size_t letters = 0;
+            for (const TextSpan& span : line.spans)
+                for (const char byte : span.text)
+                    letters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 && byte != ' ';
+            if (letters > 2)
+                return false;
+        }
+        return true;
+    };
+    RowBand band;
+    bool signColumn = false;
+    for (const Column& column : section.columns) {
+        if (column.objects.empty())
+            continue;
+        Rect box = column.objects.front().position;
+        bool signs = true;
+        for (const PageObject& object : column.objects) {
+            if (&object == number || !nimbra::reconstruction::paragraph_of(object))
+                return {};
+            box.union_rect(object.position, false);
+            signs = signs && signsOnly(object);
+        }
+        if (box.x1 - box.x0 >= width / 5)
+            return {};
+        signColumn = signColumn || (signs && !band.columns.empty());
+        band.columns.push_back(&column);
+        band.boxes.push_back(box);
+    }
+    if (band.columns.size() < 2 || !signColumn)
+        return {};
+    return band;
+}
+
+// How a section's columns are laid out: as text_columns gives them, in columns of one width where
+// they are about equal; or, where their widths differ, where some are narrower than a fifth of
+// the measure or empty (the narrow columns of an index, a heading's number beside its title), each
+// as wide as it is in the source, as the Word writer sets them: flowing one after the other they
+// ran down the page and over its end. A section of text with notes beside it, a band written as a
+// row, and one with less than two columns holding anything flow in one column.
+struct SectionColumns {
+    std::vector<const Column*> columns;
+    bool own_widths = false;
+};
+
+SectionColumns section_columns(const Section& section, const Page& page, const PageObject* number)
+{
+    if (std::vector<const Column*> columns = text_columns(section, page, number); !columns.empty()) {
+        // Columns of one width take the measure alike; a wider one among them keeps its width,
+        // where an equal share of the measure wrapped its lines and ran it over the page's end.
+        const auto width = [](const Column* c) { return c->rect.x1 - c->rect.x0; };
+        const auto [narrowest, widest] = std::minmax_element(
+            columns.begin(), columns.end(), [&width](const Column* a, const Column* b) { return width(a) < width(b); });
+        const bool equal = width(*narrowest) >= 0.9f * width(*widest);
+        return {std::move(columns), !equal};
+    }
+    std::vector<const Column*> columns;
+    size_t filled = 0;
+    for (const Column& column : section.columns) {
+        if (holds_only(column, number))
+            continue;
+        // A text reaching down past the band is one of the page's columns of text, which the
+        // band cuts across (the pieces of a column beside a table): it flows.
+        for (const PageObject& object : column.objects)
+            if (object.position.y1 > section.rect.y1 + 2 || object.position.y0 < section.rect.y0 - 2)
+                return {};
+        columns.push_back(&column);
+        filled += !column.objects.empty();
+    }
+    if (filled < 2 || text_beside_notes(section, page) || !row_band(section, page, number).columns.empty())
+        return {};
+    // Columns each closer to the next than an em of their text are one text cut at word spaces
+    // that line up down its lines: it flows, where side by side its pieces wrapped a word a line.
+    bool cut = true;
+    const Column* before = nullptr;
+    for (const Column* column : columns) {
+        if (column->objects.empty())
+            continue;
+        const TextObject* text = nimbra::reconstruction::paragraph_of(column->objects.front());
+        const float em = text && !text->lines.empty() && !text->lines.front().spans.empty()
+                             ? text->lines.front().spans.front().style.font_size
+                             : 10.0f;
+        if (before && column->rect.x0 - before->rect.x1 >= 0.9f * em)
+            cut = false;
+        before = column;
+    }
+    if (cut)
+        return {};
+    return {std::move(columns), true};
+}
+
 }  // namespace
 
 void RTF::AppendPage(const Page& page)
@@ -284,13 +391,43 @@ void RTF::AppendPage(const Page& page)
         section->margin_top = nimdocx::Pt2Twip(page.margins[1]);
         section->margin_right = nimdocx::Pt2Twip(page.margins[2]);
         section->margin_bottom = nimdocx::Pt2Twip(page.margins[3]);
-        const std::vector<const Column*> columns = text_columns(sections[k], page, number_line_);
+        const SectionColumns laid = section_columns(sections[k], page, number_line_);
+        const std::vector<const Column*>& columns = laid.columns;
         if (!columns.empty()) {
             section->columns = true;
             section->column_count = int32_t(columns.size());
             const Rect& a = columns[0]->rect;
             const Rect& b = columns[1]->rect;
             section->column_spacing = nimdocx::Pt2Twip(std::max(b.x0 - a.x1, 6.0f));
+        }
+        if (laid.own_widths) {
+            // A column is as wide as its widest line in the source's face, and before a wide gap
+            // (24 points or more) takes a quarter of it, 12 points at most, as the Word writer
+            // gives it. The columns shrink alike to the measure where they run past it; short of
+            // it, the last takes the rest, which readers would share out and move the columns by.
+            std::vector<float> widths, gaps;
+            for (size_t h = 0; h < columns.size(); ++h) {
+                widths.push_back(std::max(20.0f, columns[h]->rect.x1 - columns[h]->rect.x0));
+                if (h == 0)
+                    continue;
+                const float gap = std::max(0.0f, columns[h]->rect.x0 - columns[h - 1]->rect.x1);
+                const float slack = gap >= 24 ? std::min(gap / 4, 12.0f) : 0.0f;
+                widths[h - 1] += slack;
+                gaps.push_back(gap - slack);
+            }
+            float total = 0;
+            for (float w : widths)
+                total += w;
+            for (float g : gaps)
+                total += g;
+            const float measure = page.width - page.margins[0] - page.margins[2];
+            const float scale = total > measure && total > 0 ? measure / total : 1.0f;
+            if (total < measure)
+                widths.back() += measure - total;
+            for (float w : widths)
+                section->column_widths.push_back(nimdocx::Pt2Twip(w * scale));
+            for (float g : gaps)
+                section->column_gaps.push_back(nimdocx::Pt2Twip(g * scale));
         }
         if (section->new_section && !paragraph_open_) {
             // A section ends with a paragraph: after a table (or at the start) an empty one.
@@ -316,7 +453,9 @@ void RTF::AppendPage(const Page& page)
 
 void RTF::AppendSection(const Page& page, const Section& section, bool first_on_page)
 {
-    const bool columns = !text_columns(section, page, number_line_).empty();
+    const SectionColumns laid = section_columns(section, page, number_line_);
+    const bool columns = !laid.columns.empty();
+    flow_.own_width = laid.own_widths;
     flow_.top = first_on_page ? page.margins[1] : section.rect.y0;
     beside_.clear();
     if (!columns && text_beside_notes(section, page)) {
@@ -345,6 +484,9 @@ void RTF::AppendSection(const Page& page, const Section& section, bool first_on_
         // Indents are measured from the column's own edge, also when its text flows full width.
         flow_.left = section.columns.size() > 1 ? column.rect.x0 : page.margins[0];
         flow_.width = columns ? column.rect.x1 - column.rect.x0 : page.width - page.margins[0] - page.margins[2];
+        // A column left empty takes a break of its own, so that the next one starts in its place.
+        if (columns && column_break_)
+            StartAnchorParagraph(true);
         column_break_ = columns && c > 0;
         // A column that flows on under the one before starts under its text, not at the top of
         // the page: the room above a drawing there was already taken by the column before.
@@ -408,46 +550,12 @@ void RTF::AppendTextAndNotes(const Page& page, const Section& section)
 
 bool RTF::AppendBandAsRow(const Page& page, const Section& section)
 {
-    // Narrow columns of short texts side by side (the sides of an equation, a small listing in
-    // columns) stand side by side in a row without rules, each line of a column on a line of its
-    // cell: flowing one after the other, each text took lines of its own, a letter a line.
-    // A column is as wide as its texts: its own box may run on to the margin.
     const float width = page.width - page.margins[0] - page.margins[2];
-    // Such a band has a column of signs alone ("=", "+"); a list in columns (a folder tree and
-    // what each folder holds) has none and stays text.
-    const auto signsOnly = [](const PageObject& object) {
-        for (const TextLine& line : nimbra::reconstruction::paragraph_of(object)->lines) {
-            size_t letters = 0;
-            for (const TextSpan& span : line.spans)
-                for (const char byte : span.text)
-                    letters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 && byte != ' ';
-            if (letters > 2)
-                return false;
-        }
-        return true;
-    };
-    std::vector<const Column*> used;
-    std::vector<Rect> boxes;
-    bool signColumn = false;
-    for (const Column& column : section.columns) {
-        if (column.objects.empty())
-            continue;
-        Rect box = column.objects.front().position;
-        bool signs = true;
-        for (const PageObject& object : column.objects) {
-            if (&object == number_line_ || !nimbra::reconstruction::paragraph_of(object))
-                return false;
-            box.union_rect(object.position, false);
-            signs = signs && signsOnly(object);
-        }
-        if (box.x1 - box.x0 >= width / 5)
-            return false;
-        signColumn = signColumn || (signs && !used.empty());
-        used.push_back(&column);
-        boxes.push_back(box);
-    }
-    if (used.size() < 2 || !signColumn)
+    const RowBand band = row_band(section, page, number_line_);
+    if (band.columns.empty())
         return false;
+    const std::vector<const Column*>& used = band.columns;
+    const std::vector<Rect>& boxes = band.boxes;
     std::vector<int32_t> widths;
     std::vector<RTF_TABLE_CELL> cells;
     float bottom = 0;
@@ -669,6 +777,7 @@ void RTF::AppendParagraph(const TextObject* text)
         return;
     if (nimbra::writers::lines_at_own_indents(*text)) {
         // A paragraph a line, each at its own indent: in one they would share the first's.
+        flow_.own_indents = true;
         for (const TextLine& line : text->lines) {
             TextObject one = *text;
             one.lines.assign(1, line);
@@ -676,6 +785,7 @@ void RTF::AppendParagraph(const TextObject* text)
             one.position = line.rect;
             AppendParagraph(&one);
         }
+        flow_.own_indents = false;
         return;
     }
     // Paragraphs the source sets without a gap between them, each ended short and the next set
@@ -724,7 +834,10 @@ void RTF::AppendParagraph(const TextObject* text)
     if (text->alignment != kAlignCenter) {
         // The edge the body lines start at, and the first line's step in from it (a first-line
         // indent) or out of it (a hanging one), as the source sets them.
-        const float edge = std::clamp(text->position.x0 - flow_.left, 0.0f, flow_.width / 2);
+        const float room = flow_.own_width && flow_.own_indents
+                               ? std::max(flow_.width / 2, flow_.width - (text->position.x1 - text->position.x0))
+                               : flow_.width / 2;
+        const float edge = std::clamp(text->position.x0 - flow_.left, 0.0f, room);
         float first = 0;
         if (text->first_line_indent > 0)
             first = std::min(text->first_line_indent, flow_.width / 2);

@@ -49,6 +49,11 @@ private:
         float last_bottom = -1;
         float top = 0;  // the page's top margin, where a column's first object starts
         float anchors = 0;  // the height of the one-point paragraphs written since that object
+        // In a column as wide as in the source a line of a text set at its own indents (the
+        // names of a tree of folders) stands as far in as it does there, short of its own width
+        // from the column's right edge; a text elsewhere half the width at most.
+        bool own_width = false;
+        bool own_indents = false;
 
         void placed(float bottom)
         {
