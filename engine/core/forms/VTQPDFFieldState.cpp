@@ -24,6 +24,18 @@ const char* const kValueKeys[] = {"V", "I", "RV"};
 const char* const kTreeKeys[] = {"T", "Parent", "Kids", "Opt", "V", "DV", "Ff", "FT", "DA", "AS", "AP"};
 const char* const kTextBoxKeys[] = {"Contents", "Rect", "DA", "DS", "RC", "C", "Q", "BS", "Border"};
 
+// A value as PDF syntax, its direct parts copied one level; empty for none or a stream.
+std::string syntaxOf(fz_context* ctx, pdf_obj* value)
+{
+    if (!value || pdf_is_stream(ctx, value))
+        return {};
+    size_t length = 0;
+    char* text = pdf_sprint_obj(ctx, nullptr, 0, &length, value, 1, 0);
+    std::string out(text, length);
+    fz_free(ctx, text);
+    return out;
+}
+
 // The entry as PDF syntax with references resolved one level (a value kept in its own object
 // is copied); empty when absent. Throws on MuPDF errors.
 std::string written(fz_context* ctx, pdf_obj* dict, const char* key)
@@ -31,13 +43,7 @@ std::string written(fz_context* ctx, pdf_obj* dict, const char* key)
     pdf_obj* value = pdf_dict_gets(ctx, dict, key);
     if (!value)
         return {};
-    value = pdf_resolve_indirect(ctx, value);
-    if (!value || pdf_is_stream(ctx, value))
-        return {};
-    size_t length = 0;
-    char* text = pdf_sprint_obj(ctx, nullptr, 0, &length, value, 1, 0);
-    std::string out(text, length);
-    fz_free(ctx, text);
+    const std::string out = syntaxOf(ctx, pdf_resolve_indirect(ctx, value));
     return out.size() > kMaxValueBytes ? std::string() : out;
 }
 
@@ -51,12 +57,7 @@ std::string treeWritten(fz_context* ctx, pdf_obj* dict, const char* key)
         return {};
     if (std::strcmp(key, "Parent") != 0)
         value = pdf_resolve_indirect(ctx, value);
-    if (!value || pdf_is_stream(ctx, value))
-        return {};
-    size_t length = 0;
-    char* text = pdf_sprint_obj(ctx, nullptr, 0, &length, value, 1, 0);
-    std::string out(text, length);
-    fz_free(ctx, text);
+    const std::string out = syntaxOf(ctx, value);
     if (out.size() > kMaxValueBytes)
         fz_throw(ctx, FZ_ERROR_GENERIC, "the field tree is too large to keep");
     return out;
