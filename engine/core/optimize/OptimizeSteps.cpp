@@ -148,8 +148,8 @@ void Optimize::RemoveDocumentEntries(int bit)
             const int pages = pdf_count_pages(ctx, doc);
             for (int i = 0; i < pages; ++i) {
                 pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, i), PDF_NAME(Annots));
-                // A file attachment annotation is its file: without the file specification it
-                // must have, readers report it broken, so it goes whole, with its pop-up.
+                // A file attachment annotation is its file: without the /FS entry that names it,
+                // readers report it broken, so it goes whole, with its pop-up.
                 std::vector<pdf_obj*> gone;
                 for (int a = 0; a < pdf_array_len(ctx, annots); ++a) {
                     pdf_obj* annot = pdf_array_get(ctx, annots, a);

@@ -193,8 +193,8 @@ TEST(OptimizeRun, DocumentEntriesGoOnlyUnderTheirBits)
     }
 }
 
-// Without its file a file attachment annotation is broken (readers report its missing file
-// specification): it goes with the attached files, its pop-up with it; other annotations stay.
+// Without its file a file attachment annotation is broken (readers report its missing /FS
+// entry): it goes with the attached files, its pop-up with it; other annotations stay.
 TEST(OptimizeRun, AttachmentsGoWithTheirAnnotations)
 {
     FixtureFolder folder;
