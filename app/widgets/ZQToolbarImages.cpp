@@ -44,9 +44,9 @@ std::optional<QImage> named(const QString& name)
     QImage image;
     if (image.load(kFolder + name + QStringLiteral("@2x.png"))) {
         image.setDevicePixelRatio(2.0);
-        result = image;
+        result = pixmapReady(image);
     } else if (image.load(kFolder + name + QStringLiteral(".png"))) {
-        result = image;
+        result = pixmapReady(image);
     }
     decoded.insert(name, result);
     return result;

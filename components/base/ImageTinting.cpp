@@ -16,3 +16,16 @@ std::optional<QImage> filled(const QImage& image, const QColor& color)
     painter.end();
     return result;
 }
+
+QImage pixmapReady(QImage image)
+{
+    if (image.isNull())
+        return image;
+    const QImage::Format format =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() == format)
+        return image;
+    QImage converted = image.convertToFormat(format);
+    converted.setDevicePixelRatio(image.devicePixelRatio());
+    return converted;
+}

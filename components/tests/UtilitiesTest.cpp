@@ -10,8 +10,10 @@
 #include "controls/ComponentButtonProperty.h"
 #include "controls/ComponentSwitch.h"
 #include "controls/ComponentTagRound.h"
+#include "theme/ComponentLibrary.h"
 
 #include <QPainter>
+#include <QPixmap>
 
 using namespace ColorExtensions;
 
@@ -101,6 +103,33 @@ TEST(ImageTinting, KeepsTheShapeAndAlphaAndDropsTheColours)
     EXPECT_NEAR(halfRed.pixelColor(1, 1).alpha(), 64, 1);
     EXPECT_EQ(icon, before);
     EXPECT_FALSE(filled(QImage(), Qt::red));
+}
+
+// Every button of every tab makes a pixmap of the library's icons: each must share the icon's pixels
+// rather than convert a copy of its own, and look the same.
+TEST(ImageTinting, IconsOfTheLibraryArePixmapsWithoutACopy)
+{
+    QImage decoded(6, 6, QImage::Format_ARGB32);
+    decoded.fill(Qt::transparent);
+    decoded.setPixelColor(2, 3, QColor(10, 120, 250, 128));
+    decoded.setDevicePixelRatio(2.0);
+    QImage opaque(6, 6, QImage::Format_RGB888);
+    opaque.fill(QColor(40, 50, 60));
+    const std::optional<QImage> libraryIcon = ComponentLibrary::shared()->image("suffix");
+    ASSERT_TRUE(libraryIcon);
+    for (const QImage& image : {pixmapReady(decoded), pixmapReady(opaque), *libraryIcon}) {
+        const QPixmap first = QPixmap::fromImage(image);
+        const QPixmap second = QPixmap::fromImage(image);
+        EXPECT_EQ(first.toImage().constBits(), image.constBits());
+        EXPECT_EQ(second.toImage().constBits(), image.constBits());
+    }
+    const QImage ready = pixmapReady(decoded);
+    EXPECT_EQ(ready.devicePixelRatio(), 2.0);
+    EXPECT_NEAR(ready.pixelColor(2, 3).alpha(), 128, 1);
+    EXPECT_NEAR(ready.pixelColor(2, 3).blue(), 250, 2);
+    EXPECT_EQ(ready.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(pixmapReady(opaque).pixelColor(1, 1), QColor(40, 50, 60));
+    EXPECT_TRUE(pixmapReady(QImage()).isNull());
 }
 
 TEST(ViewFrameInScreen, MovesOnlyWhenTheVisiblePartIsCutAtTheBottom)

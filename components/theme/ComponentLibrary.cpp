@@ -2,6 +2,7 @@
 
 #include "base/ComponentShadowInfo.h"
 #include "base/ComponentPropertyInfo.h"
+#include "base/ImageTinting.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -188,9 +189,9 @@ std::optional<QImage> ComponentLibrary::image(const QString& name) const
     QImage image;
     if (const QString hi = folder + name + "@2x.png"; QFile::exists(hi) && image.load(hi)) {
         image.setDevicePixelRatio(2.0);
-        found = image;
+        found = pixmapReady(image);
     } else if (const QString lo = folder + name + ".png"; QFile::exists(lo) && image.load(lo)) {
-        found = image;
+        found = pixmapReady(image);
     }
     const std::lock_guard guard(m_imageLock);
     m_images.insert(key, found);
