@@ -12,7 +12,10 @@
 #include "widgets/ZQToolbarImages.h"
 #include "tools/ZQLocalNumbers.h"
 
+#include <QHash>
+
 #include <array>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -503,8 +506,27 @@ QColor ZQPDFToolbarManager::inkDefaultColor()
 std::optional<QImage> ZQPDFToolbarManager::composite(const QString& colourLayer, const QColor& color,
                                                      const QString& light, const QString& dark)
 {
+    const QString& outlineName = isDarkAppearance() ? dark : light;
+    // Every tab's toolbar shows the same few compositions: each is drawn once and its pixels
+    // shared. The pictures never change, so a composition is known by its names and colour; the
+    // few colours a user picks in a run stay well under the bound.
+    static std::mutex lock;
+    static QHash<QString, std::optional<QImage>> drawn;
+    const QString key = colourLayer + QLatin1Char('\n') + outlineName + QLatin1Char('\n') +
+                        QString::number(color.rgba64(), 16);
+    const std::lock_guard guard(lock);
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
+        return *found;
+    if (drawn.size() >= 256)
+        drawn.clear();
+    return *drawn.insert(key, composed(colourLayer, color, outlineName));
+}
+
+std::optional<QImage> ZQPDFToolbarManager::composed(const QString& colourLayer, const QColor& color,
+                                                    const QString& outlineName)
+{
     const std::optional<QImage> base = image(colourLayer);
-    const std::optional<QImage> outline = image(isDarkAppearance() ? dark : light);
+    const std::optional<QImage> outline = image(outlineName);
     // Every builder shows the outline alone when its colour layer is missing.
     if (!base)
         return outline;

@@ -111,6 +111,7 @@ private:
     static Tab tab(const QString& mode, const QString& title);
     static std::optional<QImage> composite(const QString& colourLayer, const QColor& color, const QString& light,
                                            const QString& dark);
+    static std::optional<QImage> composed(const QString& colourLayer, const QColor& color, const QString& outlineName);
     void loadValidRightPropertys();
 
     std::weak_ptr<ZQPDFViewManager> m_pdfViewManager;
