@@ -19,6 +19,7 @@
 #include "pdfview/TPDFListView.h"
 #include "view/TPDFScrollView.h"
 #include "support/FixtureFolder.h"
+#include "support/FormTree.h"
 
 #include <gtest/gtest.h>
 
@@ -803,4 +804,73 @@ TEST(PageFormFieldsTest, TwoRadioFieldsOfOneNameFromAnEarlierFileStillChooseOne)
     ASSERT_TRUE(shown.document->writeToFile(qs(saved)));
     EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
     EXPECT_EQ(pdftkFields(saved), "Group1 Off | Group1 Yes");
+}
+
+// A widget deleted from a field shown more than once leaves the field's /Kids with its page: the
+// saved file keeps no widget on no page, a field left with none leaves the form, one left with a
+// widget stays a field. Undo puts every widget back where it was, redo takes it away again.
+TEST(PageFormFieldsTest, AWidgetDeletedFromAFieldOfSeveralLeavesTheFieldAndUndoPutsItBack)
+{
+    const std::string face = "<< /Type /XObject /Subtype /Form /BBox [0 0 18 18] /Length 3 >>\nstream\n0 g\nendstream";
+    const std::string text = "<< /Type /Annot /Subtype /Widget /Parent 5 0 R /Rect ";
+    const std::string check = "<< /Type /Annot /Subtype /Widget /Parent 8 0 R /AS /Yes"
+                              " /AP << /N << /Yes 11 0 R /Off 11 0 R >> >> /Rect ";
+    FixtureFolder folder;
+    folder.writeFile("shown twice.pdf",
+                     orlo::test::pdfFromObjects({
+                         "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 8 0 R] /DA (/Helv 12 Tf 0 g) >> >>",
+                         "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [6 0 R 9 0 R 10 0 R] >>",
+                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [7 0 R] >>",
+                         "<< /FT /Tx /T (Name) /V (Ann) /Kids [6 0 R 7 0 R] >>",
+                         text + "[300 700 450 720] /P 3 0 R >>",
+                         text + "[400 700 550 720] /P 4 0 R >>",
+                         "<< /FT /Btn /T (Agree) /V /Yes /Kids [9 0 R 10 0 R] >>",
+                         check + "[100 650 118 668] /P 3 0 R >>",
+                         check + "[140 650 158 668] /P 3 0 R >>",
+                         face,
+                     }));
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> removed;  // page and place in its annotations
+        std::vector<std::string> after;             // the form tree, the first page's widgets
+    } cases[] = {
+        {"the text field's widget on the second page", {{1, 0}},
+         {"Fields: Name[@300] Agree[@100,@140]", "CO: ", "Annots: 300,100,140"}},
+        {"one of the check box's widgets", {{0, 2}}, {"Fields: Name[@300,@400] Agree[@100]", "CO: ", "Annots: 300,100"}},
+        {"both of the check box's widgets", {{0, 1}, {0, 2}}, {"Fields: Name[@300,@400]", "CO: ", "Annots: 300"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownView shown(TPDFDocument::createWithURL(qs(folder.file("shown twice.pdf"))));
+        TPDFListView& view = shown.view;
+        const auto tab = std::make_shared<TabUndo>();
+        view.setDelegate(tab);
+        int round = 0;
+        const auto tree = [&] {
+            const auto saved = folder.file("state" + std::to_string(round++) + ".pdf");
+            EXPECT_TRUE(shown.document->writeToFile(qs(saved)));
+            EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+            return orlo::test::formTree(saved);
+        };
+        const auto original = tree();
+        ASSERT_EQ(original, (std::vector<std::string>{"Fields: Name[@300,@400] Agree[@100,@140]", "CO: ", "Annots: 300,100,140"}));
+        std::vector<std::shared_ptr<TPDFAnnotation>> removed;
+        for (const auto& [page, index] : c.removed)
+            removed.push_back(shown.page(uint64_t(page))->annotations()->at(size_t(index)));
+        for (const auto& annotation : removed)
+            view.removeAnnotation(annotation);
+        drain();
+        EXPECT_EQ(tree(), c.after);
+        while (view.undoManager().canUndo())
+            ASSERT_TRUE(view.undoManager().undo());
+        EXPECT_EQ(tree(), original) << "undone";
+        for (size_t k = 0; k < removed.size(); ++k) {
+            const auto [page, index] = c.removed[k];
+            EXPECT_EQ(shown.page(uint64_t(page))->annotations()->at(size_t(index)), removed[k]) << "back in its place";
+        }
+        while (view.undoManager().canRedo())
+            ASSERT_TRUE(view.undoManager().redo());
+        EXPECT_EQ(tree(), c.after) << "redone";
+    }
 }

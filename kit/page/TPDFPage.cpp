@@ -39,6 +39,11 @@
 #include <typeinfo>
 #include <limits>
 
+// Where a removed widget stood in its field and the form, kept for the undo of the removal.
+struct TPDFFormPlaces {
+    VTQFormPlaces places;
+};
+
 namespace {
 
 void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
@@ -657,8 +662,11 @@ std::optional<TPDFPage::AnnotationPlaces> TPDFPage::removeAnnotation(std::shared
     const int64_t listIndex = getHierarchyIndexWithAnnotation(annotation);
     if (listIndex < 0 && annotation->replyAnnotationType() == 0)
         return std::nullopt;
-    AnnotationPlaces places{listIndex, {}};
-    onEngine([&] { places.entries = annotation->annotation()->RemoveFromPageKeepingPlaces(m_page); });
+    AnnotationPlaces places{listIndex, {}, {}};
+    auto form = std::make_shared<TPDFFormPlaces>();
+    onEngine([&] { places.entries = annotation->annotation()->RemoveFromPageKeepingPlaces(m_page, &form->places); });
+    if (!form->places.empty())
+        places.form = std::move(form);
     if (places.entries.empty())
         return std::nullopt;
     markDocumentChanged();
@@ -679,10 +687,14 @@ bool TPDFPage::restoreAnnotation(std::shared_ptr<TPDFAnnotation> annotation, con
     onEngine([&] { back = annotation->annotation()->ReturnToPage(m_page, places.entries); });
     if (!back)
         return false;
-    // The removal took a widget out of the form's field list too.
+    // The removal took a widget out of its field and the form's field list too.
     if (auto* widget = dynamic_cast<VTQPDFWidget*>(annotation->annotation());
         widget && dynamic_cast<const TPDFWidgetAnnotation*>(annotation.get()))
-        onEngine([&] { widget->AddToAcroFormFields(); });
+        onEngine([&] {
+            if (places.form)
+                widget->ReturnToForm(places.form->places);
+            widget->AddToAcroFormFields();
+        });
     annotation->setPage(shared_from_this());
     markDocumentChanged();
     if (places.listIndex < 0)

@@ -29,6 +29,7 @@ class VTQPDFEditPage;
 class VTQPDFPage;
 class VTQPDFTextPage;
 struct _VTQ_EDITPAGE_CALLBACK;
+struct TPDFFormPlaces;
 class VTQPDFTextPageFind;
 
 namespace orlo {
@@ -231,6 +232,7 @@ public:
     struct AnnotationPlaces {
         int64_t listIndex = -1;
         std::vector<std::pair<int, int>> entries;
+        std::shared_ptr<const TPDFFormPlaces> form;  // where a widget stood in its field and the form
     };
     struct RemovedAnnotation {
         std::shared_ptr<TPDFAnnotation> annotation;

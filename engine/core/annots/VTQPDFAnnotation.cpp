@@ -313,16 +313,20 @@ int VTQPDFAnnotation::AddToPageWithPopup(VTQPDFPage* page)
     return 1;
 }
 
-int VTQPDFAnnotation::RemoveFromPage()
+int VTQPDFAnnotation::RemoveFromPage(VTQFormPlaces* leftForm)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !m_page || !m_dict || !m_page->GetPDFDocument())
         return 0;
     pdf_document* doc = m_page->GetPDFDocument();
-    // A member of a radio group that stayed a kid of the group would still be one of its
-    // buttons, on no page.
-    if (m_engine && IsWidget())
+    // A widget that stayed a kid of its field would still be one of the field's widgets, on no
+    // page.
+    if (m_engine && IsWidget()) {
         m_engine->LeaveRadioGroup();
+        VTQFormPlaces places = m_engine->LeaveForm();
+        if (leftForm)
+            *leftForm = std::move(places);
+    }
     const bool removed = vtq::guarded(ctx, [&] {
         const int number = pdf_to_num(ctx, m_dict);
         auto removeRefs = [&](pdf_obj* array) {
@@ -340,6 +344,13 @@ int VTQPDFAnnotation::RemoveFromPage()
     });
     vtq::annots::annotationListsChanged();
     return removed ? 1 : 0;
+}
+
+int VTQPDFAnnotation::ReturnToForm(const VTQFormPlaces& places)
+{
+    if (places.empty())
+        return 1;
+    return m_engine && HasContext() ? m_engine->ReturnToForm(places) : 0;
 }
 
 int VTQPDFAnnotation::IsEqual(const VTQPDFAnnotation* other) const

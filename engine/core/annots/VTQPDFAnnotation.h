@@ -86,8 +86,11 @@ public:
     virtual int AddToPage(VTQPDFPage* page);
     int AddToPageWithPopup(VTQPDFPage* page);
     // Takes every reference to the annotation out of its page's /Annots and the form's field
-    // lists; the dictionary and the context stay, so it can be added again.
-    int RemoveFromPage();
+    // lists; the dictionary and the context stay, so it can be added again. A widget leaves its
+    // field too (see LeaveForm of the dictionary engine); `leftForm`, when given, gets where it
+    // stood there, for ReturnToForm.
+    int RemoveFromPage(VTQFormPlaces* leftForm = nullptr);
+    int ReturnToForm(const VTQFormPlaces& places);
     // A redaction annotation burnt into its page (the mark's colour left over the area) or erased
     // (no mark); either removes the annotation. 1 on success; 0, the page unchanged, when this is
     // no redaction on a page or what lies under it cannot be removed.
@@ -300,11 +303,11 @@ public:
     std::string GetMainAnnotNM(VTQPDFPage* page) const;
     // Removes the replies (replies to replies first), the pop-up and then this annotation from
     // `page`; the result of removing this annotation itself, 0 for a null page.
-    int RemoveFromPageIncludeReplyAnnot(VTQPDFPage* page);
+    int RemoveFromPageIncludeReplyAnnot(VTQPDFPage* page, VTQFormPlaces* leftForm = nullptr);
     // The same removal, answering where what left /Annots stood: the index each entry had and
     // the object number it referred to, lowest index first; empty when nothing was removed.
     using AnnotPlaces = std::vector<std::pair<int, int>>;
-    AnnotPlaces RemoveFromPageKeepingPlaces(VTQPDFPage* page);
+    AnnotPlaces RemoveFromPageKeepingPlaces(VTQPDFPage* page, VTQFormPlaces* leftForm = nullptr);
     // Puts what such a removal took back into `page`'s /Annots, each entry at the index it had
     // (lowest first, so that the array is the one before the removal again), and this
     // annotation on that page (at the end when the places do not name it). No dictionary is

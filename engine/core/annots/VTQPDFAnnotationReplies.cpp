@@ -33,7 +33,8 @@ const char* nameOrText(fz_context* ctx, pdf_obj* obj)
     return pdf_is_name(ctx, obj) ? pdf_to_name(ctx, obj) : pdf_is_string(ctx, obj) ? pdf_to_str_buf(ctx, obj) : "";
 }
 
-int removeWithReplies(VTQPDFAnnotation& annot, VTQPDFPage* page, std::unordered_set<int>& seen, int depth)
+int removeWithReplies(VTQPDFAnnotation& annot, VTQPDFPage* page, std::unordered_set<int>& seen, int depth,
+                      VTQFormPlaces* leftForm)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !page || !page->GetPageDict() || !annot.GetDict())
@@ -42,13 +43,13 @@ int removeWithReplies(VTQPDFAnnotation& annot, VTQPDFPage* page, std::unordered_
     if (depth < kMaxReplyDepth) {
         for (VTQPDFAnnotation* reply : annot.GetReplies(page)) {
             if (!seen.count(pdf_to_num(ctx, reply->GetDict())))
-                removeWithReplies(*reply, page, seen, depth + 1);
+                removeWithReplies(*reply, page, seen, depth + 1, nullptr);
             delete reply;
         }
     }
     if (VTQPDFAnnotation* popup = annot.GetPopup())
         popup->RemoveFromPage();
-    return annot.RemoveFromPage();
+    return annot.RemoveFromPage(leftForm);
 }
 
 // The object numbers /Annots refers to, in order; 0 for an element that is no reference.
@@ -200,21 +201,21 @@ std::string VTQPDFAnnotation::GetMainAnnotNM(VTQPDFPage* page) const
     return nm ? std::string(nm, length) : std::string();
 }
 
-int VTQPDFAnnotation::RemoveFromPageIncludeReplyAnnot(VTQPDFPage* page)
+int VTQPDFAnnotation::RemoveFromPageIncludeReplyAnnot(VTQPDFPage* page, VTQFormPlaces* leftForm)
 {
     if (!page)
         return 0;
     std::unordered_set<int> seen;
-    return removeWithReplies(*this, page, seen, 0);
+    return removeWithReplies(*this, page, seen, 0, leftForm);
 }
 
-VTQPDFAnnotation::AnnotPlaces VTQPDFAnnotation::RemoveFromPageKeepingPlaces(VTQPDFPage* page)
+VTQPDFAnnotation::AnnotPlaces VTQPDFAnnotation::RemoveFromPageKeepingPlaces(VTQPDFPage* page, VTQFormPlaces* leftForm)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !page || !page->GetPageDict())
         return {};
     const std::vector<int> before = annotNumbers(ctx, page->GetPageDict());
-    if (!RemoveFromPageIncludeReplyAnnot(page))
+    if (!RemoveFromPageIncludeReplyAnnot(page, leftForm))
         return {};
     // A removal only takes entries out: what is left is the array before with gaps.
     const std::vector<int> after = annotNumbers(ctx, page->GetPageDict());

@@ -7,6 +7,7 @@
 // and return the byte size of the text with its two-byte terminator, copying only when it fits.
 
 #include "core/appearance/VTQRichText.h"
+#include "core/forms/VTQFormPlaces.h"
 #include "core/navigation/VTQPDFAction.h"
 #include "core/navigation/VTQPDFDestination.h"
 #include "core/page/VTQPDFTypes.h"
@@ -287,6 +288,14 @@ public:
     // A radio button taken off its page leaves its group for a field of its own of the group's
     // name, listed nowhere; the group's last member left stands alone, an empty group goes.
     virtual int LeaveRadioGroup() = 0;
+    // Any other widget taken off its page leaves the form: its entries in /Fields, /CO and its
+    // field's /Kids (and a check box's export value in /Opt) go, and so does a field left with
+    // no widget, up the tree. The widget keeps its /Parent. Answers what was taken, empty for a
+    // radio button or when nothing was listed.
+    virtual VTQFormPlaces LeaveForm() = 0;
+    // Puts back what LeaveForm took, each entry where it stood; an entry listed again already is
+    // not added twice. 1 on success.
+    virtual int ReturnToForm(const VTQFormPlaces& places) = 0;
     // --- values and options ---
     virtual int SetChecked(int on) = 0;
     virtual int SetGroupChecked(int on) = 0;

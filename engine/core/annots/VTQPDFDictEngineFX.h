@@ -188,6 +188,8 @@ public:
     const char* GetFieldType() override;
     int SetGroupName(const char* utf8) override;
     int LeaveRadioGroup() override;
+    VTQFormPlaces LeaveForm() override;
+    int ReturnToForm(const VTQFormPlaces& places) override;
     // --- values and options ---
     int SetChecked(int on) override;
     int SetGroupChecked(int on) override;

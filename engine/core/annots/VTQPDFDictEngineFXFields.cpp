@@ -15,6 +15,7 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -420,6 +421,116 @@ int VTQPDFDictEngineFX::LeaveRadioGroup()
     else
         dissolveGroupOfOne(fields, at);
     return 1;
+}
+
+namespace {
+
+bool isCheckBox(pdf_obj* dict)
+{
+    return nameIs(inherited(dict, "FT"), "Btn") && !(flagsOf(dict) & (kRadioFlag | kPushButtonFlag));
+}
+
+// Takes every reference to object `number` out of `array`, last first, noting each place.
+void takeOut(pdf_obj* array, VTQFormPlace::Array kind, int holder, int number, VTQFormPlaces& places)
+{
+    for (int i = arrayLength(array) - 1; i >= 0; --i) {
+        pdf_obj* item = arrayItem(array, i);
+        if (isIndirect(item) && objectNumber(item) == number && arrayDelete(array, i))
+            places.push_back({kind, holder, i, number, {}});
+    }
+}
+
+}  // namespace
+
+VTQFormPlaces VTQPDFDictEngineFX::LeaveForm()
+{
+    VTQFormPlaces places;
+    const int self = objectNumber(m_dict);
+    if (!context() || !m_doc || self <= 0 || isRadio(m_dict))
+        return places;
+    pdf_obj* form = acroForm(m_doc, false);
+    pdf_obj* fields = entry(form, "Fields");
+    pdf_obj* order = entry(form, "CO");
+    takeOut(fields, VTQFormPlace::Fields, 0, self, places);
+    takeOut(order, VTQFormPlace::CalculationOrder, 0, self, places);
+    std::vector<int> seen{self};
+    pdf_obj* child = m_dict;
+    for (int depth = 0; depth < vtq::annots::kMaxFieldDepth; ++depth) {
+        pdf_obj* parent = parentDict(child);
+        const int holder = isIndirect(entry(child, "Parent")) ? objectNumber(parent) : 0;
+        if (!parent || holder <= 0 || std::find(seen.begin(), seen.end(), holder) != seen.end())
+            break;
+        seen.push_back(holder);
+        const int number = objectNumber(child);
+        pdf_obj* kids = entry(parent, "Kids");
+        // A check box field's /Opt holds one export value for each of its widgets.
+        pdf_obj* options = depth == 0 && isCheckBox(parent) ? entry(parent, "Opt") : nullptr;
+        const bool paired = isArray(options) && arrayLength(options) == arrayLength(kids);
+        for (int i = arrayLength(kids) - 1; i >= 0; --i) {
+            pdf_obj* item = arrayItem(kids, i);
+            if (!isIndirect(item) || objectNumber(item) != number)
+                continue;
+            if (paired && isString(arrayItem(options, i))) {
+                places.push_back({VTQFormPlace::Options, holder, i, 0, bytesOf(arrayItem(options, i))});
+                arrayDelete(options, i);
+            }
+            if (arrayDelete(kids, i))
+                places.push_back({VTQFormPlace::Kids, holder, i, number, {}});
+        }
+        if (arrayLength(kids) > 0)
+            break;
+        // A field left with no widget is no field any more.
+        takeOut(fields, VTQFormPlace::Fields, 0, holder, places);
+        takeOut(order, VTQFormPlace::CalculationOrder, 0, holder, places);
+        child = parent;
+    }
+    return places;
+}
+
+int VTQPDFDictEngineFX::ReturnToForm(const VTQFormPlaces& places)
+{
+    if (!context() || !m_doc)
+        return 0;
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* form = places.empty() ? nullptr : acroForm(m_doc, true);
+    bool ok = true;
+    for (auto it = places.rbegin(); it != places.rend(); ++it) {
+        pdf_obj* holder = it->holder > 0 ? reference(m_doc, it->holder) : nullptr;
+        pdf_obj* array = nullptr;
+        switch (it->array) {
+        case VTQFormPlace::Fields:
+            array = ensureArray(form, "Fields");
+            break;
+        case VTQFormPlace::CalculationOrder:
+            array = ensureArray(form, "CO");
+            break;
+        case VTQFormPlace::Kids:
+            array = isDict(holder) ? ensureArray(holder, "Kids") : nullptr;
+            break;
+        case VTQFormPlace::Options:
+            array = isDict(holder) ? ensureArray(holder, "Opt") : nullptr;
+            break;
+        }
+        const int at = std::clamp(it->index, 0, std::max(arrayLength(array), 0));
+        pdf_obj* item = nullptr;
+        if (!array) {
+            ok = false;
+        } else if (it->array == VTQFormPlace::Options) {
+            vtq::guarded(ctx, [&] { item = pdf_new_string(ctx, it->option.data(), it->option.size()); });
+        } else if (it->number > 0) {
+            bool listed = false;
+            for (int i = 0, n = arrayLength(array); i < n && !listed; ++i)
+                listed = isIndirect(arrayItem(array, i)) && objectNumber(arrayItem(array, i)) == it->number;
+            if (!listed)
+                item = reference(m_doc, it->number);
+        }
+        if (item) {
+            ok = arrayInsert(array, item, at) && ok;
+            vtq::guarded(ctx, [&] { pdf_drop_obj(ctx, item); });
+        }
+        vtq::guarded(ctx, [&] { pdf_drop_obj(ctx, holder); });
+    }
+    return ok ? 1 : 0;
 }
 
 int VTQPDFDictEngineFX::SetGroupName(const char* utf8)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "FixtureFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orlo::test {
+
+// The form of a written file as MuPDF reads it, walking the field tree from the form's arrays
+// (readers that go from the pages miss a widget that is on none): a line for /Fields and one for
+// /CO, each field by its /T, each widget by "@" and the left edge of its /Rect, kids in brackets,
+// /Opt in braces; then a line of the left edges of the first page's /Annots.
+inline std::vector<std::string> formTree(const std::filesystem::path& file)
+{
+    const auto script = file.parent_path() / "form-tree.js";
+    std::ofstream(script) << R"(var doc = new PDFDocument(scriptArgs[0]);
+function has(x) { return x !== undefined && x !== null && !x.isNull(); }
+function node(o, depth) {
+  var t = o.get('T'), st = o.get('Subtype'), kids = o.get('Kids'), opt = o.get('Opt');
+  var s = has(t) ? t.asString() : '';
+  if (has(st) && st.toString() == '/Widget') s += '@' + o.get('Rect').get(0).asNumber();
+  if (has(kids) && depth < 8) {
+    var parts = [];
+    for (var i = 0; i < kids.length; ++i) parts.push(node(kids.get(i), depth + 1));
+    s += '[' + parts.join(',') + ']';
+  }
+  if (has(opt)) {
+    var items = [];
+    for (var i = 0; i < opt.length; ++i) items.push(opt.get(i).asString());
+    s += '{' + items.join(',') + '}';
+  }
+  return s;
+}
+var form = doc.getTrailer().get('Root').get('AcroForm');
+function list(key) {
+  var a = form.get(key), parts = [];
+  if (has(a)) for (var i = 0; i < a.length; ++i) parts.push(node(a.get(i), 0));
+  return parts.join(' ');
+}
+var annots = doc.findPage(0).get('Annots'), left = [];
+for (var i = 0; has(annots) && i < annots.length; ++i) left.push(annots.get(i).get('Rect').get(0).asNumber());
+print('Fields: ' + list('Fields'));
+print('CO: ' + list('CO'));
+print('Annots: ' + left.join(','));
+)";
+    std::vector<std::string> lines;
+    std::istringstream out(runTool({"mutool", "run", script.string(), file.string()}).output);
+    for (std::string line; std::getline(out, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace orlo::test
