@@ -9,6 +9,7 @@
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
+#include "annotations/TPDFWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainPageViewAnswers.h"
 #include "document/ZQMainViewController.h"
@@ -18,6 +19,10 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "popbar/ZQNAnnotationPopToolbarWindow.h"
+#include "popbar/ZQNPopAnnotationViewController.h"
+#include "formfields/FormsDigitalSignController.h"
+#include "formfields/ZQFormFieldPanel.h"
+#include "inputs/ComponentInput.h"
 #include "annotations/list/ZQAnnotationInfoModel.h"
 #include "annotations/list/ZQAnnotationPageModel.h"
 #include "sidebar/annotationlist/ZQAnnotationListController.h"
@@ -611,3 +616,59 @@ TEST_F(FollowTest, InStepSplitViewsTheSecondFollowsTheMainZoomFromItsSecondStep)
 }
 
 }  // namespace
+
+// --- form fields ----------------------------------------------------------------------------------
+
+// A field renamed in the properties panel shows its new name on the floating toolbar at once, as
+// the panel does, whatever kind of field it is.
+TEST_F(FollowTest, AFieldRenamedInThePanelShowsItsNewNameOnTheToolbar)
+{
+    const auto widget = [](const std::string& entries, int y) {
+        return "<< /Type /Annot /Subtype /Widget " + entries + " /Rect [100 " + std::to_string(y) + " 250 " +
+               std::to_string(y + 24) + "] >>";
+    };
+    openWith("rename", {widget("/FT /Tx /T (name) /V (typed)", 600), widget("/FT /Btn /T (agree) /V /Off /AS /Off", 560),
+                        widget("/FT /Btn /Ff 32768 /T (color) /V /Off /AS /Off", 520),
+                        widget("/FT /Btn /Ff 65536 /T (go)", 480), widget("/FT /Ch /T (fruit) /Opt [(Apple) (Pear)]", 440),
+                        widget("/FT /Sig /T (sig)", 400)});
+    ZQPDFViewManager& state = *tab->viewManager();
+    store().setValue("settingsPanelOpenTypeKey", true);
+    state.setToolMode(ZQPDFToolsMode::form);
+    state.setShowRightSide(true);
+    tab->refreshToolbarRightViewInfo();
+    const struct {
+        const char* name;
+        ZQRightPanelKind panel;
+    } cases[] = {
+        {"name", ZQRightPanelKind::formText},   {"agree", ZQRightPanelKind::formCheckBox},
+        {"color", ZQRightPanelKind::formRadio}, {"go", ZQRightPanelKind::formButton},
+        {"fruit", ZQRightPanelKind::formList},  {"sig", ZQRightPanelKind::formDigitalSign},
+    };
+    ZQNPopAnnotationViewController* bar = ZQNPopAnnotationViewController::shared();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        view().updateActiveAnnotations({});
+        view().updateActiveAnnotations(pick({i}));
+        tab->runDeferredNow();
+        ASSERT_EQ(panelKind(), cases[i].panel);
+        ASSERT_TRUE(barShown());
+        ASSERT_EQ(bar->fildNameInput->properties()->text.toStdString(), cases[i].name);
+
+        ZQRightSidePanel* panel = tab->rightSideController()->contentViewController();
+        const QString renamed = QString::fromLatin1(cases[i].name) + QStringLiteral(" renamed");
+        if (auto* field = qobject_cast<ZQFormFieldPanel*>(panel)) {
+            field->nameInput->properties()->text = renamed;
+            field->componentInputDidEndEditing(field->nameInput);
+        } else {
+            auto* signature = qobject_cast<FormsDigitalSignController*>(panel);
+            ASSERT_TRUE(signature);
+            signature->nameInput->properties()->text = renamed;
+            signature->componentInputDidEndEditing(signature->nameInput);
+        }
+        const auto field = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(pick({i}).front());
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->fieldName().toStdString(), renamed.toStdString());
+        EXPECT_TRUE(barShown());
+        EXPECT_EQ(bar->fildNameInput->properties()->text.toStdString(), renamed.toStdString());
+    }
+}

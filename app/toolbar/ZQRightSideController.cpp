@@ -249,8 +249,10 @@ ZQRightSidePanel* ZQRightSideController::ensurePanel(ZQRightPanelKind kind)
         };
         connectStampPanel(made, std::move(hooks));
     }
-    if (kind == Kind::formText) {
-        // The text-field panel reports its edits through the host, held weakly.
+    if (kind == Kind::formText || kind == Kind::formCheckBox || kind == Kind::formRadio || kind == Kind::formList ||
+        kind == Kind::formButton || kind == Kind::formDigitalSign) {
+        // A field panel reports its edits (a new name) through the host, held weakly, so that the
+        // floating toolbar over the field shows them too.
         std::weak_ptr<bool> alive = m_alive;
         QPointer<ZQRightSideController> self = this;
         made->updatePDFViewCallback = [alive, self] {
