@@ -490,19 +490,22 @@ TEST_F(OCRJobTest, TheConversionReadsTheEditedDocumentNotItsFile)
     EXPECT_TRUE(pageString(document, 1).isEmpty()) << "the scan after it is left as it was";
 }
 
-// Page 1 of two holds the signature field "Approval", signed, and the text field "Name", filled
-// in; both are in the form.
+// Page 1 of two shows the word ALPHA and holds the signature field "Approval", signed, and the
+// text field "Name", filled in; both are in the form.
 std::filesystem::path signedFormPages(const FixtureFolder& folder)
 {
+    const std::string content = "BT /F1 40 Tf 60 150 Td (ALPHA) Tj ET\n";
     folder.writeFile("form.pdf",
                      pdfFromObjects({
                          "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R] >> >>",
                          "<< /Type /Pages /Kids [3 0 R 7 0 R] /Count 2 >>",
-                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Annots [5 0 R 6 0 R] >>",
-                         "<< /Length 26 >>\nstream\n0 0 1 rg 10 10 50 50 re f\nendstream",
+                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Annots [5 0 R 6 0 R]"
+                         " /Resources << /Font << /F1 8 0 R >> >> >>",
+                         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
                          "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [20 200 220 250] /F 4 /P 3 0 R >>",
                          "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /V (Ada) /Rect [20 100 220 130] /F 4 /P 3 0 R >>",
                          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>",
+                         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
                      }));
     const auto form = TPDFDocument::createWithURL(qpath(folder.file("form.pdf")));
     EXPECT_TRUE(form->writeSignatureToURL(qpath(folder.file("signed.pdf")), sigapp::fieldNamed(form, "Approval"),
@@ -516,65 +519,108 @@ std::string shownObject(const std::filesystem::path& file, const std::string& pa
     return runTool({"mutool", "show", file.string(), path}).output;
 }
 
-// OCR in place on a signed page takes the signature off with the page, as the user agreed to;
-// Undo puts the page back with its fields as they were, and a save then keeps the signature
-// whole: an update after the signed bytes in which the signature still verifies and the form
-// lists its fields as before. Redo takes the signature off again, and a second Undo puts it back.
+// Every job that puts new pages in place of a signed page takes the signature off with the page,
+// as the user agreed to, and hands what went to the undo step: a save then lists no signature
+// and no field without a widget. Undo puts the page back with its fields as they were, and a save
+// then keeps the signature whole: an update after the signed bytes in which the signature still
+// verifies and the form lists its fields as before. Redo takes the signature off again, and a
+// second Undo puts it back.
 TEST_F(OCRJobTest, UndoingOCRInPlaceGivesTheSignedPageBackWithItsFields)
 {
-    const auto source = signedFormPages(folder);
-    ASSERT_EQ(sigapp::pdfsigVerdicts(source).size(), 1u);
-    auto document = TPDFDocument::createWithURL(qpath(source));
-    TPDFListView view;
-    view.setDocument(document);
-    const auto signedNames = [&] {
-        QStringList names;
-        for (const auto& signature : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
-            names << signature->fieldName().value_or(QString());
-        return names;
+    struct Case {
+        const char* job;
+        std::function<void(ZQOCRManager&, const std::shared_ptr<TPDFDocument>&, const std::shared_ptr<ZQOCRModel>&)> start;
+        bool identityColour = false;
     };
-    ASSERT_EQ(signedNames(), QStringList{"Approval"});
+    const Case cases[] = {
+        {"searchable PDF in place",
+         [](ZQOCRManager& manager, const auto& document, const auto& model) {
+             model->pageRangeType = ZQPageRange::custom;
+             model->pageRangeString = "1";
+             model->languages = {3};
+             model->onlyScanedPage = false;
+             manager.makeSearchablePDF(document, model, {}, manager.OCRComplete);
+         }},
+        {"page OCR through the recogniser",
+         [](ZQOCRManager& manager, const auto& document, const auto& model) {
+             model->language = "en-US";
+             model->languageStringKey = "English";
+             model->pageRange = {0};
+             manager.startPageOCR(document, model, {});
+         }},
+        {"colour enhancement",
+         [](ZQOCRManager& manager, const auto& document, const auto& model) {
+             manager.startImageEnhancement(document, {0}, model, {});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job);
+        const FixtureFolder files;
+        const auto source = signedFormPages(files);
+        ASSERT_EQ(sigapp::pdfsigVerdicts(source).size(), 1u);
+        auto document = TPDFDocument::createWithURL(qpath(source));
+        TPDFListView view;
+        view.setDocument(document);
+        const auto signedNames = [&] {
+            QStringList names;
+            for (const auto& signature : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+                names << signature->fieldName().value_or(QString());
+            return names;
+        };
+        ASSERT_EQ(signedNames(), QStringList{"Approval"});
 
-    LibraryManager::setPagemindModel(PAGEMIND_TEST_PACKAGE, {3});
-    auto model = std::make_shared<ZQOCRModel>();
-    model->pageRangeType = ZQPageRange::custom;
-    model->pageRangeString = "1";
-    model->languages = {3};
-    model->onlyScanedPage = false;
-    model->signatures = document->signatures();
-    std::optional<ZQPageExchange> replaced;
-    manager->pagesReplaced = [&](const ZQPageExchange& made) { replaced = made; };
-    manager->makeSearchablePDF(document, model, {}, complete());
-    ASSERT_TRUE(waitForOutcome());
-    LibraryManager::releasePagemindModel();
-    ASSERT_FALSE(outcome.error);
-    ASSERT_TRUE(replaced);
-    EXPECT_EQ(signedNames(), QStringList());
-    ASSERT_TRUE(registerPageExchange(view, document, *replaced, "OCR"));
-    view.undoManager().closeEventGroupNow();
-
-    orlo::UndoManager& undo = view.undoManager();
-    for (const char* round : {"undone", "undone again"}) {
-        SCOPED_TRACE(round);
-        ASSERT_TRUE(undo.canUndo());
-        undo.undo();
-        EXPECT_EQ(signedNames(), QStringList{"Approval"});
-        const auto saved = folder.file(std::string(round) + ".pdf");
-        ASSERT_TRUE(document->writeToURL(qpath(saved)));
-        EXPECT_TRUE(qpdfCheck(saved));
-        const std::string before = sigapp::readBytes(source);
-        EXPECT_EQ(sigapp::readBytes(saved).compare(0, before.size(), before), 0) << "not an update of the signed file";
-        const auto verdicts = sigapp::pdfsigVerdicts(saved);
-        ASSERT_EQ(verdicts.size(), 1u);
-        EXPECT_TRUE(verdicts[0].valid);
-        EXPECT_EQ(shownObject(saved, "trailer/Root/AcroForm"), shownObject(source, "trailer/Root/AcroForm"));
-        for (const char* field : {"5", "6"})
-            EXPECT_EQ(shownObject(saved, field), shownObject(source, field)) << field;
-
-        ASSERT_TRUE(undo.canRedo());
-        undo.redo();
+        LibraryManager::setPagemindModel(c.identityColour ? qpath(identityColourPackage(files)) : PAGEMIND_TEST_PACKAGE, {3});
+        auto model = std::make_shared<ZQOCRModel>();
+        model->signatures = document->signatures();
+        std::optional<ZQPageExchange> replaced;
+        outcome = {};
+        manager->OCRComplete = complete();
+        manager->pagesReplaced = [&](const ZQPageExchange& made) { replaced = made; };
+        c.start(*manager, document, model);
+        ASSERT_TRUE(waitForOutcome());
+        LibraryManager::releasePagemindModel();
+        ASSERT_FALSE(outcome.error);
+        ASSERT_TRUE(replaced);
+        EXPECT_EQ(replaced->indexes, QList<int64_t>{0});
         EXPECT_EQ(signedNames(), QStringList());
-        EXPECT_EQ(document->pageCount(), 2u);
+        ASSERT_TRUE(registerPageExchange(view, document, *replaced, "OCR"));
+        view.undoManager().closeEventGroupNow();
+
+        const auto expectNoSignatureLeft = [&](const std::string& name) {
+            const auto saved = files.file(name + ".pdf");
+            ASSERT_TRUE(document->writeToURL(qpath(saved)));
+            EXPECT_TRUE(qpdfCheck(saved));
+            EXPECT_TRUE(sigapp::pdfsigVerdicts(saved).empty());
+            const std::string form = shownObject(saved, "trailer/Root/AcroForm");
+            EXPECT_EQ(form.find("5 0 R"), std::string::npos) << "the signature field stays without its widget: " << form;
+        };
+        expectNoSignatureLeft("replaced");
+
+        orlo::UndoManager& undo = view.undoManager();
+        for (const char* round : {"undone", "undone again"}) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(undo.canUndo());
+            undo.undo();
+            EXPECT_EQ(signedNames(), QStringList{"Approval"});
+            const auto saved = files.file(std::string(round) + ".pdf");
+            ASSERT_TRUE(document->writeToURL(qpath(saved)));
+            EXPECT_TRUE(qpdfCheck(saved));
+            const std::string before = sigapp::readBytes(source);
+            EXPECT_EQ(sigapp::readBytes(saved).compare(0, before.size(), before), 0) << "not an update of the signed file";
+            const auto verdicts = sigapp::pdfsigVerdicts(saved);
+            ASSERT_EQ(verdicts.size(), 1u);
+            EXPECT_TRUE(verdicts[0].valid);
+            EXPECT_EQ(shownObject(saved, "trailer/Root/AcroForm"), shownObject(source, "trailer/Root/AcroForm"));
+            for (const char* field : {"5", "6"})
+                EXPECT_EQ(shownObject(saved, field), shownObject(source, field)) << field;
+
+            ASSERT_TRUE(undo.canRedo());
+            undo.redo();
+            EXPECT_EQ(signedNames(), QStringList());
+            EXPECT_EQ(document->pageCount(), 2u);
+        }
+        expectNoSignatureLeft("redone");
     }
 }
 

@@ -535,7 +535,8 @@ void ZQOCRManager::finishRecognition(ZQGOCRManager* manager)
         return;
     }
     const QString file = makeSearchableFolder() + QStringLiteral("/temp_OCR.pdf");
-    if (!ZQGOCRManager::defaultManager()->createPDFFile(file, replaced, 1.0, type) || !replaceJobPages(recognised, file)) {
+    if (!ZQGOCRManager::defaultManager()->createPDFFile(file, replaced, 1.0, type) ||
+        !replaceJobPages(recognised, file, removeSignatures(document, recognised, *model))) {
         reportFailure();
         return;
     }
