@@ -285,13 +285,13 @@ void ZQMainViewController::doImageEnhancement2()
         },
         [this, alive, run, weakShown](const std::shared_ptr<TPDFDocument>& enhanced, bool success,
                                       const std::optional<ZQScannedDocumentError>& error) {
-            // The run's end with the document changed (`taken` the pages its pages replaced at
-            // `indexes`), or none when it failed.
-            const auto end = [this, alive, run](const std::shared_ptr<TPDFDocument>& changed, const QList<int64_t>& indexes,
-                                                const ZQOCRManager::Pages& taken) {
+            // The run's end with the document changed (what its pages replaced), or none when it
+            // failed.
+            const auto end = [this, alive, run](const std::shared_ptr<TPDFDocument>& changed,
+                                                const std::optional<ZQPageExchange>& replaced) {
                 QWidget* window = endEnhancementRun(run, alive);
-                if (window && changed)
-                    finishImageEnhancement(changed, ZQPageExchange{indexes, taken, {}});
+                if (window && changed && replaced)
+                    finishImageEnhancement(changed, *replaced);
                 else if (window)
                     tellEnhancementFailed(window);
             };
@@ -299,7 +299,7 @@ void ZQMainViewController::doImageEnhancement2()
                 return;
             const std::shared_ptr<TPDFDocument> document = weakShown.lock();
             if (alive.expired() || !view() || !view()->window() || !success || error || !enhanced || !document) {
-                end(nullptr, {}, {});
+                end(nullptr, std::nullopt);
                 return;
             }
             // The operation's pages have their pictures' sizes; each goes in on a page of the size
@@ -325,11 +325,18 @@ void ZQMainViewController::doImageEnhancement2()
                     // On the GUI thread: the page view reads the document's page list as it changes.
                     const std::shared_ptr<TPDFDocument> document = weakShown.lock();
                     QList<int64_t> indexes;
-                    for (size_t index = 0; index < count; ++index)
+                    ZQOCRManager::Pages pages;
+                    for (size_t index = 0; index < count; ++index) {
                         indexes << int64_t(index);
-                    const std::optional<ZQOCRManager::Pages> taken =
-                        made && document ? ZQOCRManager::replacePages(document, indexes, sized) : std::nullopt;
-                    end(taken ? document : nullptr, indexes, taken.value_or(ZQOCRManager::Pages{}));
+                        if (std::shared_ptr<TPDFPage> page = made ? sized->pageAtIndex(index) : nullptr)
+                            pages.push_back(std::move(page));
+                    }
+                    // The signatures on the pages replaced go with them, as with OCR in place.
+                    const std::optional<ZQPageExchange> replaced =
+                        made && document && pages.size() == count
+                            ? ZQOCRManager::exchangeSignedPages(document, indexes, pages)
+                            : std::nullopt;
+                    end(replaced ? document : nullptr, replaced);
                 });
             });
         });

@@ -640,6 +640,9 @@ void ZQMainViewController::pagesExchanged(const QList<int64_t>& indexes)
             pages.insert(uint64_t(index));
     if (!pages.empty())
         reloadIfThumDatasWithPageIndexs(pages);
+    // The pages that went took their signatures with them, and those put back bring theirs: the
+    // Signatures pane and banner follow what the document now holds.
+    verifyDigitalSignatures();
     if (ZQNAlertTipViewController* banners = alertTipViewController()) {
         banners->reloadFormAlert();
         banners->reloadDigitalSignatureAlert();

@@ -7,6 +7,7 @@
 #include "OCRTestSupport.h"
 #include "PagemindTestPackage.h"
 #include "SavingTestSupport.h"
+#include "SignatureTestSupport.h"
 #include "conversion/ZQColourNetworkCheck.h"
 #include "conversion/ZQConversionLibrary.h"
 #include "conversion/ZQResourceDownloadManager.h"
@@ -24,6 +25,8 @@
 #include "toolbar/ZQRightSideController.h"
 #include "widgets/base/ZQSheet.h"
 #include "sidebar/ZQNLeftSideViewController.h"
+#include "signature/TPDFSignature.h"
+#include "signatures/document/ZQNSignatureListView.h"
 #include "tools/extensions/ZQViewExtensions.h"
 #include "annotations/TPDFRedactAnnotation.h"
 #include "annotations/extensions/TPDFRedactAnnotationExtension.h"
@@ -1438,6 +1441,47 @@ TEST_F(TabImageEnhancementTest, WithTheColourNetworkEveryPageIsReplacedByItsEnha
         EXPECT_EQ(alerts("Processing failed"), 0);
         expectOneUndoStep(*tab, before);
     }
+}
+
+// The scanned-page route replaces a signed page as OCR in place does: its signature goes with it,
+// inside the run's one undo step, and comes back with it on Undo. The Signatures pane lists what
+// the document holds after the run, after Undo and after Redo.
+TEST_F(TabImageEnhancementTest, ASignedPageGivesUpItsSignatureUntilUndo)
+{
+    useIdentityColour();
+    const auto tab = openLoaded(sigapp::qpath(sigapp::signedPdf(packages, "signed.pdf")));
+    ASSERT_TRUE(tab);
+    tab->documentAIComponentCheck = [](std::function<void(bool, bool)> answer) { answer(false, false); };
+    useStub(*tab, true);
+    const auto document = tab->listView()->document();
+    const auto held = [&] {
+        QStringList names;
+        for (const auto& signature : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+            names << signature->fieldName().value_or(QString());
+        return names;
+    };
+    ASSERT_EQ(held(), QStringList{"Approval"});
+    tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::signature));
+    ZQNSignatureListView* pane = tab->botaViewController()->signatureViewC()->signatureListView();
+    const auto listed = [&](size_t rows) { return waitUntil([&] { return pane->dataSource().size() == rows; }, 5000); };
+    ASSERT_TRUE(listed(1));
+
+    tab->startImageEnhancement();
+    ASSERT_TRUE(waitUntil([&] { return alerts("Image enhancement successful!") == 1; }, 60000));
+    EXPECT_EQ(held(), QStringList());
+    EXPECT_TRUE(listed(0)) << "the pane still lists the signature taken off";
+    EXPECT_TRUE(tab->needSaveDocument());
+
+    orlo::UndoManager& undo = tab->listView()->undoManager();
+    ASSERT_TRUE(undo.canUndo());
+    undo.undo();
+    EXPECT_EQ(held(), QStringList{"Approval"});
+    EXPECT_TRUE(listed(1));
+    EXPECT_FALSE(undo.canUndo()) << "one step";
+    ASSERT_TRUE(undo.canRedo());
+    undo.redo();
+    EXPECT_EQ(held(), QStringList());
+    EXPECT_TRUE(listed(0));
 }
 
 // A run that fails offers Retry, which runs the whole start again; the document is unchanged.

@@ -574,18 +574,14 @@ void ZQImageCorrectionController::replacePage(int64_t index, const std::shared_p
     // Each document gets a page of its own; the tab's first, so that a refusal there changes
     // neither. The tab's page is exchanged: what led to the old page leads to the new one, and
     // the old page is kept for the undo step that puts it back.
+    // The signatures on the tab's page go with it: those the document holds, whatever the
+    // tab's last verification listed.
     const QList<int64_t> pages{index};
-    std::optional<ZQOCRManager::Pages> taken;
-    ZQOCRManager::RemovedSignatures signatures;
+    std::optional<ZQPageExchange> replaced;
     if (tab) {
-        if (uint64_t(index) >= tab->pageCount()) {
-            showFailure(true);
-            return;
-        }
-        signatures = ZQOCRManager::removeSignatures(tab, pages, listView->signatures());
-        taken = ZQOCRManager::exchangePages(tab, pages, {corrected});
-        if (!taken) {
-            ZQOCRManager::restoreSignatures(tab, signatures);
+        if (uint64_t(index) < tab->pageCount())
+            replaced = ZQOCRManager::exchangeSignedPages(tab, pages, {corrected});
+        if (!replaced) {
             showFailure(true);
             return;
         }
@@ -596,8 +592,8 @@ void ZQImageCorrectionController::replacePage(int64_t index, const std::shared_p
     const std::function<void(const QList<int64_t>&)> exchanged = pagesExchanged;
     QPointer<ZQImageCorrectionController> mode = this;
     const bool undoable =
-        taken && listView &&
-        registerPageExchange(*listView, tab, ZQPageExchange{pages, *taken, std::move(signatures)},
+        replaced && listView &&
+        registerPageExchange(*listView, tab, std::move(*replaced),
                              appLocalizedString(QStringLiteral("Image Correction"), QStringLiteral("Undo action name")),
                              [exchanged, mode](TPDFListView&, const QList<int64_t>& changed) {
                                  if (mode)

@@ -624,6 +624,22 @@ std::optional<ZQOCRManager::Pages> ZQOCRManager::exchangePages(const std::shared
     return taken;
 }
 
+std::optional<ZQPageExchange> ZQOCRManager::exchangeSignedPages(const std::shared_ptr<TPDFDocument>& target,
+                                                               const QList<int64_t>& indexes, const Pages& pages)
+{
+    if (!target)
+        return std::nullopt;
+    // Taken off while the pages are still the document's: a signature is found by its page.
+    RemovedSignatures signatures =
+        removeSignatures(target, indexes, target->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}));
+    std::optional<Pages> taken = exchangePages(target, indexes, pages);
+    if (!taken) {
+        restoreSignatures(target, signatures);
+        return std::nullopt;
+    }
+    return ZQPageExchange{indexes, std::move(*taken), std::move(signatures)};
+}
+
 bool ZQOCRManager::replaceJobPages(const QList<int64_t>& indexes, const QString& file, RemovedSignatures signatures)
 {
     std::optional<Pages> taken = replacePages(document, indexes, file);

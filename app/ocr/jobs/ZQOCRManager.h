@@ -134,6 +134,12 @@ public:
     // (outline items, names, links) leads to the page put in at its place.
     static std::optional<Pages> exchangePages(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& indexes,
                                               const Pages& pages);
+    // exchangePages, with the signatures on those pages taken off first, as the user agreed to
+    // when asking for a command that replaces them: the places, the pages taken out and the
+    // signatures that went, for the command's undo step (registerPageExchange). None, with the
+    // document and its signatures as they were, when the pages cannot be exchanged.
+    static std::optional<ZQPageExchange> exchangeSignedPages(const std::shared_ptr<TPDFDocument>& document,
+                                                             const QList<int64_t>& indexes, const Pages& pages);
     // Removes those of the signatures that lie on the pages (or on no page), each with its value,
     // appearance and form entry, and answers what went, in the order it went.
     static RemovedSignatures removeSignatures(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& indexes,

@@ -81,18 +81,12 @@ bool registerPageExchange(TPDFListView& view, const std::weak_ptr<TPDFDocument>&
         return false;
     const auto step = [document, exchange, name, exchanged](TPDFListView& view,
                                                             const std::shared_ptr<TPDFDocument>& shown) {
-        // The pages that go out give up their signatures while they are still the document's, as
-        // the command's own pages did.
-        ZQOCRManager::RemovedSignatures takenOff = ZQOCRManager::removeSignatures(
-            shown, exchange.indexes, shown->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}));
-        std::optional<ZQOCRManager::Pages> back = ZQOCRManager::exchangePages(shown, exchange.indexes, exchange.taken);
-        if (!back) {
-            ZQOCRManager::restoreSignatures(shown, takenOff);
+        // The pages that go out give up their signatures, as the command's own pages did.
+        std::optional<ZQPageExchange> back = ZQOCRManager::exchangeSignedPages(shown, exchange.indexes, exchange.taken);
+        if (!back)
             return;
-        }
         ZQOCRManager::restoreSignatures(shown, exchange.signatures);
-        registerPageExchange(view, document, ZQPageExchange{exchange.indexes, std::move(*back), std::move(takenOff)},
-                             name, exchanged);
+        registerPageExchange(view, document, std::move(*back), name, exchanged);
         ZQNThumbnailManager::clearCache(*shown);
         redraw(view);
         if (exchanged)
