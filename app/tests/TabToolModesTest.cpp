@@ -1443,47 +1443,6 @@ TEST_F(TabImageEnhancementTest, WithTheColourNetworkEveryPageIsReplacedByItsEnha
     }
 }
 
-// The scanned-page route replaces a signed page as OCR in place does: its signature goes with it,
-// inside the run's one undo step, and comes back with it on Undo. The Signatures pane lists what
-// the document holds after the run, after Undo and after Redo.
-TEST_F(TabImageEnhancementTest, ASignedPageGivesUpItsSignatureUntilUndo)
-{
-    useIdentityColour();
-    const auto tab = openLoaded(sigapp::qpath(sigapp::signedPdf(packages, "signed.pdf")));
-    ASSERT_TRUE(tab);
-    tab->documentAIComponentCheck = [](std::function<void(bool, bool)> answer) { answer(false, false); };
-    useStub(*tab, true);
-    const auto document = tab->listView()->document();
-    const auto held = [&] {
-        QStringList names;
-        for (const auto& signature : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
-            names << signature->fieldName().value_or(QString());
-        return names;
-    };
-    ASSERT_EQ(held(), QStringList{"Approval"});
-    tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::signature));
-    ZQNSignatureListView* pane = tab->botaViewController()->signatureViewC()->signatureListView();
-    const auto listed = [&](size_t rows) { return waitUntil([&] { return pane->dataSource().size() == rows; }, 5000); };
-    ASSERT_TRUE(listed(1));
-
-    tab->startImageEnhancement();
-    ASSERT_TRUE(waitUntil([&] { return alerts("Image enhancement successful!") == 1; }, 60000));
-    EXPECT_EQ(held(), QStringList());
-    EXPECT_TRUE(listed(0)) << "the pane still lists the signature taken off";
-    EXPECT_TRUE(tab->needSaveDocument());
-
-    orlo::UndoManager& undo = tab->listView()->undoManager();
-    ASSERT_TRUE(undo.canUndo());
-    undo.undo();
-    EXPECT_EQ(held(), QStringList{"Approval"});
-    EXPECT_TRUE(listed(1));
-    EXPECT_FALSE(undo.canUndo()) << "one step";
-    ASSERT_TRUE(undo.canRedo());
-    undo.redo();
-    EXPECT_EQ(held(), QStringList());
-    EXPECT_TRUE(listed(0));
-}
-
 // A run that fails offers Retry, which runs the whole start again; the document is unchanged.
 // Without a scanned page the run has nothing to enhance and fails the same way.
 TEST_F(TabImageEnhancementTest, AFailedRunOffersRetryAndChangesNothing)
@@ -1752,6 +1711,69 @@ TEST_F(TabSearchablePDFTest, TheRunMakesTheDocumentOrANewFileSearchable)
     ASSERT_TRUE(tab->document()->writeCopyToURL(copy));
     EXPECT_NE(pdftotext(copy).find("Morning"), std::string::npos) << pdftotext(copy);
     EXPECT_FALSE(tab->searchablePDFProgress()->window()->isVisible());
+}
+
+// OCR in place and the scanned-page enhancement replace a signed page alike: its signature goes
+// with it, inside the run's one undo step, and comes back with it on Undo. The Signatures pane
+// lists what the document holds after the run, after Undo and after Redo.
+TEST_F(TabSearchablePDFTest, ASignedPageGivesUpItsSignatureUntilUndo)
+{
+    struct Case {
+        const char* command;
+        std::function<void(ZQMainViewController&)> run;
+    };
+    const Case cases[] = {
+        {"OCR in place",
+         [this](ZQMainViewController& tab) {
+             LibraryManager::setPagemindModel(QStringLiteral(PAGEMIND_TEST_PACKAGE), {3});
+             tab.runSearchablePDF(job(false));
+             ASSERT_TRUE(waitUntil([&] { return !tab.isSearchablePDFRunning(); }, 120000));
+             EXPECT_EQ(alerts("Processing failed"), 0);
+         }},
+        {"scanned-page enhancement",
+         [this](ZQMainViewController& tab) {
+             useIdentityColour();
+             useStub(tab, true);
+             tab.startImageEnhancement();
+             ASSERT_TRUE(waitUntil([&] { return alerts("Image enhancement successful!") == 1; }, 60000));
+         }},
+    };
+    int opened = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const auto tab =
+            openLoaded(sigapp::qpath(sigapp::signedPdf(packages, "signed" + std::to_string(++opened) + ".pdf")));
+        ASSERT_TRUE(tab);
+        tab->documentAIComponentCheck = [](std::function<void(bool, bool)> answer) { answer(false, false); };
+        const auto document = tab->listView()->document();
+        const auto held = [&] {
+            QStringList names;
+            for (const auto& signature : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+                names << signature->fieldName().value_or(QString());
+            return names;
+        };
+        ASSERT_EQ(held(), QStringList{"Approval"});
+        tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::signature));
+        ZQNSignatureListView* pane = tab->botaViewController()->signatureViewC()->signatureListView();
+        const auto listed = [&](size_t rows) { return waitUntil([&] { return pane->dataSource().size() == rows; }, 5000); };
+        ASSERT_TRUE(listed(1));
+
+        c.run(*tab);
+        EXPECT_EQ(held(), QStringList());
+        EXPECT_TRUE(listed(0)) << "the pane still lists the signature taken off";
+        EXPECT_TRUE(tab->needSaveDocument());
+
+        orlo::UndoManager& undo = tab->listView()->undoManager();
+        ASSERT_TRUE(undo.canUndo());
+        undo.undo();
+        EXPECT_EQ(held(), QStringList{"Approval"});
+        EXPECT_TRUE(listed(1));
+        EXPECT_FALSE(undo.canUndo()) << "one step";
+        ASSERT_TRUE(undo.canRedo());
+        undo.redo();
+        EXPECT_EQ(held(), QStringList());
+        EXPECT_TRUE(listed(0));
+    }
 }
 
 // Cancel stops the run with the document as it was; a failed run offers Retry, which shows the
