@@ -155,11 +155,12 @@ public:
                            std::vector<int64_t> order);
     // The pages at the items give way to every page of the documents, in list order.
     void replacePages(const std::set<int64_t>& items, const Documents& documents);
-    // The pages inserted leave, with what their imports brought, and the removed ones come back.
+    // The pages inserted leave, with what their imports brought, and the removed ones come back
+    // with the signatures taken off them.
     void restoreReplacedPages(const std::set<int64_t>& replaced, const Documents& documents,
                               const std::set<int64_t>& inserted, const TPDFDocument::ImportedNavigation& brought,
                               const Pages& removed, const std::set<int64_t>& indexes,
-                              const TPDFBookmarkPlaces& bookmarks);
+                              const TPDFBookmarkPlaces& bookmarks, const std::vector<std::shared_ptr<void>>& signatures);
     // The follow-up of a file insertion: the pages it placed are selected and undone as one, with
     // what their imports brought.
     void didInsertFiles(const std::set<int64_t>& selection, const TPDFDocument::ImportedNavigation& brought = {});

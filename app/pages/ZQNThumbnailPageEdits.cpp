@@ -5,6 +5,7 @@
 
 #include "pages/ZQNThumbnailBaseViewController.h"
 
+#include "annotations/widgets/SignatureWidgetTools.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
@@ -343,6 +344,9 @@ void ZQNThumbnailBaseViewController::replacePages(const std::set<int64_t>& items
         return;
     }
     int64_t position = *items.begin();
+    // The signatures on the pages replaced go with them, as with OCR in place.
+    const SignatureWidgetTools::RemovedSignatures signatures =
+        SignatureWidgetTools::removeSignaturesOnPages(currentDocument, std::vector<int64_t>(items.begin(), items.end()));
     const TakenPages taken = takePages(currentDocument.get(), items);
     std::set<int64_t> inserted;
     TPDFDocument::ImportedNavigation brought;
@@ -363,8 +367,8 @@ void ZQNThumbnailBaseViewController::replacePages(const std::set<int64_t>& items
             thumbnailBaseViewDelegate->insertPDFThumbnailViewControlleWithPageEditVC(this, document);
     }
     refreshAfterEdit(inserted, EditScroll::none);
-    registerInverse([items, documents, inserted, brought, taken](ZQNThumbnailBaseViewController& grid) {
-        grid.restoreReplacedPages(items, documents, inserted, brought, taken.pages, items, taken.bookmarks);
+    registerInverse([items, documents, inserted, brought, taken, signatures](ZQNThumbnailBaseViewController& grid) {
+        grid.restoreReplacedPages(items, documents, inserted, brought, taken.pages, items, taken.bookmarks, signatures);
     });
     tellPagesChanged();
 }
@@ -373,11 +377,13 @@ void ZQNThumbnailBaseViewController::restoreReplacedPages(const std::set<int64_t
                                                           const std::set<int64_t>& inserted,
                                                           const TPDFDocument::ImportedNavigation& brought,
                                                           const Pages& removed, const std::set<int64_t>& indexes,
-                                                          const TPDFBookmarkPlaces& bookmarks)
+                                                          const TPDFBookmarkPlaces& bookmarks,
+                                                          const std::vector<std::shared_ptr<void>>& signatures)
 {
     // The redo imports the documents anew: what this import brought is not kept.
     takePages(currentDocument.get(), inserted, brought);
     const std::set<int64_t> placed = putBackPages(currentDocument.get(), removed, indexes, bookmarks);
+    SignatureWidgetTools::restoreRemovedSignatures(currentDocument, signatures);
     refreshAfterEdit(placed, EditScroll::centred);
     registerInverse([replaced, documents](ZQNThumbnailBaseViewController& grid) {
         grid.replacePages(replaced, documents);

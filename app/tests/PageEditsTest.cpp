@@ -2,6 +2,7 @@
 // back from the saved file; then files inserted one after another.
 
 #include "PageEditsTestSupport.h"
+#include "SignatureTestSupport.h"
 
 #include "pages/ZQNInsertPositionRow.h"
 #include "pages/ZQNOrganiserServices.h"
@@ -10,6 +11,7 @@
 #include "navigation/TPDFBookmark.h"
 #include "navigation/TPDFOutline.h"
 #include "page/TPDFPage.h"
+#include "signature/TPDFSignature.h"
 #include "support/PdfNavigation.h"
 
 #include <QComboBox>
@@ -575,6 +577,39 @@ TEST(PageFiles, AScannedPageGoesAfterTheLastSelectedPageAndIsUndoable)
     EXPECT_EQ(o.order(), "ABCDEFG_H");
     ASSERT_TRUE(o.undo.undo());
     EXPECT_EQ(o.order(), "ABCDEFGH");
+}
+
+}  // namespace
+
+namespace {
+
+// A signed page replaced gives up its signature, as OCR in place does, until Undo puts the page
+// back with it: a save then keeps the signature valid. Redo takes it off again.
+TEST(PageEdits, ReplacingASignedPageTakesItsSignatureOffUntilUndo)
+{
+    LetteredOrganiser o("A");
+    const auto source = sigapp::signedPdf(o.folder, "signed.pdf");
+    o.open(source);
+    const auto signedNames = [&] {
+        QStringList names;
+        for (const auto& signature : o.document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+            names << signature->fieldName().value_or(QString());
+        return names;
+    };
+    ASSERT_EQ(signedNames(), QStringList{"Approval"});
+    o.grid->replacePages({0}, {o.lettered("X.pdf", "X")});
+    EXPECT_EQ(signedNames(), QStringList());
+    ASSERT_TRUE(o.undo.canUndo());
+    o.undo.undo();
+    EXPECT_EQ(signedNames(), QStringList{"Approval"});
+    const auto saved = o.folder.file("undone.pdf");
+    ASSERT_TRUE(o.document->writeToURL(qs(saved)));
+    const auto verdicts = sigapp::pdfsigVerdicts(saved);
+    EXPECT_EQ(verdicts.size(), sigapp::pdfsigVerdicts(source).size());
+    EXPECT_EQ(std::count_if(verdicts.begin(), verdicts.end(), [](const auto& verdict) { return verdict.valid; }), 1);
+    ASSERT_TRUE(o.undo.canRedo());
+    o.undo.redo();
+    EXPECT_EQ(signedNames(), QStringList());
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "annotations/widgets/WidgetTools.h"
 
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "signature/TPDFSignature.h"
 
 #include <QPainter>
 
@@ -29,6 +31,40 @@ QString getValidNameInPage(const std::shared_ptr<TPDFPage>& page)
     if (!page)
         return base;
     return WidgetTools::firstFreeNumberedName(base, takenFieldNames(WidgetTools::documentFieldNames(page->document())));
+}
+
+RemovedSignatures removeSignaturesOnPages(const std::shared_ptr<TPDFDocument>& document, const std::vector<int64_t>& indexes,
+                                          const std::vector<std::shared_ptr<TPDFSignature>>& signatures)
+{
+    RemovedSignatures removed;
+    if (!document)
+        return removed;
+    for (const auto& signature : signatures) {
+        if (!signature)
+            continue;
+        const uint64_t page = signature->pageIndexWithDocument(document);
+        const bool onNoPage = page >= document->pageCount();
+        if (!onNoPage && std::find(indexes.begin(), indexes.end(), int64_t(page)) == indexes.end())
+            continue;
+        if (auto widget = signature->signatureWidgetAnnotationWithDocument(document))
+            if (std::shared_ptr<void> went = widget->removeSignatureKeepingRemoved())
+                removed.push_back(std::move(went));
+    }
+    return removed;
+}
+
+RemovedSignatures removeSignaturesOnPages(const std::shared_ptr<TPDFDocument>& document, const std::vector<int64_t>& indexes)
+{
+    return document ? removeSignaturesOnPages(document, indexes,
+                                              document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+                    : RemovedSignatures{};
+}
+
+void restoreRemovedSignatures(const std::shared_ptr<TPDFDocument>& document, const RemovedSignatures& removed)
+{
+    // Last first: each goes back to the place in the form's list it had when it went.
+    for (auto it = removed.rbegin(); it != removed.rend(); ++it)
+        TPDFSignatureWidgetAnnotation::restoreRemovedSignature(document, *it);
 }
 
 }  // namespace SignatureWidgetTools

@@ -6,14 +6,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class TPDFAnnotation;
 class TPDFAnnotationRedrawing;
+class TPDFDocument;
 class TPDFPage;
+class TPDFSignature;
 class TPDFSignatureWidgetAnnotation;
 
-// Signature fields: the default name of a new one.
+// Signature fields: the default name of a new one; the signatures a command that replaces pages
+// takes off with them, and puts back when undone.
 namespace SignatureWidgetTools {
 
 // Every name a new field must not take: each field's full name and each of its parents' names
@@ -23,6 +28,18 @@ QStringList takenFieldNames(const QStringList& fullNames);
 // every field of the page's document, so that two fields never share a fully qualified name
 // (other readers would take them for one field, and signing one would break the other).
 QString getValidNameInPage(const std::shared_ptr<TPDFPage>& page);
+
+// Signatures taken off their fields, each with what went
+// (TPDFSignatureWidgetAnnotation::removeSignatureKeepingRemoved).
+using RemovedSignatures = std::vector<std::shared_ptr<void>>;
+// Removes those of the signatures that lie on the pages (or on no page), each with its value,
+// appearance and form entry, and answers what went, in the order it went.
+RemovedSignatures removeSignaturesOnPages(const std::shared_ptr<TPDFDocument>& document, const std::vector<int64_t>& indexes,
+                                          const std::vector<std::shared_ptr<TPDFSignature>>& signatures);
+// The same for every signature the document holds.
+RemovedSignatures removeSignaturesOnPages(const std::shared_ptr<TPDFDocument>& document, const std::vector<int64_t>& indexes);
+// Puts back what removeSignaturesOnPages took, last first, on the fields it was taken from.
+void restoreRemovedSignatures(const std::shared_ptr<TPDFDocument>& document, const RemovedSignatures& removed);
 
 }  // namespace SignatureWidgetTools
 

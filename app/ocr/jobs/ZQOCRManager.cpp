@@ -2,6 +2,8 @@
 
 #include "ocr/engine/ZQOCRLanguages.h"
 
+#include "annotations/widgets/SignatureWidgetTools.h"
+
 #include "shell/AppLocalizedString.h"
 #include "shell/ZQDataManager.h"
 #include "tools/ZQPageRangeTools.h"
@@ -9,7 +11,6 @@
 
 #include "conversionkit/LibraryManager.h"
 #include "conversionkit/TPDFConversion.h"
-#include "kit/annotations/TPDFSignatureWidgetAnnotation.h"
 #include "kit/document/TPDFDocument.h"
 #include "kit/page/TPDFPage.h"
 #include "kit/signature/TPDFSignature.h"
@@ -655,21 +656,8 @@ ZQOCRManager::RemovedSignatures ZQOCRManager::removeSignatures(
     const std::shared_ptr<TPDFDocument>& target, const QList<int64_t>& indexes,
     const std::vector<std::shared_ptr<TPDFSignature>>& signatures)
 {
-    RemovedSignatures removed;
-    if (!target)
-        return removed;
-    for (const auto& signature : signatures) {
-        if (!signature)
-            continue;
-        const uint64_t page = signature->pageIndexWithDocument(target);
-        const bool onNoPage = page >= target->pageCount();
-        if (!onNoPage && !indexes.contains(int64_t(page)))
-            continue;
-        if (auto widget = signature->signatureWidgetAnnotationWithDocument(target))
-            if (std::shared_ptr<void> went = widget->removeSignatureKeepingRemoved())
-                removed.push_back(std::move(went));
-    }
-    return removed;
+    return SignatureWidgetTools::removeSignaturesOnPages(target, std::vector<int64_t>(indexes.begin(), indexes.end()),
+                                                         signatures);
 }
 
 ZQOCRManager::RemovedSignatures ZQOCRManager::removeSignatures(const std::shared_ptr<TPDFDocument>& target,
@@ -680,7 +668,5 @@ ZQOCRManager::RemovedSignatures ZQOCRManager::removeSignatures(const std::shared
 
 void ZQOCRManager::restoreSignatures(const std::shared_ptr<TPDFDocument>& target, const RemovedSignatures& removed)
 {
-    // Last first: each goes back to the place in the form's list it had when it went.
-    for (auto it = removed.rbegin(); it != removed.rend(); ++it)
-        TPDFSignatureWidgetAnnotation::restoreRemovedSignature(target, *it);
+    SignatureWidgetTools::restoreRemovedSignatures(target, removed);
 }
