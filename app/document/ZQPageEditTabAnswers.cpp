@@ -51,8 +51,10 @@ void ZQPageEditTabAnswers::thumbnailViewControlleDidPageResizeFinishWithPageEdit
 
 void ZQPageEditTabAnswers::thumbnailViewControlleHaveChangeWithPageEditVC(ZQNThumbnailBaseViewController*)
 {
-    // The sidebar's thumbnails follow the organiser's edits at once, not only once it is left.
+    // The sidebar's thumbnails follow the organiser's edits at once, not only once it is left;
+    // the Signatures pane and banner follow the signatures that left or came back with pages.
     m_tab.leftSideViewControllerThumbnailHaveChange();
+    m_tab.verifyDigitalSignatures();
 }
 
 void ZQPageEditTabAnswers::leavePageEdit(int64_t pageIndex)

@@ -5,6 +5,7 @@
 
 #include "ContentEditTestSupport.h"
 #include "SavingTestSupport.h"
+#include "SignatureTestSupport.h"
 
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
@@ -23,6 +24,8 @@
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "sidebar/ZQNThumnailViewController.h"
 #include "sidebar/ZQPDFSideBarController.h"
+#include "signatures/document/ZQNSignatureListView.h"
+#include "signatures/document/ZQNSignatureListViewController.h"
 #include "tools/extensions/ZQViewExtensions.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
@@ -451,6 +454,26 @@ TEST_F(PageEditModeTest, TheEditMenusUndoAndRedoStepTheOrganisersEdits)
     EXPECT_TRUE(menu("redo:"));
     EXPECT_EQ(document().pageCount(), 2u);
     EXPECT_EQ(rows(), 2);
+}
+
+// The Signatures pane follows the organiser's edits: a signed page replaced takes its signature
+// with it, Undo brings it back, Redo takes it again.
+TEST_F(PageEditModeTest, TheSignaturesPaneFollowsASignedPageReplaced)
+{
+    orlo::test::FixtureFolder files;
+    openTab(sigapp::qpath(sigapp::signedPdf(files, "signed.pdf")));
+    tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::signature));
+    ZQNSignatureListView* pane = tab->botaViewController()->signatureViewC()->signatureListView();
+    const auto listed = [&](size_t rows) { return waitUntil([&] { return pane->dataSource().size() == rows; }, 5000); };
+    ASSERT_TRUE(listed(1));
+    clickPageEditButton();
+    grid()->replacePages({0}, {TPDFDocument::createWithURL(makePdf("other.pdf", 1))});
+    waitFor(20);
+    EXPECT_TRUE(listed(0)) << "the pane still lists the signature replaced";
+    EXPECT_TRUE(menu("undo:"));
+    EXPECT_TRUE(listed(1));
+    EXPECT_TRUE(menu("redo:"));
+    EXPECT_TRUE(listed(0));
 }
 
 // A page dragged to a new place in the organiser is one step of the history: Undo puts the pages
