@@ -573,9 +573,8 @@ void ZQImageCorrectionController::replacePage(int64_t index, const std::shared_p
     }
     // Each document gets a page of its own; the tab's first, so that a refusal there changes
     // neither. The tab's page is exchanged: what led to the old page leads to the new one, and
-    // the old page is kept for the undo step that puts it back.
-    // The signatures on the tab's page go with it: those the document holds, whatever the
-    // tab's last verification listed.
+    // the old page is kept for the undo step that puts it back. The signatures on the tab's page
+    // go with it: those the document holds, whatever the tab's last verification listed.
     const QList<int64_t> pages{index};
     std::optional<ZQPageExchange> replaced;
     if (tab) {
