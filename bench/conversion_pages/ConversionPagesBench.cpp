@@ -54,7 +54,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s [--model PACKAGE] [--only rtf|docx] FOLDER PDF...\n", argv[0]);
         return 2;
     }
-    const std::filesystem::path folder = argv[first];
+    // LibreOffice takes its profile as a file:// address, which a relative path does not make: it
+    // would wait out its time-out on every file.
+    const std::filesystem::path folder = std::filesystem::absolute(argv[first]);
     std::filesystem::create_directories(folder);
     nimbra::base::PDFManager::init();
     if (!model.empty() &&
