@@ -84,6 +84,61 @@ TEST(LayoutTest, PageNumberLineIsAFrameAtItsPlace)
     }
 }
 
+// A slide's footer and its number, on the lowest line of each page, are frames at their places
+// when another page's lowest line repeats the footer at the same height, its numbers aside; a
+// band holding nothing else takes no section, whose room above would stand under the text. A
+// footer only one page has, or one at another height, stays in the flow, and so does the number
+// that shares its line.
+TEST(LayoutTest, RunningFootLinesAreFramesAtTheirPlaces)
+{
+    struct Case {
+        const char* name;
+        const char* second;  // the second page's footer
+        float second_top;    // and its top
+        bool frames;
+    } cases[] = {
+        {"the same footer", "Orlo Conference 2005", 744, true},
+        {"its numbers changed", "Orlo Conference 2006", 745.5f, true},
+        {"other words", "Orlo Meeting 2005", 744, false},
+        {"at another height", "Orlo Conference 2005", 740, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Page> list;
+        for (int n = 1; n <= 2; ++n) {
+            const float top = n == 1 ? 744 : c.second_top;
+            Page p = page({}, n);
+            p.sections.clear();
+            std::vector<PageObject> body;
+            body.push_back(text_object(text({"Body text " + std::to_string(n)}, {72, 100, 540, 112})));
+            p.sections.push_back(band({{72, 100, 540, 112}}, {}));
+            p.sections.back().columns.front().objects = std::move(body);
+            TextObject foot = text({n == 1 ? "Orlo Conference 2005" : c.second}, {72, top, 300, top + 9});
+            foot.space_before = 600;
+            TextObject number = text({std::to_string(n)}, {530, top + 1, 536, top + 9});
+            number.space_before = 600;
+            std::vector<std::vector<PageObject>> feet(2);
+            feet[0].push_back(text_object(foot));
+            feet[1].push_back(text_object(number));
+            p.sections.push_back(band({{72, top, 300, top + 9}, {530, top, 536, top + 9}}, std::move(feet)));
+            list.push_back(std::move(p));
+        }
+        const Written w(std::move(list));
+        ASSERT_TRUE(w.saved());
+        const pugi::xml_node body = w.body();
+        EXPECT_EQ(Count(body, ".//wps:txbx//w:t[starts-with(., 'Orlo ')]"), c.frames ? 2u : 0u);
+        EXPECT_EQ(Count(body, "w:p[w:r/w:t[starts-with(., 'Orlo ')]]"), c.frames ? 0u : 2u);
+        EXPECT_EQ(Count(body, "w:p[w:r/w:t='Body text 1']"), 1u);
+        if (c.frames) {
+            EXPECT_EQ(Value(body, "string(.//wp:anchor[.//w:t='Orlo Conference 2005']/wp:positionV/wp:posOffset)"),
+                      emu(744));
+            EXPECT_EQ(Count(body, ".//wps:txbx//w:t[.='2']"), 1u);
+            EXPECT_EQ(Count(body, ".//w:cols[@w:num='2']"), 0u);
+            EXPECT_EQ(Count(body, ".//w:spacing[@w:line='12000']"), 0u);  // no room of 600 points
+        }
+    }
+}
+
 // Two one-line texts side by side (a heading's number and its title) are one paragraph, the left
 // one first and the right one at a tab stop at its indent; others stay paragraphs of their own.
 TEST(LayoutTest, TextsSideBySideShareOneLine)

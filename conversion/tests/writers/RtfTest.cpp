@@ -1526,6 +1526,53 @@ TEST_F(RtfWriterTest, PageNumberBesideColumnsLeavesThemColumns)
     EXPECT_NEAR(wordSide(boxes, "5", "yMin"), 715, 3) << boxes;
 }
 
+// A slide's footer beside its number, repeated at the foot of each page, stands at its place in a
+// frame anchored on its own page, and its band takes no section: in the flow, with the room above
+// it measured from the text over it, a reader setting that text a little taller pushed the footer
+// onto a page of its own.
+TEST_F(RtfWriterTest, RunningFootStandsAtItsPlace)
+{
+    const auto slides = [] {
+        std::vector<Page> pages;
+        for (int n = 1; n <= 2; ++n) {
+            Page page = pageOf(n, objectList(textItem(kParagraph, "Body text", {72, 100, 540, 112})));
+            Section foot;
+            for (const auto& [rect, word] : {std::pair{Rect{72, 744, 300, 753}, std::string("Orlo Conference 2005")},
+                                             {Rect{530, 745, 536, 753}, std::to_string(n)}}) {
+                Column column;
+                column.rect = rect;
+                column.objects.push_back(textItem(kParagraph, word, rect));
+                column.objects.back().get_text()->space_before = 632;
+                foot.columns.push_back(std::move(column));
+            }
+            page.sections.push_back(std::move(foot));
+            pages.push_back(std::move(page));
+        }
+        return pages;
+    };
+    const std::string rtf = convert(slides());
+    size_t footers = 0;
+    for (size_t at = rtf.find("Orlo Conference 2005"); at != std::string::npos; at = rtf.find("Orlo Conference 2005", at + 1)) {
+        const size_t start = rtf.rfind("\\pard", at);
+        EXPECT_NE(rtf.substr(start, at - start).find("\\posy14880"), std::string::npos) << rtf.substr(start, at - start);
+        ++footers;
+    }
+    EXPECT_EQ(footers, 2u);
+    size_t sections = 0;
+    for (size_t at = rtf.find("\\sect\\sectd"); at != std::string::npos; at = rtf.find("\\sect\\sectd", at + 1))
+        ++sections;
+    EXPECT_EQ(sections, 1u) << rtf;  // the second page's, and no band of the feet
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    std::filesystem::remove(folder.file("doc.rtf"));
+    const std::string boxes = laidOutBoxes(slides());
+    const size_t second = boxes.find("<page ", boxes.find("<page ") + 1);
+    ASSERT_NE(second, std::string::npos) << boxes;
+    EXPECT_EQ(boxes.find("<page ", second + 1), std::string::npos) << boxes;
+    EXPECT_NEAR(wordSide(boxes, "Conference", "yMin"), 744, 3) << boxes;
+    EXPECT_NEAR(wordSide(boxes.substr(second), "Conference", "yMin"), 744, 3) << boxes;
+}
+
 // Columns that are not a set of equal columns a fifth of the measure wide or more stand side by
 // side at their places, each as wide as in the source: an index in narrow columns, one of them
 // empty, and a wide column of long lines beside a narrow one. Flowing one after the other, the

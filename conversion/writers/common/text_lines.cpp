@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <regex>
+#include <utility>
 
 #include "conversion/writers/common/utf8.h"
 
@@ -374,38 +375,97 @@ bool page_number_text(std::string text)
 
 }  // namespace
 
-const base::PageObject* trailing_page_number(const base::Page& page)
+namespace {
+
+// A figure laid behind the text (a slide's background) stands in no line's way.
+bool behind_text(const base::PageObject& object)
+{
+    return object.type == base::kFigure && object.get_image() && object.get_image()->placement == 0;
+}
+
+// The one-line texts begun on the page's lowest line in its lowest fifth, each under everything
+// else across its width; empty where anything else begins on that line, or where the lowest
+// line is none such. Notes in the margin beside it, begun above it, may run on past it.
+std::vector<const base::PageObject*> lowest_line(const base::Page& page)
 {
     const base::PageObject* lowest = nullptr;
     for (const base::Section& band : page.sections)
         for (const base::Column& column : band.columns)
             for (const base::PageObject& object : column.objects)
-                if (!lowest || object.position.y0 > lowest->position.y0)
+                if (!behind_text(object) && (!lowest || object.position.y0 > lowest->position.y0))
                     lowest = &object;
-    if (!lowest || !base::is_paragraph_kind(lowest->type))
-        return nullptr;
-    // What stands across the number's width or begins on its line keeps it in the flow; notes in
-    // the margin beside it, begun above it, may run on past it.
-    const base::Rect& number = lowest->position;
-    float others_bottom = 0;
-    const auto consider = [&](const base::Rect& r) {
-        if ((r.x1 > number.x0 && r.x0 < number.x1) || r.y0 > number.y0 - (number.y1 - number.y0))
-            others_bottom = std::max(others_bottom, r.y1);
+    if (!lowest || !base::is_paragraph_kind(lowest->type) || lowest->position.y0 < 0.8f * page.height)
+        return {};
+    std::vector<const base::PageObject*> line;
+    for (const base::Section& band : page.sections)
+        for (const base::Column& column : band.columns)
+            for (const base::PageObject& object : column.objects)
+                if (!behind_text(object) && object.position.y0 < lowest->position.y1 &&
+                    object.position.y0 > 2 * lowest->position.y0 - lowest->position.y1)
+                    line.push_back(&object);
+    for (const base::PageObject* object : line) {
+        const base::TextObject* text = base::is_paragraph_kind(object->type) ? object->get_text() : nullptr;
+        if (!text || text->lines.size() != 1)
+            return {};
+    }
+    const auto clear_of = [&line](const base::Rect& r) {
+        for (const base::PageObject* object : line) {
+            const base::Rect& own = object->position;
+            if (((r.x1 > own.x0 && r.x0 < own.x1) || r.y0 > own.y0 - (own.y1 - own.y0)) && own.y0 < r.y1)
+                return false;
+        }
+        return true;
     };
     for (const base::Section& band : page.sections)
         for (const base::Column& column : band.columns)
             for (const base::PageObject& object : column.objects)
-                if (&object != lowest)
-                    consider(object.position);
+                if (!behind_text(object) && !is_foot_line(line, &object) && !clear_of(object.position))
+                    return {};
     for (const base::FatObject& fat : page.fat_objects)
-        consider(fat.rect);
+        if (!clear_of(fat.rect))
+            return {};
     for (const base::ImageSpan& image : page.images)
-        consider(image.rect);
-    const base::TextObject* text = lowest->get_text();
-    if (!text || text->lines.size() != 1 || number.y0 < 0.8f * page.height || number.y0 < others_bottom)
-        return nullptr;
-    return page_number_text(text->get_text(false)) ? lowest : nullptr;
+        if (!clear_of(image.rect))
+            return {};
+    return line;
 }
 
+// A text with each run of digits as one '#': a running foot keeps its words from page to page
+// and changes its numbers.
+std::string without_numbers(const std::string& text)
+{
+    std::string key;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            key += c;
+        else if (key.empty() || key.back() != '#')
+            key += '#';
+    return key;
+}
+
+}  // namespace
+
+FootLines foot_lines(const base::Page& page, const std::vector<base::Page>& pages)
+{
+    FootLines line = lowest_line(page);
+    std::vector<std::pair<std::string, float>> others;  // the other pages' lowest lines
+    bool gathered = false;
+    for (const base::PageObject* object : line) {
+        if (page_number_text(object->get_text()->get_text(false)))
+            continue;
+        if (!std::exchange(gathered, true))
+            for (const base::Page& other : pages)
+                if (&other != &page)
+                    for (const base::PageObject* foot : lowest_line(other))
+                        others.emplace_back(without_numbers(foot->get_text()->get_text(false)), foot->position.y0);
+        const std::string key = without_numbers(object->get_text()->get_text(false));
+        const bool repeated = std::any_of(others.begin(), others.end(), [&](const auto& other) {
+            return other.first == key && std::fabs(other.second - object->position.y0) <= 2;
+        });
+        if (!repeated)
+            return {};
+    }
+    return line;
+}
 
 }  // namespace nimbra::writers

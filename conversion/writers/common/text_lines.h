@@ -7,6 +7,7 @@
 // and wrap onto the next. A writer sets such a line as its entry, one tab to a right-aligned stop
 // with a dot leader, and the references, with a line break after it.
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -79,9 +80,40 @@ std::vector<base::TextObject> ended_short(const base::TextObject& text, const st
 // on, as a reader sets it, where a paragraph ended after it would leave it ragged.
 bool reaches_measure(const base::TextObject& text, size_t i);
 
-// The body line that only holds the page's number, under everything else across its width in the
-// page's lowest fifth (digits or a roman numeral, perhaps between dashes); null without one. Set
-// in the flow, a reader setting the text a little taller pushes it alone onto a page of its own.
-const base::PageObject* trailing_page_number(const base::Page& page);
+// The body lines at the page's foot that stand at their places in frames: the one-line texts of
+// its lowest line, in its lowest fifth and under everything else across their widths, when each
+// holds the page's number (digits or a roman numeral, perhaps between dashes) or a running foot,
+// which the lowest line of another of `pages` repeats at the same height (its numbers aside: a
+// slide's footer beside its number). Empty otherwise. Set in the flow, they take the room a
+// reader setting the text a little taller needs, and spill alone onto a page of their own.
+using FootLines = std::vector<const base::PageObject*>;
+FootLines foot_lines(const base::Page& page, const std::vector<base::Page>& pages);
+
+inline bool is_foot_line(const FootLines& foot, const base::PageObject* object)
+{
+    return std::find(foot.begin(), foot.end(), object) != foot.end();
+}
+
+// Whether `column` holds something, and nothing but lines of the foot.
+inline bool holds_only_foot(const base::Column& column, const FootLines& foot)
+{
+    return !column.objects.empty() && std::all_of(column.objects.begin(), column.objects.end(), [&foot](const base::PageObject& o) {
+        return is_foot_line(foot, &o);
+    });
+}
+
+// Whether a band holds lines of the foot and nothing else: it has no text left to flow.
+inline bool only_foot(const base::Section& band, const FootLines& foot)
+{
+    bool any = false;
+    for (const base::Column& column : band.columns) {
+        if (column.objects.empty())
+            continue;
+        if (!holds_only_foot(column, foot))
+            return false;
+        any = true;
+    }
+    return any;
+}
 
 }  // namespace nimbra::writers

@@ -12,6 +12,7 @@
 namespace nimrtf {
 
 using namespace nimbra::base;
+using nimbra::writers::FootLines;
 
 namespace {
 
@@ -66,7 +67,7 @@ uint32_t rgb_of(const Color& color)
 
 }  // namespace
 
-RTF::RTF(const std::string& output_path, const ConvertOptions&, const std::vector<Page>& pages)
+RTF::RTF(const std::string& output_path, const ConvertOptions&, const std::vector<Page>& pages) : pages_(pages)
 {
     std::vector<std::string> faces{"Times New Roman", "Arial"};
     // The colour table starts with the entries whose numbers the cells and borders take (black,
@@ -198,22 +199,23 @@ bool stands_on(const Rect& text, const Rect& picture)
     return w > 0 && h > 0 && 2 * w * h >= (text.x1 - text.x0) * (text.y1 - text.y0);
 }
 
-// Whether `column` holds nothing but the page's number, which stands in its own frame.
-bool holds_only(const Column& column, const PageObject* number)
+// Whether `column` holds nothing but lines of the page's foot (its number, a running foot), which
+// stand in frames of their own.
+bool holds_only(const Column& column, const FootLines& foot)
 {
-    return number && column.objects.size() == 1 && &column.objects.front() == number;
+    return nimbra::writers::holds_only_foot(column, foot);
 }
 
 // The columns of text a section is laid out in: each of its columns, when all hold something
 // and each is at least a fifth of the text's width; a column of the page's number alone (at the
 // foot beside the second column) does not count. Anything else (a heading's number beside its
 // title, a band with one column empty) flows in one column.
-std::vector<const Column*> text_columns(const Section& section, const Page& page, const PageObject* number)
+std::vector<const Column*> text_columns(const Section& section, const Page& page, const FootLines& foot)
 {
     const float width = page.width - page.margins[0] - page.margins[2];
     std::vector<const Column*> columns;
     for (const Column& column : section.columns) {
-        if (holds_only(column, number))
+        if (holds_only(column, foot))
             continue;
         if (column.objects.empty() || column.rect.x1 - column.rect.x0 < width / 5)
             return {};
@@ -271,7 +273,7 @@ struct RowBand {
     std::vector<Rect> boxes;
 };
 
-RowBand row_band(const Section& section, const Page& page, const PageObject* number)
+RowBand row_band(const Section& section, const Page& page, const FootLines& foot)
 {
     const float width = page.width - page.margins[0] - page.margins[2];
     const auto signsOnly = [](const PageObject& object) {
@@ -293,7 +295,7 @@ RowBand row_band(const Section& section, const Page& page, const PageObject* num
         Rect box = column.objects.front().position;
         bool signs = true;
         for (const PageObject& object : column.objects) {
-            if (&object == number || !nimbra::reconstruction::paragraph_of(object))
+            if (nimbra::writers::is_foot_line(foot, &object) || !nimbra::reconstruction::paragraph_of(object))
                 return {};
             box.union_rect(object.position, false);
             signs = signs && signsOnly(object);
@@ -320,9 +322,9 @@ struct SectionColumns {
     bool own_widths = false;
 };
 
-SectionColumns section_columns(const Section& section, const Page& page, const PageObject* number)
+SectionColumns section_columns(const Section& section, const Page& page, const FootLines& foot)
 {
-    if (std::vector<const Column*> columns = text_columns(section, page, number); !columns.empty()) {
+    if (std::vector<const Column*> columns = text_columns(section, page, foot); !columns.empty()) {
         // Columns of one width take the measure alike; a wider one among them keeps its width,
         // where an equal share of the measure wrapped its lines and ran it over the page's end.
         const auto width = [](const Column* c) { return c->rect.x1 - c->rect.x0; };
@@ -334,7 +336,7 @@ SectionColumns section_columns(const Section& section, const Page& page, const P
     std::vector<const Column*> columns;
     size_t filled = 0;
     for (const Column& column : section.columns) {
-        if (holds_only(column, number))
+        if (holds_only(column, foot))
             continue;
         // A text reaching down past the band is one of the page's columns of text, which the
         // band cuts across (the pieces of a column beside a table): it flows.
@@ -344,7 +346,7 @@ SectionColumns section_columns(const Section& section, const Page& page, const P
         columns.push_back(&column);
         filled += !column.objects.empty();
     }
-    if (filled < 2 || text_beside_notes(section, page) || !row_band(section, page, number).columns.empty())
+    if (filled < 2 || text_beside_notes(section, page) || !row_band(section, page, foot).columns.empty())
         return {};
     // Columns each closer to the next than an em of their text are one text cut at word spaces
     // that line up down its lines: it flows, where side by side its pieces wrapped a word a line.
@@ -376,10 +378,14 @@ void RTF::AppendPage(const Page& page)
     drawings_.clear();
     for (const FatObject& drawing : page.fat_objects)
         drawings_.push_back(drawing.rect);
-    number_line_ = nimbra::writers::trailing_page_number(page);
+    foot_ = nimbra::writers::foot_lines(page, pages_);
     static const std::vector<Section> one(1);
     const std::vector<Section>& sections = page.sections.empty() ? one : page.sections;
     for (size_t k = 0; k < sections.size(); ++k) {
+        // A band of nothing but the foot's lines, all in their frames, takes no section: its
+        // paragraph would stand under the page's text and could spill onto a page of its own.
+        if (k > 0 && nimbra::writers::only_foot(sections[k], foot_))
+            continue;
         RTF_SECTION_FORMAT* section = librtf::get_sectionformat();
         // The page's first section starts a page; a later one on the same page goes on under the last.
         section->break_type = k == 0 ? 2 : 0;
@@ -391,7 +397,7 @@ void RTF::AppendPage(const Page& page)
         section->margin_top = nimdocx::Pt2Twip(page.margins[1]);
         section->margin_right = nimdocx::Pt2Twip(page.margins[2]);
         section->margin_bottom = nimdocx::Pt2Twip(page.margins[3]);
-        const SectionColumns laid = section_columns(sections[k], page, number_line_);
+        const SectionColumns laid = section_columns(sections[k], page, foot_);
         const std::vector<const Column*>& columns = laid.columns;
         if (!columns.empty()) {
             section->columns = true;
@@ -438,22 +444,23 @@ void RTF::AppendPage(const Page& page)
         librtf::set_defaultformat();
         paragraph_open_ = false;
         column_break_ = false;
-        // The page's number goes first, so that its frame is anchored on its own page.
-        if (k == 0 && number_line_)
-            AppendPageNumber(*number_line_);
+        // The lines of the page's foot go first, so that their frames are anchored on its own page.
+        if (k == 0)
+            for (const PageObject* line : foot_)
+                AppendFootLine(*line);
         if (k == 0)
             for (const FatObject& drawing : page.fat_objects)
                 AppendDrawing(drawing);
         AppendSection(page, sections[k], k == 0);
     }
-    number_line_ = nullptr;
+    foot_.clear();
     for (const ImageSpan& image : page.images)
         AppendImage(BuildImage(image), image.width, image.height, image.rect, false);
 }
 
 void RTF::AppendSection(const Page& page, const Section& section, bool first_on_page)
 {
-    const SectionColumns laid = section_columns(section, page, number_line_);
+    const SectionColumns laid = section_columns(section, page, foot_);
     const bool columns = !laid.columns.empty();
     flow_.own_width = laid.own_widths;
     flow_.top = first_on_page ? page.margins[1] : section.rect.y0;
@@ -479,7 +486,7 @@ void RTF::AppendSection(const Page& page, const Section& section, bool first_on_
             }
     size_t c = 0;  // the columns written
     for (const Column& column : section.columns) {
-        if (columns && holds_only(column, number_line_))
+        if (columns && holds_only(column, foot_))
             continue;  // no column of its own: a break to it would start a page
         // Indents are measured from the column's own edge, also when its text flows full width.
         flow_.left = section.columns.size() > 1 ? column.rect.x0 : page.margins[0];
@@ -526,7 +533,7 @@ void RTF::AppendTextAndNotes(const Page& page, const Section& section)
             continue;
         const float top = order[k].object->position.y0;
         for (const Placed& other : order)
-            if (!other.note && other.object != number_line_ && other.object->position.y1 > top) {
+            if (!other.note && !nimbra::writers::is_foot_line(foot_, other.object) && other.object->position.y1 > top) {
                 // A frame right before a table is taken into it by readers: the note flows.
                 if (!other.object->get_table())
                     beside[k] = other.object;
@@ -551,7 +558,7 @@ void RTF::AppendTextAndNotes(const Page& page, const Section& section)
 bool RTF::AppendBandAsRow(const Page& page, const Section& section)
 {
     const float width = page.width - page.margins[0] - page.margins[2];
-    const RowBand band = row_band(section, page, number_line_);
+    const RowBand band = row_band(section, page, foot_);
     if (band.columns.empty())
         return false;
     const std::vector<const Column*>& used = band.columns;
@@ -609,7 +616,7 @@ bool RTF::AppendBandAsRow(const Page& page, const Section& section)
 
 void RTF::AppendObject(const PageObject& object, const Column& column)
 {
-    if (&object == number_line_)
+    if (nimbra::writers::is_foot_line(foot_, &object))
         return;  // set in its frame at the page's start
     const auto beside = beside_.find(&object);
     texts_beside_ = beside == beside_.end() ? std::vector<Rect>{} : beside->second;
@@ -944,14 +951,13 @@ void RTF::StartAnchorParagraph(bool column_break)
     flow_.anchors += 1;
 }
 
-void RTF::AppendPageNumber(const PageObject& number)
+void RTF::AppendFootLine(const PageObject& line)
 {
-    // The line that only holds the page's number stands at its place in a frame: in the flow it
-    // takes the room a reader setting the text a little taller needs, and then spills alone onto
-    // a page of its own.
-    if (const TextObject* text = number.get_text(); text && !text->lines.empty()) {
+    // A line of the page's foot stands at its place in a frame: in the flow it takes the room a
+    // reader setting the text a little taller needs, and then spills alone onto a page of its own.
+    if (const TextObject* text = line.get_text(); text && !text->lines.empty()) {
         TextObject placed = *text;
-        placed.position = number.position;
+        placed.position = line.position;
         AppendFramed(placed);
         EndFrames();
     }

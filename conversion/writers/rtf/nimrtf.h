@@ -16,6 +16,7 @@
 
 #include "conversion/base/convert_options.h"
 #include "conversion/base/result_type.h"
+#include "conversion/writers/common/text_lines.h"
 #include "conversion/writers/rtf/librtf.h"
 
 namespace nimrtf {
@@ -101,7 +102,7 @@ private:
     bool EndsShort(const nimbra::base::TextObject& text, size_t i) const;
     void AppendTable(const nimbra::base::TableObject* table);
     std::vector<std::vector<RTF_TABLE_CELL>> TableRows(const nimbra::base::TableObject& table) const;
-    void AppendPageNumber(const nimbra::base::PageObject& number);
+    void AppendFootLine(const nimbra::base::PageObject& line);
     // A text at its place on the page, in a frame out of the flow; one `beside` the object
     // written next stands as far down from that object's top as it does in the source.
     void AppendFramed(const nimbra::base::TextObject& text, const nimbra::base::PageObject* beside = nullptr);
@@ -129,7 +130,8 @@ private:
     // The boxes of the page's drawings, which stand out of the flow: the gap the flow keeps for
     // them.
     std::vector<nimbra::base::Rect> drawings_;
-    const nimbra::base::PageObject* number_line_ = nullptr;  // the page's own number, set in a frame
+    const std::vector<nimbra::base::Page>& pages_;  // the document's pages, whose feet a running foot repeats
+    nimbra::writers::FootLines foot_;  // the lines of the page's foot, set in frames
     // The boxes of the texts beside each object of the section being written (in its column, or
     // in any column of a section flowing as one), and those beside the object being written.
     std::map<const nimbra::base::PageObject*, std::vector<nimbra::base::Rect>> beside_;

@@ -107,12 +107,12 @@ void DocxMaker::make_page(const Page& page)
                       page);
 
     anchor_paragraph_ = append_structural_paragraph();
-    // The line that only holds the page's number stands at its place in a frame: as a paragraph
-    // it takes the room a reader setting the text a little taller needs, and then spills alone
-    // onto a page of its own before the page break.
-    number_line_ = nimbra::writers::trailing_page_number(page);
-    if (number_line_)
-        make_placed_text(*number_line_);
+    // The lines at the page's foot (its number, a running foot) stand at their places in frames:
+    // as paragraphs they take the room a reader setting the text a little taller needs, and then
+    // spill alone onto a page of their own before the page break.
+    foot_ = nimbra::writers::foot_lines(page, pages_);
+    for (const PageObject* line : foot_)
+        make_placed_text(*line);
     current_paragraph_ = append_structural_paragraph();
 
     const nimdocx::Paragraph page_anchor = anchor_paragraph_;
@@ -127,7 +127,10 @@ void DocxMaker::make_page(const Page& page)
     } else {
         for (const Section& band : page.sections) {
             make_fats_above(band.rect.y0);
-            make_multi_column(band.columns);
+            // A band of nothing but the foot's lines, all in their frames, takes no section: its
+            // room above would stand under the page's text and spill onto a page of its own.
+            if (!nimbra::writers::only_foot(band, foot_))
+                make_multi_column(band.columns);
         }
     }
     make_fats_above(std::numeric_limits<float>::infinity());
@@ -142,7 +145,7 @@ void DocxMaker::make_page(const Page& page)
     }
     previous_column_object_ = nullptr;
     previous_fat_object_ = nullptr;
-    number_line_ = nullptr;
+    foot_.clear();
 }
 
 void DocxMaker::set_page_size_margin(const Page& page, nimdocx::Section& section, nimdocx::Section::PageTextDirection)
@@ -170,7 +173,7 @@ void DocxMaker::make_page_objects(const std::vector<PageObject>& objects)
 {
     for (size_t k = 0; k < objects.size(); ++k) {
         const PageObject& object = objects[k];
-        if (&object == number_line_)
+        if (nimbra::writers::is_foot_line(foot_, &object))
             continue;
         make_fats_above(object.position.y0);
         // Labels set as one text of a line each beside the texts after it (the numbers of a
@@ -183,7 +186,7 @@ void DocxMaker::make_page_objects(const std::vector<PageObject>& objects)
             continue;
         }
         const PageObject* beside = k + 1 < objects.size() ? &objects[k + 1] : nullptr;
-        if (beside && beside != number_line_ && one_line_beside(object, *beside)) {
+        if (beside && !nimbra::writers::is_foot_line(foot_, beside) && one_line_beside(object, *beside)) {
             make_line(*object.get_text(), *beside->get_text());
             previous_column_object_ = beside;
             ++k;
@@ -291,7 +294,7 @@ size_t DocxMaker::labels_beside(const std::vector<PageObject>& objects, size_t k
     for (size_t i = 0; i < text->lines.size(); ++i) {
         const PageObject& other = objects[k + 1 + i];
         const TextObject* beside = is_paragraph_kind(other.type) ? other.get_text() : nullptr;
-        if (&other == number_line_ || !beside || beside->lines.empty() ||
+        if (nimbra::writers::is_foot_line(foot_, &other) || !beside || beside->lines.empty() ||
             (beside->lines.size() > 1 && i + 1 < text->lines.size()))
             return 0;
         const TextObject label = line_of(*text, i), first = line_of(*beside, 0);

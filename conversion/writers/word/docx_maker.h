@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "conversion/base/result_type.h"
+#include "conversion/writers/common/text_lines.h"
 #include "conversion/writers/docx/nimdocx/nimdocx.h"
 
 namespace nimbra::conversion::docx {
@@ -135,8 +136,9 @@ private:
     std::string language_;
     const nimbra::base::PageObject* previous_column_object_ = nullptr;
     const nimbra::base::PageObject* previous_fat_object_ = nullptr;
-    // The page-number line of the page being written, a frame rather than a body paragraph.
-    const nimbra::base::PageObject* number_line_ = nullptr;
+    // The lines at the foot of the page being written (its number, a running foot), frames
+    // rather than body paragraphs.
+    nimbra::writers::FootLines foot_;
     // The fat objects of the page being written not written yet, top to bottom.
     std::vector<const nimbra::base::FatObject*> pending_fats_;
     nimdocx::Paragraph current_paragraph_;

@@ -155,7 +155,7 @@ void DocxMaker::make_multi_column(const std::vector<Column>& columns)
     // columns pushes their text down and over the page's end.
     std::vector<TextObject*> firsts;
     for (const Column& column : columns) {
-        if (column.objects.empty() || margin_column(column, columns))
+        if (column.objects.empty() || margin_column(column, columns) || nimbra::writers::holds_only_foot(column, foot_))
             continue;
         const PageObject& first = column.objects.front();
         TextObject* text = is_paragraph_kind(first.type) ? first.get_text() : nullptr;
@@ -188,7 +188,7 @@ void DocxMaker::make_multi_column(const std::vector<Column>& columns)
             for (const PageObject& note : columns[h].objects)
                 if (placed_picture(note))
                     make_image(note.get_image());
-                else if (&note != number_line_)
+                else if (!nimbra::writers::is_foot_line(foot_, &note))
                     make_placed_text(note);
         } else {
             make_page_objects(columns[h].objects);
