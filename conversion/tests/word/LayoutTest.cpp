@@ -86,9 +86,9 @@ TEST(LayoutTest, PageNumberLineIsAFrameAtItsPlace)
 
 // A slide's footer and its number, on the lowest line of each page, are frames at their places
 // when another page's lowest line repeats the footer at the same height, its numbers aside; a
-// band holding nothing else takes no section, whose room above would stand under the text. A
-// footer only one page has, or one at another height, stays in the flow, and so does the number
-// that shares its line.
+// band holding nothing else takes no section, whose room above would stand under the text, and
+// the page's text keeps above them. A footer only one page has, or one at another height, stays
+// in the flow, and so does the number that shares its line.
 TEST(LayoutTest, RunningFootLinesAreFramesAtTheirPlaces)
 {
     struct Case {
@@ -108,6 +108,7 @@ TEST(LayoutTest, RunningFootLinesAreFramesAtTheirPlaces)
         for (int n = 1; n <= 2; ++n) {
             const float top = n == 1 ? 744 : c.second_top;
             Page p = page({}, n);
+            p.margins[3] = 7;
             p.sections.clear();
             std::vector<PageObject> body;
             body.push_back(text_object(text({"Body text " + std::to_string(n)}, {72, 100, 540, 112})));
@@ -136,6 +137,10 @@ TEST(LayoutTest, RunningFootLinesAreFramesAtTheirPlaces)
             EXPECT_EQ(Count(body, ".//w:cols[@w:num='2']"), 0u);
             EXPECT_EQ(Count(body, ".//w:spacing[@w:line='12000']"), 0u);  // no room of 600 points
         }
+        // The text flows no lower than the footer's top, 48 points over the page's edge, where
+        // it would run behind the footer's words, not down to the slide's margin of 7 points.
+        EXPECT_EQ(Count(body, ".//w:sectPr/w:pgMar[@w:bottom='960']") > 0, c.frames);
+        EXPECT_EQ(Count(body, ".//w:sectPr/w:pgMar[@w:bottom='140']") > 0, !c.frames);
     }
 }
 

@@ -1527,9 +1527,9 @@ TEST_F(RtfWriterTest, PageNumberBesideColumnsLeavesThemColumns)
 }
 
 // A slide's footer beside its number, repeated at the foot of each page, stands at its place in a
-// frame anchored on its own page, and its band takes no section: in the flow, with the room above
-// it measured from the text over it, a reader setting that text a little taller pushed the footer
-// onto a page of its own.
+// frame anchored on its own page, its band takes no section, and the text keeps above it: in the
+// flow, with the room above it measured from the text over it, a reader setting that text a
+// little taller pushed the footer onto a page of its own.
 TEST_F(RtfWriterTest, RunningFootStandsAtItsPlace)
 {
     const auto slides = [] {
@@ -1562,6 +1562,9 @@ TEST_F(RtfWriterTest, RunningFootStandsAtItsPlace)
     for (size_t at = rtf.find("\\sect\\sectd"); at != std::string::npos; at = rtf.find("\\sect\\sectd", at + 1))
         ++sections;
     EXPECT_EQ(sections, 1u) << rtf;  // the second page's, and no band of the feet
+    // The text flows no lower than the footer's top, where it would run behind its words.
+    EXPECT_NE(rtf.find("\\margbsxn960"), std::string::npos);
+    EXPECT_EQ(rtf.find("\\margbsxn720"), std::string::npos);
     if (!std::filesystem::exists("/usr/bin/soffice"))
         GTEST_SKIP() << "no LibreOffice";
     std::filesystem::remove(folder.file("doc.rtf"));

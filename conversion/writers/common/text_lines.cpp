@@ -468,4 +468,16 @@ FootLines foot_lines(const base::Page& page, const std::vector<base::Page>& page
     return line;
 }
 
+float foot_margin(const base::Page& page, const FootLines& foot)
+{
+    const bool running = std::any_of(foot.begin(), foot.end(), [](const base::PageObject* line) {
+        return !page_number_text(line->get_text()->get_text(false));
+    });
+    float margin = page.margins[3];
+    if (running)
+        for (const base::PageObject* line : foot)
+            margin = std::max(margin, page.height - line->position.y0);
+    return margin;
+}
+
 }  // namespace nimbra::writers

@@ -94,6 +94,12 @@ inline bool is_foot_line(const FootLines& foot, const base::PageObject* object)
     return std::find(foot.begin(), foot.end(), object) != foot.end();
 }
 
+// The bottom margin that keeps the page's flow clear of a running foot, which stands in its frame
+// under it: a reader setting the text a little taller carries it on to the next page, where it
+// would run behind the foot's words. The page's own margin where its foot is no more than its
+// number, which the text may run past.
+float foot_margin(const base::Page& page, const FootLines& foot);
+
 // Whether `column` holds something, and nothing but lines of the foot.
 inline bool holds_only_foot(const base::Column& column, const FootLines& foot)
 {

@@ -396,7 +396,7 @@ void RTF::AppendPage(const Page& page)
         section->margin_left = nimdocx::Pt2Twip(page.margins[0]);
         section->margin_top = nimdocx::Pt2Twip(page.margins[1]);
         section->margin_right = nimdocx::Pt2Twip(page.margins[2]);
-        section->margin_bottom = nimdocx::Pt2Twip(page.margins[3]);
+        section->margin_bottom = nimdocx::Pt2Twip(nimbra::writers::foot_margin(page, foot_));
         const SectionColumns laid = section_columns(sections[k], page, foot_);
         const std::vector<const Column*>& columns = laid.columns;
         if (!columns.empty()) {
@@ -529,8 +529,9 @@ void RTF::AppendTextAndNotes(const Page& page, const Section& section)
                      [](const Placed& a, const Placed& b) { return a.object->position.y0 < b.object->position.y0; });
     std::vector<const PageObject*> beside(order.size(), nullptr);
     for (size_t k = 0; k < order.size(); ++k) {
-        if (!order[k].note || !nimbra::reconstruction::paragraph_of(*order[k].object))
-            continue;
+        if (!order[k].note || nimbra::writers::is_foot_line(foot_, order[k].object) ||
+            !nimbra::reconstruction::paragraph_of(*order[k].object))
+            continue;  // a line of the foot stands in its own frame already
         const float top = order[k].object->position.y0;
         for (const Placed& other : order)
             if (!other.note && !nimbra::writers::is_foot_line(foot_, other.object) && other.object->position.y1 > top) {

@@ -5,6 +5,7 @@
 #include "conversion/writers/word/docx_maker.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -63,6 +64,9 @@ bool DocxMaker::save(const std::string& output_path)
         return false;
     if (!language_.empty())
         document_.SetDefaultLanguage(language_);
+    foot_margins_.clear();
+    for (const Page& page : pages_)
+        foot_margins_.push_back(nimbra::writers::foot_margin(page, nimbra::writers::foot_lines(page, pages_)));
     for (size_t i = 0; i < pages_.size(); ++i) {
         page_index_ = int32_t(i);
         make_page(pages_[i]);
@@ -151,9 +155,14 @@ void DocxMaker::make_page(const Page& page)
 void DocxMaker::set_page_size_margin(const Page& page, nimdocx::Section& section, nimdocx::Section::PageTextDirection)
 {
     section.SetPageSize(int(std::ceil(page.width)), int(std::ceil(page.height)));
+    // The flow stays clear of the page's foot, which stands in frames under it.
+    const bool ours = !pages_.empty() && !std::less<const Page*>()(&page, pages_.data()) &&
+                      std::less<const Page*>()(&page, pages_.data() + pages_.size());
+    const size_t index = ours ? size_t(&page - pages_.data()) : pages_.size();
+    const float foot = index < foot_margins_.size() ? foot_margins_[index] : page.margins[3];
     const float left = std::floor(page.margins[0]), top = std::floor(page.margins[1]);
     const float right = std::floor(page.margins[2]), bottom = std::floor(page.margins[3]);
-    section.SetPageMargin(int(top), int(bottom), int(left), int(right));
+    section.SetPageMargin(int(top), int(std::floor(foot)), int(left), int(right));
     const double gap = nimdocx::Cm2Pt(0.4);
     section.SetPageMargin(int(std::floor(std::max(top - gap, 0.0))), int(std::floor(std::max(bottom - gap, 0.0))));
     section.SetTextDirection(page.horizontal ? nimdocx::Section::LrTb : nimdocx::Section::TbRl);

@@ -139,6 +139,8 @@ private:
     // The lines at the foot of the page being written (its number, a running foot), frames
     // rather than body paragraphs.
     nimbra::writers::FootLines foot_;
+    // Each page's bottom margin, clear of its foot's lines.
+    std::vector<float> foot_margins_;
     // The fat objects of the page being written not written yet, top to bottom.
     std::vector<const nimbra::base::FatObject*> pending_fats_;
     nimdocx::Paragraph current_paragraph_;
