@@ -1529,46 +1529,59 @@ TEST_F(RtfWriterTest, PageNumberBesideColumnsLeavesThemColumns)
 // A slide's footer beside its number, repeated at the foot of each page, stands at its place in a
 // frame anchored on its own page, its band takes no section, and the text keeps above it: in the
 // flow, with the room above it measured from the text over it, a reader setting that text a
-// little taller pushed the footer onto a page of its own.
+// little taller pushed the footer onto a page of its own. The number, in a column of notes beside
+// the text, is set once, in its own frame, not a second time as a note beside the text.
 TEST_F(RtfWriterTest, RunningFootStandsAtItsPlace)
 {
-    const auto slides = [] {
+    const Rect foot{72, 744, 300, 753}, number{530, 745, 536, 753};
+    const auto slides = [&](bool notes) {
         std::vector<Page> pages;
         for (int n = 1; n <= 2; ++n) {
-            Page page = pageOf(n, objectList(textItem(kParagraph, "Body text", {72, 100, 540, 112})));
-            Section foot;
-            for (const auto& [rect, word] : {std::pair{Rect{72, 744, 300, 753}, std::string("Orlo Conference 2005")},
-                                             {Rect{530, 745, 536, 753}, std::to_string(n)}}) {
+            Page page = pageOf(n, objectList(textItem(kParagraph, "Body text", {72, 100, 500, 112})));
+            Section own;
+            for (const auto& [rect, word] : {std::pair{foot, std::string("Orlo Conference 2005")}, {number, std::to_string(n)}}) {
                 Column column;
                 column.rect = rect;
                 column.objects.push_back(textItem(kParagraph, word, rect));
                 column.objects.back().get_text()->space_before = 632;
-                foot.columns.push_back(std::move(column));
+                own.columns.push_back(std::move(column));
             }
-            page.sections.push_back(std::move(foot));
+            if (notes) {
+                Section& text = page.sections.front();
+                text.columns.front().rect = {72, 100, 500, 753};
+                // A text beside the foot, begun above it, runs down past the number's top.
+                text.columns.front().objects.push_back(textItem(kParagraph, "Closing words", {400, 600, 500, 750}));
+                text.columns.front().objects.push_back(std::move(own.columns.front().objects.front()));
+                text.columns.push_back(std::move(own.columns.back()));
+            } else {
+                page.sections.push_back(std::move(own));
+            }
             pages.push_back(std::move(page));
         }
         return pages;
     };
-    const std::string rtf = convert(slides());
-    size_t footers = 0;
-    for (size_t at = rtf.find("Orlo Conference 2005"); at != std::string::npos; at = rtf.find("Orlo Conference 2005", at + 1)) {
-        const size_t start = rtf.rfind("\\pard", at);
-        EXPECT_NE(rtf.substr(start, at - start).find("\\posy14880"), std::string::npos) << rtf.substr(start, at - start);
-        ++footers;
+    for (const bool notes : {false, true}) {
+        SCOPED_TRACE(notes ? "the number in a column of notes" : "a band of their own");
+        std::filesystem::remove(folder.file("doc.rtf"));
+        const std::string rtf = convert(slides(notes));
+        const auto count = [&rtf](const std::string& what) {
+            size_t found = 0;
+            for (size_t at = rtf.find(what); at != std::string::npos; at = rtf.find(what, at + 1))
+                ++found;
+            return found;
+        };
+        EXPECT_EQ(count("\\pvpg\\phpg\\posx1440\\posy14880\\absw5040\\ql\\fi0\\li0\\ri0\\sb0\\sa0\\sl0"), 2u)
+            << rtf;
+        EXPECT_EQ(count("Orlo Conference 2005"), 2u);
+        EXPECT_EQ(count("\\posx10600"), 2u) << rtf;
+        EXPECT_EQ(count("\\sect\\sectd"), 1u) << rtf;  // the second page's, and no band of the feet
+        // The text flows no lower than the footer's top, where it would run behind its words.
+        EXPECT_EQ(count("\\margbsxn960"), 2u);
     }
-    EXPECT_EQ(footers, 2u);
-    size_t sections = 0;
-    for (size_t at = rtf.find("\\sect\\sectd"); at != std::string::npos; at = rtf.find("\\sect\\sectd", at + 1))
-        ++sections;
-    EXPECT_EQ(sections, 1u) << rtf;  // the second page's, and no band of the feet
-    // The text flows no lower than the footer's top, where it would run behind its words.
-    EXPECT_NE(rtf.find("\\margbsxn960"), std::string::npos);
-    EXPECT_EQ(rtf.find("\\margbsxn720"), std::string::npos);
     if (!std::filesystem::exists("/usr/bin/soffice"))
         GTEST_SKIP() << "no LibreOffice";
     std::filesystem::remove(folder.file("doc.rtf"));
-    const std::string boxes = laidOutBoxes(slides());
+    const std::string boxes = laidOutBoxes(slides(false));
     const size_t second = boxes.find("<page ", boxes.find("<page ") + 1);
     ASSERT_NE(second, std::string::npos) << boxes;
     EXPECT_EQ(boxes.find("<page ", second + 1), std::string::npos) << boxes;
