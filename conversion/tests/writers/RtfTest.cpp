@@ -1539,7 +1539,8 @@ TEST_F(RtfWriterTest, RunningFootStandsAtItsPlace)
         for (int n = 1; n <= 2; ++n) {
             Page page = pageOf(n, objectList(textItem(kParagraph, "Body text", {72, 100, 500, 112})));
             Section own;
-            for (const auto& [rect, word] : {std::pair{foot, std::string("Orlo Conference 2005")}, {number, std::to_string(n)}}) {
+            const std::pair<Rect, std::string> lines[] = {{foot, "Orlo Conference 2005"}, {number, std::to_string(n)}};
+            for (const auto& [rect, word] : lines) {
                 Column column;
                 column.rect = rect;
                 column.objects.push_back(textItem(kParagraph, word, rect));

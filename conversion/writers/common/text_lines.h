@@ -103,9 +103,8 @@ float foot_margin(const base::Page& page, const FootLines& foot);
 // Whether `column` holds something, and nothing but lines of the foot.
 inline bool holds_only_foot(const base::Column& column, const FootLines& foot)
 {
-    return !column.objects.empty() && std::all_of(column.objects.begin(), column.objects.end(), [&foot](const base::PageObject& o) {
-        return is_foot_line(foot, &o);
-    });
+    const auto in_foot = [&foot](const base::PageObject& o) { return is_foot_line(foot, &o); };
+    return !column.objects.empty() && std::all_of(column.objects.begin(), column.objects.end(), in_foot);
 }
 
 // Whether a band holds lines of the foot and nothing else: it has no text left to flow.

@@ -26,6 +26,7 @@ public:
     // The font table holds the faces the runs of `pages` are in, Times New Roman first, and the
     // colour table their colours, black first: a run takes its span's face and colour, as the
     // Word writer gives them.
+    // `pages` outlives the document: a page's running foot is told by the others' feet.
     RTF(const std::string& output_path, const nimbra::base::ConvertOptions& options,
         const std::vector<nimbra::base::Page>& pages);
     ~RTF();  // closes the document if close was not called
