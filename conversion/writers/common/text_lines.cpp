@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <regex>
-#include <utility>
 
 #include "conversion/writers/common/utf8.h"
 
@@ -448,21 +447,34 @@ std::string without_numbers(const std::string& text)
 FootLines foot_lines(const base::Page& page, const std::vector<base::Page>& pages)
 {
     FootLines line = lowest_line(page);
-    std::vector<std::pair<std::string, float>> others;  // the other pages' lowest lines
-    bool gathered = false;
+    if (line.empty())
+        return line;
+    // The other pages nearest first: a running foot is found on the next page or the one before,
+    // and a long document is not walked once a page.
+    size_t at = pages.size();
+    for (size_t k = 0; k < pages.size(); ++k)
+        if (&pages[k] == &page)
+            at = k;
+    std::vector<const base::Page*> others;
+    for (size_t d = 1; d <= pages.size(); ++d) {
+        if (at >= d)
+            others.push_back(&pages[at - d]);
+        if (at + d < pages.size())
+            others.push_back(&pages[at + d]);
+    }
     for (const base::PageObject* object : line) {
-        if (page_number_text(object->get_text()->get_text(false)))
+        const std::string text = object->get_text()->get_text(false);
+        if (page_number_text(text))
             continue;
-        if (!std::exchange(gathered, true))
-            for (const base::Page& other : pages)
-                if (&other != &page)
-                    for (const base::PageObject* foot : lowest_line(other))
-                        others.emplace_back(without_numbers(foot->get_text()->get_text(false)), foot->position.y0);
-        const std::string key = without_numbers(object->get_text()->get_text(false));
-        const bool repeated = std::any_of(others.begin(), others.end(), [&](const auto& other) {
-            return other.first == key && std::fabs(other.second - object->position.y0) <= 2;
-        });
-        if (!repeated)
+        const std::string key = without_numbers(text);
+        const auto repeats = [&](const base::Page* other) {
+            for (const base::PageObject* foot : lowest_line(*other))
+                if (std::fabs(foot->position.y0 - object->position.y0) <= 2 &&
+                    without_numbers(foot->get_text()->get_text(false)) == key)
+                    return true;
+            return false;
+        };
+        if (std::none_of(others.begin(), others.end(), repeats))
             return {};
     }
     return line;
