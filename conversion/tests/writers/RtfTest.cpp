@@ -1985,6 +1985,35 @@ TEST_F(RtfWriterTest, TableStandsWhereItsSourceHasItInLibreOffice)
     }
 }
 
+// A text after a framed line of code that a paragraph runs on round, the code inside the
+// paragraph's box and written after it, has its room above measured from the paragraph's bottom:
+// measured from the code's, it counted the paragraph's lines below the code again, and a TUGboat
+// column ran over the page's end.
+TEST_F(RtfWriterTest, RoomAboveIsMeasuredFromTheLowestTextBefore)
+{
+    PageObject paragraph = textItem(kParagraph, "Paragraph words", {72, 100, 540, 112});
+    TextObject* text = paragraph.get_text();
+    for (int line = 1; line < 10; ++line) {
+        text->lines.push_back(text->lines.front());
+        for (float* y : {&text->lines.back().rect.y0, &text->lines.back().rect.y1})
+            *y += 20.0f * float(line);
+        text->lines.back().spans.front().rect = text->lines.back().rect;
+        text->lines.back().spans.front().text = "more words " + std::to_string(line);
+    }
+    paragraph.position = text->position = {72, 100, 540, 292};
+    std::vector<Page> pages;
+    pages.push_back(pageOf(1, objectList(std::move(paragraph), textItem(kCode, "framed code", {100, 150, 400, 162}),
+                                         textItem(kParagraph, "Next text", {72, 302, 540, 314}))));
+    const std::string rtf = convert(std::move(pages));
+    const size_t next = rtf.find("Next text");
+    ASSERT_NE(next, std::string::npos) << rtf;
+    const std::string format = rtf.substr(rtf.rfind("\\pard", next), next - rtf.rfind("\\pard", next));
+    const size_t sb = format.find("\\sb");
+    ASSERT_NE(sb, std::string::npos) << format;
+    // No more than the 10 points under the paragraph; from the code's bottom it was 24.
+    EXPECT_LE(std::stoi(format.substr(sb + 3)), 200) << format;
+}
+
 // Lines stand in LibreOffice as far apart as in the source: items of a serif word and a
 // typewriter one, each a paragraph whose letters' box is shorter than the line a reader gives
 // it (the writer once kept the whole gap between the boxes above each, and the reader's line

@@ -611,7 +611,10 @@ bool RTF::AppendBandAsRow(const Page& page, const Section& section)
         nimdocx::Pt2Twip(std::clamp(boxes.front().x0 - page.margins[0], 0.0f, width / 2));
     librtf::write_rtf_table(widths, {0}, {cells});
     librtf::set_defaultformat();
-    flow_.placed(bottom);
+    float top = boxes.front().y0;
+    for (const Rect& box : boxes)
+        top = std::min(top, box.y0);
+    flow_.placed(top, bottom);
     return true;
 }
 
@@ -878,7 +881,7 @@ void RTF::AppendParagraph(const TextObject* text)
     librtf::start_paragraph(ParagraphText(*text, face).c_str(), false, false, Rect{});
     librtf::set_defaultformat();
     paragraph_open_ = true;
-    flow_.placed(text->position.y1);
+    flow_.placed(text->position.y0, text->position.y1);
 }
 
 void RTF::AppendFramed(const TextObject& text, const PageObject* beside)
@@ -1020,7 +1023,7 @@ void RTF::AppendTable(const TableObject* table)
     cell->shading.background = 3;
     librtf::write_rtf_table(table->width_of_cols, table->height_of_rows, TableRows(*table));
     librtf::set_defaultformat();
-    flow_.placed(table->position.y1);
+    flow_.placed(table->position.y0, table->position.y1);
 }
 
 namespace {
@@ -1181,7 +1184,7 @@ void RTF::AppendImage(const std::vector<uint8_t>& png, int pixels_wide, int pixe
     const float width = rect.x1 - rect.x0, height = rect.y1 - rect.y0;
     const float scale = width > flow_.width && flow_.width > 0 ? flow_.width / width : 1.0f;
     librtf::write_inline_image(png, pixels_wide, pixels_high, width * scale, height * scale);
-    flow_.placed(rect.y1);
+    flow_.placed(rect.y0, rect.y1);
 }
 
 void RTF::AppendPictureBehind(const std::vector<uint8_t>& png, int pixels_wide, int pixels_high, const Rect& rect)

@@ -57,9 +57,17 @@ private:
         bool own_width = false;
         bool own_indents = false;
 
-        void placed(float bottom)
+        float last_top = -1;  // the top of the object written last
+
+        // An object inside the box of the one written before it (a framed line of code that a
+        // paragraph runs on round) leaves the flow at that one's bottom: measured from its own,
+        // the next text's room above counted the paragraph's lines below it again.
+        void placed(float top, float bottom)
         {
-            last_bottom = bottom;
+            if (last_bottom < 0 || top < last_top || bottom > last_bottom) {
+                last_top = top;
+                last_bottom = bottom;
+            }
             anchors = 0;
         }
     };
