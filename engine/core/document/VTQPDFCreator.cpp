@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -607,6 +608,53 @@ bool compressNew(fz_context* ctx, pdf_obj* dict, std::string& data, std::string&
     return true;
 }
 
+// Object `num` as the document reads it now, for comparing one version of it with another: its
+// value with references by number and keys in order (a stream's dictionary without its length),
+// then a stream's bytes as stored. False when it cannot be read.
+bool comparedForm(fz_context* ctx, pdf_document* doc, int num, const PrintContext& pc, std::string& out)
+{
+    pdf_obj* obj = loadObject(ctx, doc, num);
+    if (!obj)
+        return false;
+    const bool isStream = isStreamNumber(ctx, doc, num);
+    bool ok = appendObject(out, resolved(ctx, obj), pc, 0, isStream ? PDF_NAME(Length) : nullptr);
+    pdf_drop_obj(ctx, obj);
+    if (ok && isStream) {
+        std::string data;
+        ok = rawStream(ctx, doc, num, &data);
+        out += "\nstream\n";
+        out += data;
+    }
+    return ok;
+}
+
+// Whether object `num`, which MuPDF holds in its update section, holds again what the file the
+// document was read from holds under its number and generation (an edit taken back, its objects
+// put back as read). An object the file lacks, or one that cannot be read, never does.
+bool holdsAsRead(fz_context* ctx, pdf_document* doc, int num, PrintContext pc)
+{
+    if (doc->num_incremental_sections <= 0 || !inFile(doc, num))
+        return false;
+    int gen = 0;
+    if (entryOf(ctx, doc, num, &gen) != 'n')
+        return false;
+    pc.sortedKeys = true;
+    std::string now;
+    if (!comparedForm(ctx, doc, num, pc, now))
+        return false;
+    // MuPDF reads an earlier version of the document through the sections below its update, as
+    // its own check of the changes after a signature does.
+    const int base = doc->xref_base;
+    doc->xref_base = doc->num_incremental_sections;
+    int readGen = 0;
+    const char readType = entryOf(ctx, doc, num, &readGen);
+    std::string read;
+    const bool ok = (readType == 'n' ? readGen == gen : readType == 'o' && gen == 0) &&
+                    comparedForm(ctx, doc, num, pc, read);
+    doc->xref_base = base;
+    return ok && now == read;
+}
+
 // The free list of a complete file's table: for 0 and every free number, the next free number,
 // the last leading back to 0.
 std::map<uint32_t, uint32_t> freeChain(const std::map<uint32_t, std::pair<int64_t, int>>& offsets)
@@ -778,6 +826,14 @@ bool VTQPDFCreator::ObjectChanged(pdf_document* document, int num)
         return false;
     }
     return changed || (cached && dirtyWalk(ctx, cached, 0));
+}
+
+bool VTQPDFCreator::HoldsAsRead(pdf_document* document, int num)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document || num <= 0)
+        return false;
+    return holdsAsRead(ctx, document, num, PrintContext{ctx, nullptr, num, 0});
 }
 
 bool VTQPDFCreator::Create(uint32_t flags)
@@ -1154,11 +1210,10 @@ bool VTQPDFCreator::writeObjects()
                 changed.push_back(static_cast<uint32_t>(num));
         std::sort(changed.begin(), changed.end());
         changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-        if (changed.empty())
-            return true;
-        // Start the update on a line of its own, whatever the file ends with.
-        if (!m_archive->write("\r\n", 2))
-            return false;
+        // The update starts on a line of its own, whatever the file ends with, once it is sure to
+        // carry something.
+        bool started = false;
+        const auto start = [&] { return std::exchange(started, true) || m_archive->write("\r\n", 2); };
         for (uint32_t num : changed) {
             // Made in this session and left out: never in the file, so not in the update either.
             if (m_leftOut.count(static_cast<int>(num)))
@@ -1170,16 +1225,18 @@ bool VTQPDFCreator::writeObjects()
                 m_newObjNums.push_back(num);
                 continue;
             }
+            if (standsAsRead(static_cast<int>(num), gen))
+                continue;
             pdf_obj* obj = objectToWrite(static_cast<int>(num));
             if (!obj)
                 continue;
-            const bool written = writeObject(static_cast<int>(num), gen, obj, false);
+            const bool written = start() && writeObject(static_cast<int>(num), gen, obj, false);
             pdf_drop_obj(ctx, obj);
             if (!written)
                 return false;
             m_newObjNums.push_back(num);
         }
-        return true;
+        return m_objectOffsets.empty() || start();
     }
 
     for (int num = 1; num < len; ++num) {
@@ -1226,6 +1283,16 @@ bool VTQPDFCreator::writeObjects()
             return false;
     }
     return true;
+}
+
+bool VTQPDFCreator::standsAsRead(int num, int gen) const
+{
+    // What this file writes otherwise than the document holds it always goes out.
+    if (m_inUpdates.count(num) || editsOf(num) || (m_cuts && m_cuts->Find(num)) || num == m_signatureNum)
+        return false;
+    PrintContext pc{m_ctx, nullptr, num, gen, &m_sameAs};
+    pc.gone = &m_gone;
+    return holdsAsRead(m_ctx, m_document, num, pc);
 }
 
 pdf_obj* VTQPDFCreator::objectToWrite(int num)

@@ -47,6 +47,10 @@ public:
     // Where the file the update is appended to ends now: its size, its last cross-reference
     // offset and whether that is a stream.
     void SetIncrementalBase(int64_t size, int64_t startxref, bool xrefIsStream);
+    // The objects that updates appended to that file since the document was read carry: the file
+    // holds them otherwise than it was read, so an update carries them whenever they changed in
+    // memory. Any other changed object that holds again what was read is left out of an update.
+    void SetObjectsInUpdates(std::set<int> numbers) { m_inUpdates = std::move(numbers); }
 
     // Object `num` is the signature dictionary being signed. It is written on its own, never in an
     // object stream, with its other entries first and then, in this fixed layout,
@@ -67,6 +71,8 @@ public:
     const VTQSecurity* GetCryptoHandler() const { return m_security.active() ? &m_security : nullptr; }
 
     int64_t BytesWritten() const;
+    // The objects the last update carried, deleted ones included.
+    const std::vector<uint32_t>& UpdatedObjects() const { return m_newObjNums; }
     // The position, counted from the start of the finished file, of the cross-reference data written.
     int64_t XrefPosition() const { return m_xrefStart + m_savedOffset; }
 
@@ -75,12 +81,18 @@ public:
     static bool ObjectIsDirty(pdf_obj* object);
     // Whether object `num` of the document is new or changed since it was read from the file.
     static bool ObjectChanged(pdf_document* document, int num);
+    // Whether object `num`, changed in this session, holds again what the file it was read from
+    // holds for it (its value and a stream's bytes, under the same generation): an edit undone.
+    static bool HoldsAsRead(pdf_document* document, int num);
 
 private:
     class Archive;
     // The object to write for `num`: the document's, or what replaces it in the output (a
     // reference the caller drops either way).
     pdf_obj* objectToWrite(int num);
+    // Whether an update leaves changed object `num` out: the file it is appended to holds it as
+    // the document does now, since it was read so and no update carried it since.
+    bool standsAsRead(int num, int gen) const;
 
     bool run();
     bool writeHeader();
@@ -134,6 +146,7 @@ private:
     // or leaves out because nothing refers to them any more; the document itself keeps them.
     std::map<int, int> m_sameAs;
     std::set<int> m_leftOut;
+    std::set<int> m_inUpdates;
     // What a complete file carries, by object number: what the trailer reaches.
     std::vector<bool> m_reached;
     // The objects of the fonts built whole for page content as the output holds them: cut.

@@ -862,6 +862,14 @@ bool VTQPDFDocument::updateBase(int64_t* size, int64_t* startxref, bool* isStrea
     return true;
 }
 
+std::set<int> VTQPDFDocument::objectsInUpdates(int64_t baseSize) const
+{
+    std::set<int> numbers = m_inUpdates;
+    if (baseSize != m_baseSize)  // the caller appended the update last handed to a sink
+        numbers.insert(m_inSinkUpdate.begin(), m_inSinkUpdate.end());
+    return numbers;
+}
+
 bool VTQPDFDocument::CanSaveIncrementally() const
 {
     if (!m_document || m_created || m_crypt->HasPassword() || HasRepaired() || m_sourceReplaced ||
@@ -884,6 +892,7 @@ bool VTQPDFDocument::SaveSignatureUpdate(FPDF_FILEWRITE* sink, int signatureNum,
     creator.SetSourceSecurity(m_sourceSecurity);
     creator.SetNewCrypt(m_crypt.get());
     creator.SetIncrementalBase(size, startxref, isStream);
+    creator.SetObjectsInUpdates(objectsInUpdates(size));
     creator.SetSignatureDict(signatureNum, contentsBytes);
     if (!creator.Create(1) || creator.SignatureDictOffset() < 0)
         return false;
@@ -893,7 +902,7 @@ bool VTQPDFDocument::SaveSignatureUpdate(FPDF_FILEWRITE* sink, int signatureNum,
 }
 
 bool VTQPDFDocument::saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSize, int64_t* baseStartxref,
-                                int64_t* xrefPosition)
+                                int64_t* xrefPosition, std::vector<uint32_t>* carried)
 {
     VTQPDFCreator creator(m_document, sink);
     creator.SetSourceSecurity(m_sourceSecurity);
@@ -915,8 +924,11 @@ bool VTQPDFDocument::saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSiz
     if (!updateBase(&size, &startxref, &isStream))
         return false;
     creator.SetIncrementalBase(size, startxref, isStream);
+    creator.SetObjectsInUpdates(objectsInUpdates(size));
     if (!creator.Create(1))
         return false;
+    if (carried)
+        *carried = creator.UpdatedObjects();
     if (baseSize)
         *baseSize = size;
     if (baseStartxref)
@@ -949,8 +961,14 @@ bool VTQPDFDocument::SaveAsCopy(FPDF_FILEWRITE* sink, _VTQPDFDocumentSaveType ty
     };
     counting.target = sink;
     int64_t base = 0, baseXref = 0, xref = 0;
-    const bool ok = saveToSink(&counting.base, kind, &base, &baseXref, &xref);
+    std::vector<uint32_t> carried;
+    const bool ok = saveToSink(&counting.base, kind, &base, &baseXref, &xref, &carried);
     if (ok && kind == VTQPDFDocumentSaveIncremental) {
+        if (base != m_baseSize)
+            m_inUpdates.insert(m_inSinkUpdate.begin(), m_inSinkUpdate.end());
+        m_inSinkUpdate.clear();
+        if (counting.bytes > 0)
+            m_inSinkUpdate.insert(carried.begin(), carried.end());
         // The base this update was made on is what the file is now (the caller may have appended
         // the last update); the update itself becomes the base once the caller appends it.
         m_baseSize = base;
@@ -1021,6 +1039,7 @@ bool VTQPDFDocument::appendUpdate(const std::string& path)
     creator.SetSourceSecurity(m_sourceSecurity);
     creator.SetNewCrypt(m_crypt.get());
     creator.SetIncrementalBase(size, startxref, isStream);
+    creator.SetObjectsInUpdates(objectsInUpdates(size));
     if (!creator.Create(1))
         return false;
     const int64_t xref = creator.XrefPosition();  // Create hands over every byte before it returns
@@ -1039,6 +1058,9 @@ bool VTQPDFDocument::appendUpdate(const std::string& path)
     if (close(fd) != 0)
         ok = false;
     if (ok && ontoSource) {
+        m_inUpdates = objectsInUpdates(size);
+        m_inUpdates.insert(creator.UpdatedObjects().begin(), creator.UpdatedObjects().end());
+        m_inSinkUpdate.clear();
         m_baseSize = size + static_cast<int64_t>(memory.bytes.size());
         m_baseStartxref = xref;
         m_sinkBase = -1;
@@ -1088,6 +1110,7 @@ bool VTQPDFDocument::SaveUpdatedCopy(FPDF_FILEWRITE* sink, int fontSubset)
     creator.SetSourceSecurity(m_sourceSecurity);
     creator.SetNewCrypt(m_crypt.get());
     creator.SetIncrementalBase(size, startxref, isStream);
+    creator.SetObjectsInUpdates(objectsInUpdates(size));
     return creator.Create(1);
 }
 
@@ -1097,7 +1120,7 @@ bool VTQPDFDocument::rewriteFile(const std::string& path, int type)
     // still reads and the user's file are never truncated, and a failure leaves both as they were.
     const std::string* source = SourcePath(this);
     const bool ontoSource = source && (*source == path || sameFile(*source, path));
-    if (!VTQReplaceFile(path, [&](FPDF_FILEWRITE* sink) { return saveToSink(sink, type, nullptr, nullptr, nullptr); }))
+    if (!VTQReplaceFile(path, [&](FPDF_FILEWRITE* sink) { return saveToSink(sink, type, nullptr, nullptr, nullptr, nullptr); }))
         return false;
     // The document goes on reading the old file, which is no longer the one at the path: an
     // update appended there would point into the wrong bytes.
@@ -1120,8 +1143,6 @@ bool VTQPDFDocument::SaveAsCopy(const char* path, _VTQPDFDocumentSaveType type, 
 
 bool VTQPDFDocument::isDirty()
 {
-    if (m_dirty)
-        return true;
     fz_context* ctx = vtq::ctx();
     if (!ctx || !m_document)
         return false;
@@ -1132,10 +1153,11 @@ bool VTQPDFDocument::isDirty()
     fz_catch(ctx) {
         len = 0;
     }
-    for (int num = 1; num < len && !m_dirty; ++num)
-        if (VTQPDFCreator::ObjectChanged(m_document, num))
-            m_dirty = 1;
-    return m_dirty != 0;
+    for (int num = 1; num < len; ++num)
+        if (VTQPDFCreator::ObjectChanged(m_document, num) &&
+            (m_inUpdates.count(num) || m_inSinkUpdate.count(num) || !VTQPDFCreator::HoldsAsRead(m_document, num)))
+            return true;
+    return false;
 }
 
 // ---- encryption settings ----

@@ -119,7 +119,9 @@ public:
     void PackObjects() { m_packObjects = true; }
     const std::vector<std::string>& GetSubsetResult() const { return m_subsetResult; }
 
-    // Sticky has-unsaved-changes mark.
+    // Whether the document holds a change since it was read: an object made, deleted or changed,
+    // unless it holds again what was read and no update carried it (every edit of it undone).
+    // A save keeps the mark: the document still differs from what was read.
     bool isDirty();
 
     // Encryption settings of the next save; none changes the open document.
@@ -322,19 +324,20 @@ private:
     // --- state of saving and encryption ---
     int finishLoad(pdf_document* opened, const char* password);
     bool saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSize, int64_t* baseStartxref,
-                    int64_t* xrefPosition);
+                    int64_t* xrefPosition, std::vector<uint32_t>* carried);
     bool appendUpdate(const std::string& path);
     // Hands the bytes an update would be based on to `sink` and says where they end.
     bool copySource(FPDF_FILEWRITE* sink, int64_t* size, int64_t* startxref, bool* isStream);
     bool rewriteFile(const std::string& path, int type);
     bool diskBase(const std::string& path, int64_t* size, int64_t* startxref, bool* isStream) const;
     bool updateBase(int64_t* size, int64_t* startxref, bool* isStream) const;
+    // The objects that the updates of the file an update based at `baseSize` is appended to carry.
+    std::set<int> objectsInUpdates(int64_t baseSize) const;
     pdf_obj* encryptDictionary() const;
     std::string firstId() const;
 
     std::unique_ptr<VTQPDFCrypt> m_crypt;
     std::unique_ptr<class VTQSourceDestinations> m_importRun;
-    int32_t m_dirty = 0;
     std::vector<std::string> m_subsetResult;
     bool m_created = false;
     bool m_ownerUnlocked = false;
@@ -357,6 +360,10 @@ private:
     int64_t m_sinkBase = -1;
     int64_t m_sinkBytes = 0;
     int64_t m_sinkStartxref = 0;
+    // The objects carried by the updates appended to the source file, and by the last one handed
+    // to a sink: the file holds them otherwise than it was read.
+    std::set<int> m_inUpdates;
+    std::set<int> m_inSinkUpdate;
 
     // --- state of pages ---
     std::shared_ptr<int> m_pageLife = std::make_shared<int>(0);

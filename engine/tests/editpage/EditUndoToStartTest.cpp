@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <iterator>
+#include <set>
 
 using namespace orlo::test;
 
@@ -150,4 +154,114 @@ TEST(EditUndoToStartTest, RedoFromThePageAsReadWritesTheEditsAgain)
     ASSERT_TRUE(page->save(partly));
     EXPECT_EQ(words(partly), "Heading One phrase after another line remark ");
     EXPECT_NE(pageContentAndResources(partly), pageContentAndResources(source));
+}
+
+namespace {
+
+// The numbers of the objects an update defines ("12 0 obj" at the start of a line).
+std::set<int> objectsDefinedIn(const std::string& update)
+{
+    std::set<int> numbers;
+    for (size_t at = update.find(" obj"); at != std::string::npos; at = update.find(" obj", at + 1)) {
+        const size_t line = update.find_last_of("\r\n", at);
+        const std::string head = update.substr(line == std::string::npos ? 0 : line + 1, at - (line == std::string::npos ? 0 : line + 1));
+        int num = 0, gen = 0;
+        char rest = 0;
+        if (std::sscanf(head.c_str(), "%d %d%c", &num, &gen, &rest) == 2)
+            numbers.insert(num);
+    }
+    return numbers;
+}
+
+}  // namespace
+
+// An update appended after every edit of a page was undone carries nothing of the page: neither
+// its dictionary nor its content streams and font, nor what the edits made and no longer use.
+// With nothing else changed nothing is appended; what the file on disk holds of the edits (a
+// save in between) is taken back by the update, and an edit left standing is written.
+TEST(EditUndoToStartTest, AnUpdateAfterEveryEditWasUndoneCarriesNothingOfThePage)
+{
+    FixtureFolder folder;
+    const auto source = makeTexLikePage(folder);
+    const std::string sourceBytes = folder.readFile("tex.pdf");
+    const std::string sourceWords = words(source);
+    const std::set<int> pageObjects = {3, 4, 5, 6};
+    const auto appendTo = [](EditedPage& page, const std::filesystem::path& file) {
+        page.edit->EndEdit();
+        return page.doc->SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0);
+    };
+    // The change a save itself makes: the date of the change, in an information dictionary made
+    // for it.
+    const auto stampDate = [](EditedPage& page) {
+        ASSERT_TRUE(page.doc->SetModificationDate("D:20270102120000Z", "2027-01-02T12:00:00Z"));
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void(EditedPage&, const std::filesystem::path&)> act;
+        bool dirty;             // the document holds a change before the last update
+        bool pageWritten;       // the last update carries the page's objects
+        std::string lastWords;  // the file's words after the last update
+    };
+    const Case cases[] = {
+        {"every edit undone", [](EditedPage& page, const std::filesystem::path&) {
+             edit(page);
+             step(page, true);
+         }, false, false, sourceWords},
+        {"every edit undone beside another change", [&](EditedPage& page, const std::filesystem::path&) {
+             edit(page);
+             step(page, true);
+             stampDate(page);
+         }, true, false, sourceWords},
+        {"every edit undone, saved, then another change", [&](EditedPage& page, const std::filesystem::path& file) {
+             edit(page);
+             step(page, true);
+             ASSERT_TRUE(appendTo(page, file));
+             stampDate(page);
+         }, true, false, sourceWords},
+        {"some edits undone", [](EditedPage& page, const std::filesystem::path&) {
+             edit(page);
+             page.edit->Undo();
+             page.edit->SyncContent();
+         }, true, true, "Heading One phrase after another line remark "},
+        {"saved with the edits, then every edit undone", [&](EditedPage& page, const std::filesystem::path& file) {
+             edit(page);
+             ASSERT_TRUE(appendTo(page, file));
+             ASSERT_EQ(words(file), "Heading One phrase after another line remark Added ");
+             step(page, true);
+         }, true, true, sourceWords},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = folder.file("own.pdf");
+        folder.writeFile("own.pdf", sourceBytes);
+        auto page = openForEditing(file, 0, VTQPDFEditPage::kEditText | VTQPDFEditPage::kEditImage | VTQPDFEditPage::kEditPath);
+        ASSERT_TRUE(page);
+        c.act(*page, file);
+        page->edit->EndEdit();
+        EXPECT_EQ(page->doc->isDirty(), c.dirty);
+        const std::string before = folder.readFile("own.pdf");
+        ASSERT_TRUE(appendTo(*page, file));
+        const std::string after = folder.readFile("own.pdf");
+        ASSERT_EQ(after.compare(0, before.size(), before), 0);
+        const std::string update = after.substr(before.size());
+        const std::set<int> written = objectsDefinedIn(update);
+        if (c.pageWritten) {
+            EXPECT_TRUE(written.count(3)) << update;
+        } else {
+            std::set<int> ofPage;
+            std::set_intersection(written.begin(), written.end(), pageObjects.begin(), pageObjects.end(),
+                                  std::inserter(ofPage, ofPage.begin()));
+            EXPECT_EQ(ofPage, std::set<int>()) << update;
+            EXPECT_EQ(update.find("stream"), std::string::npos) << update;
+        }
+        if (std::string(c.name) == "every edit undone") {
+            EXPECT_EQ(after, before);
+        }
+        EXPECT_TRUE(qpdfCheck(file));
+        EXPECT_EQ(words(file), c.lastWords);
+        if (c.lastWords == sourceWords) {
+            EXPECT_EQ(pageContentAndResources(file), pageContentAndResources(source));
+        }
+    }
 }
