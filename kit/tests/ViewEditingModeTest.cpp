@@ -1,6 +1,7 @@
 #include "EditCellTestSupport.h"
 #include "EditPageCellDouble.h"
 #include "EditingTestSupport.h"
+#include "SignatureTestSupport.h"
 
 #include "support/PdfPageBytes.h"
 
@@ -451,6 +452,42 @@ TEST_F(ViewEditingMode, APageWhoseEditsWereAllUndoneIsSavedAsReadWhileTheModeLas
         ASSERT_TRUE(document->writeToURL(qpath(own)));
         EXPECT_TRUE(orlo::test::qpdfCheck(own));
         EXPECT_EQ(orlo::test::pageContentAndResources(own), orlo::test::pageContentAndResources(source));
+        view.endOfEditing();
+    }
+}
+
+// A page whose every edit was undone is no change of the file: a save leaves the document's own
+// file as it is, and poppler still finds a signed one signed whole and valid.
+TEST_F(ViewEditingMode, APageWhoseEditsWereAllUndoneLeavesItsOwnFileAsItIs)
+{
+    for (const bool isSigned : {false, true}) {
+        SCOPED_TRACE(isSigned ? "signed" : "unsigned");
+        const auto plain = twoPageFile(folder, isSigned ? "to-sign.pdf" : "plain.pdf");
+        const auto own = isSigned ? sigtest::signedByPoppler(folder, plain, "signed.pdf") : plain;
+        const std::string bytes = signtest::fileBytes(own);
+        document = TPDFDocument::createWithURL(qpath(own));
+        ASSERT_EQ(document->signedSignatureCount(), isSigned ? 1 : 0);
+        view.setDocument(document);
+        kittest::drainMainQueue();
+        begin();
+        const auto second = document->pageAtIndex(1);
+        view.goToPageIndex(1, false);
+        kittest::drainMainQueue();
+        for (const char* typed : {"X", "P"}) {
+            ASSERT_TRUE(typeAtStart(second, typed));
+            view.commitEditing();
+        }
+        for (int step = 0; step < 2; ++step) {
+            onEngine([&] { second->editPage()->Undo(); });
+            view.commitEditing();
+        }
+        ASSERT_TRUE(document->writeToURL(qpath(own)));
+        EXPECT_EQ(signtest::fileBytes(own), bytes);
+        if (isSigned) {
+            const std::string said = orlo::test::runTool({"pdfsig", "-no-ocsp", "-nocert", own.string()}).output;
+            EXPECT_NE(said.find("Signature is Valid"), std::string::npos) << said;
+            EXPECT_NE(said.find("Total document signed"), std::string::npos) << said;
+        }
         view.endOfEditing();
     }
 }

@@ -609,28 +609,22 @@ bool compressNew(fz_context* ctx, pdf_obj* dict, std::string& data, std::string&
 }
 
 // Object `num` as the document reads it now, for comparing one version of it with another: its
-// value with references by number and keys in order (a stream's dictionary without its length),
-// then a stream's bytes as stored. False when it cannot be read.
-bool comparedForm(fz_context* ctx, pdf_document* doc, int num, const PrintContext& pc, std::string& out)
+// value with references by number and keys in order (a stream's dictionary without its length).
+// False when it cannot be read.
+bool comparedValue(fz_context* ctx, pdf_document* doc, int num, const PrintContext& pc, bool isStream, std::string& out)
 {
     pdf_obj* obj = loadObject(ctx, doc, num);
     if (!obj)
         return false;
-    const bool isStream = isStreamNumber(ctx, doc, num);
-    bool ok = appendObject(out, resolved(ctx, obj), pc, 0, isStream ? PDF_NAME(Length) : nullptr);
+    const bool ok = appendObject(out, resolved(ctx, obj), pc, 0, isStream ? PDF_NAME(Length) : nullptr);
     pdf_drop_obj(ctx, obj);
-    if (ok && isStream) {
-        std::string data;
-        ok = rawStream(ctx, doc, num, &data);
-        out += "\nstream\n";
-        out += data;
-    }
     return ok;
 }
 
 // Whether object `num`, which MuPDF holds in its update section, holds again what the file the
 // document was read from holds under its number and generation (an edit taken back, its objects
-// put back as read). An object the file lacks, or one that cannot be read, never does.
+// put back as read): its value, and a stream's bytes as stored. An object the file lacks, or one
+// that cannot be read, never does.
 bool holdsAsRead(fz_context* ctx, pdf_document* doc, int num, PrintContext pc)
 {
     if (doc->num_incremental_sections <= 0 || !inFile(doc, num))
@@ -638,21 +632,31 @@ bool holdsAsRead(fz_context* ctx, pdf_document* doc, int num, PrintContext pc)
     int gen = 0;
     if (entryOf(ctx, doc, num, &gen) != 'n')
         return false;
-    pc.sortedKeys = true;
-    std::string now;
-    if (!comparedForm(ctx, doc, num, pc, now))
-        return false;
     // MuPDF reads an earlier version of the document through the sections below its update, as
     // its own check of the changes after a signature does.
-    const int base = doc->xref_base;
-    doc->xref_base = doc->num_incremental_sections;
-    int readGen = 0;
-    const char readType = entryOf(ctx, doc, num, &readGen);
-    std::string read;
-    const bool ok = (readType == 'n' ? readGen == gen : readType == 'o' && gen == 0) &&
-                    comparedForm(ctx, doc, num, pc, read);
-    doc->xref_base = base;
-    return ok && now == read;
+    const auto asRead = [&](const auto& read) {
+        const int base = doc->xref_base;
+        doc->xref_base = doc->num_incremental_sections;
+        const bool ok = read();
+        doc->xref_base = base;
+        return ok;
+    };
+    pc.sortedKeys = true;
+    const bool isStream = isStreamNumber(ctx, doc, num);
+    std::string now, then;
+    if (!comparedValue(ctx, doc, num, pc, isStream, now) || !asRead([&] {
+            int readGen = 0;
+            const char type = entryOf(ctx, doc, num, &readGen);
+            return (type == 'n' ? readGen == gen : type == 'o' && gen == 0) &&
+                   isStreamNumber(ctx, doc, num) == isStream && comparedValue(ctx, doc, num, pc, isStream, then);
+        }) || now != then)
+        return false;
+    if (!isStream)
+        return true;
+    // The bytes only once the dictionaries agree: a picture made anew has another one.
+    now.clear();
+    then.clear();
+    return rawStream(ctx, doc, num, &now) && asRead([&] { return rawStream(ctx, doc, num, &then); }) && now == then;
 }
 
 // The free list of a complete file's table: for 0 and every free number, the next free number,

@@ -6,6 +6,7 @@
 #include "support/PdfFromObjects.h"
 #include "support/PdfPageBytes.h"
 #include "support/PopplerWords.h"
+#include "support/SignTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,14 @@ std::filesystem::path makeTexLikePage(const FixtureFolder& folder)
                                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
                                      stream(first), stream(second)}));
     return folder.file("tex.pdf");
+}
+
+// Object `num` of a file written by pdfFromObjects, as its text stands between "obj" and "endobj".
+std::string pageStream(const std::string& file, int num)
+{
+    const std::string head = "\n" + std::to_string(num) + " 0 obj\n";
+    const size_t from = file.find(head) + head.size();
+    return file.substr(from, file.find("\nendobj", from) - from);
 }
 
 std::string words(const std::filesystem::path& file)
@@ -263,5 +272,60 @@ TEST(EditUndoToStartTest, AnUpdateAfterEveryEditWasUndoneCarriesNothingOfThePage
         if (c.lastWords == sourceWords) {
             EXPECT_EQ(pageContentAndResources(file), pageContentAndResources(source));
         }
+    }
+}
+
+// On a signed file, where every save is an update after the signed bytes: once every edit is
+// undone the save appends nothing and poppler finds the whole file signed and valid; saved with
+// the edits in between, the next save takes them back and the signature still verifies.
+TEST(EditUndoToStartTest, ASignedFileWhoseEditsWereAllUndoneKeepsItsSignedBytes)
+{
+    FixtureFolder folder;
+    const auto source = makeTexLikePage(folder);
+    std::string bytes = folder.readFile("tex.pdf");
+    // The same page with a signature field over its lower corner.
+    folder.writeFile("form.pdf",
+                     pdfFromObjects({"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [7 0 R] >> >>",
+                                     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Resources << /Font << /F1 4 0 R "
+                                     ">> /ProcSet [/PDF /Text] >> /Contents [5 0 R 6 0 R] /Annots [7 0 R] >>",
+                                     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+                                     pageStream(bytes, 5), pageStream(bytes, 6),
+                                     "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [250 20 390 60] /F 4 /P 3 0 R >>"}));
+    const std::string id = signtest::digitalId(folder);
+    VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
+    const auto signedFile = folder.file("signed.pdf");
+    ASSERT_EQ(signtest::signWidget(folder.file("form.pdf"), signedFile, 0, sign), 1);
+    const std::string signedBytes = folder.readFile("signed.pdf");
+    const std::string sourceWords = words(source);
+    const auto verdict = [](const std::filesystem::path& file) {
+        return runTool({"pdfsig", "-no-ocsp", "-nocert", file.string()}).output;
+    };
+    ASSERT_NE(verdict(signedFile).find("Total document signed"), std::string::npos) << verdict(signedFile);
+
+    for (const bool savedBetween : {false, true}) {
+        SCOPED_TRACE(savedBetween ? "saved with the edits in between" : "not saved in between");
+        const auto file = folder.file("own.pdf");
+        folder.writeFile("own.pdf", signedBytes);
+        auto page = openForEditing(file, 0, VTQPDFEditPage::kEditText | VTQPDFEditPage::kEditImage | VTQPDFEditPage::kEditPath);
+        ASSERT_TRUE(page);
+        edit(*page);
+        if (savedBetween) {
+            page->edit->EndEdit();
+            ASSERT_TRUE(page->doc->SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0));
+            ASSERT_NE(words(file).find("Added"), std::string::npos);
+        }
+        step(*page, true);
+        page->edit->EndEdit();
+        ASSERT_TRUE(page->doc->SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0));
+        const std::string said = verdict(file);
+        EXPECT_NE(said.find("Signature is Valid"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Total document signed") != std::string::npos, !savedBetween) << said;
+        if (!savedBetween) {
+            EXPECT_EQ(folder.readFile("own.pdf"), signedBytes);
+        }
+        EXPECT_TRUE(qpdfCheck(file));
+        EXPECT_EQ(words(file), sourceWords);
+        EXPECT_EQ(pageContentAndResources(file), pageContentAndResources(signedFile));
     }
 }
