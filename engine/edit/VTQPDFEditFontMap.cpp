@@ -612,6 +612,7 @@ std::string VTQPDFEditFontMap::enterInResources(pdf_obj* dict, const std::string
     std::string alias = base;
     if (!ctx || !m_resources)
         return alias;
+    beforeChange();
     vtq::guarded(ctx, [&] {
         pdf_obj* fonts = pdf_dict_get(ctx, m_resources, PDF_NAME(Font));
         if (!pdf_is_dict(ctx, fonts))
@@ -861,6 +862,7 @@ bool VTQPDFEditFontMap::addGlyphToSubset(int32_t index, uint16_t word)
     if (grown.program.empty() || grown.advances.size() != 1 || grown.glyphs.size() != 1 || grown.unitsPerEm == 0)
         return false;
 
+    beforeChange();
     pdf_font_desc* volatile reloaded = nullptr;
     fz_buffer* volatile program = nullptr;
     vtq::guarded(ctx, [&] {

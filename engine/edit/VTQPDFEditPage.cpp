@@ -89,8 +89,12 @@ void VTQPDFEditPage::AnalyzePageElement(int kinds, VTQPDFTextPage* textPage)
     if (!resources)
         return;
     m_data = std::make_unique<VTQPDFEditTextData>(std::make_unique<VTQPDFEditFontMap>(m_page->GetPDFDocument(), resources));
-    if (m_data->GetSheet()->GetFontMap())
+    if (m_data->GetSheet()->GetFontMap()) {
         m_data->GetSheet()->GetFontMap()->SetCallBack(m_callback);
+        // A face entered in the resources, or a glyph given to a subset, changes the drawing
+        // before the editor writes it.
+        m_data->GetSheet()->GetFontMap()->SetBeforeChange([this] { keepAsRead(); });
+    }
     LoadObjectBlocks(kinds, !textPage, false);
     if (kinds & kEditText) {
         const bool r2l = directionR2L(m_page);
@@ -212,6 +216,15 @@ void VTQPDFEditPage::EndEdit()
     ResetRenderCache();
 }
 
+void VTQPDFEditPage::keepAsRead()
+{
+    if (m_asRead || m_written || !m_page || !m_page->IsValid())
+        return;
+    auto read = std::make_unique<VTQPDFPageStateSnapshot>(m_page, VTQPDFPageStateSnapshot::Parts::drawing);
+    if (read->IsValid())
+        m_asRead = std::move(read);
+}
+
 void VTQPDFEditPage::writeContent(bool whole)
 {
     if (m_undo && m_undo->IsAllUndone()) {
@@ -234,11 +247,7 @@ void VTQPDFEditPage::writeContent(bool whole)
         m_written->Restore(m_page);
         m_written.reset();
     }
-    if (!m_asRead) {
-        auto read = std::make_unique<VTQPDFPageStateSnapshot>(m_page, VTQPDFPageStateSnapshot::Parts::drawing);
-        if (read->IsValid())
-            m_asRead = std::move(read);
-    }
+    keepAsRead();
     if (whole) {
         std::vector<int32_t> streams;
         auto& objects = const_cast<VTQPageObjectList&>(m_page->GetObjects());

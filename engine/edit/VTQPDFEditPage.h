@@ -235,6 +235,9 @@ private:
     // generator's form of it, and the content as written is kept to go on from at the next edit.
     // `whole` writes every object again, not only those that changed.
     void writeContent(bool whole);
+    // Takes the page's drawing as it stands for the drawing as read, unless it was taken before:
+    // at the first write, or before the first change that comes ahead of it.
+    void keepAsRead();
     std::set<const VTQPageObject*> m_readDirty;  // marked by the analysis, drawing as read
     int m_syncedCount = -1;  // the page's object count when its content was read or last written
     VTQEditOwnForms m_ownForms;

@@ -430,6 +430,7 @@ void VTQRS_FontMap::AddFontToResourceDict(pdf_obj* dict, const std::string& alia
     fz_context* ctx = vtq::ctx();
     if (!ctx || !dict || !m_resources || alias.empty())
         return;
+    beforeChange();
     vtq::guarded(ctx, [&] {
         pdf_obj* fonts = pdf_dict_get(ctx, m_resources, PDF_NAME(Font));
         if (!pdf_is_dict(ctx, fonts)) {

@@ -3,9 +3,11 @@
 #include "core/appearance/IPVT_FontMap.h"
 #include "core/fonts/VTQPDFFont.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _VTQ_EDITPAGE_CALLBACK;
@@ -108,6 +110,10 @@ public:
     // maps; its index, -1. Each program's coverage is read once per document.
     virtual int32_t GetCallbackFontFromUnicode(uint16_t word, FX_Charset charset);
 
+    // Called before the map changes an object of the document (the resources it enters a font
+    // in, a subset it gives a glyph), so that the caller can keep them as they were.
+    void SetBeforeChange(std::function<void()> hook) { m_beforeChange = std::move(hook); }
+
     static bool IsStandardFont(const std::string& name);
     static std::string EncodeFontAlias(const std::string& name, FX_Charset charset);
     static std::string EncodeFontAlias(const std::string& name);
@@ -122,6 +128,11 @@ public:
     static void ForgetDocument(pdf_document* document);
 
 protected:
+    void beforeChange()
+    {
+        if (m_beforeChange)
+            m_beforeChange();
+    }
     // A map whose text goes into page content, which subsets its fonts itself, builds the faces
     // it finds whole; an appearance's map builds the document's faces, cut on save to what the
     // appearances show.
@@ -140,6 +151,7 @@ private:
 
     pdf_document* m_doc = nullptr;
     pdf_obj* m_resources = nullptr;  // kept
+    std::function<void()> m_beforeChange;
     bool m_wholeFaces = false;
     std::vector<std::unique_ptr<Data>> m_fonts;
     struct NativeFont {

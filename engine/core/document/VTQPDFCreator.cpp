@@ -832,12 +832,26 @@ bool VTQPDFCreator::ObjectChanged(pdf_document* document, int num)
     return changed || (cached && dirtyWalk(ctx, cached, 0));
 }
 
-bool VTQPDFCreator::HoldsAsRead(pdf_document* document, int num)
+bool VTQPDFCreator::UpdateCarriesChanges()
 {
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !document || num <= 0)
+    if (!m_ctx || !m_document)
         return false;
-    return holdsAsRead(ctx, document, num, PrintContext{ctx, nullptr, num, 0});
+    m_incremental = true;
+    planStoreOnce();
+    planEdits();
+    const int len = pdf_xref_len(m_ctx, m_document);
+    for (const auto& [num, edits] : m_editsByObject)
+        if (num > 0 && num < len)
+            return true;
+    for (uint32_t num : changedObjects(m_ctx, m_document, len)) {
+        if (m_leftOut.count(static_cast<int>(num)))
+            continue;
+        int gen = 0;
+        const char type = entryOf(m_ctx, m_document, static_cast<int>(num), &gen);
+        if (type == 'f' || type == 0 || !standsAsRead(static_cast<int>(num), gen))
+            return true;
+    }
+    return false;
 }
 
 bool VTQPDFCreator::Create(uint32_t flags)

@@ -65,6 +65,9 @@ public:
 
     // Bit 0 set: incremental. True when the whole output was handed to the sink.
     bool Create(uint32_t flags);
+    // Whether an update made now would carry anything: a change that stands, a deletion, or a new
+    // object the document refers to. Nothing is written; the sink may be null.
+    bool UpdateCarriesChanges();
     bool Continue() { return m_stage == 100; }
 
     // The security the last run encrypted with; null when it wrote no encryption.
@@ -81,9 +84,6 @@ public:
     static bool ObjectIsDirty(pdf_obj* object);
     // Whether object `num` of the document is new or changed since it was read from the file.
     static bool ObjectChanged(pdf_document* document, int num);
-    // Whether object `num`, changed in this session, holds again what the file it was read from
-    // holds for it (its value and a stream's bytes, under the same generation): an edit undone.
-    static bool HoldsAsRead(pdf_document* document, int num);
 
 private:
     class Archive;

@@ -1153,11 +1153,17 @@ bool VTQPDFDocument::isDirty()
     fz_catch(ctx) {
         len = 0;
     }
-    for (int num = 1; num < len; ++num)
-        if (VTQPDFCreator::ObjectChanged(m_document, num) &&
-            (m_inUpdates.count(num) || m_inSinkUpdate.count(num) || !VTQPDFCreator::HoldsAsRead(m_document, num)))
-            return true;
-    return false;
+    bool changed = false;
+    for (int num = 1; num < len && !changed; ++num)
+        changed = VTQPDFCreator::ObjectChanged(m_document, num);
+    if (!changed || m_created || m_document->num_incremental_sections <= 0)
+        return changed;
+    // Changes that were all taken back (every edit undone) leave nothing for an update to carry.
+    VTQPDFCreator creator(m_document, nullptr);
+    std::set<int> inUpdates = m_inUpdates;
+    inUpdates.insert(m_inSinkUpdate.begin(), m_inSinkUpdate.end());
+    creator.SetObjectsInUpdates(std::move(inUpdates));
+    return creator.UpdateCarriesChanges();
 }
 
 // ---- encryption settings ----

@@ -217,6 +217,15 @@ TEST(EditUndoToStartTest, AnUpdateAfterEveryEditWasUndoneCarriesNothingOfThePage
              edit(page);
              step(page, true);
          }, false, false, sourceWords},
+        {"every edit undone, one of them in a face the page lacked", [](EditedPage& page, const std::filesystem::path&) {
+             VTQPDFEditCharRange range;
+             VTQPDFEditTextArea* area = page.findWord("another", range);
+             ASSERT_NE(area, nullptr);
+             area->ReplaceText(range, "an\xCE\xA9ther", 1, true);  // "anΩther": Helvetica's encoding has no Ω
+             page.edit->SyncContent();
+             edit(page);
+             step(page, true);
+         }, false, false, sourceWords},
         {"every edit undone beside another change", [&](EditedPage& page, const std::filesystem::path&) {
              edit(page);
              step(page, true);
