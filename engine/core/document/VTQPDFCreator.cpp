@@ -659,6 +659,37 @@ bool holdsAsRead(fz_context* ctx, pdf_document* doc, int num, PrintContext pc)
     return rawStream(ctx, doc, num, &now) && asRead([&] { return rawStream(ctx, doc, num, &then); }) && now == then;
 }
 
+// How objects are printed for comparing them: strings in clear, objects stored once and pages out
+// of the tree as the output has them.
+PrintContext comparing(fz_context* ctx, int num, int gen, const std::map<int, int>& sameAs, const std::set<int>& gone)
+{
+    PrintContext pc{ctx, nullptr, num, gen, &sameAs};
+    pc.gone = &gone;
+    return pc;
+}
+
+// What object `num` holds now, as a digest of its compared value and a stream's bytes, for knowing
+// it again at a later update; "free" for a deleted object, empty when it cannot be read.
+std::string heldForm(fz_context* ctx, pdf_document* doc, int num, PrintContext pc)
+{
+    int gen = 0;
+    const char type = entryOf(ctx, doc, num, &gen);
+    if (type == 'f' || type == 0)
+        return "free";
+    pc.sortedKeys = true;
+    const bool isStream = isStreamNumber(ctx, doc, num);
+    std::string form = std::to_string(gen) + " ";
+    if (!comparedValue(ctx, doc, num, pc, isStream, form))
+        return {};
+    if (isStream) {
+        std::string data;
+        if (!rawStream(ctx, doc, num, &data))
+            return {};
+        form += "\nstream " + std::to_string(data.size()) + " " + sha256Of(data);
+    }
+    return sha256Of(form);
+}
+
 // The free list of a complete file's table: for 0 and every free number, the next free number,
 // the last leading back to 0.
 std::map<uint32_t, uint32_t> freeChain(const std::map<uint32_t, std::pair<int64_t, int>>& offsets)
@@ -847,8 +878,8 @@ bool VTQPDFCreator::UpdateCarriesChanges()
         if (m_leftOut.count(static_cast<int>(num)))
             continue;
         int gen = 0;
-        const char type = entryOf(m_ctx, m_document, static_cast<int>(num), &gen);
-        if (type == 'f' || type == 0 || !standsAsRead(static_cast<int>(num), gen))
+        entryOf(m_ctx, m_document, static_cast<int>(num), &gen);
+        if (!standsAsRead(static_cast<int>(num), gen))
             return true;
     }
     return false;
@@ -861,6 +892,7 @@ bool VTQPDFCreator::Create(uint32_t flags)
     m_incremental = (flags & 1) != 0;
     m_objectOffsets.clear();
     m_newObjNums.clear();
+    m_carried.clear();
     m_packed.clear();
     m_pending.clear();
     m_packObjects = false;
@@ -1238,13 +1270,14 @@ bool VTQPDFCreator::writeObjects()
                 continue;
             int gen = 0;
             const char type = entryOf(ctx, m_document, static_cast<int>(num), &gen);
+            if (standsAsRead(static_cast<int>(num), gen))
+                continue;
             if (type == 'f' || type == 0) {
                 m_objectOffsets[num] = {-1, gen};  // deleted in this session
                 m_newObjNums.push_back(num);
+                m_carried[static_cast<int>(num)] = "free";
                 continue;
             }
-            if (standsAsRead(static_cast<int>(num), gen))
-                continue;
             pdf_obj* obj = objectToWrite(static_cast<int>(num));
             if (!obj)
                 continue;
@@ -1253,6 +1286,9 @@ bool VTQPDFCreator::writeObjects()
             if (!written)
                 return false;
             m_newObjNums.push_back(num);
+            // What this file writes otherwise than the document holds it is not known again.
+            m_carried[static_cast<int>(num)] = editsOf(static_cast<int>(num)) || (m_cuts && m_cuts->Find(static_cast<int>(num)))
+                                                   ? std::string() : heldForm(ctx, m_document, static_cast<int>(num), comparing(ctx, static_cast<int>(num), gen, m_sameAs, m_gone));
         }
         return m_objectOffsets.empty() || start();
     }
@@ -1306,11 +1342,14 @@ bool VTQPDFCreator::writeObjects()
 bool VTQPDFCreator::standsAsRead(int num, int gen) const
 {
     // What this file writes otherwise than the document holds it always goes out.
-    if (m_inUpdates.count(num) || editsOf(num) || (m_cuts && m_cuts->Find(num)) || num == m_signatureNum)
+    if (editsOf(num) || (m_cuts && m_cuts->Find(num)) || num == m_signatureNum)
         return false;
-    PrintContext pc{m_ctx, nullptr, num, gen, &m_sameAs};
-    pc.gone = &m_gone;
-    return holdsAsRead(m_ctx, m_document, num, pc);
+    // Carried by an update before: the file holds what that update wrote.
+    if (const auto carried = m_inUpdates.find(num); carried != m_inUpdates.end())
+        return !carried->second.empty() && carried->second == heldForm(m_ctx, m_document, num, comparing(m_ctx, num, gen, m_sameAs, m_gone));
+    int now = 0;
+    const char type = entryOf(m_ctx, m_document, num, &now);
+    return type == 'n' && holdsAsRead(m_ctx, m_document, num, comparing(m_ctx, num, gen, m_sameAs, m_gone));
 }
 
 pdf_obj* VTQPDFCreator::objectToWrite(int num)

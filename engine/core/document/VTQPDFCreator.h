@@ -47,10 +47,11 @@ public:
     // Where the file the update is appended to ends now: its size, its last cross-reference
     // offset and whether that is a stream.
     void SetIncrementalBase(int64_t size, int64_t startxref, bool xrefIsStream);
-    // The objects that updates appended to that file since the document was read carry: the file
-    // holds them otherwise than it was read, so an update carries them whenever they changed in
-    // memory. Any other changed object that holds again what was read is left out of an update.
-    void SetObjectsInUpdates(std::set<int> numbers) { m_inUpdates = std::move(numbers); }
+    // The objects that updates appended to that file since the document was read carry, each with
+    // what the last of them wrote (UpdatedObjects; empty: not known). An update leaves out a
+    // changed object that holds what the file holds: what the last update carrying it wrote, else
+    // what was read.
+    void SetObjectsInUpdates(std::map<int, std::string> carried) { m_inUpdates = std::move(carried); }
 
     // Object `num` is the signature dictionary being signed. It is written on its own, never in an
     // object stream, with its other entries first and then, in this fixed layout,
@@ -74,8 +75,8 @@ public:
     const VTQSecurity* GetCryptoHandler() const { return m_security.active() ? &m_security : nullptr; }
 
     int64_t BytesWritten() const;
-    // The objects the last update carried, deleted ones included.
-    const std::vector<uint32_t>& UpdatedObjects() const { return m_newObjNums; }
+    // The objects the last update carried, deleted ones included, with what it wrote of each.
+    const std::map<int, std::string>& UpdatedObjects() const { return m_carried; }
     // The position, counted from the start of the finished file, of the cross-reference data written.
     int64_t XrefPosition() const { return m_xrefStart + m_savedOffset; }
 
@@ -146,7 +147,8 @@ private:
     // or leaves out because nothing refers to them any more; the document itself keeps them.
     std::map<int, int> m_sameAs;
     std::set<int> m_leftOut;
-    std::set<int> m_inUpdates;
+    std::map<int, std::string> m_inUpdates;
+    std::map<int, std::string> m_carried;
     // What a complete file carries, by object number: what the trailer reaches.
     std::vector<bool> m_reached;
     // The objects of the fonts built whole for page content as the output holds them: cut.

@@ -862,12 +862,13 @@ bool VTQPDFDocument::updateBase(int64_t* size, int64_t* startxref, bool* isStrea
     return true;
 }
 
-std::set<int> VTQPDFDocument::objectsInUpdates(int64_t baseSize) const
+std::map<int, std::string> VTQPDFDocument::objectsInUpdates(int64_t baseSize) const
 {
-    std::set<int> numbers = m_inUpdates;
+    std::map<int, std::string> carried = m_inUpdates;
     if (baseSize != m_baseSize)  // the caller appended the update last handed to a sink
-        numbers.insert(m_inSinkUpdate.begin(), m_inSinkUpdate.end());
-    return numbers;
+        for (const auto& [num, form] : m_inSinkUpdate)
+            carried[num] = form;
+    return carried;
 }
 
 bool VTQPDFDocument::CanSaveIncrementally() const
@@ -902,7 +903,7 @@ bool VTQPDFDocument::SaveSignatureUpdate(FPDF_FILEWRITE* sink, int signatureNum,
 }
 
 bool VTQPDFDocument::saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSize, int64_t* baseStartxref,
-                                int64_t* xrefPosition, std::vector<uint32_t>* carried)
+                                int64_t* xrefPosition, std::map<int, std::string>* carried)
 {
     VTQPDFCreator creator(m_document, sink);
     creator.SetSourceSecurity(m_sourceSecurity);
@@ -961,14 +962,11 @@ bool VTQPDFDocument::SaveAsCopy(FPDF_FILEWRITE* sink, _VTQPDFDocumentSaveType ty
     };
     counting.target = sink;
     int64_t base = 0, baseXref = 0, xref = 0;
-    std::vector<uint32_t> carried;
+    std::map<int, std::string> carried;
     const bool ok = saveToSink(&counting.base, kind, &base, &baseXref, &xref, &carried);
     if (ok && kind == VTQPDFDocumentSaveIncremental) {
-        if (base != m_baseSize)
-            m_inUpdates.insert(m_inSinkUpdate.begin(), m_inSinkUpdate.end());
-        m_inSinkUpdate.clear();
-        if (counting.bytes > 0)
-            m_inSinkUpdate.insert(carried.begin(), carried.end());
+        m_inUpdates = objectsInUpdates(base);
+        m_inSinkUpdate = counting.bytes > 0 ? std::move(carried) : std::map<int, std::string>();
         // The base this update was made on is what the file is now (the caller may have appended
         // the last update); the update itself becomes the base once the caller appends it.
         m_baseSize = base;
@@ -1059,7 +1057,8 @@ bool VTQPDFDocument::appendUpdate(const std::string& path)
         ok = false;
     if (ok && ontoSource) {
         m_inUpdates = objectsInUpdates(size);
-        m_inUpdates.insert(creator.UpdatedObjects().begin(), creator.UpdatedObjects().end());
+        for (const auto& [num, form] : creator.UpdatedObjects())
+            m_inUpdates[num] = form;
         m_inSinkUpdate.clear();
         m_baseSize = size + static_cast<int64_t>(memory.bytes.size());
         m_baseStartxref = xref;
@@ -1158,10 +1157,13 @@ bool VTQPDFDocument::isDirty()
         changed = VTQPDFCreator::ObjectChanged(m_document, num);
     if (!changed || m_created || m_document->num_incremental_sections <= 0)
         return changed;
-    // Changes that were all taken back (every edit undone) leave nothing for an update to carry.
+    // Changes that were all taken back (every edit undone) leave nothing for an update to carry;
+    // what an update carried is a change from what was read, whatever it holds now.
     VTQPDFCreator creator(m_document, nullptr);
-    std::set<int> inUpdates = m_inUpdates;
-    inUpdates.insert(m_inSinkUpdate.begin(), m_inSinkUpdate.end());
+    std::map<int, std::string> inUpdates;
+    for (const auto* carried : {&m_inUpdates, &m_inSinkUpdate})
+        for (const auto& [num, form] : *carried)
+            inUpdates[num];
     creator.SetObjectsInUpdates(std::move(inUpdates));
     return creator.UpdateCarriesChanges();
 }

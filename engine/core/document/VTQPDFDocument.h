@@ -324,7 +324,7 @@ private:
     // --- state of saving and encryption ---
     int finishLoad(pdf_document* opened, const char* password);
     bool saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSize, int64_t* baseStartxref,
-                    int64_t* xrefPosition, std::vector<uint32_t>* carried);
+                    int64_t* xrefPosition, std::map<int, std::string>* carried);
     bool appendUpdate(const std::string& path);
     // Hands the bytes an update would be based on to `sink` and says where they end.
     bool copySource(FPDF_FILEWRITE* sink, int64_t* size, int64_t* startxref, bool* isStream);
@@ -332,7 +332,7 @@ private:
     bool diskBase(const std::string& path, int64_t* size, int64_t* startxref, bool* isStream) const;
     bool updateBase(int64_t* size, int64_t* startxref, bool* isStream) const;
     // The objects that the updates of the file an update based at `baseSize` is appended to carry.
-    std::set<int> objectsInUpdates(int64_t baseSize) const;
+    std::map<int, std::string> objectsInUpdates(int64_t baseSize) const;
     pdf_obj* encryptDictionary() const;
     std::string firstId() const;
 
@@ -361,9 +361,10 @@ private:
     int64_t m_sinkBytes = 0;
     int64_t m_sinkStartxref = 0;
     // The objects carried by the updates appended to the source file, and by the last one handed
-    // to a sink: the file holds them otherwise than it was read.
-    std::set<int> m_inUpdates;
-    std::set<int> m_inSinkUpdate;
+    // to a sink, with what the last of them wrote (VTQPDFCreator::UpdatedObjects): the file holds
+    // them otherwise than it was read.
+    std::map<int, std::string> m_inUpdates;
+    std::map<int, std::string> m_inSinkUpdate;
 
     // --- state of pages ---
     std::shared_ptr<int> m_pageLife = std::make_shared<int>(0);

@@ -248,6 +248,14 @@ TEST(EditUndoToStartTest, AnUpdateAfterEveryEditWasUndoneCarriesNothingOfThePage
              ASSERT_EQ(words(file), "Heading One phrase after another line remark Added ");
              step(page, true);
          }, true, true, sourceWords},
+        {"saved with the edits, every edit undone and saved, then another change",
+         [&](EditedPage& page, const std::filesystem::path& file) {
+             edit(page);
+             ASSERT_TRUE(appendTo(page, file));
+             step(page, true);
+             ASSERT_TRUE(appendTo(page, file));
+             stampDate(page);
+         }, true, false, sourceWords},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
