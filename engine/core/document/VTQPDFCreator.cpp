@@ -629,8 +629,11 @@ bool holdsAsRead(fz_context* ctx, pdf_document* doc, int num, PrintContext pc)
 {
     if (doc->num_incremental_sections <= 0 || !inFile(doc, num))
         return false;
+    // MuPDF moves an object it changes into its update section under the entry it had, an object
+    // stream's place included: the update writes it on its own, under generation 0.
     int gen = 0;
-    if (entryOf(ctx, doc, num, &gen) != 'n')
+    const char current = entryOf(ctx, doc, num, &gen);
+    if (current != 'n' && current != 'o')
         return false;
     // MuPDF reads an earlier version of the document through the sections below its update, as
     // its own check of the changes after a signature does.
@@ -875,8 +878,12 @@ bool VTQPDFCreator::UpdateCarriesChanges()
         if (num > 0 && num < len)
             return true;
     for (uint32_t num : changedObjects(m_ctx, m_document, len)) {
-        if (m_leftOut.count(static_cast<int>(num)))
+        if (m_leftOut.count(static_cast<int>(num))) {
+            const auto carried = m_inUpdates.find(static_cast<int>(num));
+            if (carried != m_inUpdates.end() && carried->second != "free")
+                return true;  // the update lists it free
             continue;
+        }
         int gen = 0;
         entryOf(m_ctx, m_document, static_cast<int>(num), &gen);
         if (!standsAsRead(static_cast<int>(num), gen))
@@ -1265,11 +1272,22 @@ bool VTQPDFCreator::writeObjects()
         bool started = false;
         const auto start = [&] { return std::exchange(started, true) || m_archive->write("\r\n", 2); };
         for (uint32_t num : changed) {
-            // Made in this session and left out: never in the file, so not in the update either.
-            if (m_leftOut.count(static_cast<int>(num)))
-                continue;
             int gen = 0;
             const char type = entryOf(ctx, m_document, static_cast<int>(num), &gen);
+            // Made in this session and left out: not in the update either. One an update carried
+            // before is listed free, so that the file keeps nothing nothing refers to (a face an
+            // edit brought, the edit undone since).
+            if (m_leftOut.count(static_cast<int>(num))) {
+                const auto carried = m_inUpdates.find(static_cast<int>(num));
+                if (carried != m_inUpdates.end() && carried->second != "free") {
+                    if (!start())
+                        return false;
+                    m_objectOffsets[num] = {-1, gen};
+                    m_newObjNums.push_back(num);
+                    m_carried[static_cast<int>(num)] = "free";
+                }
+                continue;
+            }
             if (standsAsRead(static_cast<int>(num), gen))
                 continue;
             if (type == 'f' || type == 0) {
@@ -1349,7 +1367,7 @@ bool VTQPDFCreator::standsAsRead(int num, int gen) const
         return !carried->second.empty() && carried->second == heldForm(m_ctx, m_document, num, comparing(m_ctx, num, gen, m_sameAs, m_gone));
     int now = 0;
     const char type = entryOf(m_ctx, m_document, num, &now);
-    return type == 'n' && holdsAsRead(m_ctx, m_document, num, comparing(m_ctx, num, gen, m_sameAs, m_gone));
+    return (type == 'n' || type == 'o') && holdsAsRead(m_ctx, m_document, num, comparing(m_ctx, num, gen, m_sameAs, m_gone));
 }
 
 pdf_obj* VTQPDFCreator::objectToWrite(int num)

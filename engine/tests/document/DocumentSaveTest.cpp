@@ -752,3 +752,29 @@ TEST_F(DocumentSaveTest, InformationSetReachesTheMetadataAndKeepsItsEncoding)
     const std::string infoObject = runTool({"qpdf", "--qdf", "--object-streams=disable", out.string(), "-"}).output;
     EXPECT_NE(infoObject.find("/Title (Handbuch f\xfcr Dvipdfmx)"), std::string::npos);
 }
+
+// A change taken back leaves nothing for an update to carry, whether the file kept the object on
+// its own or in an object stream: the document is not dirty and the file keeps its bytes.
+TEST_F(DocumentSaveTest, AnObjectPutBackAsItWasReadIsNoChange)
+{
+    const auto plain = folder.makePdf("plain.pdf", 2);
+    const std::vector<std::pair<std::string, std::filesystem::path>> sources = {
+        {"table", plain},
+        {"object streams", folder.withObjectStreams(plain, "objstm.pdf")},
+    };
+    for (const auto& [name, source] : sources) {
+        SCOPED_TRACE(name);
+        const auto file = folder.file(name + "-back.pdf");
+        std::filesystem::copy_file(source, file);
+        const std::string original = readBytes(file);
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(file.c_str(), nullptr), 0);
+        ASSERT_EQ(pageInt(file, nullptr, 1, "Rotate"), 0);
+        setPageInt(doc, 1, "Rotate", 90);
+        EXPECT_TRUE(doc.isDirty());
+        setPageInt(doc, 1, "Rotate", 0);
+        EXPECT_FALSE(doc.isDirty());
+        ASSERT_TRUE(doc.SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0));
+        EXPECT_EQ(readBytes(file), original);
+    }
+}

@@ -167,6 +167,22 @@ TEST(EditUndoToStartTest, RedoFromThePageAsReadWritesTheEditsAgain)
 
 namespace {
 
+// The objects the file's cross-reference data lists in use, and how many of them are left once
+// mutool collects what nothing refers to.
+std::pair<int, int> objectsInUseAndReached(const FixtureFolder& folder, const std::filesystem::path& file)
+{
+    const auto inUse = [](const std::filesystem::path& pdf) {
+        const std::string xref = runTool({"qpdf", "--show-xref", pdf.string()}).output;
+        int count = 0;
+        for (size_t at = 0, end; (end = xref.find('\n', at)) != std::string::npos; at = end + 1)
+            count += xref.compare(at, end - at, "") != 0 && xref.substr(at, end - at).find("free") == std::string::npos;
+        return count;
+    };
+    const auto collected = folder.file("collected.pdf");
+    EXPECT_EQ(runTool({"mutool", "clean", "-gg", file.string(), collected.string()}).exitCode, 0);
+    return {inUse(file), inUse(collected)};
+}
+
 // The numbers of the objects an update defines ("12 0 obj" at the start of a line).
 std::set<int> objectsDefinedIn(const std::string& update)
 {
@@ -248,6 +264,16 @@ TEST(EditUndoToStartTest, AnUpdateAfterEveryEditWasUndoneCarriesNothingOfThePage
              ASSERT_EQ(words(file), "Heading One phrase after another line remark Added ");
              step(page, true);
          }, true, true, sourceWords},
+        {"saved with an edit in a face the page lacked, then every edit undone",
+         [&](EditedPage& page, const std::filesystem::path& file) {
+             VTQPDFEditCharRange range;
+             VTQPDFEditTextArea* area = page.findWord("another", range);
+             ASSERT_NE(area, nullptr);
+             area->ReplaceText(range, "an\xCE\xA9ther", 1, true);
+             page.edit->SyncContent();
+             ASSERT_TRUE(appendTo(page, file));
+             step(page, true);
+         }, true, true, sourceWords},
         {"saved with the edits, every edit undone and saved, then another change",
          [&](EditedPage& page, const std::filesystem::path& file) {
              edit(page);
@@ -288,6 +314,9 @@ TEST(EditUndoToStartTest, AnUpdateAfterEveryEditWasUndoneCarriesNothingOfThePage
         EXPECT_EQ(words(file), c.lastWords);
         if (c.lastWords == sourceWords) {
             EXPECT_EQ(pageContentAndResources(file), pageContentAndResources(source));
+            // What an undone edit brought (a face) is listed free by the update that undoes it.
+            const auto [inUse, reached] = objectsInUseAndReached(folder, file);
+            EXPECT_EQ(inUse, reached) << "objects nothing refers to";
         }
     }
 }
