@@ -1666,6 +1666,9 @@ bool VTQPDFCreator::writeXrefAndTrailer()
             // The file's own count: the numbers the update leaves out are not counted.
             for (int i = m_document->num_incremental_sections; i < m_document->num_xref_sections; ++i)
                 size = std::max(size, static_cast<uint32_t>(std::max(m_document->xref_sections[i].num_objects, 0)));
+            // And what the earlier updates carry, which this one may leave out.
+            if (!m_inUpdates.empty())
+                size = std::max(size, static_cast<uint32_t>(m_inUpdates.rbegin()->first) + 1);
         }
         table += "trailer\r\n<<" + entries + "/Size " + std::to_string(size) + ">>\r\n";
         if (!m_archive->write(table))
