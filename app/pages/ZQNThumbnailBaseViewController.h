@@ -135,9 +135,12 @@ public:
     // The outline items and names an import of the pages brought leave with them.
     void removeInsertedPages(const std::set<int64_t>& items, const TPDFDocument::ImportedNavigation& brought = {});
     // One index per page, ascending: each page goes back where it was, and the bookmarks that
-    // led to it with it; the outline items and names that left with the pages come back.
+    // led to it with it; the outline items and names that left with the pages come back, and
+    // the signatures taken off them.
     void reinsertPages(const Pages& pages, const std::set<int64_t>& indexes, const TPDFBookmarkPlaces& bookmarks,
-                       const TPDFDocument::ImportedNavigation& brought = {});
+                       const TPDFDocument::ImportedNavigation& brought = {},
+                       const std::vector<std::shared_ptr<void>>& signatures = {});
+    // The pages leave with the signatures on them, in one step.
     void deletePages(const std::set<int64_t>& items, const TPDFDocument::ImportedNavigation& brought = {});
     void insertBlankPage(int64_t index, const QSizeF& size);
     // Adds the angle to each page's rotation (-90 is stored as 270, 450 as 90).

@@ -189,9 +189,11 @@ void ZQNThumbnailBaseViewController::removeInsertedPages(const std::set<int64_t>
 
 void ZQNThumbnailBaseViewController::reinsertPages(const Pages& pages, const std::set<int64_t>& indexes,
                                                    const TPDFBookmarkPlaces& bookmarks,
-                                                   const TPDFDocument::ImportedNavigation& brought)
+                                                   const TPDFDocument::ImportedNavigation& brought,
+                                                   const std::vector<std::shared_ptr<void>>& signatures)
 {
     const std::set<int64_t> placed = putBackPages(currentDocument.get(), pages, indexes, bookmarks, brought);
+    SignatureWidgetTools::restoreRemovedSignatures(currentDocument, signatures);
     refreshAfterEdit(placed, EditScroll::centred);
     registerInverse([placed, brought](ZQNThumbnailBaseViewController& grid) { grid.deletePages(placed, brought); });
     tellPagesChanged();
@@ -200,10 +202,14 @@ void ZQNThumbnailBaseViewController::reinsertPages(const Pages& pages, const std
 void ZQNThumbnailBaseViewController::deletePages(const std::set<int64_t>& items,
                                                  const TPDFDocument::ImportedNavigation& brought)
 {
+    // The signatures on the pages go with them, as with a replace: a save would drop their
+    // fields, and the document would list them until then.
+    const SignatureWidgetTools::RemovedSignatures signatures =
+        SignatureWidgetTools::removeSignaturesOnPages(currentDocument, std::vector<int64_t>(items.begin(), items.end()));
     const TakenPages taken = takePages(currentDocument.get(), items, brought);
     refreshAfterEdit({}, EditScroll::none);
-    registerInverse([taken, items](ZQNThumbnailBaseViewController& grid) {
-        grid.reinsertPages(taken.pages, items, taken.bookmarks, taken.brought);
+    registerInverse([taken, items, signatures](ZQNThumbnailBaseViewController& grid) {
+        grid.reinsertPages(taken.pages, items, taken.bookmarks, taken.brought, signatures);
     });
     tellPagesChanged();
 }

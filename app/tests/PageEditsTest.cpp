@@ -583,33 +583,70 @@ TEST(PageFiles, AScannedPageGoesAfterTheLastSelectedPageAndIsUndoable)
 
 namespace {
 
-// A signed page replaced gives up its signature, as OCR in place does, until Undo puts the page
-// back with it: a save then keeps the signature valid. Redo takes it off again.
-TEST(PageEdits, ReplacingASignedPageTakesItsSignatureOffUntilUndo)
+// A signed page taken out, replaced or deleted by any of the organiser's commands, gives up its
+// signature in the same step, until Undo puts the page back with it: a save then appends an
+// update after the signed bytes and keeps the signature valid. Redo takes it off again. An
+// unsigned page taken out leaves the signature where it is.
+TEST(PageEdits, TakingOutASignedPageTakesItsSignatureOffUntilUndo)
 {
-    LetteredOrganiser o("A");
-    const auto source = sigapp::signedPdf(o.folder, "signed.pdf");
-    o.open(source);
-    const auto signedNames = [&] {
-        QStringList names;
-        for (const auto& signature : o.document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
-            names << signature->fieldName().value_or(QString());
-        return names;
+    struct Case {
+        const char* name;
+        std::function<void(LetteredOrganiser&)> edit;
+        std::string during;  // the signatures the document lists after the edit
+        uint64_t pages;      // after the edit
     };
-    ASSERT_EQ(signedNames(), QStringList{"Approval"});
-    o.grid->replacePages({0}, {o.lettered("X.pdf", "X")});
-    EXPECT_EQ(signedNames(), QStringList());
-    ASSERT_TRUE(o.undo.canUndo());
-    o.undo.undo();
-    EXPECT_EQ(signedNames(), QStringList{"Approval"});
-    const auto saved = o.folder.file("undone.pdf");
-    ASSERT_TRUE(o.document->writeToURL(qs(saved)));
-    const auto verdicts = sigapp::pdfsigVerdicts(saved);
-    EXPECT_EQ(verdicts.size(), sigapp::pdfsigVerdicts(source).size());
-    EXPECT_EQ(std::count_if(verdicts.begin(), verdicts.end(), [](const auto& verdict) { return verdict.valid; }), 1);
-    ASSERT_TRUE(o.undo.canRedo());
-    o.undo.redo();
-    EXPECT_EQ(signedNames(), QStringList());
+    const std::string signedOne = "Approval";
+    const std::vector<Case> cases = {
+        {"replaced", [](auto& o) { o.grid->replacePages({0}, {o.lettered("X.pdf", "X")}); }, "", 3},
+        {"deleted", [](auto& o) { o.grid->deletePages({0}); }, "", 2},
+        {"deleted with an unsigned page", [](auto& o) { o.grid->deletePages({0, 2}); }, "", 1},
+        {"deleted from the toolbar", [](auto& o) {
+             o.view()->selectItems({0});
+             o.grid->deletePages();
+         }, "", 2},
+        {"deleted from the context menu", [](auto& o) {
+             o.view()->selectItems({0});
+             o.grid->deleteMenuItemAciton();
+         }, "", 2},
+        {"cut", [](auto& o) {
+             o.view()->selectItems({0});
+             o.grid->cutMenuItemAciton();
+         }, "", 2},
+        {"an unsigned page deleted", [](auto& o) { o.grid->deletePages({1}); }, signedOne, 2},
+    };
+    const AgreeingToQuestions agreeing;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LetteredOrganiser o("A");
+        const auto source = sigapp::signedPdf(o.folder, "signed.pdf", 0, 3);
+        o.open(source);
+        const auto signedNames = [&] {
+            QStringList names;
+            for (const auto& signature : o.document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+                names << signature->fieldName().value_or(QString());
+            return names.join(' ').toStdString();
+        };
+        ASSERT_EQ(signedNames(), signedOne);
+        c.edit(o);
+        EXPECT_EQ(o.document->pageCount(), c.pages);
+        EXPECT_EQ(signedNames(), c.during);
+        ASSERT_TRUE(o.undo.canUndo());
+        o.undo.undo();
+        EXPECT_EQ(o.document->pageCount(), 3u);
+        EXPECT_EQ(signedNames(), signedOne);
+        const auto saved = o.folder.file("undone.pdf");
+        ASSERT_TRUE(o.document->writeToURL(qs(saved)));
+        EXPECT_TRUE(orlo::test::qpdfCheck(saved.string()));
+        const std::string signedBytes = sigapp::readBytes(source);
+        EXPECT_TRUE(sigapp::readBytes(saved).starts_with(signedBytes)) << "not an update after the signed bytes";
+        const auto verdicts = sigapp::pdfsigVerdicts(saved);
+        EXPECT_EQ(verdicts.size(), sigapp::pdfsigVerdicts(source).size());
+        EXPECT_EQ(std::count_if(verdicts.begin(), verdicts.end(), [](const auto& verdict) { return verdict.valid; }), 1);
+        ASSERT_TRUE(o.undo.canRedo());
+        o.undo.redo();
+        EXPECT_EQ(o.document->pageCount(), c.pages);
+        EXPECT_EQ(signedNames(), c.during);
+    }
 }
 
 }  // namespace

@@ -90,11 +90,11 @@ inline std::shared_ptr<TPDFSignatureWidgetAnnotation> fieldNamed(const std::shar
 }
 
 // The form with "Approval" signed into `name`: an approval, or a certification of DocMDP level
-// `permissions`.
+// `permissions`; with `pages` - 1 blank pages after the form's.
 inline std::filesystem::path signedPdf(const orlo::test::FixtureFolder& dir, const std::string& name,
-                                       int64_t permissions = 0)
+                                       int64_t permissions = 0, int pages = 1)
 {
-    const auto form = formPdf(dir, name + ".form.pdf");
+    const auto form = formPdf(dir, name + ".form.pdf", pages);
     const QString id = digitalId(dir);
     auto document = TPDFDocument::createWithURL(qpath(form));
     EXPECT_TRUE(document);
