@@ -14,6 +14,7 @@
 #include "pdfview/ZQNThumbnail.h"
 #include "pages/ZQNThumbnailCollectionView.h"
 #include "pages/ZQNThumbnailCollectionViewItem.h"
+#include "document/ZQNAlertTipViewController.h"
 #include "document/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/MenuValidation.h"
@@ -456,24 +457,85 @@ TEST_F(PageEditModeTest, TheEditMenusUndoAndRedoStepTheOrganisersEdits)
     EXPECT_EQ(rows(), 2);
 }
 
-// The Signatures pane follows the organiser's edits: a signed page replaced takes its signature
-// with it, Undo brings it back, Redo takes it again.
-TEST_F(PageEditModeTest, TheSignaturesPaneFollowsASignedPageReplaced)
+// The Signatures pane and banner follow a signed page taken out, by a replace or by any of the
+// ways to delete it (each delete still asks first): the signature goes with the page, Undo brings
+// both back and a save then keeps the signature valid, Redo takes them again.
+TEST_F(PageEditModeTest, TheSignaturesPaneFollowsASignedPageTakenOut)
 {
-    orlo::test::FixtureFolder files;
-    openTab(sigapp::qpath(sigapp::signedPdf(files, "signed.pdf")));
-    tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::signature));
-    ZQNSignatureListView* pane = tab->botaViewController()->signatureViewC()->signatureListView();
-    const auto listed = [&](size_t rows) { return waitUntil([&] { return pane->dataSource().size() == rows; }, 5000); };
-    ASSERT_TRUE(listed(1));
-    clickPageEditButton();
-    grid()->replacePages({0}, {TPDFDocument::createWithURL(makePdf("other.pdf", 1))});
-    waitFor(20);
-    EXPECT_TRUE(listed(0)) << "the pane still lists the signature replaced";
-    EXPECT_TRUE(menu("undo:"));
-    EXPECT_TRUE(listed(1));
-    EXPECT_TRUE(menu("redo:"));
-    EXPECT_TRUE(listed(0));
+    struct Case {
+        const char* title;
+        std::function<void()> takeOut;  // with the signed page chosen in the organiser, when it shows
+        bool deletes;                   // and asks first; a replace asks nothing
+        bool inOrganiser;
+    };
+    const Case cases[] = {
+        {"replaced", [this] {
+             grid()->replacePages({0}, {TPDFDocument::createWithURL(makePdf("other.pdf", 1))});
+         }, false, true},
+        {"the toolbar's Delete", [this] { click(id("PageEdit_Delete")); }, true, true},
+        {"the Edit menu's Delete", [this] { EXPECT_TRUE(menu("delete:")); }, true, true},
+        {"the organiser's Delete key", [this] { QTest::keyClick(grid()->collectionView(), Qt::Key_Delete); }, true, true},
+        {"the sidebar's Delete row", [this] {
+             ZQNThumnailViewController* thumbnails = thumbnailPane();
+             ASSERT_TRUE(thumbnails);
+             thumbnails->setSelectionIndexPaths({0});
+             thumbnails->restoreSelection();
+             thumbnails->runMenuIdentifier(QStringLiteral("ThumbnailMenuIdentifier_Delete"));
+         }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        orlo::test::FixtureFolder files;
+        const auto source = sigapp::signedPdf(files, "signed.pdf", 0, 3);
+        const std::string signedBytes = sigapp::readBytes(source);
+        openTab(sigapp::qpath(source));
+        const std::shared_ptr<ZQMainDocument> file = tab->myDocument();
+        [&] {
+            const auto showPane = [&] {
+                tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::signature));
+                return tab->botaViewController()->signatureViewC()->signatureListView();
+            };
+            ZQNSignatureListView* pane = showPane();
+            const auto listed = [&](size_t rows) {
+                return waitUntil([&] {
+                    return pane->dataSource().size() == rows && tab->alertTipViewController() &&
+                           size_t(tab->alertTipViewController()->signatures.size()) == rows;
+                }, 5000);
+            };
+            ASSERT_TRUE(listed(1));
+            if (c.inOrganiser) {
+                clickPageEditButton();
+                grid()->collectionView()->setSelectionIndexPaths({0});
+            }
+            const uint64_t after = c.deletes ? 2 : 3;
+            const qsizetype alerts = prompts->alerts.size() + (c.deletes ? 1 : 0);
+            c.takeOut();
+            waitFor(20);
+            EXPECT_EQ(prompts->alerts.size(), alerts);
+            ASSERT_EQ(document().pageCount(), after);
+            pane = showPane();
+            EXPECT_TRUE(listed(0)) << "the pane or banner still lists the signature taken out";
+            // The page view has drawn the change meanwhile, and made its page objects anew.
+            pages().updateRender(true);
+            EXPECT_TRUE(menu("undo:"));
+            EXPECT_EQ(document().pageCount(), 3u);
+            EXPECT_TRUE(listed(1));
+
+            file->saveDocument();
+            EXPECT_TRUE(prompts->errors.isEmpty());
+            EXPECT_EQ(prompts->alerts.size(), alerts) << "the save asked to rewrite the signed file";
+            EXPECT_TRUE(orlo::test::qpdfCheck(source.string()));
+            EXPECT_TRUE(sigapp::readBytes(source).starts_with(signedBytes)) << "not an update after the signed bytes";
+            const auto verdicts = sigapp::pdfsigVerdicts(source);
+            EXPECT_EQ(verdicts.size(), 2u) << "the signed field and the empty one";
+            EXPECT_EQ(std::count_if(verdicts.begin(), verdicts.end(), [](const auto& verdict) { return verdict.valid; }), 1);
+
+            EXPECT_TRUE(menu("redo:"));
+            EXPECT_EQ(document().pageCount(), after);
+            EXPECT_TRUE(listed(0));
+        }();
+        file->close();
+    }
 }
 
 // A page dragged to a new place in the organiser is one step of the history: Undo puts the pages
