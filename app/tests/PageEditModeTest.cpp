@@ -459,7 +459,8 @@ TEST_F(PageEditModeTest, TheEditMenusUndoAndRedoStepTheOrganisersEdits)
 
 // The Signatures pane and banner follow a signed page taken out, by a replace or by any of the
 // ways to delete it (each delete still asks first): the signature goes with the page, Undo brings
-// both back and a save then keeps the signature valid, Redo takes them again.
+// both back and a save then appends the page turned before after the signed bytes, keeping the
+// signature valid; Redo takes them again.
 TEST_F(PageEditModeTest, TheSignaturesPaneFollowsASignedPageTakenOut)
 {
     struct Case {
@@ -503,6 +504,9 @@ TEST_F(PageEditModeTest, TheSignaturesPaneFollowsASignedPageTakenOut)
                 }, 5000);
             };
             ASSERT_TRUE(listed(1));
+            // A change before, which the Undo leaves for the save to write.
+            tab->makePageEditViewController()->rotatePages({1}, 90);
+            waitFor(20);
             if (c.inOrganiser) {
                 clickPageEditButton();
                 grid()->collectionView()->setSelectionIndexPaths({0});
@@ -525,7 +529,13 @@ TEST_F(PageEditModeTest, TheSignaturesPaneFollowsASignedPageTakenOut)
             EXPECT_TRUE(prompts->errors.isEmpty());
             EXPECT_EQ(prompts->alerts.size(), alerts) << "the save asked to rewrite the signed file";
             EXPECT_TRUE(orlo::test::qpdfCheck(source.string()));
-            EXPECT_TRUE(sigapp::readBytes(source).starts_with(signedBytes)) << "not an update after the signed bytes";
+            const std::string saved = sigapp::readBytes(source);
+            EXPECT_TRUE(saved.starts_with(signedBytes) && saved.size() > signedBytes.size())
+                << "not an update after the signed bytes";
+            const auto reread = TPDFDocument::createWithURL(sigapp::qpath(source));
+            ASSERT_TRUE(reread);
+            EXPECT_EQ(reread->pageCount(), 3u);
+            EXPECT_EQ(reread->pageAtIndex(1)->rotation(), 90);
             const auto verdicts = sigapp::pdfsigVerdicts(source);
             EXPECT_EQ(verdicts.size(), 2u) << "the signed field and the empty one";
             EXPECT_EQ(std::count_if(verdicts.begin(), verdicts.end(), [](const auto& verdict) { return verdict.valid; }), 1);
