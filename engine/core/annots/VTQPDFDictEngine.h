@@ -273,6 +273,10 @@ public:
     // --- form fields: names and the field tree ---
     virtual int SetFieldName(const char* utf8) = 0;
     virtual int SetFieldName(unsigned short* text, int count) = 0;
+    // The name of the field the widget shows: /T of the nearest dictionary up the /Parent chain
+    // that has one (the field holding the widgets of a field shown more than once), of the widget
+    // when none has, so that every widget of the field takes the name. 1 on success.
+    virtual int RenameField(unsigned short* text, int count) = 0;
     virtual std::string GetFieldName() = 0;
     virtual int GetFieldName(unsigned short* buffer, int capacity) = 0;
     virtual std::string GetFieldNameUTF8() = 0;

@@ -178,6 +178,7 @@ public:
     // --- form fields: names and the field tree ---
     int SetFieldName(const char* utf8) override;
     int SetFieldName(unsigned short* text, int count) override;
+    int RenameField(unsigned short* text, int count) override;
     std::string GetFieldName() override;
     int GetFieldName(unsigned short* buffer, int capacity) override;
     std::string GetFieldNameUTF8() override;

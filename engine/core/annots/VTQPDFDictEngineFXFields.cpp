@@ -205,6 +205,13 @@ int VTQPDFDictEngineFX::SetFieldName(unsigned short* text, int count)
     return setText(m_dict, "T", utf8Of(text, count)) ? 1 : 0;
 }
 
+int VTQPDFDictEngineFX::RenameField(unsigned short* text, int count)
+{
+    if (!context())
+        return 0;
+    return setText(valueField(m_dict), "T", utf8Of(text, count)) ? 1 : 0;
+}
+
 std::string VTQPDFDictEngineFX::GetFieldName() { return GetFieldNameUTF8(); }
 
 int VTQPDFDictEngineFX::GetFieldName(unsigned short* buffer, int capacity)

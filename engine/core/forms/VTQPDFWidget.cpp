@@ -149,6 +149,7 @@ int VTQPDFWidget::GetFieldName(unsigned short* buffer, int capacity) const
 }
 int VTQPDFWidget::SetFieldName(unsigned short* text, int count) { return GetDictEngine()->SetFieldName(text, count); }
 int VTQPDFWidget::SetFieldName(const char* utf8) { return GetDictEngine()->SetFieldName(utf8); }
+int VTQPDFWidget::RenameField(unsigned short* text, int count) { return GetDictEngine()->RenameField(text, count); }
 int VTQPDFWidget::GetToolTips(unsigned short* buffer, int capacity) const
 {
     return GetDictEngine()->GetToolTips(buffer, capacity);

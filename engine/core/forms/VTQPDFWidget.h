@@ -73,6 +73,8 @@ public:
     int GetFieldName(unsigned short* buffer, int capacity) const;
     int SetFieldName(unsigned short* text, int count);
     int SetFieldName(const char* utf8);
+    // Names the field the widget belongs to, not the widget (see VTQPDFDictEngine::RenameField).
+    int RenameField(unsigned short* text, int count);
     int GetToolTips(unsigned short* buffer, int capacity) const;
     void SetToolTips(unsigned short* text, int count);
     int GetWidgetBgRGBColor(float* r, float* g, float* b) const;
