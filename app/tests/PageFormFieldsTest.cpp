@@ -34,6 +34,7 @@
 #include <optional>
 
 using orlo::test::FixtureFolder;
+using orlo::test::pdftkFields;
 using pageviewtest::drain;
 using pageviewtest::PagePointer;
 using pageviewtest::qs;
@@ -585,24 +586,6 @@ TEST(PageFormFieldsTest, AFieldShowsItsBorderWhileItIsEdited)
 }
 
 namespace {
-
-// pdftk's fields of a saved file, "name value" each, sorted and joined by " | "; a button
-// without a value is off.
-std::string pdftkFields(const std::filesystem::path& file)
-{
-    QStringList fields;
-    const QString dump = QString::fromStdString(orlo::test::runTool({"pdftk", file.string(), "dump_data_fields_utf8"}).output);
-    for (const QString& line : dump.split('\n')) {
-        if (line == "---")
-            fields.append(QString());
-        else if (!fields.isEmpty() && line.startsWith("FieldName: "))
-            fields.back() = line.mid(11) + " Off";
-        else if (!fields.isEmpty() && line.startsWith("FieldValue: "))
-            fields.back() = fields.back().chopped(3) + line.mid(12);
-    }
-    fields.sort();
-    return fields.join(" | ").toStdString();
-}
 
 std::vector<std::shared_ptr<TPDFButtonWidgetAnnotation>> pageRadios(const std::shared_ptr<TPDFPage>& page)
 {

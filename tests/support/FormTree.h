@@ -2,6 +2,7 @@
 
 #include "FixtureFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,6 +53,27 @@ print('Annots: ' + left.join(','));
     for (std::string line; std::getline(out, line);)
         lines.push_back(line);
     return lines;
+}
+
+// pdftk's fields of a file, "name value" each (a field without a value reads "Off"), sorted and
+// joined by " | ".
+inline std::string pdftkFields(const std::filesystem::path& file)
+{
+    std::vector<std::string> fields;
+    std::istringstream dump(runTool({"pdftk", file.string(), "dump_data_fields_utf8"}).output);
+    for (std::string line; std::getline(dump, line);) {
+        if (line == "---")
+            fields.emplace_back();
+        else if (!fields.empty() && line.rfind("FieldName: ", 0) == 0)
+            fields.back() = line.substr(11) + " Off";
+        else if (!fields.empty() && line.rfind("FieldValue: ", 0) == 0 && fields.back().size() >= 3)
+            fields.back() = fields.back().substr(0, fields.back().size() - 3) + line.substr(12);
+    }
+    std::sort(fields.begin(), fields.end());
+    std::string joined;
+    for (const std::string& field : fields)
+        joined += (joined.empty() ? "" : " | ") + field;
+    return joined;
 }
 
 }  // namespace orlo::test
