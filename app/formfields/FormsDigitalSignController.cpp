@@ -105,13 +105,33 @@ void FormsDigitalSignController::reloadData()
     formFieldSelect->reloadData();
 }
 
-void FormsDigitalSignController::rename(const QString& name)
+void FormsDigitalSignController::renameWhileTyping(const QString& name)
+{
+    if (!pdfView || name.isNull())
+        return;
+    if (m_typedFrom.empty())
+        for (const auto& field : signatureFields)
+            m_typedFrom.emplace_back(field, field->fieldTreeState({field->fieldName()}));
+    for (const auto& field : signatureFields)
+        field->renameField(name);
+    pdfView->setNeedsDisplayMultiAnnotations(annotations);
+    if (updatePDFViewCallback)
+        updatePDFViewCallback();
+}
+
+void FormsDigitalSignController::commitName(const QString& name)
 {
     if (!pdfView)
         return;
-    for (const auto& field : signatureFields)
-        field->setFieldName(name);
-    pdfView->setNeedsDisplayMultiAnnotations(annotations);
+    const auto typedFrom = std::exchange(m_typedFrom, {});
+    pdfView->recordAnnotationEdits([&] {
+        // A field renamed by typing is recorded from its name before the first key; the rename
+        // below then changes only what the typing did not.
+        for (const auto& [weak, before] : typedFrom)
+            if (const auto field = weak.lock())
+                pdfView->recordAnnotationEdit(field, before);
+        SignatureWidgetTools::updateFieldName(annotations, name, pdfView);
+    });
     if (updatePDFViewCallback)
         updatePDFViewCallback();
 }
@@ -120,7 +140,7 @@ void FormsDigitalSignController::componentInputDidChanged(ComponentInput* input)
 {
     if (input != nameInput || !pdfView || !pdfView->document() || !pdfView->document()->allowsDocumentChanges())
         return;
-    rename(nameInput->properties()->text);
+    renameWhileTyping(nameInput->properties()->text);
 }
 
 void FormsDigitalSignController::componentInputDidEndEditing(ComponentInput* input)
@@ -129,7 +149,7 @@ void FormsDigitalSignController::componentInputDidEndEditing(ComponentInput* inp
         return;
     const QString name = nameInput->properties()->text;
     performGated([this, name] {
-        rename(name);
+        commitName(name);
         reloadData();
     });
 }

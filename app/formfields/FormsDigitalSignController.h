@@ -5,9 +5,11 @@
 #include "inputs/ComponentInput.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TPDFSignatureWidgetAnnotation;
+class VTQPDFFieldState;
 
 // The panel of the selected signature fields: their common name and their visibility on
 // screen and in print. It neither signs nor shows a signature's state.
@@ -31,7 +33,8 @@ public:
 
     // Typing renames every field at once, where the document allows changes.
     void componentInputDidChanged(ComponentInput* input) override;
-    // The end of editing renames them after the owner-password gate.
+    // The end of editing renames them after the owner-password gate; with the names typed before
+    // it, that is one undo step.
     void componentInputDidEndEditing(ComponentInput* input) override;
 
 protected:
@@ -41,5 +44,9 @@ protected:
     void applyMenuChoice(ComponentSelect* select, const ComponentMenuitemProperty& item) override;
 
 private:
-    void rename(const QString& name);
+    void renameWhileTyping(const QString& name);
+    void commitName(const QString& name);
+
+    // What each field renamed by typing was before the first key, for the step of the commit.
+    std::vector<std::pair<std::weak_ptr<TPDFSignatureWidgetAnnotation>, std::shared_ptr<const VTQPDFFieldState>>> m_typedFrom;
 };

@@ -7,6 +7,7 @@
 #include "contentedit/ZQContentEditImages.h"
 #include "annotations/widgets/ButtonWidgetTools.h"
 #include "annotations/widgets/ChoiceWidgetTools.h"
+#include "annotations/widgets/SignatureWidgetTools.h"
 #include "annotations/widgets/TextWidgetTools.h"
 #include "cards/ComponentCColorGroup.h"
 #include "panels/ZQPanelValues.h"
@@ -829,19 +830,22 @@ void ZQNPopAnnotationViewController::componentInputDidEndEditing(ComponentInput*
     TPDFListView* pdfView = listView;
     if (input == fildNameInput) {
         const QString name = input->properties()->text;
-        for (const auto& a : annotationPopMode.annotations()) {
-            const WidgetTools::List one{a};
-            if (is<TPDFTextWidgetAnnotation>(a.get()))
-                TextWidgetTools::updateFieldName(one, name, pdfView);
-            else if (is<TPDFButtonWidgetAnnotation>(a.get()))
-                ButtonWidgetTools::updateFieldName(one, name, pdfView);
-            else if (is<TPDFChoiceWidgetAnnotation>(a.get()))
-                ChoiceWidgetTools::updateFieldName(one, name, pdfView);
-            else if (auto* signature = dynamic_cast<TPDFSignatureWidgetAnnotation*>(a.get()); signature && pdfView) {
-                signature->setFieldName(name);
-                pdfView->setNeedsDisplayMultiAnnotations({a});
+        const auto rename = [&] {
+            for (const auto& a : annotationPopMode.annotations()) {
+                const WidgetTools::List one{a};
+                if (is<TPDFTextWidgetAnnotation>(a.get()))
+                    TextWidgetTools::updateFieldName(one, name, pdfView);
+                else if (is<TPDFButtonWidgetAnnotation>(a.get()))
+                    ButtonWidgetTools::updateFieldName(one, name, pdfView);
+                else if (is<TPDFChoiceWidgetAnnotation>(a.get()))
+                    ChoiceWidgetTools::updateFieldName(one, name, pdfView);
+                else if (is<TPDFSignatureWidgetAnnotation>(a.get()))
+                    SignatureWidgetTools::updateFieldName(one, name, pdfView);
             }
-        }
+        };
+        // Every field of the selection renamed is one undo step.
+        if (pdfView)
+            pdfView->recordAnnotationEdits(rename);
         reloadData();
         return;
     }

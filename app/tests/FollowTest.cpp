@@ -11,6 +11,7 @@
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
 #include "document/ZQMainPageViewAnswers.h"
 #include "document/ZQMainViewController.h"
 #include "menus/ComponentGroup.h"
@@ -30,6 +31,7 @@
 #include "pages/ZQSplitPDFViewController.h"
 #include "toolbar/ZQRightSideController.h"
 #include "search/ZQNSearchHanddler.h"
+#include "support/FormTree.h"
 #include "support/WarningCapture.h"
 #include "panels/ZQRightSidePanel.h"
 
@@ -670,5 +672,201 @@ TEST_F(FollowTest, AFieldRenamedInThePanelShowsItsNewNameOnTheToolbar)
         EXPECT_EQ(field->fieldName().toStdString(), renamed.toStdString());
         EXPECT_TRUE(barShown());
         EXPECT_EQ(bar->fildNameInput->properties()->text.toStdString(), renamed.toStdString());
+    }
+}
+
+namespace {
+
+// The name box of the field panel the tab shows; null for any other panel.
+ComponentInput* panelNameInput(ZQMainViewController& tab)
+{
+    ZQRightSidePanel* panel = tab.rightSideController() ? tab.rightSideController()->contentViewController() : nullptr;
+    if (auto* field = qobject_cast<ZQFormFieldPanel*>(panel))
+        return field->nameInput;
+    if (auto* signature = qobject_cast<FormsDigitalSignController*>(panel))
+        return signature->nameInput;
+    return nullptr;
+}
+
+// Types the name into the box as a user does: the box takes the focus, its text is selected,
+// each key changes it, Return ends the editing.
+void typeName(ComponentInput& input, const QString& name)
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(input.inputField, &in);
+    input.inputField->selectAll();
+    QTest::keyClicks(input.inputField, name);
+    QTest::keyClick(input.inputField, Qt::Key_Return);
+}
+
+}  // namespace
+
+// A field renamed in its properties panel, of whatever kind, is one undo step, taken when the
+// typing ends, and it marks the tab edited; Undo gives the file the old name back and leaves the
+// tab as saved, Redo the new one.
+TEST_F(FollowTest, AFieldRenamedInThePanelIsOneUndoStepThatMarksTheTab)
+{
+    const auto widget = [](const std::string& entries, int y) {
+        return "<< /Type /Annot /Subtype /Widget " + entries + " /Rect [100 " + std::to_string(y) + " 250 " +
+               std::to_string(y + 24) + "] >>";
+    };
+    openWith("undo-rename", {widget("/FT /Tx /T (name) /V (typed)", 600), widget("/FT /Btn /T (agree) /V /Off /AS /Off", 560),
+                             widget("/FT /Btn /Ff 32768 /T (color) /V /Off /AS /Off", 520),
+                             widget("/FT /Btn /Ff 65536 /T (go)", 480), widget("/FT /Ch /T (fruit) /Opt [(Apple) (Pear)]", 440),
+                             widget("/FT /Sig /T (sig)", 400)});
+    store().setValue("settingsPanelOpenTypeKey", true);
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::form);
+    tab->viewManager()->setShowRightSide(true);
+    tab->refreshToolbarRightViewInfo();
+    const std::shared_ptr<ZQMainDocument> document = tab->myDocument();
+    ASSERT_TRUE(document);
+    orlo::UndoManager& undo = view().undoManager();
+    // Each field's /T, and what the form tree shows of it after its name.
+    const struct {
+        const char* name;
+        const char* rest;
+    } fields[] = {{"name", "@100"}, {"agree", "@100"}, {"color", "@100"}, {"go", "@100"}, {"fruit", "@100{Apple,Pear}"}, {"sig", "@100"}};
+    int round = 0;
+    // The form's fields by their /T, in the order of /Fields, in the saved file.
+    const auto savedFields = [&] {
+        const auto saved = folder.file("rename" + std::to_string(round++) + ".pdf");
+        EXPECT_TRUE(view().document()->writeToFile(QString::fromStdString(saved.string())));
+        EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+        return orlo::test::formTree(saved).at(0);
+    };
+    const auto fieldsNamed = [&](size_t renamed, const std::string& name) {
+        std::string line = "Fields:";
+        for (size_t k = 0; k < std::size(fields); ++k)
+            line += " " + (k == renamed ? name : std::string(fields[k].name)) + fields[k].rest;
+        return line;
+    };
+    const std::string original = savedFields();
+    ASSERT_EQ(original, fieldsNamed(std::size(fields), {}));
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        SCOPED_TRACE(fields[i].name);
+        view().updateActiveAnnotations({});
+        view().updateActiveAnnotations(pick({i}));
+        tab->runDeferredNow();
+        ComponentInput* input = panelNameInput(*tab);
+        ASSERT_TRUE(input);
+        ASSERT_FALSE(undo.canUndo());
+        ASSERT_FALSE(document->isDocumentEdited());
+
+        const QString renamed = QStringLiteral("new ") + QString::fromLatin1(fields[i].name);
+        typeName(*input, renamed);
+        const auto field = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(pick({i}).front());
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->fieldName().toStdString(), renamed.toStdString());
+        EXPECT_TRUE(undo.canUndo());
+        EXPECT_TRUE(document->isDocumentEdited());
+        const std::string after = fieldsNamed(i, renamed.toStdString());
+        EXPECT_EQ(savedFields(), after);
+
+        ASSERT_TRUE(undo.undo());
+        EXPECT_EQ(field->fieldName().toStdString(), fields[i].name);
+        EXPECT_EQ(savedFields(), original);
+        EXPECT_FALSE(undo.canUndo()) << "the keys typed are one step";
+        EXPECT_FALSE(document->isDocumentEdited());
+        ASSERT_TRUE(undo.redo());
+        EXPECT_EQ(field->fieldName().toStdString(), renamed.toStdString());
+        EXPECT_EQ(savedFields(), after);
+        EXPECT_TRUE(document->isDocumentEdited());
+        ASSERT_TRUE(undo.undo());
+    }
+}
+
+// A widget of a field shown more than once, renamed in the panel, renames its field: every widget
+// of it takes the name, no widget becomes a field of its own inside it, and another reader sees
+// one field of the new name. The name is unique against the other fields only; Undo puts the
+// old name back.
+TEST_F(FollowTest, AWidgetOfAFieldOfSeveralRenamedInThePanelRenamesTheField)
+{
+    const std::string face = "<< /Type /XObject /Subtype /Form /BBox [0 0 18 18] /Length 3 >>\nstream\n0 g\nendstream";
+    const std::string text = "<< /Type /Annot /Subtype /Widget /Parent 5 0 R /Rect ";
+    const std::string check = "<< /Type /Annot /Subtype /Widget /Parent 8 0 R /AS /Yes"
+                              " /AP << /N << /Yes 11 0 R /Off 11 0 R >> >> /Rect ";
+    const auto fixture = orlo::test::pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 8 0 R] /DA (/Helv 12 Tf 0 g) >> >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [6 0 R 9 0 R 10 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [7 0 R] >>",
+        "<< /FT /Tx /T (Name) /V (Ann) /Kids [6 0 R 7 0 R] >>",
+        text + "[300 700 450 720] /P 3 0 R >>",
+        text + "[400 700 550 720] /P 4 0 R >>",
+        "<< /FT /Btn /T (Agree) /V /Yes /Kids [9 0 R 10 0 R] >>",
+        check + "[100 650 118 668] /P 3 0 R >>",
+        check + "[140 650 158 668] /P 3 0 R >>",
+        face,
+    });
+    const std::vector<std::string> original = {"Fields: Name[@300,@400] Agree[@100,@140]", "CO: ", "Annots: 300,100,140"};
+    using Places = std::vector<std::pair<uint64_t, size_t>>;  // page and place in its annotations
+    const Places name = {{0, 0}, {1, 0}}, agree = {{0, 1}, {0, 2}};
+    const struct {
+        const char* name;
+        Places selected;
+        const char* typed;
+        Places field;                    // the widgets of the field renamed
+        const char* named;               // the name they show
+        std::vector<std::string> after;  // the form tree
+        const char* fields;              // as pdftk reads them
+    } cases[] = {
+        {"the text field's widget on the second page", {{1, 0}}, "Full name", name, "Full name",
+         {"Fields: Full name[@300,@400] Agree[@100,@140]", "CO: ", "Annots: 300,100,140"}, "Agree Yes | Full name Ann"},
+        {"one of the check box's widgets", {{0, 2}}, "Consent", agree, "Consent",
+         {"Fields: Name[@300,@400] Consent[@100,@140]", "CO: ", "Annots: 300,100,140"}, "Consent Yes | Name Ann"},
+        {"both of the check box's widgets", agree, "Consent", agree, "Consent",
+         {"Fields: Name[@300,@400] Consent[@100,@140]", "CO: ", "Annots: 300,100,140"}, "Consent Yes | Name Ann"},
+        {"a widget given the name of another field", {{0, 0}}, "Agree", name, "Agree#1",
+         {"Fields: Agree#1[@300,@400] Agree[@100,@140]", "CO: ", "Annots: 300,100,140"}, "Agree Yes | Agree#1 Ann"},
+        {"a widget given the name its field has", {{1, 0}}, "Name", name, "Name", original, "Agree Yes | Name Ann"},
+    };
+    int opened = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A file of its own each time: the one open already is not opened again.
+        const std::string copy = "shown twice " + std::to_string(opened++) + ".pdf";
+        folder.writeFile(copy, fixture);
+        tab = openShown(QString::fromStdString(folder.file(copy).string()));
+        ASSERT_TRUE(tab && tab->listView());
+        store().setValue("settingsPanelOpenTypeKey", true);
+        tab->viewManager()->setToolMode(ZQPDFToolsMode::form);
+        tab->viewManager()->setShowRightSide(true);
+        tab->refreshToolbarRightViewInfo();
+        orlo::UndoManager& undo = view().undoManager();
+        int round = 0;
+        const auto saved = [&] {
+            const auto file = folder.file(std::to_string(opened) + " state" + std::to_string(round++) + ".pdf");
+            EXPECT_TRUE(view().document()->writeToFile(QString::fromStdString(file.string())));
+            EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", file.string()}).exitCode, 0);
+            return file;
+        };
+        ASSERT_EQ(orlo::test::formTree(saved()), original);
+        List selected;
+        for (const auto& [index, place] : c.selected) {
+            ASSERT_TRUE(page(index)->annotations());
+            selected.push_back(page(index)->annotations()->at(place));
+        }
+        view().updateActiveAnnotations(selected);
+        tab->runDeferredNow();
+        ComponentInput* input = panelNameInput(*tab);
+        ASSERT_TRUE(input);
+        typeName(*input, QString::fromUtf8(c.typed));
+
+        const auto file = saved();
+        EXPECT_EQ(orlo::test::formTree(file), c.after);
+        EXPECT_EQ(orlo::test::pdftkFields(file), c.fields);
+        // Every widget of the field shows the name, on either page.
+        for (const auto& [index, place] : c.field)
+            EXPECT_EQ(std::dynamic_pointer_cast<TPDFWidgetAnnotation>(page(index)->annotations()->at(place))->fieldName().toStdString(),
+                      c.named);
+        if (c.after == original) {
+            EXPECT_FALSE(undo.canUndo()) << "nothing changed";
+            continue;
+        }
+        ASSERT_TRUE(undo.undo());
+        EXPECT_FALSE(undo.canUndo()) << "one step";
+        EXPECT_EQ(orlo::test::formTree(saved()), original) << "undone";
+        ASSERT_TRUE(undo.redo());
+        EXPECT_EQ(orlo::test::formTree(saved()), c.after) << "redone";
     }
 }

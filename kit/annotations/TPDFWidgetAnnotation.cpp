@@ -300,7 +300,11 @@ QString TPDFWidgetAnnotation::fieldName() const
     return QString::fromStdString(name);
 }
 
-void TPDFWidgetAnnotation::setFieldName(const QString& name)
+void TPDFWidgetAnnotation::setFieldName(const QString& name) { writeFieldName(name, false); }
+
+void TPDFWidgetAnnotation::renameField(const QString& name) { writeFieldName(name, true); }
+
+void TPDFWidgetAnnotation::writeFieldName(const QString& name, bool ofTheField)
 {
     VTQPDFWidget* engine = widget();
     if (!engine || name.isNull())
@@ -313,6 +317,8 @@ void TPDFWidgetAnnotation::setFieldName(const QString& name)
         // that field's buttons, a new name a field of its own.
         if (auto* radio = dynamic_cast<VTQPDFWidgetRadioButton*>(engine))
             ok = radio->SetGroupName(utf8.c_str());
+        else if (ofTheField)
+            ok = engine->RenameField(units.data(), int(units.size()));
         else
             ok = engine->SetFieldName(units.data(), int(units.size()));
     });

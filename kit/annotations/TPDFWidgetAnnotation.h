@@ -47,6 +47,10 @@ public:
     // A null name changes nothing. A radio button given the name of another radio field
     // becomes one of that field's buttons; given a name no field has, a field of its own.
     void setFieldName(const QString& name);
+    // The rename the user gives a field: the field the widget shows is named, so that every
+    // widget of a field shown more than once takes the name; a widget that is its own field and
+    // a radio button are named as setFieldName names them.
+    void renameField(const QString& name);
     // The field flags word, inherited from the parent fields.
     int fieldFlags() const;
     // Unbound, the field's read-only flag, or the annotation's read-only flag.
@@ -103,6 +107,8 @@ protected:
     std::optional<QColor> m_fontColor;
 
 private:
+    // The field's name on the widget, or (`ofTheField`) where the field holds it.
+    void writeFieldName(const QString& name, bool ofTheField);
     // Writes or (for none, or below 1% alpha) clears the border or background colour of /MK.
     bool writeMKColor(bool border, const std::optional<QColor>& color);
 };

@@ -357,6 +357,9 @@ public:
     // close question is asked.
     void recordAnnotationEdit(const std::shared_ptr<TPDFAnnotation>& annotation,
                               const std::shared_ptr<const VTQPDFFieldState>& before);
+    // Every edit that `edits` records through recordAnnotationEdit is one undo step, closed at
+    // once as each of them is (a change to several fields at once).
+    void recordAnnotationEdits(const std::function<void()>& edits);
     // Commits whatever editor is open (form field or text box), so that its text counts, and
     // in content editing writes every page's edits into its content.
     void commitEditing();

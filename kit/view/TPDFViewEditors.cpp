@@ -351,6 +351,17 @@ void TPDFView::recordAnnotationEdit(const std::shared_ptr<TPDFAnnotation>& annot
     undo->endUndoGrouping();
 }
 
+void TPDFView::recordAnnotationEdits(const std::function<void()>& edits)
+{
+    const auto delegate = m_delegate.lock();
+    orlo::UndoManager* undo = delegate ? delegate->PDFViewUndoManager(this) : nullptr;
+    if (undo)
+        undo->beginUndoGrouping();
+    edits();
+    if (undo)
+        undo->endUndoGrouping();
+}
+
 void TPDFView::commitEditing()
 {
     commitEditAnnotationFreeText(nullptr);

@@ -278,28 +278,16 @@ QString getValidFieldNameInPage(const TPDFButtonWidgetAnnotation& button, const 
 
 void updateFieldName(const List& buttons, const std::optional<QString>& name, TPDFAnnotationRedrawing* view)
 {
-    if (!name || !view)
+    if (!name)
         return;
-    eachButton(buttons, view, [&](TPDFButtonWidgetAnnotation& button) {
-        const auto page = button.page();
-        if (!page)
-            return;
-        const QString candidate = button.controlType() == kRadio
-                                      ? *name
-                                      : uniqueRename(*name, documentFieldNames(page->document(), &button));
-        if (button.fieldName() == candidate)
-            return;
-        if (button.controlType() != kRadio) {
-            button.setFieldName(candidate);
-            return;
-        }
-        // A radio button's name is its group: renaming moves it from one group to another, and
-        // the undo step puts both groups back as they were.
-        const auto before = button.fieldTreeState({button.fieldName(), candidate});
-        button.setFieldName(candidate);
-        if (auto* pages = dynamic_cast<TPDFView*>(view); pages && before)
-            pages->recordAnnotationEdit(button.shared_from_this(), before);
-    });
+    // A radio button's name is its group: renaming moves it into the group of that name, or out
+    // of its group into a field of its own. Other buttons take a name no other field has.
+    renameFields(buttons, [&](const TPDFWidgetAnnotation& field) {
+        const auto* button = dynamic_cast<const TPDFButtonWidgetAnnotation*>(&field);
+        if (!button)
+            return QString();
+        return button->controlType() == kRadio ? *name : uniqueFieldName(*button, *name);
+    }, view);
 }
 
 void updateExportValue(const List& buttons, const std::optional<QString>& value, TPDFAnnotationRedrawing* view)

@@ -33,6 +33,15 @@ QString getValidNameInPage(const std::shared_ptr<TPDFPage>& page)
     return WidgetTools::firstFreeNumberedName(base, takenFieldNames(WidgetTools::documentFieldNames(page->document())));
 }
 
+void updateFieldName(const WidgetTools::List& fields, const std::optional<QString>& name, TPDFAnnotationRedrawing* view)
+{
+    if (!name)
+        return;
+    WidgetTools::renameFields(fields, [&](const TPDFWidgetAnnotation& field) {
+        return dynamic_cast<const TPDFSignatureWidgetAnnotation*>(&field) ? *name : QString();
+    }, view);
+}
+
 RemovedSignatures removeSignaturesOnPages(const std::shared_ptr<TPDFDocument>& document, const std::vector<int64_t>& indexes,
                                           const std::vector<std::shared_ptr<TPDFSignature>>& signatures)
 {

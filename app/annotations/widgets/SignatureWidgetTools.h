@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TPDFAnnotation;
@@ -28,6 +29,9 @@ QStringList takenFieldNames(const QStringList& fullNames);
 // every field of the page's document, so that two fields never share a fully qualified name
 // (other readers would take them for one field, and signing one would break the other).
 QString getValidNameInPage(const std::shared_ptr<TPDFPage>& page);
+// Renames the field of each signature widget to the name as given, as one undo step of the view
+// (WidgetTools::renameFields); nothing without a name or a view.
+void updateFieldName(const WidgetTools::List& fields, const std::optional<QString>& name, TPDFAnnotationRedrawing* view);
 
 // Signatures taken off their fields, each with what went
 // (TPDFSignatureWidgetAnnotation::removeSignatureKeepingRemoved).

@@ -10,6 +10,7 @@
 #include "annotations/drawing/TPDFListViewGeometry.h"
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
+#include "view/TPDFView.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -198,18 +199,50 @@ QString uniqueRename(const QString& name, const QStringList& taken)
     return candidate;
 }
 
+QString uniqueFieldName(const TPDFWidgetAnnotation& field, const QString& name)
+{
+    const auto page = field.page();
+    if (!page)
+        return name;
+    // Every widget of the field carries its name: only the other fields' names are taken.
+    const QString own = field.fieldName();
+    QStringList taken = documentFieldNames(page->document(), &field);
+    taken.removeAll(own);
+    return uniqueRename(name, taken);
+}
+
+void renameFields(const List& fields, const std::function<QString(const TPDFWidgetAnnotation&)>& nameFor,
+                  TPDFAnnotationRedrawing* view)
+{
+    if (!view)
+        return;
+    auto* pages = dynamic_cast<TPDFView*>(view);
+    const auto rename = [&] {
+        eachField(fields, view, [&](TPDFWidgetAnnotation& field) {
+            if (!field.page())
+                return;
+            const QString before = field.fieldName();
+            const QString after = nameFor(field);
+            if (after.isNull() || after == before)
+                return;
+            // A radio button renamed moves between groups: the state holds both groups.
+            const auto state = field.fieldTreeState({before, after});
+            field.renameField(after);
+            if (pages && state)
+                pages->recordAnnotationEdit(field.shared_from_this(), state);
+        });
+    };
+    if (pages)
+        pages->recordAnnotationEdits(rename);
+    else
+        rename();
+}
+
 void renameUniquely(const List& fields, const std::optional<QString>& name, TPDFAnnotationRedrawing* view)
 {
-    if (!name || !view)
+    if (!name)
         return;
-    eachField(fields, view, [&](TPDFWidgetAnnotation& field) {
-        const auto page = field.page();
-        if (!page)
-            return;
-        const QString candidate = uniqueRename(*name, documentFieldNames(page->document(), &field));
-        if (field.fieldName() != candidate)
-            field.setFieldName(candidate);
-    });
+    renameFields(fields, [&](const TPDFWidgetAnnotation& field) { return uniqueFieldName(field, *name); }, view);
 }
 
 void eachField(const List& fields, TPDFAnnotationRedrawing* view, const std::function<void(TPDFWidgetAnnotation&)>& change)

@@ -57,8 +57,17 @@ QString firstFreeNumberedName(const QString& base, const QStringList& taken);
 QString validNameInPage(const QString& base, const std::shared_ptr<TPDFPage>& page);
 // `name`, else `name#1`, `name#2` ...: the first that `taken` does not hold.
 QString uniqueRename(const QString& name, const QStringList& taken);
-// Renames each field on a page, in order, unique against every other field of its document;
-// fields on no page are skipped; then one redraw. Nothing without a name or a view.
+// The name a rename of the widget's field to `name` gives it: `name`, unique against every
+// other field of the widget's document (the field's own widgets do not count).
+QString uniqueFieldName(const TPDFWidgetAnnotation& field, const QString& name);
+// Renames the field of each widget on a page, in order, to the name `nameFor` gives it (a null
+// name or the name it has changes nothing), as one undo step of the view: the field is named,
+// not the widget, so every widget of a field shown more than once takes the name. Then one
+// redraw; nothing without a view.
+void renameFields(const List& fields, const std::function<QString(const TPDFWidgetAnnotation&)>& nameFor,
+                  TPDFAnnotationRedrawing* view);
+// Renames the field of each widget on a page to `name` made unique (uniqueFieldName), as
+// renameFields does. Nothing without a name or a view.
 void renameUniquely(const List& fields, const std::optional<QString>& name, TPDFAnnotationRedrawing* view);
 // The change on every field, each field's appearance written anew so that other readers show
 // it, then one redraw; nothing without a view.
