@@ -701,10 +701,10 @@ void typeName(ComponentInput& input, const QString& name)
 
 }  // namespace
 
-// A field renamed in its properties panel, of whatever kind, is one undo step, taken when the
-// typing ends, and it marks the tab edited; Undo gives the file the old name back and leaves the
-// tab as saved, Redo the new one.
-TEST_F(FollowTest, AFieldRenamedInThePanelIsOneUndoStepThatMarksTheTab)
+// A field renamed in its properties panel or on the floating toolbar over it, of whatever kind,
+// is one undo step, taken when the typing ends, and it marks the tab edited; Undo gives the file
+// the old name back and leaves the tab as saved, Redo the new one.
+TEST_F(FollowTest, AFieldRenamedInThePanelOrOnTheToolbarIsOneUndoStepThatMarksTheTab)
 {
     const auto widget = [](const std::string& entries, int y) {
         return "<< /Type /Annot /Subtype /Widget " + entries + " /Rect [100 " + std::to_string(y) + " 250 " +
@@ -742,28 +742,31 @@ TEST_F(FollowTest, AFieldRenamedInThePanelIsOneUndoStepThatMarksTheTab)
     };
     const std::string original = savedFields();
     ASSERT_EQ(original, fieldsNamed(std::size(fields), {}));
-    for (size_t i = 0; i < std::size(fields); ++i) {
-        SCOPED_TRACE(fields[i].name);
+    for (size_t i = 0; i < std::size(fields) * 2; ++i) {
+        const bool onToolbar = i >= std::size(fields);
+        const size_t f = i % std::size(fields);
+        SCOPED_TRACE(std::string(fields[f].name) + (onToolbar ? " on the toolbar" : " in the panel"));
         view().updateActiveAnnotations({});
-        view().updateActiveAnnotations(pick({i}));
+        view().updateActiveAnnotations(pick({f}));
         tab->runDeferredNow();
-        ComponentInput* input = panelNameInput(*tab);
+        ASSERT_TRUE(barShown());
+        ComponentInput* input = onToolbar ? ZQNPopAnnotationViewController::shared()->fildNameInput.data() : panelNameInput(*tab);
         ASSERT_TRUE(input);
         ASSERT_FALSE(undo.canUndo());
         ASSERT_FALSE(document->isDocumentEdited());
 
-        const QString renamed = QStringLiteral("new ") + QString::fromLatin1(fields[i].name);
+        const QString renamed = QStringLiteral("new ") + QString::fromLatin1(fields[f].name);
         typeName(*input, renamed);
-        const auto field = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(pick({i}).front());
+        const auto field = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(pick({f}).front());
         ASSERT_TRUE(field);
         EXPECT_EQ(field->fieldName().toStdString(), renamed.toStdString());
         EXPECT_TRUE(undo.canUndo());
         EXPECT_TRUE(document->isDocumentEdited());
-        const std::string after = fieldsNamed(i, renamed.toStdString());
+        const std::string after = fieldsNamed(f, renamed.toStdString());
         EXPECT_EQ(savedFields(), after);
 
         ASSERT_TRUE(undo.undo());
-        EXPECT_EQ(field->fieldName().toStdString(), fields[i].name);
+        EXPECT_EQ(field->fieldName().toStdString(), fields[f].name);
         EXPECT_EQ(savedFields(), original);
         EXPECT_FALSE(undo.canUndo()) << "the keys typed are one step";
         EXPECT_FALSE(document->isDocumentEdited());
