@@ -111,7 +111,7 @@ void FormsDigitalSignController::renameWhileTyping(const QString& name)
         return;
     if (m_typedFrom.empty())
         for (const auto& field : signatureFields)
-            m_typedFrom.emplace_back(field, field->fieldTreeState({field->fieldName()}));
+            m_typedFrom.emplace_back(field, field->fieldNameState());
     for (const auto& field : signatureFields)
         field->renameField(name);
     pdfView->setNeedsDisplayMultiAnnotations(annotations);

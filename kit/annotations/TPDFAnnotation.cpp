@@ -925,6 +925,15 @@ std::shared_ptr<const VTQPDFFieldState> TPDFAnnotation::fieldTreeState(const QSt
     return state->IsEmpty() ? nullptr : state;
 }
 
+std::shared_ptr<const VTQPDFFieldState> TPDFAnnotation::fieldNameState() const
+{
+    if (!m_annotation)
+        return nullptr;
+    auto state = std::make_shared<VTQPDFFieldState>();
+    engineTask([&] { *state = VTQPDFFieldState::CaptureName(m_annotation); });
+    return state->IsEmpty() ? nullptr : state;
+}
+
 std::shared_ptr<const VTQPDFFieldState> TPDFAnnotation::editStateLike(const std::shared_ptr<const VTQPDFFieldState>& like) const
 {
     if (!like || !m_annotation)

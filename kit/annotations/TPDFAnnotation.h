@@ -319,6 +319,9 @@ public:
     // The edit state with the field tree a renaming of a radio button to or from any of `names`
     // changes: other buttons' groups, names and on states too.
     std::shared_ptr<const VTQPDFFieldState> fieldTreeState(const QStringList& names) const;
+    // The field's name alone, where the field holds it: what a rename that moves no radio button
+    // changes; null when unbound or no widget.
+    std::shared_ptr<const VTQPDFFieldState> fieldNameState() const;
     // A state of the same kind as `like`, read now: what a restore of `like` is undone by.
     std::shared_ptr<const VTQPDFFieldState> editStateLike(const std::shared_ptr<const VTQPDFFieldState>& like) const;
     static bool isSameEditState(const std::shared_ptr<const VTQPDFFieldState>& a,

@@ -225,8 +225,10 @@ void renameFields(const List& fields, const std::function<QString(const TPDFWidg
             const QString after = nameFor(field);
             if (after.isNull() || after == before)
                 return;
-            // A radio button renamed moves between groups: the state holds both groups.
-            const auto state = field.fieldTreeState({before, after});
+            // A radio button renamed moves between groups: its state holds both groups. Any
+            // other rename changes the field's name alone.
+            const auto state = field.widgetType() == QLatin1String("RadioButton") ? field.fieldTreeState({before, after})
+                                                                                   : field.fieldNameState();
             field.renameField(after);
             if (pages && state)
                 pages->recordAnnotationEdit(field.shared_from_this(), state);

@@ -189,9 +189,33 @@ VTQPDFFieldState VTQPDFFieldState::CaptureFieldTree(const VTQPDFAnnotation* anno
     return state;
 }
 
+VTQPDFFieldState VTQPDFFieldState::CaptureName(const VTQPDFAnnotation* annotation)
+{
+    VTQPDFFieldState state;
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !annotation || !annotation->GetDict() || !annotation->IsWidget())
+        return state;
+    pdf_obj* dict = annotation->GetDict();
+    std::vector<Entry> entries;
+    const bool ok = vtq::guarded(ctx, [&] {
+        pdf_obj* holder = vtq::annots::fieldValueHolder(ctx, dict);
+        // A parent that is no object of its own could not be found again to put the name back.
+        if (holder != dict && !pdf_is_indirect(ctx, holder))
+            fz_throw(ctx, FZ_ERROR_GENERIC, "the field holding the name is no object");
+        entries.push_back({holder == dict ? 0 : pdf_to_num(ctx, holder), "T", written(ctx, holder, "T")});
+    });
+    if (ok) {
+        state.m_entries = std::move(entries);
+        state.m_name = true;
+    }
+    return state;
+}
+
 VTQPDFFieldState VTQPDFFieldState::CaptureAgain(const VTQPDFAnnotation* annotation) const
 {
-    return m_tree ? CaptureFieldTree(annotation, m_treeNames) : Capture(annotation);
+    if (m_tree)
+        return CaptureFieldTree(annotation, m_treeNames);
+    return m_name ? CaptureName(annotation) : Capture(annotation);
 }
 
 int VTQPDFFieldState::Restore(const VTQPDFAnnotation* annotation) const

@@ -20,6 +20,10 @@ public:
     // widget, of its parent fields and their members, and of every field named one of `names`
     // with its members. Empty when unbound or when the tree is too large to keep.
     static VTQPDFFieldState CaptureFieldTree(const VTQPDFAnnotation* annotation, const std::vector<std::string>& names);
+    // The field's name alone: /T of the dictionary that holds it (the nearest up the /Parent
+    // chain with one, else the widget), which a rename that moves no radio button changes.
+    // Empty when unbound.
+    static VTQPDFFieldState CaptureName(const VTQPDFAnnotation* annotation);
     // A state of the same kind as this one, read anew (the redo of a restore).
     VTQPDFFieldState CaptureAgain(const VTQPDFAnnotation* annotation) const;
     // Whether it holds the field tree: a restore may change other widgets' names and states.
@@ -48,5 +52,6 @@ private:
     };
     std::vector<Entry> m_entries;
     bool m_tree = false;
+    bool m_name = false;
     std::vector<std::string> m_treeNames;
 };

@@ -1,5 +1,5 @@
 // A rename through a widget names the field the widget shows, so that every widget of it takes
-// the name; the field-tree state taken before puts the old name back.
+// the name; the name state taken before puts the old name back, the one taken after the new.
 #include "FormFixtures.h"
 
 #include "core/forms/VTQPDFFieldState.h"
@@ -20,7 +20,7 @@ std::string widget(const std::string& extra, int left)
 
 }  // namespace
 
-TEST(FieldRename, TheFieldHoldingTheWidgetIsRenamedAndTheStateTakenBeforePutsItBack)
+TEST(FieldRename, TheFieldHoldingTheWidgetIsRenamedAndItsNameStatePutsTheOldNameBack)
 {
     const struct {
         const char* name;
@@ -77,14 +77,18 @@ TEST(FieldRename, TheFieldHoldingTheWidgetIsRenamedAndTheStateTakenBeforePutsItB
         };
         ASSERT_EQ(tree(), c.before);
         const std::string old = renamed.GetFieldFullName();
-        const VTQPDFFieldState before = VTQPDFFieldState::CaptureFieldTree(&renamed, {old, "New"});
+        const VTQPDFFieldState before = VTQPDFFieldState::CaptureName(&renamed);
         ASSERT_FALSE(before.IsEmpty());
         auto name = utf16("New");
         ASSERT_EQ(renamed.RenameField(name.data(), int(name.size())), 1);
         EXPECT_EQ(tree(), c.after);
         EXPECT_EQ(VTQPDFWidget(open.page.get(), 1 - c.renamed).GetFieldFullName(), c.other);
+        const VTQPDFFieldState after = before.CaptureAgain(&renamed);
+        EXPECT_NE(after, before);
         ASSERT_EQ(before.Restore(&renamed), 1);
         EXPECT_EQ(tree(), c.before) << "the old name is back";
         EXPECT_EQ(renamed.GetFieldFullName(), old);
+        ASSERT_EQ(after.Restore(&renamed), 1);
+        EXPECT_EQ(tree(), c.after) << "and the new one again";
     }
 }
