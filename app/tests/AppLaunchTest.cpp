@@ -29,6 +29,7 @@
 #include "tabstrip/HBTabStripView.h"
 #include "tabstrip/HBTabView.h"
 #include "tools/ZQTools.h"
+#include "queues/CTaskQueueManager.h"
 #include "view/TPDFPageLayer.h"
 #include "support/FixtureFolder.h"
 #include "support/QuietPrompts.h"
@@ -39,6 +40,7 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLocalServer>
+#include <QSemaphore>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
@@ -522,6 +524,44 @@ TEST(DocumentPageViewTest, AHiddenTabGivesBackItsTilesAndDrawsThemWhenShownAgain
     EXPECT_EQ(first->currentPageIndex(), page) << "the view itself is kept";
     waitFor(200);
     EXPECT_EQ(second->drawnTileCount(), 0u);
+}
+
+// A tile that finishes drawing just before its tab goes behind another reaches the GUI thread
+// after the tab gave its tiles back: it is not kept for a tab nobody sees (ten files opened at
+// once each held their first screen so).
+TEST(DocumentPageViewTest, ATileDrawnJustBeforeItsTabWentBehindIsNotKept)
+{
+    FixtureFolder folder;
+    QStackedWidget tabs;
+    auto* first = new ZQDocumentPageView(TPDFDocument::createWithURL(qs(folder.makePdf("first.pdf", 3))));
+    auto* second = new ZQDocumentPageView(TPDFDocument::createWithURL(qs(folder.makePdf("second.pdf", 3))));
+    tabs.addWidget(first);
+    tabs.addWidget(second);
+    tabs.resize(500, 400);
+    // The drawing threads are held, so the first tab is still drawing when it is looked at.
+    QThreadPool& pool = TPDFPageLayer::renderPool();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    QSemaphore held;
+    pool.start([&held] { held.acquire(); });
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    waitUntil([&] { return first->isDrawingPageContent(); }, 5000);
+    const bool drawing = first->isDrawingPageContent();
+    // The tiles are drawn to their end (on the drawing threads and the engine queue) while the
+    // GUI thread is busy; only then is the tab left.
+    held.release();
+    pool.waitForDone();
+    CTaskQueueManager::sharedManager()->submitSyncTask([] {});
+    pool.setMaxThreadCount(threads);
+    ASSERT_TRUE(drawing);
+    tabs.setCurrentWidget(second);
+    waitUntil([&] { return second->drawnTileCount() > 0; }, 5000);
+    waitFor(200);
+    EXPECT_EQ(first->drawnTileCount(), 0u) << "tiles of a tab left while they were on their way";
+    tabs.setCurrentWidget(first);
+    waitUntil([&] { return first->drawnTileCount() > 0; }, 5000);
+    EXPECT_GT(first->drawnTileCount(), 0u) << "drawn again when shown";
 }
 
 namespace {

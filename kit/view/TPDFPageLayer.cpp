@@ -231,10 +231,13 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
         std::weak_ptr<bool> alive = m_alive;
         const uint64_t generation = m_generation;
         auto finish = [this, alive, generation, index, key, cancelled, counted](const QImage& image) {
-            const bool wasCancelled = cancelled->load();
-            orlo::MainQueue::async([this, alive, generation, index, key, image, wasCancelled, counted] {
+            // Whether the tile is still wanted is asked on the GUI thread, where tiles are given
+            // up: a tile drawn to its end just before its tab went behind another, or its page
+            // out of view, is not kept in the cache for nobody.
+            orlo::MainQueue::async([this, alive, generation, index, key, image, cancelled, counted] {
                 if (alive.expired())
                     return;
+                const bool wasCancelled = cancelled->load();
                 if (!wasCancelled && !image.isNull())
                     CTileImageCache::sharedCache().setImage(image, key);
                 tileDone(generation, index, image, wasCancelled, counted);
