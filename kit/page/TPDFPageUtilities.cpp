@@ -49,12 +49,13 @@ bool TPDFPage::isImagePage()
     onEngine([&] {
         if (!m_page)
             return;
-        // The page keeps the answer. Objects built only to find it are given back: every tab
-        // asks it of the page it shows first, and a page that is only read never needs them.
+        // The page keeps the answer. Objects built only to find it are given back, with the
+        // fonts and pictures read for them: every tab asks it of the page it shows first, and a
+        // page that is only read never needs them.
         const bool built = m_page->HasBuiltObjects();
         image = VTQIsImagePage(*m_page);
         if (!built && !m_editPage && !m_unkeptEditPage && !m_isEdited)
-            m_page->ReleaseObjects();
+            m_page->ReleaseObjectsAndResources();
     });
     return image == 1;
 }

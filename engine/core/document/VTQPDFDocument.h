@@ -149,6 +149,9 @@ public:
     pdf_obj* KeepPageDict(pdf_obj* dict);
     // Gives back a dictionary KeepPageDict kept.
     void ReleasePageDict(pdf_obj* dict);
+    // Pages of this document whose objects are built now (VTQPDFPage counts itself in and out).
+    int PagesWithObjects() const { return m_pagesWithObjects; }
+    void CountPageWithObjects(int change) { m_pagesWithObjects += change; }
     // Page operations (VTQPDFDocumentPageOperations.cpp). Indexes are 0-based; 1 success, 0 failure.
     struct _VTQ_SIZE GetPageSize(int index) const;
     // GetPageSize of every page, in one walk of the page tree.
@@ -318,6 +321,7 @@ public:
 
 private:
     pdf_document* m_document = nullptr;
+    int m_pagesWithObjects = 0;
     int32_t m_encrypted = 0;
     int32_t m_locked = 0;
 

@@ -644,7 +644,7 @@ VTQPDFPage::~VTQPDFPage()
         // The objects borrow from the document; what they keep on their own is still released.
     }
     dropDrawing();
-    m_objects.clear();
+    ReleaseObjects();
     // A document that went first took its dictionary back.
     if (!documentGone)
         m_pDocument->ReleasePageDict(m_pPage);
@@ -696,21 +696,39 @@ int VTQPDFPage::ParseContent()
     if (!ctx || !m_pPage || !doc || m_parsed)
         return 0;
     m_parsed = true;
-    m_built = false;
-    m_objects.clear();
+    ReleaseObjects();
     return 1;
 }
 
 void VTQPDFPage::ReleaseObjects()
 {
     VTQPageObjectList().swap(m_objects);
-    m_built = false;
+    if (std::exchange(m_built, false) && m_pDocument && !m_documentAlive.expired())
+        m_pDocument->CountPageWithObjects(-1);
+}
+
+void VTQPDFPage::ReleaseObjectsAndResources()
+{
+    ReleaseObjects();
+    if (!m_pDocument || m_documentAlive.expired() || m_pDocument->PagesWithObjects() > 0)
+        return;
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = GetPDFDocument();
+    if (!ctx || !doc)
+        return;
+    fz_try(ctx) {
+        pdf_empty_store(ctx, doc);
+    }
+    fz_catch(ctx) {
+    }
 }
 
 VTQPageObjectList& VTQPDFPage::objects() const
 {
     if (m_parsed && !m_built) {
         m_built = true;
+        if (m_pDocument && !m_documentAlive.expired())
+            m_pDocument->CountPageWithObjects(1);
         fz_context* ctx = vtq::ctx();
         pdf_document* doc = GetPDFDocument();
         if (ctx && doc && m_pPage)
@@ -1197,9 +1215,8 @@ int VTQPDFPage::Flatten(int flag)
     }
     if (result == 1) {
         dropDrawing();
-        m_objects.clear();
+        ReleaseObjects();
         m_parsed = false;
-        m_built = false;
     }
     return result;
 }

@@ -36,6 +36,10 @@ public:
     // Gives back the objects built from the content; the next use builds them again. Only for a
     // page whose objects carry no change that is not yet written into its content.
     void ReleaseObjects();
+    // ReleaseObjects, and when no page of the document keeps objects any more, the fonts,
+    // pictures and other resources the engine read for them are let go of too, rather than
+    // kept against a next use that a page only read never makes.
+    void ReleaseObjectsAndResources();
     // Whether the objects are built now (a use since the parse or the last release built them).
     bool HasBuiltObjects() const { return m_built; }
 

@@ -97,6 +97,63 @@ TEST(PageAnalysis, ImagePageTest)
     EXPECT_EQ(imagePage(top), 0);
 }
 
+namespace {
+
+// The entries of the engine's resource store (fonts, pictures and the like kept for a next use).
+int storeEntries()
+{
+    fz_context* ctx = vtq::ctx();
+    std::string listing;
+    fz_buffer* buffer = fz_new_buffer(ctx, 1024);
+    fz_output* out = fz_new_output_with_buffer(ctx, buffer);
+    fz_debug_store(ctx, out);
+    fz_close_output(ctx, out);
+    fz_drop_output(ctx, out);
+    unsigned char* data = nullptr;
+    const size_t size = fz_buffer_storage(ctx, buffer, &data);
+    listing.assign(reinterpret_cast<const char*>(data), size);
+    fz_drop_buffer(ctx, buffer);
+    int entries = 0;
+    for (size_t at = listing.find("store["); at != std::string::npos; at = listing.find("store[", at + 1))
+        ++entries;
+    return entries;
+}
+
+}  // namespace
+
+// Objects built only to look at a page are given back with the fonts and pictures read for them,
+// once no page of the document keeps objects; a page that still does keeps them in the store.
+TEST(PageAnalysis, ObjectsGivenBackWithTheirResources)
+{
+    FixtureFolder folder;
+    MiniPdf pdf;
+    pdf.add(grayImage(64, 64));  // 3
+    const std::string resources = kFont + " /XObject << /Im 3 0 R >> >>";
+    const std::string content = "q 100 0 0 100 72 600 cm /Im Do Q BT /F1 12 Tf 72 500 Td (Words on the page) Tj ET";
+    pdf.addPage(content, resources);
+    pdf.addPage(content, resources);
+    const std::filesystem::path file = pdf.write(folder.file("two.pdf"));
+    VTQPDFDocument document;
+    ASSERT_EQ(document.LoadDocument(file.c_str(), nullptr), 0);
+    const int before = storeEntries();
+    VTQPDFPage first(&document, 0);
+    VTQPDFPage second(&document, 1);
+    first.ParseContent();
+    second.ParseContent();
+    EXPECT_EQ(VTQIsImagePage(first), 0);
+    const int read = storeEntries();
+    ASSERT_GT(read, before) << "the page's font and picture are kept for a next use";
+    EXPECT_GT(second.CountObjects(), 0);
+    first.ReleaseObjectsAndResources();
+    EXPECT_EQ(storeEntries(), read) << "the other page's objects still use them";
+    EXPECT_FALSE(first.HasBuiltObjects());
+    second.ReleaseObjectsAndResources();
+    EXPECT_EQ(storeEntries(), before) << "nothing of the document is kept once no page has objects";
+    // Built again, they read what they need again.
+    EXPECT_EQ(VTQIsImagePage(second), 0);
+    EXPECT_GT(second.CountObjects(), 0);
+}
+
 TEST(PageAnalysis, ElementsAndImageSizeAndIndex)
 {
     FixtureFolder folder;
