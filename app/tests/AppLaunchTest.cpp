@@ -480,16 +480,33 @@ TEST(DocumentPageViewTest, WheelZoomsAndFirstPageIsReportedOnce)
     EXPECT_EQ(reported, 1);
 }
 
+namespace {
+
+// Two tabs of three pages each that switch as the window's stack does: the tab left is hidden,
+// the other shown. Not shown yet.
+struct TwoTabs {
+    FixtureFolder folder;
+    QStackedWidget tabs;
+    ZQDocumentPageView* first = add("first.pdf");
+    ZQDocumentPageView* second = add("second.pdf");
+
+    TwoTabs() { tabs.resize(500, 400); }
+    ZQDocumentPageView* add(const char* name)
+    {
+        auto* view = new ZQDocumentPageView(TPDFDocument::createWithURL(qs(folder.makePdf(name, 3))));
+        tabs.addWidget(view);
+        return view;
+    }
+};
+
+}  // namespace
+
 TEST(DocumentPageViewTest, AHiddenTabGivesBackItsTilesAndDrawsThemWhenShownAgain)
 {
-    FixtureFolder folder;
-    // Tabs switch as the window's stack does: the tab left is hidden, the other shown.
-    QStackedWidget tabs;
-    auto* first = new ZQDocumentPageView(TPDFDocument::createWithURL(qs(folder.makePdf("first.pdf", 3))));
-    auto* second = new ZQDocumentPageView(TPDFDocument::createWithURL(qs(folder.makePdf("second.pdf", 3))));
-    tabs.addWidget(first);
-    tabs.addWidget(second);
-    tabs.resize(500, 400);
+    TwoTabs two;
+    QStackedWidget& tabs = two.tabs;
+    ZQDocumentPageView* const first = two.first;
+    ZQDocumentPageView* const second = two.second;
     tabs.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
     waitUntil([&] { return first->drawnTileCount() > 0; }, 5000);
@@ -531,13 +548,10 @@ TEST(DocumentPageViewTest, AHiddenTabGivesBackItsTilesAndDrawsThemWhenShownAgain
 // once each held their first screen so).
 TEST(DocumentPageViewTest, ATileDrawnJustBeforeItsTabWentBehindIsNotKept)
 {
-    FixtureFolder folder;
-    QStackedWidget tabs;
-    auto* first = new ZQDocumentPageView(TPDFDocument::createWithURL(qs(folder.makePdf("first.pdf", 3))));
-    auto* second = new ZQDocumentPageView(TPDFDocument::createWithURL(qs(folder.makePdf("second.pdf", 3))));
-    tabs.addWidget(first);
-    tabs.addWidget(second);
-    tabs.resize(500, 400);
+    TwoTabs two;
+    QStackedWidget& tabs = two.tabs;
+    ZQDocumentPageView* const first = two.first;
+    ZQDocumentPageView* const second = two.second;
     // The drawing threads are held, so the first tab is still drawing when it is looked at.
     QThreadPool& pool = TPDFPageLayer::renderPool();
     const int threads = pool.maxThreadCount();
