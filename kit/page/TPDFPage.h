@@ -366,18 +366,21 @@ public:
     QImage thumbnailOfSize(const QSizeF& size) { return nimbrakitThumbnailOfSize(size); }
     // The whole page stretched over the size, by the kit's renderer, annotations included.
     QImage nimbrakitThumbnailOfSize(const QSizeF& size);
-    // The platform's drawing of the page, each axis fitted on its own.
+    // The platform's drawing of the page, each axis fitted on its own, with the annotations the
+    // page view shows drawn over it by the engine (not those hidden or not to be viewed, nor
+    // pop-ups and reply notes; highlights multiplied). The engine's part waits for its queue.
     QImage pdfkitThumbnailOfSize(const QSizeF& size);
     void thumbnailOfSize(const QSizeF& size, bool needReset, const std::optional<QColor>& backgroundColor,
                          ImageHandler completion);
     void thumbnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBox box,
                          const std::optional<QColor>& backgroundColor, ImageHandler completion);
     // A black background goes to the kit's renderer in dark mode, with the page's cache; any
-    // other to the platform renderer, which answers on the calling thread; a page that draws
-    // nothing (let go of, or without a platform page) answers a null image.
+    // other to the platform renderer, which answers on the calling thread, the annotations drawn
+    // as pdfkitThumbnailOfSize draws them; a page that draws nothing (let go of, or without a
+    // platform page) answers a null image.
     void pdfkitThumhnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBox box,
                                const std::optional<QColor>& backgroundColor, ImageHandler completion);
-    // The engine's drawing of the box, as the platform's thumbnails draw it.
+    // The engine's drawing of the box, as the platform's thumbnails draw it, annotations included.
     QImage engineImage(TPDFDisplayBox box, const QSizeF& size, const QColor& background);
     // From the cache unless `needReset`; otherwise drawn on the engine queue and kept.
     void nimbrakitThumhnailOfSize(const QSizeF& size, bool needReset, const std::optional<QColor>& backgroundColor,

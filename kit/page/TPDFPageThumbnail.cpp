@@ -78,6 +78,42 @@ QImage platformImage(const orlo::PDFPage& page, const QRectF& area, const QSizeF
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// Page space (y up) onto a picture of `area` turned by `rotation` degrees and stretched over
+// `size`, as both platformImage and engineImage lay the page out.
+QTransform stretchedTransform(const QRectF& area, int64_t rotation, const QSizeF& size)
+{
+    const double w = area.width(), h = area.height();
+    const QTransform topDown(1, 0, 0, -1, -area.x(), area.y() + h);
+    QTransform turn;
+    switch (((rotation % 360) + 360) % 360) {
+    case 90: turn = QTransform(0, 1, -1, 0, h, 0); break;
+    case 180: turn = QTransform(-1, 0, 0, -1, w, h); break;
+    case 270: turn = QTransform(0, -1, 1, 0, 0, w); break;
+    default: break;
+    }
+    const bool sideways = turn.m11() == 0;
+    const double shownWidth = sideways ? h : w, shownHeight = sideways ? w : h;
+    return topDown * turn * QTransform::fromScale(size.width() / shownWidth, size.height() / shownHeight);
+}
+
+// The page's annotations as the page view shows them, over its stretched picture (see
+// stretchedTransform); engine queue, from the calling thread.
+void drawShownAnnotations(const TPDFPage& page, QImage& image, const QRectF& area, int64_t rotation)
+{
+    if (image.isNull() || area.isEmpty())
+        return;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QTransform t = stretchedTransform(area, rotation, QSizeF(image.size()));
+    const fz_matrix m{float(t.m11()), float(t.m12()), float(t.m21()), float(t.m22()), float(t.dx()), float(t.dy())};
+    VTQBitmap bitmap{image.width(), image.height(), static_cast<int>(image.bytesPerLine()), VTQPDFBitmap_Argb,
+                     image.bits()};
+    onEngine([&] {
+        if (VTQPDFPage* engine = page.page())
+            engine->RenderShownAnnotations(&bitmap, &m, 0);
+    });
+}
+
 }  // namespace
 
 int64_t TPDFPage::engineIndex() const
@@ -154,7 +190,10 @@ QImage TPDFPage::pdfkitThumbnailOfSize(const QSizeF& size)
         return {};
     if (!isPdfPageCurrent())
         return engineImage(kTPDFDisplayBoxMediaBox, size, Qt::white);
-    return platformImage(*platform, platform->boundsForBox(orlo::PDFDisplayBox::MediaBox), size, Qt::white);
+    const QRectF area = platform->boundsForBox(orlo::PDFDisplayBox::MediaBox);
+    QImage image = platformImage(*platform, area, size, Qt::white);
+    drawShownAnnotations(*this, image, area, platform->rotation());
+    return image;
 }
 
 void TPDFPage::thumbnailOfSize(const QSizeF& size, bool needReset, const std::optional<QColor>& backgroundColor,
@@ -192,14 +231,20 @@ void TPDFPage::pdfkitThumhnailOfSize(const QSizeF& size, bool needReset, TPDFDis
         return;
     }
     const QColor fill = backgroundColor && backgroundColor->isValid() ? *backgroundColor : QColor(Qt::white);
-    const QImage image = isPdfPageCurrent() ? platformImage(*platform, area, size, fill) : engineImage(box, size, fill);
+    QImage image;
+    if (isPdfPageCurrent()) {
+        image = platformImage(*platform, area, size, fill);
+        drawShownAnnotations(*this, image, area, platform->rotation());
+    } else {
+        image = engineImage(box, size, fill);
+    }
     if (completion)
         completion(image);
 }
 
 QImage TPDFPage::engineImage(TPDFDisplayBox box, const QSizeF& size, const QColor& background)
 {
-    // As the platform draws it: the box as shown, without annotations, each axis fitted.
+    // As the platform draws it: the box as shown, each axis fitted, with the annotations over it.
     const QSize target = size.toSize();
     const QSizeF shown = boundsForBox(box).size();
     const bool sideways = m_rotation == 90 || m_rotation == 270;
@@ -208,10 +253,13 @@ QImage TPDFPage::engineImage(TPDFDisplayBox box, const QSizeF& size, const QColo
         return {};
     QImage image(target, QImage::Format_ARGB32_Premultiplied);
     image.fill(background);
-    QPainter painter(&image);
-    painter.scale(target.width() / width, target.height() / height);
-    TPDFPageDrawOptions options;
-    options.backgroundColor = background;
-    drawWithBox(box, &painter, options);
+    {
+        QPainter painter(&image);
+        painter.scale(target.width() / width, target.height() / height);
+        TPDFPageDrawOptions options;
+        options.backgroundColor = background;
+        drawWithBox(box, &painter, options);
+    }
+    drawShownAnnotations(*this, image, boundsForBox(box), m_rotation);
     return image;
 }

@@ -398,3 +398,128 @@ TEST(PageDrawingTest, AHiddenDocumentGivesUpItsRecordedDrawingsAndTheOtherKeepsI
     // Shown again, the page is drawn as it was, from its fonts read anew.
     EXPECT_EQ(differingPixels(hidden->pageAtIndex(0)->renderPageOfRect(area, options), before), 0);
 }
+
+namespace {
+
+// One annotation of the thumbnail fixture: its dictionary entries beyond /Type, /Rect and /AP,
+// where it lies, the colour its appearance paints (the page under it is light grey) and the
+// colour the thumbnail shows there.
+struct ShownCase {
+    const char* name;
+    std::string entries;
+    QPointF corner;
+    QColor paints;
+    QColor shown;
+};
+
+const QColor kUnder(204, 204, 204);
+
+const std::vector<ShownCase>& shownCases()
+{
+    static const std::vector<ShownCase> cases = {
+        {"a square", "/Subtype/Square/F 4", {30, 40}, QColor(0, 255, 0), QColor(0, 255, 0)},
+        {"a hidden square", "/Subtype/Square/F 2", {110, 40}, Qt::red, kUnder},
+        {"a square not to be viewed", "/Subtype/Square/F 36", {190, 40}, Qt::red, kUnder},
+        {"a pop-up", "/Subtype/Popup/Parent 101 0 R", {30, 140}, Qt::red, kUnder},
+        {"a reply note", "/Subtype/Text/IRT 101 0 R/Contents(reply)", {110, 140}, Qt::red, kUnder},
+        // Multiplied over the page, also when its appearance does not say so.
+        {"a highlight", "/Subtype/Highlight/QuadPoints[190 180 230 180 190 140 230 140]", {190, 140},
+         QColor(255, 255, 0), QColor(204, 204, 0)},
+        {"a filled field", "/Subtype/Widget/FT/Tx/T(name)/V(text)", {30, 240}, QColor(0, 0, 255), QColor(0, 0, 255)},
+    };
+    return cases;
+}
+
+// A light grey square under each annotation of shownCases(), 40 points wide; media box 300 x 400,
+// crop box inside it.
+std::filesystem::path annotatedThumbnailFile(const FixtureFolder& folder, int rotate)
+{
+    const auto& cases = shownCases();
+    std::string content = "0.8 g";
+    for (const auto& c : cases)
+        content += " " + std::to_string(int(c.corner.x())) + " " + std::to_string(int(c.corner.y())) + " 40 40 re f";
+    std::string annots;
+    std::vector<std::string> extra = {"<</Length " + std::to_string(content.size()) + ">> stream\n" + content +
+                                      "\nendstream"};
+    const int firstAppearance = 101 + int(cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& c = cases[i];
+        const int x = int(c.corner.x()), y = int(c.corner.y());
+        annots += std::to_string(101 + i) + " 0 R ";
+        extra.push_back("<</Type/Annot" + c.entries + "/Rect[" + std::to_string(x) + " " + std::to_string(y) + " " +
+                        std::to_string(x + 40) + " " + std::to_string(y + 40) + "]/AP<</N " +
+                        std::to_string(firstAppearance + int(i)) + " 0 R>>>>");
+    }
+    for (const auto& c : cases) {
+        // Each channel is 0 or 255: written as a whole number.
+        const std::string paint = std::to_string(c.paints.red() / 255) + " " + std::to_string(c.paints.green() / 255) +
+                                  " " + std::to_string(c.paints.blue() / 255) + " rg 0 0 40 40 re f";
+        extra.push_back("<</Type/XObject/Subtype/Form/BBox[0 0 40 40]/Length " + std::to_string(paint.size()) +
+                        ">> stream\n" + paint + "\nendstream");
+    }
+    return kittest::pagesFile(folder, "shown" + std::to_string(rotate) + ".pdf",
+                              {"/MediaBox[0 0 300 400]/CropBox[10 20 290 380]/Rotate " + std::to_string(rotate) +
+                               "/Contents 100 0 R/Annots[" + annots + "]"},
+                              extra);
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 && std::abs(a.blue() - b.blue()) <= 8;
+}
+
+}  // namespace
+
+// The thumbnails show the page as the page view does: its annotations and fields over it, not
+// those hidden or not to be viewed, nor pop-ups and reply notes; highlights multiply the page.
+// Sampled at each annotation's centre and 6 points inside its corners, so that one drawn out of
+// place shows too.
+TEST(PageThumbnailTest, ThumbnailsShowTheAnnotationsThePageViewShows)
+{
+    FixtureFolder folder;
+    struct Path {
+        const char* name;
+        int rotate;
+        // Draws the thumbnail of the page; `toPixel` maps page space onto it.
+        std::function<QImage(TPDFPage&)> draw;
+        std::function<QPointF(QPointF)> toPixel;
+    };
+    const auto cropBoxTurned = [](TPDFPage& page) {
+        QImage shown;
+        page.thumbnailOfSize(QSizeF(360, 280), true, kTPDFDisplayBoxCropBox, Qt::white,
+                             [&](const QImage& image) { shown = image; });
+        return shown;
+    };
+    // Turned a quarter clockwise, the crop box's left edge is the picture's top.
+    const auto turnedPixel = [](QPointF p) { return QPointF(p.y() - 20, p.x() - 10); };
+    const std::vector<Path> paths = {
+        {"the platform's drawing of the media box", 0,
+         [](TPDFPage& page) { return page.pdfkitThumbnailOfSize(QSizeF(300, 400)); },
+         [](QPointF p) { return QPointF(p.x(), 400 - p.y()); }},
+        {"the platform's drawing of the crop box, turned", 90, cropBoxTurned, turnedPixel},
+        {"the engine's drawing of an edited page", 90,
+         [&](TPDFPage& page) {
+             page.setIsEdited(true);
+             return cropBoxTurned(page);
+         },
+         turnedPixel},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        auto document = TPDFDocument::createWithURL(qpath(annotatedThumbnailFile(folder, path.rotate)));
+        ASSERT_TRUE(document);
+        auto page = document->pageAtIndex(0);
+        ASSERT_TRUE(page);
+        const QImage image = path.draw(*page);
+        ASSERT_FALSE(image.isNull());
+        for (const ShownCase& c : shownCases()) {
+            SCOPED_TRACE(c.name);
+            for (const QPointF offset : {QPointF(20, 20), QPointF(6, 6), QPointF(34, 6), QPointF(6, 34), QPointF(34, 34)}) {
+                const QPoint pixel = path.toPixel(c.corner + offset).toPoint();
+                const QColor seen = image.pixelColor(pixel);
+                EXPECT_TRUE(near(seen, c.shown)) << "at " << offset.x() << ", " << offset.y() << ": "
+                                                 << seen.name().toStdString() << " for " << c.shown.name().toStdString();
+            }
+        }
+    }
+}

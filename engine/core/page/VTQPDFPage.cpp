@@ -6,6 +6,7 @@
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/content/VTQNumberText.h"
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
 
 #include <algorithm>
@@ -195,8 +196,10 @@ fz_device* newGuardDevice(fz_context* ctx, fz_device* target, bool dropText, fz_
 using vtq::render::appearanceMatrix;
 using vtq::render::normalAppearance;
 
+// `asShown`: as the page view shows the page, without pop-ups and reply notes (they show in their
+// annotation's note and reply list) and with highlights multiplying what lies under them.
 void runAnnotations(fz_context* ctx, pdf_document* doc, pdf_obj* page, fz_device* dev, fz_matrix ctm,
-                    bool printing, bool widgets, bool others)
+                    bool printing, bool widgets, bool others, bool asShown = false)
 {
     const char* usage = printing ? "Print" : "View";
     pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
@@ -205,8 +208,12 @@ void runAnnotations(fz_context* ctx, pdf_document* doc, pdf_obj* page, fz_device
         pdf_obj* annot = pdf_array_get(ctx, annots, i);
         if (!pdf_is_dict(ctx, annot))
             continue;
-        bool isWidget = pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Widget));
+        pdf_obj* subtype = pdf_dict_get(ctx, annot, PDF_NAME(Subtype));
+        bool isWidget = pdf_name_eq(ctx, subtype, PDF_NAME(Widget));
         if (isWidget ? !widgets : !others)
+            continue;
+        if (asShown && (pdf_name_eq(ctx, subtype, PDF_NAME(Popup)) ||
+                        (pdf_name_eq(ctx, subtype, PDF_NAME(Text)) && pdf_dict_get(ctx, annot, PDF_NAME(IRT)))))
             continue;
         int flags = pdf_dict_get_int(ctx, annot, PDF_NAME(F));
         if (flags & 2)  // hidden
@@ -219,9 +226,21 @@ void runAnnotations(fz_context* ctx, pdf_document* doc, pdf_obj* page, fz_device
         pdf_obj* ap = normalAppearance(ctx, annot);
         if (!ap)
             continue;
+        const volatile bool multiply = asShown && pdf_name_eq(ctx, subtype, PDF_NAME(Highlight));
+        volatile bool grouped = false;
         fz_try(ctx) {
             fz_matrix m = fz_concat(appearanceMatrix(ctx, annot, ap), ctm);
+            if (multiply) {
+                // Isolated, so that an appearance multiplying by itself is not multiplied twice.
+                fz_begin_group(ctx, dev, fz_transform_rect(pdf_xobject_bbox(ctx, ap), m), nullptr, 1, 0,
+                               FZ_BLEND_MULTIPLY, 1);
+                grouped = true;
+            }
             vtq::render::runStream(ctx, doc, dev, m, usage, pdf_xobject_resources(ctx, ap), ap);
+        }
+        fz_always(ctx) {
+            if (grouped)
+                fz_end_group(ctx, dev);
         }
         fz_catch(ctx) {
             // One broken appearance does not stop the others.
@@ -983,6 +1002,38 @@ void VTQPDFPage::render(FPDF_BITMAP bitmap, fz_matrix ctm, fz_irect clip, int fl
     fz_always(ctx) {
         if (dev != draw)
             fz_drop_device(ctx, dev);
+        fz_drop_device(ctx, draw);
+        fz_drop_pixmap(ctx, pix);
+    }
+    fz_catch(ctx) {
+    }
+}
+
+void VTQPDFPage::RenderShownAnnotations(FPDF_BITMAP bitmap, const fz_matrix* matrix, int flags)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = GetPDFDocument();
+    if (!ctx || !doc || !m_pPage || !bitmap || !bitmap->buffer || !matrix || bitmap->width <= 0 ||
+        bitmap->height <= 0)
+        return;
+    int count = 0;
+    vtq::guarded(ctx, [&] { count = pdf_array_len(ctx, pdf_dict_get(ctx, m_pPage, PDF_NAME(Annots))); });
+    const fz_irect area = fz_make_irect(0, 0, bitmap->width, bitmap->height);
+    // The picture under the annotations is their backdrop: it has to be opaque.
+    if (count == 0 || !directTarget(bitmap, area, flags))
+        return;
+    const int bpp = (bitmap->format & 0xff) / 8;
+    fz_colorspace* cs = (flags & FPDF_REVERSE_BYTE_ORDER) ? fz_device_rgb(ctx) : fz_device_bgr(ctx);
+    fz_pixmap* volatile pix = nullptr;
+    fz_device* volatile draw = nullptr;
+    fz_try(ctx) {
+        pix = fz_new_pixmap_with_data(ctx, cs, bitmap->width, bitmap->height, nullptr, bpp == 4, bitmap->stride,
+                                      bitmap->buffer);
+        draw = fz_new_draw_device(ctx, fz_identity, pix);
+        runAnnotations(ctx, doc, m_pPage, draw, *matrix, false, true, true, true);
+        fz_close_device(ctx, draw);
+    }
+    fz_always(ctx) {
         fz_drop_device(ctx, draw);
         fz_drop_pixmap(ctx, pix);
     }

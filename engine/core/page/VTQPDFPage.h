@@ -74,6 +74,12 @@ public:
                       int flags, int drawForms, int deviceValue);
     void RenderBitmapWithMatrix(FPDF_BITMAP bitmap, const fz_matrix* matrix, const FS_RECTF* clip,
                                 int flags, int drawForms);
+    // Draws over the bitmap's picture of the page the annotations as the page view shows them:
+    // fields included, those hidden or not to be viewed left out, and pop-ups and reply notes
+    // too; highlights multiply what lies under them. `matrix` maps page space to the bitmap's
+    // pixels. The page need not be parsed. Nothing for a bitmap that is not opaque (its pixels
+    // are the backdrop) or with dark or grey flags.
+    void RenderShownAnnotations(FPDF_BITMAP bitmap, const fz_matrix* matrix, int flags);
 
     // Layer renders (engine/core/render): only the content of the listed optional-content
     // groups beside everything that has none. The first draws an unparsed page too; the second
