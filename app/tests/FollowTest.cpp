@@ -17,6 +17,7 @@
 #include "menus/ComponentGroup.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "popbar/ZQNAnnotationPopToolbarWindow.h"
@@ -36,6 +37,8 @@
 #include "panels/ZQRightSidePanel.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -46,6 +49,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 using savingtest::waitFor;
@@ -313,6 +317,92 @@ TEST_F(FollowTest, ClipboardQuestionsAskARestrictedDocumentsOwnerFirst)
 }
 
 // --- changes to annotations ------------------------------------------------------------------------
+
+// A page's thumbnail shows the annotations on it; adding one, removing it, and undoing and redoing
+// either draw that page's thumbnail again, and leave the other page's picture as it was.
+TEST_F(FollowTest, AThumbnailShowsItsPagesAnnotationsAndAChangeRedrawsThatPageOnly)
+{
+    openWith("thumbnails", {});
+    const std::shared_ptr<TPDFDocument> document = view().document();
+    const auto picture = [&](int64_t index) {
+        std::optional<QImage> image;
+        ZQNThumbnail(document, index).generateImage(false, [&](const QImage& drawn, const std::shared_ptr<TPDFPage>&) {
+            if (!image)
+                image = drawn;
+        });
+        EXPECT_TRUE(waitUntil([&] { return image.has_value(); }, 20000));
+        ZQNThumbnailManager::waitForIdle();
+        return image.value_or(QImage()).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = picture(0);
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_FALSE(picture(1).isNull());
+    // The stamp's place on the picture (the letter page drawn 300 pixels wide): two pixels in, and
+    // two pixels out for its smoothed edges.
+    const QRectF stampBox(350, 400, 150, 50);
+    const double scale = plain.width() / 612.0;
+    const QRect place = QRectF(stampBox.x() * scale, (792 - stampBox.bottom()) * scale, stampBox.width() * scale,
+                               stampBox.height() * scale)
+                            .toRect();
+    const QRect inside = place.adjusted(2, 2, -2, -2), around = place.adjusted(-2, -2, 2, 2);
+    // Pixels that differ from the page without the stamp, inside its place and away from it.
+    const auto changed = [&](const QImage& image) {
+        std::pair<int, int> counts{0, 0};
+        if (image.size() != plain.size())
+            return std::pair<int, int>{-1, -1};
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y), q = plain.pixel(x, y);
+                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) <= 40)
+                    continue;
+                if (inside.contains(x, y))
+                    ++counts.first;
+                else if (!around.contains(x, y))
+                    ++counts.second;
+            }
+        return counts;
+    };
+    const QString otherFile = ZQNThumbnail(document, 1).imagePath();
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+    {
+        QFile other(otherFile);
+        ASSERT_TRUE(other.open(QIODevice::ReadWrite) && other.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+
+    auto stamp = std::make_shared<TPDFStampAnnotation>();
+    ASSERT_TRUE(stamp->initWithDocument(document, int64_t(1)));
+    orlo::UndoManager& undo = view().undoManager();
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool shown;
+    };
+    const std::vector<Step> steps = {
+        {"added",
+         [&] {
+             view().addAnnotation(stamp, page(0));
+             stamp->setBounds(stampBox);
+         },
+         true},
+        {"removed", [&] { view().removeAnnotation(stamp); }, false},
+        {"removal undone", [&] { undo.undo(); }, true},
+        {"removal redone", [&] { undo.redo(); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        undo.closeEventGroupNow();
+        tab->runDeferredNow();
+        ZQNThumbnailManager::waitForIdle();
+        const auto [within, elsewhere] = changed(picture(0));
+        if (step.shown)
+            EXPECT_GT(within, inside.width() * inside.height() / 10) << "the stamp shows";
+        else
+            EXPECT_EQ(within, 0) << "the stamp is gone";
+        EXPECT_EQ(elsewhere, 0);
+        EXPECT_EQ(QFileInfo(otherFile).lastModified(), old) << "the other page is not drawn again";
+    }
+}
 
 TEST_F(FollowTest, ADragHidesTheBarUntilItLandsAndRedrawsTheThumbnailOnce)
 {
