@@ -311,10 +311,7 @@ void drawPage(std::shared_ptr<TPDFDocument> document, const std::shared_ptr<TPDF
             else
                 deliverDrawn(image, page, path, previewSize, completion, drawnNothing);
         };
-        if (path.isEmpty())
-            page->thumbnailOfSize(size, true, background, handler);
-        else
-            page->thumbnailOfSize(size, true, box, background, handler);
+        page->shownThumbnailOfSize(size, true, path.isEmpty() ? kTPDFDisplayBoxMediaBox : box, background, handler);
     };
     // A black background is drawn by the kit's own renderer on its queue, asked from here; any
     // other by the platform's, which draws on the thread that asks: a worker.

@@ -366,22 +366,27 @@ public:
     QImage thumbnailOfSize(const QSizeF& size) { return nimbrakitThumbnailOfSize(size); }
     // The whole page stretched over the size, by the kit's renderer, annotations included.
     QImage nimbrakitThumbnailOfSize(const QSizeF& size);
-    // The platform's drawing of the page, each axis fitted on its own, with the annotations the
-    // page view shows drawn over it by the engine (not those hidden or not to be viewed, nor
-    // pop-ups and reply notes; highlights multiplied). The engine's part waits for its queue.
+    // The platform's drawing of the page, each axis fitted on its own.
     QImage pdfkitThumbnailOfSize(const QSizeF& size);
     void thumbnailOfSize(const QSizeF& size, bool needReset, const std::optional<QColor>& backgroundColor,
                          ImageHandler completion);
     void thumbnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBox box,
                          const std::optional<QColor>& backgroundColor, ImageHandler completion);
+    // As thumbnailOfSize, with the annotations the page view shows drawn over the page by the
+    // engine (not those hidden or not to be viewed, nor pop-ups and reply notes; highlights
+    // multiplied): the pictures of pages people look at (the side pane, the organiser). The
+    // pictures the app reads a page's content from (recognition, enhancement, extraction,
+    // comparison) leave them out, as the annotations stay annotations beside them.
+    void shownThumbnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBox box,
+                              const std::optional<QColor>& backgroundColor, ImageHandler completion);
     // A black background goes to the kit's renderer in dark mode, with the page's cache; any
-    // other to the platform renderer, which answers on the calling thread, the annotations drawn
-    // as pdfkitThumbnailOfSize draws them; a page that draws nothing (let go of, or without a
-    // platform page) answers a null image.
+    // other to the platform renderer, which answers on the calling thread; a page that draws
+    // nothing (let go of, or without a platform page) answers a null image.
     void pdfkitThumhnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBox box,
                                const std::optional<QColor>& backgroundColor, ImageHandler completion);
-    // The engine's drawing of the box, as the platform's thumbnails draw it, annotations included.
-    QImage engineImage(TPDFDisplayBox box, const QSizeF& size, const QColor& background);
+    // The engine's drawing of the box, as the platform's thumbnails draw it; with `annotations`,
+    // those shownThumbnailOfSize draws over it.
+    QImage engineImage(TPDFDisplayBox box, const QSizeF& size, const QColor& background, bool annotations = false);
     // From the cache unless `needReset`; otherwise drawn on the engine queue and kept.
     void nimbrakitThumhnailOfSize(const QSizeF& size, bool needReset, const std::optional<QColor>& backgroundColor,
                                   ImageHandler completion);
@@ -466,6 +471,9 @@ protected:
     std::shared_ptr<TPDFSelection> stepFind(VTQPDFTextPageFind* find, const std::shared_ptr<TPDFPage>& page, bool forward);
     // The page's index for a handle of its own; -1 when it has none.
     int64_t engineIndex() const;
+    // pdfkitThumhnailOfSize, with the shown annotations over the page when `annotations`.
+    void drawThumbnail(const QSizeF& size, bool needReset, TPDFDisplayBox box,
+                       const std::optional<QColor>& backgroundColor, ImageHandler completion, bool annotations);
     // The box rectangle a drawing places: boxes 0 to 4, the content crop once computed, else
     // the page bounds. Engine queue.
     _VTQ_RECT drawBoxRect(TPDFDisplayBox box) const;

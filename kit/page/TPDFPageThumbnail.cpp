@@ -190,10 +190,7 @@ QImage TPDFPage::pdfkitThumbnailOfSize(const QSizeF& size)
         return {};
     if (!isPdfPageCurrent())
         return engineImage(kTPDFDisplayBoxMediaBox, size, Qt::white);
-    const QRectF area = platform->boundsForBox(orlo::PDFDisplayBox::MediaBox);
-    QImage image = platformImage(*platform, area, size, Qt::white);
-    drawShownAnnotations(*this, image, area, platform->rotation());
-    return image;
+    return platformImage(*platform, platform->boundsForBox(orlo::PDFDisplayBox::MediaBox), size, Qt::white);
 }
 
 void TPDFPage::thumbnailOfSize(const QSizeF& size, bool needReset, const std::optional<QColor>& backgroundColor,
@@ -208,8 +205,20 @@ void TPDFPage::thumbnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBo
     pdfkitThumhnailOfSize(size, needReset, box, backgroundColor, std::move(completion));
 }
 
+void TPDFPage::shownThumbnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBox box,
+                                    const std::optional<QColor>& backgroundColor, ImageHandler completion)
+{
+    drawThumbnail(size, needReset, box, backgroundColor, std::move(completion), true);
+}
+
 void TPDFPage::pdfkitThumhnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBox box,
                                      const std::optional<QColor>& backgroundColor, ImageHandler completion)
+{
+    drawThumbnail(size, needReset, box, backgroundColor, std::move(completion), false);
+}
+
+void TPDFPage::drawThumbnail(const QSizeF& size, bool needReset, TPDFDisplayBox box,
+                             const std::optional<QColor>& backgroundColor, ImageHandler completion, bool annotations)
 {
     // A page let go of (its document read anew) draws nothing, and says so as a failed drawing
     // does: the asker may ask the page that took its place.
@@ -234,17 +243,18 @@ void TPDFPage::pdfkitThumhnailOfSize(const QSizeF& size, bool needReset, TPDFDis
     QImage image;
     if (isPdfPageCurrent()) {
         image = platformImage(*platform, area, size, fill);
-        drawShownAnnotations(*this, image, area, platform->rotation());
+        if (annotations)
+            drawShownAnnotations(*this, image, area, platform->rotation());
     } else {
-        image = engineImage(box, size, fill);
+        image = engineImage(box, size, fill, annotations);
     }
     if (completion)
         completion(image);
 }
 
-QImage TPDFPage::engineImage(TPDFDisplayBox box, const QSizeF& size, const QColor& background)
+QImage TPDFPage::engineImage(TPDFDisplayBox box, const QSizeF& size, const QColor& background, bool annotations)
 {
-    // As the platform draws it: the box as shown, each axis fitted, with the annotations over it.
+    // As the platform draws it: the box as shown, each axis fitted.
     const QSize target = size.toSize();
     const QSizeF shown = boundsForBox(box).size();
     const bool sideways = m_rotation == 90 || m_rotation == 270;
@@ -260,6 +270,7 @@ QImage TPDFPage::engineImage(TPDFDisplayBox box, const QSizeF& size, const QColo
         options.backgroundColor = background;
         drawWithBox(box, &painter, options);
     }
-    drawShownAnnotations(*this, image, boundsForBox(box), m_rotation);
+    if (annotations)
+        drawShownAnnotations(*this, image, boundsForBox(box), m_rotation);
     return image;
 }

@@ -486,15 +486,20 @@ TEST(PageThumbnailTest, ThumbnailsShowTheAnnotationsThePageViewShows)
     };
     const auto cropBoxTurned = [](TPDFPage& page) {
         QImage shown;
-        page.thumbnailOfSize(QSizeF(360, 280), true, kTPDFDisplayBoxCropBox, Qt::white,
-                             [&](const QImage& image) { shown = image; });
+        page.shownThumbnailOfSize(QSizeF(360, 280), true, kTPDFDisplayBoxCropBox, Qt::white,
+                                  [&](const QImage& image) { shown = image; });
         return shown;
     };
     // Turned a quarter clockwise, the crop box's left edge is the picture's top.
     const auto turnedPixel = [](QPointF p) { return QPointF(p.y() - 20, p.x() - 10); };
     const std::vector<Path> paths = {
         {"the platform's drawing of the media box", 0,
-         [](TPDFPage& page) { return page.pdfkitThumbnailOfSize(QSizeF(300, 400)); },
+         [](TPDFPage& page) {
+             QImage shown;
+             page.shownThumbnailOfSize(QSizeF(300, 400), true, kTPDFDisplayBoxMediaBox, Qt::white,
+                                       [&](const QImage& image) { shown = image; });
+             return shown;
+         },
          [](QPointF p) { return QPointF(p.x(), 400 - p.y()); }},
         {"the platform's drawing of the crop box, turned", 90, cropBoxTurned, turnedPixel},
         {"the engine's drawing of an edited page", 90,
