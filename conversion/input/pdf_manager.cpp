@@ -56,6 +56,18 @@ constexpr int kOutlineItemsPerLevel = 500;
 constexpr int kOutlineDepth = 64;
 constexpr int kImageLongSide = 2048;
 constexpr int kRecognitionLongSide = 4200;
+// Page coordinates are floats, which hold every whole point only up to 2^24; MuPDF's device
+// space ends there too. A box reaching past it is damaged (a number that overflowed, say): no
+// text or picture of the page can be placed on it to the point.
+constexpr float kLargestPageCoordinate = 16777216.0f;
+
+bool box_in_range(const _VTQ_RECT& box)
+{
+    for (float v : {box.left, box.bottom, box.right, box.top})
+        if (!(std::fabs(v) <= kLargestPageCoordinate))
+            return false;
+    return true;
+}
 
 using nimbra::NIMLogger;
 
@@ -197,11 +209,13 @@ VTQPDFPage* PDFManager::load_page(int32_t index)
     }
     NIMLogger::info() << "load_page\t" << "load page " << index + 1 << ".";
     auto* page = new VTQPDFPage(doc_, index);
-    if (!page->IsValid()) {
+    const bool valid = page->IsValid();
+    if (!valid || !box_in_range(page->GetBounds())) {
         delete page;
         page_ = nullptr;
         last_load_succeeded_ = false;
-        NIMLogger::error() << "load_page\t" << "load page " << index + 1 << " failed.";
+        NIMLogger::error() << "load_page\t" << "load page " << index + 1
+                           << (valid ? " failed: its page box is out of range." : " failed.");
         return nullptr;
     }
     page->ParseContent();
@@ -217,13 +231,10 @@ VTQPDFPage* PDFManager::load_page(int32_t index)
     text_page_ = new VTQPDFTextPage(page, get_covered_objs(page));
     font_manager_.load_page_font(page, text_page_);
     current_page_index_ = index + 1;
-    _VTQ_RECT box = page->GetBoundsForBox(VTQPDFDisplayBoxCrop);
-    if (box.left == 0 && box.bottom == 0 && box.right == 0 && box.top == 0)
-        box = page->GetBoundsForBox(VTQPDFDisplayBoxMedia);
-    if (box.left == 0 && box.bottom == 0 && box.right == 0 && box.top == 0)
-        page_rect_ = {0, 0, page_width_, page_height_};
-    else
-        page_rect_ = {box.left, box.bottom, box.right, box.top};
+    // The box the engine sizes and draws the page by: the crop box inside the media box, the
+    // media box where the crop box is missing or lies outside it, a letter page where neither holds.
+    const _VTQ_RECT box = page->GetBounds();
+    page_rect_ = {box.left, box.bottom, box.right, box.top};
     return page_;
 }
 

@@ -192,8 +192,10 @@ TEST_F(PageLoopTest, SpreadsheetsWithoutTablesWriteNothingUnlessAllContentIsAske
 }
 
 // A PDF of `pages` pages, each showing its number, whose pages in `unreadable` (one-based) are
-// objects no reader can parse: mutool and poppler open the file and read the other pages.
-std::string pdfWithUnreadablePages(const FixtureFolder& folder, int pages, const std::set<int>& unreadable)
+// `unreadable_page`, by default objects no reader can parse: mutool and poppler open the file and
+// read the other pages.
+std::string pdfWithUnreadablePages(const FixtureFolder& folder, int pages, const std::set<int>& unreadable,
+                                   const std::string& unreadable_page = "\xAA\xBB /Type /Page >>")
 {
     std::vector<std::string> objects = {"<</Type/Catalog/Pages 2 0 R>>", "", "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>"};
     std::string kids;
@@ -201,7 +203,7 @@ std::string pdfWithUnreadablePages(const FixtureFolder& folder, int pages, const
         const int page = int(objects.size()) + 1;
         kids += std::to_string(page) + " 0 R ";
         const std::string content = "BT /F1 24 Tf 72 700 Td (Page " + std::to_string(p) + ") Tj ET";
-        objects.push_back(unreadable.count(p) ? "\xAA\xBB /Type /Page >>"
+        objects.push_back(unreadable.count(p) ? unreadable_page
                                               : "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Contents " +
                                                     std::to_string(page + 1) + " 0 R/Resources<</Font<</F1 3 0 R>>>>>>");
         objects.push_back("<</Length " + std::to_string(content.size()) + ">>stream\n" + content + "\nendstream");
@@ -253,6 +255,26 @@ TEST_F(PageLoopTest, PagesThatDoNotLoadAreLeftOutNamedAndFailOnlyWhenNoneLoads)
     options.page_ranges = "9";
     EXPECT_EQ(convert(), nimbra::base::kLoadFailed);
     EXPECT_TRUE(TPDFConversion::GetSkippedPages().empty());
+}
+
+// The fuzzer's page whose media box holds a number of 63 digits, which MuPDF reads as 30 by
+// 1908874368 points: its text came out as nothing, and the conversion said it succeeded.
+TEST_F(PageLoopTest, APageWithADamagedBoxIsLeftOutAndNamed)
+{
+    const std::string damaged = "<</Type/Page/Parent 2 0 R/MediaBox[0 0 30 " + std::string(63, '2') +
+        "]/Contents 5 0 R/Resources<</Font<</F1 3 0 R>>>>>>";
+    const auto text = folder.file("out.txt").string();
+    pdf = pdfWithUnreadablePages(folder, 2, {1}, damaged);
+    ASSERT_EQ(TPDFConversion::StartPDFToTxt(pdf.c_str(), "", text.c_str(), options, nullptr), nimbra::base::kSuccess);
+    EXPECT_EQ(TPDFConversion::GetSkippedPages(), std::vector<int>{1});
+    EXPECT_EQ(folder.readFile("out.txt").find("Page 1"), std::string::npos);
+    EXPECT_NE(folder.readFile("out.txt").find("Page 2"), std::string::npos);
+
+    options.page_ranges = "1";
+    std::filesystem::remove(text);
+    EXPECT_EQ(TPDFConversion::StartPDFToTxt(pdf.c_str(), "", text.c_str(), options, nullptr), nimbra::base::kLoadFailed);
+    EXPECT_EQ(TPDFConversion::GetSkippedPages(), std::vector<int>{1});
+    EXPECT_FALSE(std::filesystem::exists(text));
 }
 
 TEST_F(PageLoopTest, InputsWithoutPagesSayWhyAndLeaveTheHandleAlone)

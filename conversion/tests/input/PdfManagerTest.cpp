@@ -87,7 +87,7 @@ TEST_F(PdfManagerTest, ClosingTheDocumentClosesItsOpenPages)
 TEST_F(PdfManagerTest, PageBoxSizeAndTransformFollowCropBoxAndRotation)
 {
     struct Case {
-        const char* head;
+        std::string head;
         Rect box;
         float width, height;
         Rect transformed;
@@ -95,6 +95,12 @@ TEST_F(PdfManagerTest, PageBoxSizeAndTransformFollowCropBoxAndRotation)
         {"/MediaBox [0 0 612 792]", {0, 0, 612, 792}, 612, 792, {0, 0, 612, 792}},
         {"/MediaBox [0 0 612 792] /CropBox [30 40 580 750]", {30, 40, 580, 750}, 550, 710, {0, 0, 550, 710}},
         {"/MediaBox [0 0 612 792] /Rotate 90", {0, 0, 612, 792}, 792, 612, {0, 0, 792, 612}},
+        // The part of the crop box inside the media box, as the page is drawn.
+        {"/MediaBox [0 0 612 792] /CropBox [-50 -60 300 900]", {0, 0, 300, 792}, 300, 792, {0, 0, 300, 792}},
+        // A crop box that lies outside the media box, or whose number overflowed, leaves the media box.
+        {"/MediaBox [0 0 612 792] /CropBox [700 0 900 792]", {0, 0, 612, 792}, 612, 792, {0, 0, 612, 792}},
+        {"/MediaBox [0 0 612 792] /CropBox [0 0 30 " + std::string(63, '2') + "]", {0, 0, 612, 792}, 612, 792,
+         {0, 0, 612, 792}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -143,6 +149,36 @@ TEST_F(PdfManagerTest, PageImagesHaveTheLongerSide2048AndMatchMutool)
     cv::Mat back = cv::imread(written, cv::IMREAD_UNCHANGED);
     EXPECT_EQ(back.cols, 1582);
     EXPECT_EQ(back.rows, 2048);
+}
+
+// A box reaching past where float coordinates hold whole points is damaged: its page does not
+// load, so a conversion leaves it out and names it instead of converting it to nothing.
+TEST_F(PdfManagerTest, APageWhoseBoxReachesPastWholePointsDoesNotLoad)
+{
+    const std::string overflowed(63, '2');  // the number a fuzzer wrote; MuPDF reads it as 1908874368
+    struct Case {
+        std::string box;
+        bool loads;
+    } cases[] = {
+        {"[0 0 30 " + overflowed + "]", false},
+        {"[0 -" + overflowed + " 612 792]", false},
+        {"[0 0 1000000000 1000000000]", false},
+        {"[1000000000 1000000000 1000000612 1000000792]", false},
+        {"[-16777300 0 612 792]", false},
+        {"[-16777216 0 16777216 792]", true},
+        {"[0 0 20000 20000]", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto pdf = pagePdf("damaged" + std::to_string(n++) + ".pdf", "/MediaBox " + c.box);
+        ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
+        VTQPDFPage* page = PDFManager::load_page(0);
+        EXPECT_EQ(page != nullptr, c.loads);
+        EXPECT_EQ(PDFManager::get_page(), page);
+        if (page)
+            PDFManager::close_page(page);
+    }
 }
 
 // A page under one point has no size to scale the picture from: the render fails cleanly.
