@@ -308,6 +308,19 @@ TEST(CFFDictDecode, TruncatedOrOverflowingDataIsNotValid) {
     }
 }
 
+// The fuzzer's program whose Private DICT holds such deltas, read whole: the sum overflowed in
+// the read (the sanitizer tree's report); the program is no font to write back.
+TEST(CFFDictDecode, AProgramWithDeltasPast64BitsIsNotWritten) {
+    const Bytes program = readFont(fixture("cff_delta_overflow.cff"));
+    ASSERT_FALSE(program.empty());
+    TagStream stream(program.data(), program.size());
+    VTQ_Font_CFF cff;
+    cff.Parse(&stream);
+    EXPECT_FALSE(cff.valid());
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(cff.Generate(out));
+}
+
 // ---- number encoding ----
 
 TEST(CFFNumberEncoding, IntegersRealsAndOffsetSizes) {
