@@ -13,12 +13,16 @@
 #include "batch/ZQBatchSettingView.h"
 #include "shell/ZQOCLanguage.h"
 #include "support/FixtureFolder.h"
+#include "support/PdfFromObjects.h"
 #include "support/WidgetText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -29,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -44,6 +49,13 @@ QByteArray bytesOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The page labels of the file as qpdf reads them.
+QJsonArray pageLabels(const QString& path)
+{
+    const auto json = runTool({"qpdf", "--json", "--json-key=pagelabels", path.toStdString()});
+    return QJsonDocument::fromJson(QByteArray::fromStdString(json.output)).object().value("pagelabels").toArray();
 }
 
 
@@ -326,6 +338,45 @@ TEST_F(CompressWindowTest, SavedCustomSettingsMakeANewTrialCopyOfTheCustomLevel)
     ASSERT_TRUE(waitForTrial(window, Level::custom));
     EXPECT_EQ(runTool({"qpdf", "--check", window.trialPath(Level::custom)->toStdString()}).exitCode, 0);
     EXPECT_FALSE(window.compressView()->sizeLabel(Level::custom)->text().contains("Calculating..."));
+}
+
+// Page labels are the user's page numbers ("i, ii, 1"), not structure: no level drops them, also
+// those that discard the document's tags.
+TEST_F(CompressWindowTest, EveryLevelKeepsThePageLabels)
+{
+    // A picture stored without a filter, so that every level has something to gain and writes anew.
+    std::string pixels;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x)
+            pixels += {char(x), char(y), char(x ^ y)};
+    std::vector<std::string> objects = {"", "", "<< /Type /StructTreeRoot /K << /S /P /Pg 6 0 R >> >>",
+                                        "<< /Type /XObject /Subtype /Image /Width 300 /Height 300 /ColorSpace /DeviceRGB"
+                                        " /BitsPerComponent 8 /Length " + std::to_string(pixels.size()) +
+                                            " >>\nstream\n" + pixels + "\nendstream",
+                                        "<< /Length 29 >>\nstream\nq 200 0 0 200 0 0 cm /Im Do Q\nendstream"};
+    std::string kids;
+    for (int page = 0; page < 3; ++page) {
+        kids += std::to_string(objects.size() + 1) + " 0 R ";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R"
+                          " /Resources << /XObject << /Im 4 0 R >> >> >>");
+    }
+    objects[0] = "<< /Type /Catalog /Pages 2 0 R /StructTreeRoot 3 0 R /MarkInfo << /Marked true >>"
+                 " /PageLabels << /Nums [0 << /S /r >> 2 << /S /D /P (A-) >>] >> >>";
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count 3 >>";
+    const std::filesystem::path source = folder.file("labels.pdf");
+    std::ofstream(source, std::ios::binary) << orlo::test::pdfFromObjects(objects);
+    const QString sourcePath = QString::fromStdString(source.string());
+    const QJsonArray labels = pageLabels(sourcePath);
+    ASSERT_EQ(labels.size(), 2);
+
+    for (const Level level : kAllLevels) {
+        SCOPED_TRACE(int(level));
+        const QString out = QString::fromStdString(folder.file("labels-" + std::to_string(int(level)) + ".pdf").string());
+        ASSERT_TRUE(ZQCompressManager::compress(sourcePath, QString(), out, ZQCompressSettingModel(level),
+                                                ZQCompressManager::makeCancelFlag(), {}));
+        ASSERT_LT(QFileInfo(out).size(), QFileInfo(sourcePath).size());
+        EXPECT_EQ(pageLabels(out), labels);
+    }
 }
 
 // A document that no level makes smaller is not written again: the window says so, asks for no

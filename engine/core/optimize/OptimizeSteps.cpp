@@ -123,7 +123,7 @@ void Optimize::RemoveDocumentEntries(int bit)
             removeKey(ctx, trailer, PDF_NAME(Info));
             break;
         case 28:
-            removeKey(ctx, root, "PageLabels");
+            // The tags only: page labels are the user's page numbers, not structure, and stay.
             removeKey(ctx, pdf_dict_gets(ctx, root, "StructTreeRoot"), PDF_NAME(K));
             break;
         case 29: {

@@ -170,7 +170,7 @@ TEST(OptimizeRun, DocumentEntriesGoOnlyUnderTheirBits)
         {OPT_RM_BOOKMARKS, {"Outlines"}},
         {OPT_RM_METADATA, {"Metadata"}},
         {OPT_RM_DOC_INFO, {"trailer/Info"}},
-        {OPT_RM_LABELS_AND_TAGS, {"PageLabels", "StructTreeRoot/K", "StructTreeRoot/K/Alt"}},
+        {OPT_RM_LABELS_AND_TAGS, {"StructTreeRoot/K", "StructTreeRoot/K/Alt"}},
         {OPT_RM_ALT_TEXT, {"StructTreeRoot/K/Alt"}},
         {OPT_RM_PRINT_SETTINGS, {"ViewerPreferences/PrintScaling"}},
         {OPT_RM_NAMED_DESTS, {"Names/Dests"}},
