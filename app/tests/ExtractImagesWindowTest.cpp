@@ -164,7 +164,7 @@ TEST_F(ExtractImagesWindowTest, ChosenPagesAndTheirPictureFiles)
             const int count = imagesOnPage(file, int(page) + 1);
             listed += count;
             for (int image = 1; image <= count; ++image)
-                expected << QStringLiteral("Report_Page%1_%2.jpg").arg(page + 1).arg(image);
+                expected << QStringLiteral("Report_Page%1_%2.png").arg(page + 1).arg(image);
         }
         expected.sort();
         EXPECT_EQ(folderFiles(target), expected);

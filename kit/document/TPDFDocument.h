@@ -733,7 +733,8 @@ public:
                                               bool rgbOrder = false);
     static QImage createNSImageWithBackground(const QImage& image, const QColor& backgroundColor);
     // Writes every embedded image of the pages (all pages when none are given) into the folder,
-    // as "img-0001.jpg", "img-0002.jpg" ... (PNG data); returns how many were written.
+    // as "img-0001", "img-0002" ...: an image the file holds as a JPEG as its own bytes (".jpg"),
+    // any other as a lossless PNG (".png"); returns how many were written.
     uint64_t extractImageFromPages(const std::optional<std::set<uint64_t>>& pages, const QString& folder);
     // The same, naming each file (without folder and extension) by `name`, called on the engine
     // queue with the page index, the image's index on its page and the images written so far;

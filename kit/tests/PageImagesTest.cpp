@@ -288,10 +288,10 @@ TEST(PageImages, ExtractionWritesEveryImage)
     const auto all = folder.file("all");
     std::filesystem::create_directories(all);
     EXPECT_EQ(document->extractImageFromPages(std::nullopt, qpath(all)), 3u);
-    EXPECT_EQ(folderEntries(all), (std::set<std::string>{"img-0001.jpg", "img-0002.jpg", "img-0003.jpg"}));
+    EXPECT_EQ(folderEntries(all), (std::set<std::string>{"img-0001.png", "img-0002.png", "img-0003.png"}));
     const std::vector<QSize> sizes = {{8, 4}, {4, 8}, {6, 6}};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(readPicture(all / ("img-000" + std::to_string(i + 1) + ".jpg")).size(), sizes[size_t(i)]);
+        EXPECT_EQ(readPicture(all / ("img-000" + std::to_string(i + 1) + ".png")).size(), sizes[size_t(i)]);
     EXPECT_FALSE(document->isNewModified());
 
     struct Case {
@@ -323,7 +323,7 @@ TEST(PageImages, ExtractionWritesEveryImage)
     EXPECT_EQ(written, 3u);
     EXPECT_EQ(calls, (std::vector<std::tuple<int64_t, int64_t, int64_t>>{{1, 0, 0}, {1, 1, 1}, {2, 0, 2}}));
     EXPECT_EQ(folderEntries(named.path()),
-              (std::set<std::string>{"page1-image0.jpg", "img-0002.jpg", "page2-image0.jpg"}));
+              (std::set<std::string>{"page1-image0.png", "img-0002.png", "page2-image0.png"}));
 
     // Nothing without a folder.
     EXPECT_EQ(document->extractImageFromPages(std::nullopt, QString()), 0u);
@@ -346,7 +346,7 @@ TEST(PageImages, CancelFromTheNamingHandlerStopsBeforeTheNextImage)
         });
     EXPECT_EQ(written, 1u);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(folderEntries(out.path()), std::set<std::string>{"first.jpg"});
+    EXPECT_EQ(folderEntries(out.path()), std::set<std::string>{"first.png"});
     FixtureFolder again;
     EXPECT_EQ(document->extractImageFromPages(std::nullopt, qpath(again.path())), 3u);
 }

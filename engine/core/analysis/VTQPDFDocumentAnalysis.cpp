@@ -90,9 +90,10 @@ int VTQPDFDocument::ExtractImage(const char* folder, const std::vector<int>& pag
                 std::snprintf(text, sizeof text, "img-%04d", written + 1);
                 file = text;
             }
-            // The content is PNG; the name keeps the extension callers look for.
-            const std::string path = std::string(folder) + "/" + file + ".jpg";
-            if (VTQExtractImage(page, path.c_str(), i)) {
+            // A JPEG goes out as the file holds it; every other image as a lossless PNG, so
+            // that no picture loses more than it had.
+            const std::string base = std::string(folder) + "/" + file;
+            if (VTQExtractStoredJPEG(page, (base + ".jpg").c_str(), i) || VTQExtractImage(page, (base + ".png").c_str(), i)) {
                 ++written;
                 ++onPage;
             }

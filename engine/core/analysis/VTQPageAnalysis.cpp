@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -309,6 +310,32 @@ int VTQExtractImage(VTQPDFPage& page, const char* path, int index)
     fz_catch(ctx) {
         ok = 0;
     }
+    return ok;
+}
+
+int VTQExtractStoredJPEG(VTQPDFPage& page, const char* path, int index)
+{
+    fz_context* ctx = vtq::ctx();
+    const VTQImageObject* image = imageAt(page, index);
+    if (!ctx || !image || !image->image || !path)
+        return 0;
+    volatile int ok = 0;
+    volatile bool started = false;
+    fz_try(ctx) {
+        // An edited image has pixels of its own and no stored data: it is not the file's JPEG.
+        const fz_compressed_buffer* stored = fz_compressed_image_buffer(ctx, image->image);
+        if (stored && stored->buffer && stored->params.type == FZ_IMAGE_JPEG) {
+            started = true;
+            fz_save_buffer(ctx, stored->buffer, path);
+            ok = 1;
+        }
+    }
+    fz_catch(ctx) {
+        ok = 0;
+    }
+    // A file cut short is no picture: it goes.
+    if (started && !ok)
+        std::remove(path);
     return ok;
 }
 

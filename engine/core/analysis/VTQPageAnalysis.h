@@ -39,6 +39,9 @@ int VTQGetPageIndex(const VTQPDFPage& page);
 FPDF_BITMAP VTQGetImage(VTQPDFPage& page, int index);
 // Writes the image object at `index` as PNG to `path`; 1 when written.
 int VTQExtractImage(VTQPDFPage& page, const char* path, int index);
+// Writes the image object at `index` to `path` as the JPEG the file holds (its own bytes, not
+// encoded again) when it is stored as one (DCTDecode); 1 when written, 0 for another image.
+int VTQExtractStoredJPEG(VTQPDFPage& page, const char* path, int index);
 // A BGRA bitmap as 8-bit grey (0.299 R + 0.587 G + 0.114 B, truncated); null for another format.
 FPDF_BITMAP RGBAToGrayscale(FPDF_BITMAP bitmap);
 // Whether a font dictionary's /EX name is "Nim".

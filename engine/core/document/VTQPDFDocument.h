@@ -267,7 +267,8 @@ public:
 
     // Writes every image of the pages (or of the listed pages) to `folder`, named by `name`
     // (page index, index among the page's images written, images written before) or
-    // "img-%04d"; returns the number written. May be cancelled from another thread.
+    // "img-%04d": an image stored as a JPEG as its own bytes (".jpg"), any other as PNG (".png");
+    // returns the number written. May be cancelled from another thread.
     using ImageNameCallback = std::string (*)(int pageIndex, int imageOnPage, int writtenBefore);
     int ExtractImage(const char* folder, ImageNameCallback name);
     int ExtractImage(const char* folder, const std::vector<int>& pages, ImageNameCallback name);

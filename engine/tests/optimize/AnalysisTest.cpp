@@ -338,20 +338,83 @@ TEST(DocumentAnalysis, ExtractImages)
     const auto out = folder.path() / "out";
     std::filesystem::create_directory(out);
     EXPECT_EQ(document.ExtractImage(out.c_str(), nullptr), 4);
-    for (const char* name : {"img-0001.jpg", "img-0002.jpg", "img-0003.jpg", "img-0004.jpg"})
+    for (const char* name : {"img-0001.png", "img-0002.png", "img-0003.png", "img-0004.png"})
         EXPECT_TRUE(std::filesystem::exists(out / name)) << name;
-    EXPECT_FALSE(std::filesystem::exists(out / "img-0005.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(out / "img-0005.png"));
 
     g_calls.clear();
     EXPECT_EQ(document.ExtractImage(out.c_str(), nameImage), 4);
     EXPECT_EQ(g_calls, (std::vector<std::array<int, 3>>{{0, 0, 0}, {0, 1, 1}, {0, 2, 2}, {1, 0, 3}}));
-    EXPECT_TRUE(std::filesystem::exists(out / "p1-0.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(out / "p1-0.png"));
 
     g_calls.clear();
     EXPECT_EQ(document.ExtractImage(out.c_str(), std::vector<int>{5, 1}, nameImage), 1);
     EXPECT_EQ(g_calls, (std::vector<std::array<int, 3>>{{1, 0, 0}}));
     EXPECT_EQ(document.ExtractImage(out.c_str(), std::vector<int>{}, nullptr), 0);
     EXPECT_EQ(document.ExtractImage(nullptr, nullptr), 0);
+}
+
+// An extracted image is what the file holds, as pdfimages -all writes it: a JPEG its own bytes,
+// a lossless image (Flate, 1-bit, a stencil mask) a PNG of exactly its pixels, never a JPEG.
+TEST(DocumentAnalysis, ExtractedImagesKeepWhatTheFileHolds)
+{
+    FixtureFolder folder;
+    ASSERT_EQ(runTool({"convert", "-size", "24x16", "gradient:#c04020-#2060c0", "-quality", "80",
+                       folder.file("photo.jpg").string()})
+                  .exitCode,
+              0);
+    const std::string jpeg = folder.readFile("photo.jpg");
+    ASSERT_FALSE(jpeg.empty());
+    struct Case {
+        const char* name;
+        std::string dictionary;
+        std::string data;
+        const char* extension;
+    };
+    const auto image = [](int w, int h, const std::string& rest) {
+        return "/Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " + std::to_string(h) + " " + rest;
+    };
+    const std::vector<Case> cases = {
+        {"JPEG", image(24, 16, "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode"), jpeg, ".jpg"},
+        {"Flate colour", image(20, 10, "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode"),
+         deflated(photoSamples(20, 10, 3)), ".png"},
+        {"1-bit grey", image(16, 8, "/ColorSpace /DeviceGray /BitsPerComponent 1"), monoSamples(16, 8), ".png"},
+        {"stencil mask", image(16, 8, "/ImageMask true /BitsPerComponent 1"), monoSamples(16, 8), ".png"},
+    };
+    MiniPdf pdf;
+    std::string content, xobjects;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const int num = pdf.addStream(cases[i].dictionary, cases[i].data);
+        xobjects += "/Im" + std::to_string(i) + " " + std::to_string(num) + " 0 R ";
+        content += "q 0 0 1 rg 100 0 0 50 " + std::to_string(20 + 110 * i) + " 400 cm /Im" + std::to_string(i) + " Do Q ";
+    }
+    pdf.addPage(content, "<< /XObject << " + xobjects + ">> >>");
+    const auto file = pdf.write(folder.file("kinds.pdf"));
+
+    const auto ours = folder.path() / "ours";
+    std::filesystem::create_directory(ours);
+    VTQPDFDocument document;
+    ASSERT_EQ(document.LoadDocument(file.c_str(), nullptr), 0);
+    ASSERT_EQ(document.ExtractImage(ours.c_str(), nullptr), int(cases.size()));
+    ASSERT_EQ(runTool({"pdfimages", "-all", file.string(), (folder.path() / "peer").string()}).exitCode, 0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        char number[24];
+        std::snprintf(number, sizeof number, "%03zu", i);
+        const auto peer = folder.path() / (std::string("peer-") + number + c.extension);
+        ASSERT_TRUE(std::filesystem::exists(peer)) << "pdfimages writes " << c.extension;
+        const auto mine = ours / ("img-000" + std::to_string(i + 1) + c.extension);
+        ASSERT_TRUE(std::filesystem::exists(mine));
+        if (std::string(c.extension) == ".jpg") {
+            EXPECT_EQ(folder.readFile("ours/" + mine.filename().string()), jpeg);
+            continue;
+        }
+        // Not one pixel differs from the peer's picture.
+        const ToolResult compared = runTool({"compare", "-metric", "AE", mine.string(), peer.string(), "null:"});
+        EXPECT_EQ(compared.exitCode, 0) << compared.output;
+        EXPECT_EQ(compared.output, "0") << compared.output;
+    }
 }
 
 TEST(DocumentAnalysis, ImageDocuments)
