@@ -102,6 +102,56 @@ fz_rect squareAround(float x, float y, float half) { return {x - half, y - half,
 
 double round6(double v) { return std::round(v * 1000000.0) / 1000000.0; }
 
+namespace {
+
+// Whether an annotation other than `annot` shows `stream` as its normal appearance: a file may
+// keep one stream for several annotations of one look (as our own saves do).
+bool shownByAnother(fz_context* ctx, pdf_document* doc, pdf_obj* annot, pdf_obj* stream)
+{
+    const int num = pdf_to_num(ctx, stream);
+    if (num <= 0)
+        return false;
+    pdf_obj* own = pdf_resolve_indirect(ctx, annot);
+    const int pages = pdf_count_pages(ctx, doc);
+    for (int p = 0; p < pages; ++p) {
+        pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, p), PDF_NAME(Annots));
+        const int n = pdf_array_len(ctx, annots);
+        for (int i = 0; i < n; ++i) {
+            pdf_obj* other = pdf_array_get(ctx, annots, i);
+            if (pdf_resolve_indirect(ctx, other) != own &&
+                pdf_to_num(ctx, pdf_dict_get(ctx, pdf_dict_get(ctx, other, PDF_NAME(AP)), PDF_NAME(N))) == num)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Puts a copy of stream `n` (its dictionary and its bytes as stored) under /N of `ap`; the copy.
+// Throws as MuPDF does.
+pdf_obj* takeOwnCopy(fz_context* ctx, pdf_document* doc, pdf_obj* ap, pdf_obj* n)
+{
+    pdf_obj* volatile dict = nullptr;
+    fz_buffer* volatile raw = nullptr;
+    pdf_obj* volatile made = nullptr;
+    fz_try(ctx) {
+        dict = pdf_deep_copy_obj(ctx, pdf_resolve_indirect(ctx, n));
+        raw = pdf_load_raw_stream(ctx, n);
+        made = pdf_add_stream(ctx, doc, raw, dict, 1);
+        pdf_dict_put(ctx, ap, PDF_NAME(N), made);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, made);
+        fz_drop_buffer(ctx, raw);
+        pdf_drop_obj(ctx, dict);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+    return pdf_dict_get(ctx, ap, PDF_NAME(N));
+}
+
+}  // namespace
+
 pdf_obj* lookupAppearance(pdf_document* doc, pdf_obj* annot)
 {
     fz_context* ctx = vtq::ctx();
@@ -111,6 +161,10 @@ pdf_obj* lookupAppearance(pdf_document* doc, pdf_obj* annot)
     guarded(ctx, [&] {
         pdf_obj* ap = pdf_dict_get(ctx, annot, PDF_NAME(AP));
         pdf_obj* n = pdf_dict_get(ctx, ap, PDF_NAME(N));
+        // Drawn anew in place, a shared stream would redraw the others too: this annotation
+        // takes a copy of its own first.
+        if (pdf_is_stream(ctx, n) && shownByAnother(ctx, doc, annot, n))
+            n = takeOwnCopy(ctx, doc, ap, n);
         if (pdf_is_stream(ctx, n)) {
             stream = n;
             return;

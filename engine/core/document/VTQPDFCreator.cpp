@@ -458,6 +458,31 @@ bool storedOnceKind(fz_context* ctx, pdf_obj* obj)
            pdf_name_eq(ctx, subtype, PDF_NAME(CIDFontType0C)) || pdf_name_eq(ctx, subtype, PDF_NAME(OpenType));
 }
 
+// The appearance streams made in this session (numbers in `fresh`) that an annotation's or a
+// widget's /AP names: /N, /R and /D, each a stream or a dictionary of states.
+std::vector<int> newAppearances(fz_context* ctx, pdf_obj* dict, const std::set<int>& fresh)
+{
+    std::vector<int> found;
+    pdf_obj* ap = pdf_dict_get(ctx, dict, PDF_NAME(AP));
+    if (!pdf_is_dict(ctx, ap))
+        return found;
+    auto take = [&](pdf_obj* ref) {
+        if (pdf_is_indirect(ctx, ref) && fresh.count(pdf_to_num(ctx, ref)) && pdf_is_stream(ctx, ref))
+            found.push_back(pdf_to_num(ctx, ref));
+    };
+    for (pdf_obj* key : {PDF_NAME(N), PDF_NAME(R), PDF_NAME(D)}) {
+        pdf_obj* entry = pdf_dict_get(ctx, ap, key);
+        if (pdf_is_indirect(ctx, entry) && pdf_is_stream(ctx, entry)) {
+            take(entry);
+            continue;
+        }
+        const int states = pdf_is_dict(ctx, entry) ? pdf_dict_len(ctx, entry) : 0;
+        for (int i = 0; i < states; ++i)
+            take(pdf_dict_get_val(ctx, entry, i));
+    }
+    return found;
+}
+
 // The numbers of the objects `obj` refers to, its direct arrays and dictionaries followed; what
 // `edits` leave out or replace (from `level` keys down) leads nowhere.
 void collectReferences(fz_context* ctx, pdf_obj* obj, int depth, std::vector<int>& out,
@@ -978,8 +1003,9 @@ bool VTQPDFCreator::setUpEncryption()
     return true;
 }
 
-// Equal images and fonts made in this session (several stamps of one picture, appearances of one
-// face) go out as one object, matched by their dictionaries and a digest of their data; objects
+// Equal images, fonts and appearance streams made in this session (several stamps of one picture
+// or of one look, appearances of one face, check boxes drawn alike) go out as one object, matched
+// by their dictionaries and a digest of their data; objects
 // made in this session that nothing refers to any more (a picture replaced, an appearance
 // redrawn) stay out. Only new objects are judged: what the file held is written as it was, and
 // only objects changed in this session can refer to new ones, so the walk stays within them.
@@ -1006,6 +1032,18 @@ void VTQPDFCreator::planStoreOnce()
             pdf_obj* obj = pdf_load_object(ctx, m_document, num);
             if (storedOnceKind(ctx, obj))
                 candidates.push_back(num);
+            pdf_drop_obj(ctx, obj);
+        }
+        // The appearances made for annotations and widgets: many check boxes, stamps or fields
+        // of one look each get a stream of their own.
+        std::set<int> listed(candidates.begin(), candidates.end());
+        for (uint32_t n : changedObjects(ctx, m_document, pdf_xref_len(ctx, m_document))) {
+            pdf_obj* obj = loadObject(ctx, m_document, static_cast<int>(n));
+            if (!obj)
+                continue;
+            for (int num : newAppearances(ctx, resolved(ctx, obj), fresh))
+                if (listed.insert(num).second)
+                    candidates.push_back(num);
             pdf_drop_obj(ctx, obj);
         }
     }
