@@ -3,6 +3,7 @@
 
 #include "core/annots/VTQPDFAnnotation.h"
 
+#include "core/appearance/VTQAPStream.h"
 #include "core/appearance/VTQPDFAPEngineFX.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
@@ -38,8 +39,8 @@ int VTQPDFAnnotation::UpdateAp(int rotation)
     VTQPDFAPEngineFX engine(m_document->GetDocument(), m_dict, m_engine);
     // The kinds drawn in the annotation's own box first get that box on their stored appearance.
     auto alignBox = [&] {
+        pdf_obj* n = vtq::ap::ownAppearance(m_document->GetDocument(), m_dict);
         guarded(ctx, [&] {
-            pdf_obj* n = pdf_dict_getp(ctx, m_dict, "AP/N");
             pdf_obj* rect = pdf_dict_get(ctx, m_dict, PDF_NAME(Rect));
             if (pdf_is_stream(ctx, n) && pdf_array_len(ctx, rect) == 4)
                 pdf_dict_put_drop(ctx, n, PDF_NAME(BBox), pdf_copy_array(ctx, rect));

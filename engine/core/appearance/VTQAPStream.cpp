@@ -152,7 +152,7 @@ pdf_obj* takeOwnCopy(fz_context* ctx, pdf_document* doc, pdf_obj* ap, pdf_obj* n
 
 }  // namespace
 
-pdf_obj* lookupAppearance(pdf_document* doc, pdf_obj* annot)
+pdf_obj* ownAppearance(pdf_document* doc, pdf_obj* annot)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !doc || !annot)
@@ -161,10 +161,24 @@ pdf_obj* lookupAppearance(pdf_document* doc, pdf_obj* annot)
     guarded(ctx, [&] {
         pdf_obj* ap = pdf_dict_get(ctx, annot, PDF_NAME(AP));
         pdf_obj* n = pdf_dict_get(ctx, ap, PDF_NAME(N));
-        // Drawn anew in place, a shared stream would redraw the others too: this annotation
-        // takes a copy of its own first.
-        if (pdf_is_stream(ctx, n) && shownByAnother(ctx, doc, annot, n))
-            n = takeOwnCopy(ctx, doc, ap, n);
+        if (pdf_is_stream(ctx, n))
+            stream = shownByAnother(ctx, doc, annot, n) ? takeOwnCopy(ctx, doc, ap, n) : n;
+    });
+    return stream;
+}
+
+pdf_obj* lookupAppearance(pdf_document* doc, pdf_obj* annot)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc || !annot)
+        return nullptr;
+    // Drawn anew in place, a shared stream would redraw the others too.
+    if (pdf_obj* own = ownAppearance(doc, annot))
+        return own;
+    pdf_obj* volatile stream = nullptr;
+    guarded(ctx, [&] {
+        pdf_obj* ap = pdf_dict_get(ctx, annot, PDF_NAME(AP));
+        pdf_obj* n = pdf_dict_get(ctx, ap, PDF_NAME(N));
         if (pdf_is_stream(ctx, n)) {
             stream = n;
             return;

@@ -60,6 +60,10 @@ namespace vtq::ap {
 // one); without one an empty form whose BBox is the annotation's /Rect is made and entered.
 // Borrowed from the dictionary; null when there is none and none could be made.
 pdf_obj* lookupAppearance(pdf_document* doc, pdf_obj* annot);
+// The annotation's /AP /N stream to change in place: when another annotation shows the same
+// stream, this one is given a copy of its own first, so that the others keep their look.
+// Borrowed; null when /N is no stream (nothing is made).
+pdf_obj* ownAppearance(pdf_document* doc, pdf_obj* annot);
 // The stream's /Resources, made when missing; borrowed, null on failure.
 pdf_obj* resourcesOf(pdf_document* doc, pdf_obj* stream);
 // Sets the graphics state `name` of the stream's /ExtGState (replacing an earlier one) to a new

@@ -119,10 +119,10 @@ int VTQPDFAPEngineFX::SetAlphaAPStream()
     volatile int result = 0;
     float alpha = 1.0f;
     m_entries.GetTransparency(&alpha);
+    pdf_obj* n = vtq::ap::ownAppearance(m_doc, m_dict);
+    if (!n)
+        return 0;
     guarded(ctx, [&] {
-        pdf_obj* n = pdf_dict_getp(ctx, m_dict, "AP/N");
-        if (!pdf_is_stream(ctx, n))
-            return;
         pdf_obj* ext = pdf_dict_getp(ctx, n, "Resources/ExtGState");
         if (!pdf_is_dict(ctx, ext))
             return;

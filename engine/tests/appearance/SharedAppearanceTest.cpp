@@ -10,6 +10,8 @@
 
 #include <mupdf/pdf.h>
 
+#include <functional>
+
 
 using namespace orlo::test;
 
@@ -60,23 +62,37 @@ TEST(SharedAppearance, EqualNewAppearancesAreStoredOnce)
     }
 }
 
-// Two stamps of a file that show one stream: redrawing the first gives it a stream of its own and
-// leaves the second as it looked; the stream stays the second's.
-TEST(SharedAppearance, RedrawingOneOfTwoStampsSharingAStreamLeavesTheOther)
+// Two stamps of a file that show one stream: a change of the first's appearance (drawn anew, or
+// its opacity) gives it a stream of its own and leaves the second as it looked; the stream stays
+// the second's.
+TEST(SharedAppearance, ChangingOneOfTwoStampsSharingAStreamLeavesTheOther)
 {
-    const std::string drawn = "0 0 1 rg 0 0 164 50 re f";
-    AppearanceFixture f({standardStamp("10 10 174 60", "Approved", "/AP << /N 6 0 R >>"),
-                         standardStamp("10 80 174 130", "Approved", "/AP << /N 6 0 R >>")},
-                        {streamObject("/Type /XObject /Subtype /Form /BBox [0 0 164 50]", drawn)});
-    ASSERT_TRUE(f.doc);
-    fz_context* ctx = vtq::ctx();
-    ASSERT_EQ(f.content(1), drawn);
-    ASSERT_EQ(f.engine(0).UpdateStampAP(nullptr, VTQScaleType(1), 0, 0), 1);
-    EXPECT_NE(f.content(0), drawn);
-    EXPECT_EQ(f.content(1), drawn);
-    EXPECT_NE(pdf_to_num(ctx, f.appearance(0)), 6);
-    EXPECT_EQ(pdf_to_num(ctx, f.appearance(1)), 6);
-    const auto out = f.save("redrawn.pdf");
-    EXPECT_EQ(normalAppearanceOf(out, 5), 6);
-    EXPECT_NE(normalAppearanceOf(out, 4), 6);
+    struct Case {
+        const char* name;
+        std::function<int(VTQPDFAPEngineFX&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"drawn anew", [](VTQPDFAPEngineFX& e) { return e.UpdateStampAP(nullptr, VTQScaleType(1), 0, 0); }},
+        {"opacity", [](VTQPDFAPEngineFX& e) { return e.SetAlphaAPStream(); }},
+    };
+    const std::string drawn = "/G0 gs 0 0 1 rg 0 0 164 50 re f";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppearanceFixture f({standardStamp("10 10 174 60", "Approved", "/CA 0.5 /AP << /N 6 0 R >>"),
+                             standardStamp("10 80 174 130", "Approved", "/AP << /N 6 0 R >>")},
+                            {streamObject("/Type /XObject /Subtype /Form /BBox [0 0 164 50]"
+                                          " /Resources << /ExtGState << /G0 << /CA 1 /ca 1 >> >> >>",
+                                          drawn)});
+        ASSERT_TRUE(f.doc);
+        fz_context* ctx = vtq::ctx();
+        VTQPDFAPEngineFX first = f.engine(0);
+        ASSERT_EQ(c.change(first), 1);
+        EXPECT_NE(pdf_to_num(ctx, f.appearance(0)), 6);
+        EXPECT_EQ(pdf_to_num(ctx, f.appearance(1)), 6);
+        EXPECT_EQ(f.content(1), drawn);
+        EXPECT_EQ(AppearanceFixture::number(f.appearance(1), "Resources/ExtGState/G0/CA"), 1);
+        const auto out = f.save("changed.pdf");
+        EXPECT_EQ(normalAppearanceOf(out, 5), 6);
+        EXPECT_NE(normalAppearanceOf(out, 4), 6);
+    }
 }
