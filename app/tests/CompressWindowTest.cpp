@@ -350,9 +350,9 @@ TEST_F(CompressWindowTest, EveryLevelKeepsThePageLabels)
         for (int x = 0; x < 300; ++x)
             pixels += {char(x), char(y), char(x ^ y)};
     std::vector<std::string> objects = {"", "", "<< /Type /StructTreeRoot /K << /S /P /Pg 6 0 R >> >>",
-                                        "<< /Type /XObject /Subtype /Image /Width 300 /Height 300 /ColorSpace /DeviceRGB"
-                                        " /BitsPerComponent 8 /Length " + std::to_string(pixels.size()) +
-                                            " >>\nstream\n" + pixels + "\nendstream",
+                                        "<< /Type /XObject /Subtype /Image /Width 300 /Height 300"
+                                        " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
+                                            std::to_string(pixels.size()) + " >>\nstream\n" + pixels + "\nendstream",
                                         "<< /Length 29 >>\nstream\nq 200 0 0 200 0 0 cm /Im Do Q\nendstream"};
     std::string kids;
     for (int page = 0; page < 3; ++page) {
@@ -371,7 +371,8 @@ TEST_F(CompressWindowTest, EveryLevelKeepsThePageLabels)
 
     for (const Level level : kAllLevels) {
         SCOPED_TRACE(int(level));
-        const QString out = QString::fromStdString(folder.file("labels-" + std::to_string(int(level)) + ".pdf").string());
+        const QString out =
+            QString::fromStdString(folder.file("labels-" + std::to_string(int(level)) + ".pdf").string());
         ASSERT_TRUE(ZQCompressManager::compress(sourcePath, QString(), out, ZQCompressSettingModel(level),
                                                 ZQCompressManager::makeCancelFlag(), {}));
         ASSERT_LT(QFileInfo(out).size(), QFileInfo(sourcePath).size());

@@ -93,7 +93,8 @@ int VTQPDFDocument::ExtractImage(const char* folder, const std::vector<int>& pag
             // A JPEG goes out as the file holds it; every other image as a lossless PNG, so
             // that no picture loses more than it had.
             const std::string base = std::string(folder) + "/" + file;
-            if (VTQExtractStoredJPEG(page, (base + ".jpg").c_str(), i) || VTQExtractImage(page, (base + ".png").c_str(), i)) {
+            if (VTQExtractStoredJPEG(page, (base + ".jpg").c_str(), i) ||
+                VTQExtractImage(page, (base + ".png").c_str(), i)) {
                 ++written;
                 ++onPage;
             }

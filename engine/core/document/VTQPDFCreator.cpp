@@ -1006,8 +1006,9 @@ bool VTQPDFCreator::setUpEncryption()
 // Equal images, fonts and appearance streams made in this session (several stamps of one picture
 // or of one look, appearances of one face, check boxes drawn alike) go out as one object, matched
 // by their dictionaries and a digest of their data; objects made in this session that nothing
-// refers to any more (a picture replaced, an appearance redrawn) stay out. Only new objects are judged: what the file held is written as it was, and
-// only objects changed in this session can refer to new ones, so the walk stays within them.
+// refers to any more (a picture replaced, an appearance redrawn) stay out. Only new objects are
+// judged: what the file held is written as it was, and only objects changed in this session can
+// refer to new ones, so the walk stays within them.
 void VTQPDFCreator::planStoreOnce()
 {
     fz_context* ctx = m_ctx;

@@ -372,7 +372,8 @@ TEST(DocumentAnalysis, ExtractedImagesKeepWhatTheFileHolds)
         const char* extension;
     };
     const auto image = [](int w, int h, const std::string& rest) {
-        return "/Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " + std::to_string(h) + " " + rest;
+        return "/Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " + std::to_string(h) + " " +
+               rest;
     };
     const std::vector<Case> cases = {
         {"JPEG", image(24, 16, "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode"), jpeg, ".jpg"},
@@ -386,7 +387,8 @@ TEST(DocumentAnalysis, ExtractedImagesKeepWhatTheFileHolds)
     for (size_t i = 0; i < cases.size(); ++i) {
         const int num = pdf.addStream(cases[i].dictionary, cases[i].data);
         xobjects += "/Im" + std::to_string(i) + " " + std::to_string(num) + " 0 R ";
-        content += "q 0 0 1 rg 100 0 0 50 " + std::to_string(20 + 110 * i) + " 400 cm /Im" + std::to_string(i) + " Do Q ";
+        content +=
+            "q 0 0 1 rg 100 0 0 50 " + std::to_string(20 + 110 * i) + " 400 cm /Im" + std::to_string(i) + " Do Q ";
     }
     pdf.addPage(content, "<< /XObject << " + xobjects + ">> >>");
     const auto file = pdf.write(folder.file("kinds.pdf"));
