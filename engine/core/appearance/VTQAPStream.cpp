@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 
 using vtq::guarded;
 
@@ -104,26 +106,53 @@ double round6(double v) { return std::round(v * 1000000.0) / 1000000.0; }
 
 namespace {
 
-// Whether an annotation other than `annot` shows `stream` as its normal appearance: a file may
-// keep one stream for several annotations of one look (as our own saves do).
-bool shownByAnother(fz_context* ctx, pdf_document* doc, pdf_obj* annot, pdf_obj* stream)
+// The appearance streams that more than one annotation of a document shows as its normal
+// appearance, found once and again whenever objects were added since (an annotation pasted, a
+// copy taken): walking every annotation of a long manual takes a tenth of a second, too much for
+// each redraw of a stamp.
+struct SharedStreams {
+    int xrefLength = -1;
+    std::set<int> numbers;
+};
+
+std::map<pdf_document*, SharedStreams>& sharedStreamTable()
 {
-    const int num = pdf_to_num(ctx, stream);
-    if (num <= 0)
-        return false;
-    pdf_obj* own = pdf_resolve_indirect(ctx, annot);
+    static std::map<pdf_document*, SharedStreams> table;
+    return table;
+}
+
+const std::set<int>& sharedStreams(fz_context* ctx, pdf_document* doc)
+{
+    SharedStreams& entry = sharedStreamTable()[doc];
+    const int length = pdf_xref_len(ctx, doc);
+    if (entry.xrefLength == length)
+        return entry.numbers;
+    std::map<int, int> shown;
     const int pages = pdf_count_pages(ctx, doc);
     for (int p = 0; p < pages; ++p) {
         pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, p), PDF_NAME(Annots));
         const int n = pdf_array_len(ctx, annots);
         for (int i = 0; i < n; ++i) {
-            pdf_obj* other = pdf_array_get(ctx, annots, i);
-            if (pdf_resolve_indirect(ctx, other) != own &&
-                pdf_to_num(ctx, pdf_dict_get(ctx, pdf_dict_get(ctx, other, PDF_NAME(AP)), PDF_NAME(N))) == num)
-                return true;
+            pdf_obj* normal = pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_array_get(ctx, annots, i), PDF_NAME(AP)), PDF_NAME(N));
+            if (pdf_is_indirect(ctx, normal))
+                ++shown[pdf_to_num(ctx, normal)];
         }
     }
-    return false;
+    entry.numbers.clear();
+    for (const auto& [num, count] : shown)
+        if (count > 1)
+            entry.numbers.insert(num);
+    entry.xrefLength = length;
+    return entry.numbers;
+}
+
+// Whether an annotation other than `annot` shows `stream` as its normal appearance: a file may
+// keep one stream for several annotations of one look (as our own saves do). An annotation is
+// listed once in its page's /Annots, so a stream two list entries show is shown by another.
+bool shownByAnother(fz_context* ctx, pdf_document* doc, pdf_obj* stream)
+{
+    const int num = pdf_to_num(ctx, stream);
+    return num > 0 && sharedStreams(ctx, doc).count(num) > 0;
 }
 
 // Puts a copy of stream `n` (its dictionary and its bytes as stored) under /N of `ap`; the copy.
@@ -152,6 +181,8 @@ pdf_obj* takeOwnCopy(fz_context* ctx, pdf_document* doc, pdf_obj* ap, pdf_obj* n
 
 }  // namespace
 
+void forgetSharedStreams(pdf_document* doc) { sharedStreamTable().erase(doc); }
+
 pdf_obj* ownAppearance(pdf_document* doc, pdf_obj* annot)
 {
     fz_context* ctx = vtq::ctx();
@@ -162,7 +193,7 @@ pdf_obj* ownAppearance(pdf_document* doc, pdf_obj* annot)
         pdf_obj* ap = pdf_dict_get(ctx, annot, PDF_NAME(AP));
         pdf_obj* n = pdf_dict_get(ctx, ap, PDF_NAME(N));
         if (pdf_is_stream(ctx, n))
-            stream = shownByAnother(ctx, doc, annot, n) ? takeOwnCopy(ctx, doc, ap, n) : n;
+            stream = shownByAnother(ctx, doc, n) ? takeOwnCopy(ctx, doc, ap, n) : n;
     });
     return stream;
 }

@@ -64,6 +64,8 @@ pdf_obj* lookupAppearance(pdf_document* doc, pdf_obj* annot);
 // stream, this one is given a copy of its own first, so that the others keep their look.
 // Borrowed; null when /N is no stream (nothing is made).
 pdf_obj* ownAppearance(pdf_document* doc, pdf_obj* annot);
+// Lets go of what ownAppearance found of the document's annotations; when the document closes.
+void forgetSharedStreams(pdf_document* doc);
 // The stream's /Resources, made when missing; borrowed, null on failure.
 pdf_obj* resourcesOf(pdf_document* doc, pdf_obj* stream);
 // Sets the graphics state `name` of the stream's /ExtGState (replacing an earlier one) to a new

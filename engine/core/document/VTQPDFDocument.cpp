@@ -1,5 +1,6 @@
 #include "core/document/VTQPDFDocument.h"
 
+#include "core/appearance/VTQAPStream.h"
 #include "core/appearance/VTQRS_FontMap.h"
 #include "core/content/VTQImportedNavigation.h"
 #include "core/document/VTQReplaceFile.h"
@@ -146,6 +147,7 @@ VTQPDFDocument::~VTQPDFDocument()
     m_keptPageDicts.clear();
     if (m_document) {
         VTQRS_FontMap::ForgetDocument(m_document);
+        vtq::ap::forgetSharedStreams(m_document);
         if (ctx)
             pdf_drop_document(ctx, m_document);
     }
