@@ -857,3 +857,85 @@ TEST(PageFormFieldsTest, AWidgetDeletedFromAFieldOfSeveralLeavesTheFieldAndUndoP
         EXPECT_EQ(tree(), c.after) << "redone";
     }
 }
+
+// A widget copied from a field shown more than once is pasted as a field of its own, named anew,
+// as a copy of a field of one widget is: the source field keeps its widgets and the saved form
+// lists every field once. Undo takes the pasted widget off the page and out of the form.
+TEST(PageFormFieldsTest, AWidgetPastedFromAFieldOfSeveralIsAFieldOfItsOwn)
+{
+    const std::string face = "<< /Type /XObject /Subtype /Form /BBox [0 0 18 18] /Length 3 >>\nstream\n0 g\nendstream";
+    const std::string text = "<< /Type /Annot /Subtype /Widget /Parent 4 0 R /P 3 0 R /Rect ";
+    const std::string check = "<< /Type /Annot /Subtype /Widget /Parent 7 0 R /P 3 0 R /AS /Yes"
+                              " /AP << /N << /Yes 13 0 R /Off 13 0 R >> >> /Rect ";
+    const std::string radio = "<< /Type /Annot /Subtype /Widget /Parent 10 0 R /P 3 0 R"
+                              " /AP << /N << /Off 13 0 R /";
+    FixtureFolder folder;
+    folder.writeFile("shown twice.pdf",
+                     orlo::test::pdfFromObjects({
+                         "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 7 0 R 10 0 R] /DA (/Helv 12 Tf 0 g) >> >>",
+                         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [5 0 R 6 0 R 8 0 R 9 0 R 11 0 R 12 0 R] >>",
+                         "<< /FT /Tx /T (Name) /V (Ann) /DA (/Helv 12 Tf 0 g) /Kids [5 0 R 6 0 R] >>",
+                         text + "[300 700 450 720] >>",
+                         text + "[300 650 450 670] >>",
+                         "<< /FT /Btn /T (Agree) /V /Yes /Kids [8 0 R 9 0 R] >>",
+                         check + "[100 650 118 668] >>",
+                         check + "[140 650 158 668] >>",
+                         "<< /FT /Btn /Ff 49152 /T (Size) /V /Small /Kids [11 0 R 12 0 R] >>",
+                         radio + "Small 13 0 R >> >> /AS /Small /Rect [100 500 118 518] >>",
+                         radio + "Large 13 0 R >> >> /AS /Off /Rect [140 500 158 518] >>",
+                         face,
+                     }));
+    const std::vector<std::string> original = {"Fields: Name[@300,@300] Agree[@100,@140] Size[@100,@140]", "CO: ",
+                                               "Annots: 300,300,100,140,100,140"};
+    const struct {
+        const char* name;
+        size_t copied;       // the widget by its place in the page's annotations
+        std::string field;   // the source field, which keeps its widgets
+        std::string pasted;  // the pasted field after its name: three points right of the source
+    } cases[] = {
+        {"a text field's widget", 0, "Name", "@303"},
+        {"a check box's widget", 2, "Agree", "@103"},
+        // A radio button pasted starts a group of its own, named for the view's next group.
+        {"a radio button of a group", 4, "Size", "@103{Radio1}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownView shown(TPDFDocument::createWithURL(qs(folder.file("shown twice.pdf"))));
+        TPDFListView& view = shown.view;
+        const auto tab = std::make_shared<TabUndo>();
+        view.setDelegate(tab);
+        int round = 0;
+        const auto saved = [&] {
+            const auto file = folder.file("state" + std::to_string(round++) + ".pdf");
+            EXPECT_TRUE(shown.document->writeToFile(qs(file)));
+            EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", file.string()}).exitCode, 0);
+            return file;
+        };
+        ASSERT_EQ(orlo::test::formTree(saved()), original);
+        const auto source = shown.page()->annotations()->at(c.copied);
+        view.updateActiveAnnotations({source});
+        view.copy();
+        view.paste();
+        drain();
+        ASSERT_EQ(shown.page()->annotations()->size(), 7u);
+        const auto pasted = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(shown.page()->annotations()->back());
+        ASSERT_TRUE(pasted);
+        const std::string name = pasted->fieldName().toStdString();
+        EXPECT_NE(name, c.field);
+        EXPECT_EQ(std::dynamic_pointer_cast<TPDFWidgetAnnotation>(source)->fieldName().toStdString(), c.field);
+        auto after = original;
+        after[0] += " " + name + c.pasted;
+        after[2] += "," + c.pasted.substr(1, 3);
+        const auto file = saved();
+        EXPECT_EQ(orlo::test::formTree(file), after);
+        EXPECT_NE(pdftkFields(file).find(name + " "), std::string::npos) << pdftkFields(file);
+
+        while (view.undoManager().canUndo())
+            ASSERT_TRUE(view.undoManager().undo());
+        EXPECT_EQ(orlo::test::formTree(saved()), original) << "undone";
+        while (view.undoManager().canRedo())
+            ASSERT_TRUE(view.undoManager().redo());
+        EXPECT_EQ(orlo::test::formTree(saved()), after) << "redone";
+    }
+}

@@ -1,5 +1,6 @@
 #include "core/annots/VTQPDFAnnotation.h"
 
+#include "core/annots/VTQFieldChain.h"
 #include "core/annots/VTQPDFDictEngineFX.h"
 #include "core/annots/VTQReplyIndex.h"
 #include "core/appearance/VTQGenerateAP.h"
@@ -46,6 +47,44 @@ VTQ_ANNOTATION_TYPE typeOf(fz_context* ctx, pdf_obj* dict)
         type = VTQAnnotationTypeFromName(pdf_to_name(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Subtype))));
     });
     return type;
+}
+
+// A copy of a widget is a field of its own: what it took from the fields above it (type, flags,
+// value, defaults, choices, actions) is written into it, the nearest field's first, and it leaves
+// the source's field, whose /Kids do not list it. Its name is for the copy's owner to give; a
+// button's export values (/Opt) go by the place of the source's widgets in /Kids and stay there.
+// A radio button's copy stays with its group, which it joins under an on state of its own.
+void takeFieldOfItsOwn(fz_context* ctx, VTQPDFCopyDictOrganizer& organizer, pdf_obj* source, pdf_obj* copy)
+{
+    constexpr int kRadio = 1 << 15, kPushButton = 1 << 16;
+    pdf_obj* field = pdf_dict_get(ctx, source, PDF_NAME(Parent));
+    if (!pdf_is_dict(ctx, field))
+        return;
+    const bool button = pdf_name_eq(ctx, vtq::annots::inheritedFieldEntry(ctx, source, PDF_NAME(FT)), PDF_NAME(Btn));
+    const int flags = pdf_to_int(ctx, vtq::annots::inheritedFieldEntry(ctx, source, PDF_NAME(Ff)));
+    if (button && (flags & kRadio) && !(flags & kPushButton))
+        return;
+    int seen[vtq::annots::kMaxFieldDepth];
+    for (int depth = 0; depth < vtq::annots::kMaxFieldDepth && pdf_is_dict(ctx, field); ++depth) {
+        const int number = pdf_is_indirect(ctx, field) ? pdf_to_num(ctx, field) : 0;
+        if (number > 0 && std::find(seen, seen + depth, number) != seen + depth)
+            break;  // the chain loops
+        seen[depth] = number;
+        for (int i = 0, n = pdf_dict_len(ctx, field); i < n; ++i) {
+            pdf_obj* key = pdf_dict_get_key(ctx, field, i);
+            if (pdf_name_eq(ctx, key, PDF_NAME(T)) || pdf_name_eq(ctx, key, PDF_NAME(Kids)) ||
+                pdf_name_eq(ctx, key, PDF_NAME(Parent)) || pdf_name_eq(ctx, key, PDF_NAME(Type)) ||
+                (button && pdf_name_eq(ctx, key, PDF_NAME(Opt))) || pdf_dict_get(ctx, copy, key))
+                continue;
+            bool failed = false;
+            pdf_obj* value = organizer.CopyValue(pdf_dict_get_val(ctx, field, i), &failed);
+            if (!failed && value)
+                pdf_dict_put(ctx, copy, key, value);
+            pdf_drop_obj(ctx, value);
+        }
+        field = pdf_dict_get(ctx, field, PDF_NAME(Parent));
+    }
+    pdf_dict_del(ctx, copy, PDF_NAME(Parent));
 }
 
 }  // namespace
@@ -174,6 +213,8 @@ void VTQPDFAnnotation::copyFrom(const VTQPDFAnnotation& source, VTQPDFDocument* 
     {
         VTQPDFCopyDictExporter exporter(to, from);
         copied = exporter.CopyPageDict(source.m_dict, dict);
+        if (copied && typeOf(ctx, dict) == VTQ_ANNOTATION_WIDGET)
+            copied = vtq::guarded(ctx, [&] { takeFieldOfItsOwn(ctx, exporter, source.m_dict, dict); });
     }
     if (copied) {
         m_type = typeOf(ctx, dict);
