@@ -15,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 const QString kMixed = QStringLiteral("-");
@@ -112,8 +114,11 @@ void FormsDigitalSignController::renameWhileTyping(const QString& name)
     if (m_typedFrom.empty())
         for (const auto& field : signatureFields)
             m_typedFrom.emplace_back(field, field->fieldNameState());
+    // A name with dots is written only once it names the field where it stands: "form." on the
+    // way to "form.sign" leaves the field as it was.
     for (const auto& field : signatureFields)
-        field->renameField(name);
+        if (const std::optional<QString> own = WidgetTools::ownFieldName(*field, name))
+            field->renameField(*own);
     pdfView->setNeedsDisplayMultiAnnotations(annotations);
     if (updatePDFViewCallback)
         updatePDFViewCallback();
@@ -124,6 +129,13 @@ void FormsDigitalSignController::commitName(const QString& name)
     if (!pdfView)
         return;
     const auto typedFrom = std::exchange(m_typedFrom, {});
+    // A name refused takes back what the typing wrote, and the rename below tells why.
+    const bool refused = std::any_of(signatureFields.begin(), signatureFields.end(),
+                                     [&](const auto& field) { return field && !WidgetTools::ownFieldName(*field, name); });
+    if (refused)
+        for (const auto& [weak, before] : typedFrom)
+            if (const auto field = weak.lock())
+                field->restoreEditState(before);
     pdfView->recordAnnotationEdits([&] {
         // A field renamed by typing is recorded from its name before the first key; the rename
         // below then changes only what the typing did not.

@@ -35,6 +35,7 @@
 #include "support/FormTree.h"
 #include "support/WarningCapture.h"
 #include "panels/ZQRightSidePanel.h"
+#include "widgets/CustomAlertView.h"
 
 #include <QApplication>
 #include <QFile>
@@ -961,5 +962,97 @@ TEST_F(FollowTest, AWidgetOfAFieldOfSeveralRenamedInThePanelRenamesTheField)
         EXPECT_EQ(orlo::test::formTree(saved()), original) << "undone";
         ASSERT_TRUE(undo.redo());
         EXPECT_EQ(orlo::test::formTree(saved()), c.after) << "redone";
+    }
+}
+
+// A name typed with dots is the field's full name: where the part before the last dot is the
+// field's parent, the field keeps its parent and takes the last part, in the panel of its kind
+// and in the signature field's panel that renames while the keys are typed. Any other name with
+// dots would give a name nobody typed: it is refused with a message, and the file, the undo
+// steps and the tab stay as they were.
+TEST_F(FollowTest, ANameTypedWithDotsIsTheFullNameOrIsRefused)
+{
+    const std::string face = "<< /Type /XObject /Subtype /Form /BBox [0 0 18 18] /Length 3 >>\nstream\n0 g\nendstream";
+    const auto widget = [](const std::string& entries, int left) {
+        return "<< /Type /Annot /Subtype /Widget /P 3 0 R " + entries + " /Rect [" + std::to_string(left) + " 600 " +
+               std::to_string(left + 40) + " 620] >>";
+    };
+    const auto fixture = orlo::test::pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 8 0 R 9 0 R] /DA (/Helv 12 Tf 0 g) >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [6 0 R 7 0 R 8 0 R 10 0 R 11 0 R] >>",
+        face,
+        "<< /T (a) /Kids [6 0 R 7 0 R 10 0 R] >>",
+        widget("/Parent 5 0 R /FT /Tx /T (b) /V (bee)", 300),
+        widget("/Parent 5 0 R /FT /Sig /T (sign)", 200),
+        widget("/FT /Tx /T (c) /V (sea)", 100),
+        "<< /FT /Btn /Ff 49152 /T (size) /V /S /Kids [11 0 R] >>",
+        widget("/Parent 5 0 R /FT /Btn /T (agree) /AS /Off /AP << /N << /Yes 4 0 R /Off 4 0 R >> >>", 150),
+        widget("/Parent 9 0 R /AS /S /AP << /N << /S 4 0 R /Off 4 0 R >> >>", 50),
+    });
+    const std::string original = "Fields: a[b@300,sign@200,agree@150] c@100 size[@50]";
+    const struct {
+        const char* name;
+        size_t selected;  // the widget by its place in the page's annotations
+        const char* typed;
+        const char* named;  // the full name it has after, the name before when refused
+        const char* after;  // the form's fields; empty when refused
+    } cases[] = {
+        {"its parent's name before the dot", 0, "a.c", "a.c", "Fields: a[c@300,sign@200,agree@150] c@100 size[@50]"},
+        {"a name without dots, under its parent", 0, "d", "a.d", "Fields: a[d@300,sign@200,agree@150] c@100 size[@50]"},
+        {"the full name of another field, made unique", 0, "a.agree", "a.agree#1",
+         "Fields: a[agree#1@300,sign@200,agree@150] c@100 size[@50]"},
+        {"a check box under the parent", 3, "a.consent", "a.consent", "Fields: a[b@300,sign@200,consent@150] c@100 size[@50]"},
+        {"a signature field, renamed while typing", 1, "a.signed", "a.signed",
+         "Fields: a[b@300,signed@200,agree@150] c@100 size[@50]"},
+        {"another parent", 0, "x.c", "a.b", ""},
+        {"a parent for a field at the top", 2, "a.c", "c", ""},
+        {"an empty last part", 0, "a.", "a.b", ""},
+        {"a signature field given another parent while typing", 1, "x.sign", "a.sign", ""},
+        {"a radio button's group", 4, "a.size", "size", ""},
+    };
+    int opened = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string copy = "dotted " + std::to_string(opened++) + ".pdf";
+        folder.writeFile(copy, fixture);
+        tab = openShown(QString::fromStdString(folder.file(copy).string()));
+        ASSERT_TRUE(tab && tab->listView());
+        store().setValue("settingsPanelOpenTypeKey", true);
+        tab->viewManager()->setToolMode(ZQPDFToolsMode::form);
+        tab->viewManager()->setShowRightSide(true);
+        tab->refreshToolbarRightViewInfo();
+        const std::shared_ptr<ZQMainDocument> document = tab->myDocument();
+        ASSERT_TRUE(document);
+        orlo::UndoManager& undo = view().undoManager();
+        int round = 0;
+        const auto savedFields = [&] {
+            const auto file = folder.file(std::to_string(opened) + " state" + std::to_string(round++) + ".pdf");
+            EXPECT_TRUE(view().document()->writeToFile(QString::fromStdString(file.string())));
+            EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", file.string()}).exitCode, 0);
+            return orlo::test::formTree(file).at(0);
+        };
+        ASSERT_EQ(savedFields(), original);
+        const auto field = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(page(0)->annotations()->at(c.selected));
+        ASSERT_TRUE(field);
+        view().updateActiveAnnotations({field});
+        tab->runDeferredNow();
+        ComponentInput* input = panelNameInput(*tab);
+        ASSERT_TRUE(input);
+        const auto toasts = [&] { return view().findChildren<CustomAlertView*>().size(); };
+        const auto before = toasts();
+        typeName(*input, QString::fromUtf8(c.typed));
+
+        EXPECT_EQ(field->fieldName().toStdString(), c.named);
+        const bool refused = std::string(c.after).empty();
+        EXPECT_EQ(savedFields(), refused ? original : c.after);
+        EXPECT_EQ(toasts() > before, refused) << "a refused name is told";
+        EXPECT_EQ(undo.canUndo(), !refused);
+        EXPECT_EQ(document->isDocumentEdited(), !refused);
+        if (refused)
+            continue;
+        ASSERT_TRUE(undo.undo());
+        EXPECT_FALSE(undo.canUndo()) << "one step";
+        EXPECT_EQ(savedFields(), original) << "undone";
     }
 }

@@ -300,6 +300,14 @@ QString TPDFWidgetAnnotation::fieldName() const
     return QString::fromStdString(name);
 }
 
+QString TPDFWidgetAnnotation::parentFieldName() const
+{
+    std::string name;
+    if (m_annotation)
+        onEngine([&] { name = m_annotation->GetFieldParentFullName(); });
+    return QString::fromStdString(name);
+}
+
 void TPDFWidgetAnnotation::setFieldName(const QString& name) { writeFieldName(name, false); }
 
 void TPDFWidgetAnnotation::renameField(const QString& name) { writeFieldName(name, true); }

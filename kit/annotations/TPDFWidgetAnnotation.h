@@ -44,6 +44,9 @@ public:
     // --- the field ---
     // The widget's own field name, else its parent field's (radio buttons of a group).
     QString fieldName() const;
+    // The full name of the field above the field that holds the name, which a rename of that
+    // field keeps: "a" for "a.b". Empty for a field at the top of the form.
+    QString parentFieldName() const;
     // A null name changes nothing. A radio button given the name of another radio field
     // becomes one of that field's buttons; given a name no field has, a field of its own.
     void setFieldName(const QString& name);

@@ -11,6 +11,8 @@
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
 #include "view/TPDFView.h"
+#include "shell/AppLocalizedString.h"
+#include "widgets/CustomAlertView.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -211,25 +213,65 @@ QString uniqueFieldName(const TPDFWidgetAnnotation& field, const QString& name)
     return uniqueRename(name, taken);
 }
 
-void renameFields(const List& fields, const std::function<QString(const TPDFWidgetAnnotation&)>& nameFor,
+std::optional<QString> ownFieldName(const TPDFWidgetAnnotation& field, const QString& fullName)
+{
+    const qsizetype dot = fullName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return fullName;
+    // A radio button's name is the group it joins among the form's top fields.
+    if (field.widgetType() == QLatin1String("RadioButton"))
+        return std::nullopt;
+    const QString own = fullName.mid(dot + 1);
+    if (own.isEmpty() || fullName.left(dot) != field.parentFieldName())
+        return std::nullopt;
+    return own;
+}
+
+QString refusedFieldNameMessage(const TPDFWidgetAnnotation& field)
+{
+    if (field.widgetType() == QLatin1String("RadioButton"))
+        return appLocalizedString(QStringLiteral("The group name of a radio button cannot contain dots."));
+    const QString parent = field.parentFieldName();
+    if (parent.isEmpty())
+        return appLocalizedString(QStringLiteral("This field is inside no other field: type a name without dots."));
+    return appLocalizedString(
+               QStringLiteral("This field stays inside \u201c%1\u201d: type \u201c%1.\u201d and the new name, or a name without dots."))
+        .arg(parent);
+}
+
+bool renameFields(const List& fields, const std::function<QString(const TPDFWidgetAnnotation&)>& nameFor,
                   TPDFAnnotationRedrawing* view)
 {
     if (!view)
-        return;
+        return true;
+    const auto renamed = [&](const TPDFWidgetAnnotation& field) -> std::optional<QString> {
+        if (!field.page())
+            return QString();
+        const QString after = nameFor(field);
+        if (after.isNull() || after == field.fieldName())
+            return QString();
+        return ownFieldName(field, after);
+    };
+    // A name refused for one field leaves them all as they are. A name made unique only grows
+    // at its end, so what is refused does not hang on the renames before it.
+    for (const auto& annotation : fields)
+        if (const auto* field = dynamic_cast<const TPDFWidgetAnnotation*>(annotation.get()); field && !renamed(*field)) {
+            if (auto* host = dynamic_cast<QWidget*>(view))
+                CustomAlertView::showToast(refusedFieldNameMessage(*field), host);
+            return false;
+        }
     auto* pages = dynamic_cast<TPDFView*>(view);
     const auto rename = [&] {
         eachField(fields, view, [&](TPDFWidgetAnnotation& field) {
-            if (!field.page())
-                return;
             const QString before = field.fieldName();
-            const QString after = nameFor(field);
-            if (after.isNull() || after == before)
+            const std::optional<QString> own = renamed(field);
+            if (!own || own->isNull())
                 return;
             // A radio button renamed moves between groups: its state holds both groups. Any
             // other rename changes the field's name alone.
-            const auto state = field.widgetType() == QLatin1String("RadioButton") ? field.fieldTreeState({before, after})
+            const auto state = field.widgetType() == QLatin1String("RadioButton") ? field.fieldTreeState({before, *own})
                                                                                    : field.fieldNameState();
-            field.renameField(after);
+            field.renameField(*own);
             if (pages && state)
                 pages->recordAnnotationEdit(field.shared_from_this(), state);
         });
@@ -238,6 +280,7 @@ void renameFields(const List& fields, const std::function<QString(const TPDFWidg
         pages->recordAnnotationEdits(rename);
     else
         rename();
+    return true;
 }
 
 void renameUniquely(const List& fields, const std::optional<QString>& name, TPDFAnnotationRedrawing* view)

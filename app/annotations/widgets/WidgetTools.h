@@ -60,11 +60,20 @@ QString uniqueRename(const QString& name, const QStringList& taken);
 // The name a rename of the widget's field to `name` gives it: `name`, unique against every
 // other field of the widget's document (the field's own widgets do not count).
 QString uniqueFieldName(const TPDFWidgetAnnotation& field, const QString& name);
-// Renames the field of each widget on a page, in order, to the name `nameFor` gives it (a null
-// name or the name it has changes nothing), as one undo step of the view: the field is named,
-// not the widget, so every widget of a field shown more than once takes the name. Then one
-// redraw; nothing without a view.
-void renameFields(const List& fields, const std::function<QString(const TPDFWidgetAnnotation&)>& nameFor,
+// The name the field holds itself (its /T) that gives it the full name typed: a name with dots
+// names the fields it is inside before its last dot, and the field stays where it is, so the
+// part before the last dot must be its parent's full name ("a.c" for the field "a.b" is "c"). A
+// name without dots is the field's own name under its parent. Nothing when no name of its own
+// gives the name typed: another parent, an empty last part, or dots in a radio button's group.
+std::optional<QString> ownFieldName(const TPDFWidgetAnnotation& field, const QString& fullName);
+// What the user is told when ownFieldName refuses the name for the field.
+QString refusedFieldNameMessage(const TPDFWidgetAnnotation& field);
+// Renames the field of each widget on a page, in order, to the full name `nameFor` gives it (a
+// null name or the name it has changes nothing), as one undo step of the view: the field is
+// named, not the widget, so every widget of a field shown more than once takes the name. Then
+// one redraw; nothing without a view. A name that ownFieldName refuses for any of the fields
+// renames none of them: the view shows why, and the answer is false.
+bool renameFields(const List& fields, const std::function<QString(const TPDFWidgetAnnotation&)>& nameFor,
                   TPDFAnnotationRedrawing* view);
 // Renames the field of each widget on a page to `name` made unique (uniqueFieldName), as
 // renameFields does. Nothing without a name or a view.

@@ -390,6 +390,9 @@ public:
     int GetAnnotationRotation() const;
 
     std::string GetFieldFullName() const;
+    // The full name of the field above the one holding the widget's name (the nearest with /T):
+    // what a rename of that field keeps before its own name. Empty at the top of the form.
+    std::string GetFieldParentFullName() const;
     int GetFieldFlags() const;
     // /V (and /DV) as text; empty for none.
     std::string GetFieldText() const;

@@ -325,15 +325,16 @@ int VTQPDFAnnotation::GetAnnotationRotation() const
     return ((rotation % 360) + 360) % 360;
 }
 
-std::string VTQPDFAnnotation::GetFieldFullName() const
+namespace {
+
+// The partial names from `dict` up its /Parent chain joined with dots, the top field's first; a
+// chain that loops ends where it meets itself.
+std::string fullNameFrom(fz_context* ctx, pdf_obj* from)
 {
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !m_dict)
-        return {};
     pdf_obj* parts[kMaxFieldDepth];
     volatile int count = 0;
     vtq::guarded(ctx, [&] {
-        pdf_obj* dict = m_dict;
+        pdf_obj* dict = from;
         int seen[kMaxFieldDepth];
         int n = 0;
         for (int depth = 0; depth < kMaxFieldDepth && pdf_is_dict(ctx, dict); ++depth) {
@@ -357,6 +358,28 @@ std::string VTQPDFAnnotation::GetFieldFullName() const
         name += textOf(parts[i]);
     }
     return name;
+}
+
+}  // namespace
+
+std::string VTQPDFAnnotation::GetFieldFullName() const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_dict)
+        return {};
+    return fullNameFrom(ctx, m_dict);
+}
+
+std::string VTQPDFAnnotation::GetFieldParentFullName() const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_dict)
+        return {};
+    pdf_obj* volatile above = nullptr;
+    vtq::guarded(ctx, [&] {
+        above = pdf_dict_get(ctx, vtq::annots::fieldValueHolder(ctx, m_dict), PDF_NAME(Parent));
+    });
+    return above ? fullNameFrom(ctx, above) : std::string();
 }
 
 int VTQPDFAnnotation::GetFieldFlags() const

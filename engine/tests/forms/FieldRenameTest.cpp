@@ -28,6 +28,7 @@ TEST(FieldRename, TheFieldHoldingTheWidgetIsRenamedAndItsNameStatePutsTheOldName
         int renamed;                       // the widget by its place in /Annots
         std::vector<std::string> before, after;
         const char* other;                 // the other widget's full name after the rename
+        const char* parent;                // what the rename keeps before the field's own name
     } cases[] = {
         {"a text field shown twice",
          {"<< /FT /Tx /T (Name) /V (Ann) /Kids [6 0 R 7 0 R] >>", widget("/Parent 5 0 R", 20),
@@ -35,34 +36,34 @@ TEST(FieldRename, TheFieldHoldingTheWidgetIsRenamedAndItsNameStatePutsTheOldName
          1,
          {"Fields: Name[@20,@120]", "CO: ", "Annots: 20,120"},
          {"Fields: New[@20,@120]", "CO: ", "Annots: 20,120"},
-         "New"},
+         "New", ""},
         {"a check box of two widgets",
          {"<< /FT /Btn /T (Agree) /V /Yes /Kids [6 0 R 7 0 R] >>", widget("/Parent 5 0 R /AS /Yes", 20),
           widget("/Parent 5 0 R /AS /Yes", 120), "<< /Fields [5 0 R] >>"},
          0,
          {"Fields: Agree[@20,@120]", "CO: ", "Annots: 20,120"},
          {"Fields: New[@20,@120]", "CO: ", "Annots: 20,120"},
-         "New"},
+         "New", ""},
         {"a widget that is its own field",
          {"<< >>", widget("/FT /Tx /T (b)", 20), widget("/FT /Tx /T (c)", 120), "<< /Fields [6 0 R 7 0 R] >>"},
          0,
          {"Fields: b@20 c@120", "CO: ", "Annots: 20,120"},
          {"Fields: New@20 c@120", "CO: ", "Annots: 20,120"},
-         "c"},
+         "c", ""},
         {"a widget that is its own field under a parent keeps the parent's name",
          {"<< /T (a) /Kids [6 0 R] >>", widget("/Parent 5 0 R /FT /Tx /T (b)", 20), widget("/FT /Tx /T (c)", 120),
           "<< /Fields [5 0 R 7 0 R] >>"},
          0,
          {"Fields: a[b@20] c@120", "CO: ", "Annots: 20,120"},
          {"Fields: a[New@20] c@120", "CO: ", "Annots: 20,120"},
-         "c"},
+         "c", "a"},
         {"a /Parent chain that loops without a name names the widget",
          {"<< /Kids [6 0 R] /Parent 6 0 R >>", widget("/Parent 5 0 R /FT /Tx", 20), widget("/FT /Tx /T (c)", 120),
           "<< /Fields [5 0 R 7 0 R] >>"},
          0,
          {"Fields: [@20] c@120", "CO: ", "Annots: 20,120"},
          {"Fields: [New@20] c@120", "CO: ", "Annots: 20,120"},
-         "c"},
+         "c", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,6 +78,7 @@ TEST(FieldRename, TheFieldHoldingTheWidgetIsRenamedAndItsNameStatePutsTheOldName
         };
         ASSERT_EQ(tree(), c.before);
         const std::string old = renamed.GetFieldFullName();
+        EXPECT_EQ(renamed.GetFieldParentFullName(), c.parent);
         const VTQPDFFieldState before = VTQPDFFieldState::CaptureName(&renamed);
         ASSERT_FALSE(before.IsEmpty());
         auto name = utf16("New");
