@@ -850,6 +850,50 @@ TEST_F(ContextMenuTest, TheHighlightNoticeShowsOrRemovesTheFormBannerAndRetitles
     }
 }
 
+// The form banner goes when the Delete key takes the document's last field, whatever its kind
+// or the annotations left beside it, and Undo brings it back with the field.
+TEST_F(ContextMenuTest, TheFormBannerGoesWithTheLastFieldAndComesBackOnUndo)
+{
+    const std::string check = "<< /Type /Annot /Subtype /Widget /FT /Btn /T (agree) /AS /Off /Rect [100 100 120 120] >>";
+    const std::string signature = "<< /Type /Annot /Subtype /Widget /FT /Sig /T (sign) /Rect [100 150 250 180] >>";
+    const struct {
+        const char* name;
+        std::vector<std::string> annotations;
+        size_t deleted;  // the fields, first on the page
+    } cases[] = {
+        {"the only text field", {kWidget}, 1},
+        {"two fields at once", {kWidget, kWidget2}, 2},
+        {"a check box beside a square", {check, kSquare}, 1},
+        {"a signature field", {signature}, 1},
+    };
+    int opened = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openWith("last field " + std::to_string(opened++) + ".pdf", 2, c.annotations);
+        tab->PDFViewDocumentDidLoaded();
+        for (int i = 0; i < 100 && !tab->alertTipViewController(); ++i)
+            runEventsFor(20);
+        ZQNAlertTipViewController* banners = tab->alertTipViewController();
+        ASSERT_TRUE(banners);
+        const auto formBannerShown = [banners] {
+            runEventsFor(30);
+            for (int i = 0; i < 200 && banners->isCensusPending(); ++i)
+                runEventsFor(10);
+            return banners->shownAlerts().contains(banners->formComponentAlert);
+        };
+        ASSERT_TRUE(formBannerShown());
+        const auto all = annotations();
+        view().updateActiveAnnotations({all.begin(), all.begin() + std::ptrdiff_t(c.deleted)});
+        view().setFocus();
+        QTest::keyClick(&view(), Qt::Key_Delete);
+        ASSERT_EQ(annotations().size(), all.size() - c.deleted);
+        EXPECT_FALSE(formBannerShown());
+        ASSERT_TRUE(view().undoManager().undo());
+        ASSERT_EQ(annotations().size(), all.size());
+        EXPECT_TRUE(formBannerShown());
+    }
+}
+
 TEST_F(ContextMenuTest, ARefusedBookmarkShowsAToastAndThePagesAreLaidOutAgain)
 {
     openWith("bookmark.pdf", 1, {});
