@@ -1,8 +1,11 @@
 #include "pages/ZQNExtractPDFWindowController.h"
 
+#include "annotations/widgets/SignatureWidgetTools.h"
 #include "document/TPDFDocument.h"
 #include "pages/ZQNExtractSheetTools.h"
+#include "platform/DocumentController.h"
 #include "shell/ZQAppStringsAndEvents.h"
+#include "shell/ZQSignatureRewritePrompt.h"
 #include "tools/ZQNFileAttribute.h"
 #include "view/TPDFView.h"
 
@@ -141,6 +144,21 @@ void ZQNExtractPDFWindowController::extractButtonClicked()
         ZQNExtractSheetTools::alertInvalidRange();
         return;
     }
+    QPointer<ZQNExtractPDFWindowController> alive = this;
+    // Pages deleted after the extraction take their signatures with them: asked before anything
+    // is written, so that a Cancel leaves the document and the file system as they were.
+    const QStringList signatures =
+        deleteAfter() ? SignatureWidgetTools::signatureNamesOnPages(orgDocument, resultIndexs) : QStringList();
+    ZQSignatureRewritePrompt::askBeforeRemoving(orlo::DocumentController::shared().prompts(), nullptr,
+                                                appLocalizedString(QStringLiteral("Extract")), signatures,
+                                                [alive](bool agreed) {
+                                                    if (alive && agreed)
+                                                        alive->chooseTarget();
+                                                });
+}
+
+void ZQNExtractPDFWindowController::chooseTarget()
+{
     QPointer<ZQNExtractPDFWindowController> alive = this;
     const QString type = extractMode == ExtractModeType::asImage ? "png" : "pdf";
     ZQNExtractSheetTools::openTargetPanel(window(), eachPage(), type,

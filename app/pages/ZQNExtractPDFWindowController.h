@@ -53,7 +53,8 @@ public:
     void initData() override;
     void refreshState();
     void updateResultIndexs();
-    // Checks the page choice (an alert when it names no page) and asks for the target.
+    // Checks the page choice (an alert when it names no page), asks whether signatures on pages
+    // to be deleted after it may go, and asks for the target.
     void extractButtonClicked();
     // The target chosen: the busy cover, then the writer of the mode.
     void extractTo(const QString& target);
@@ -64,6 +65,7 @@ public:
     void updateUILanguage() override;
 
 private:
+    void chooseTarget();
     void radioClicked(QRadioButton* radio);
     void runWriter(const QString& target);
     void removeWaitingView();

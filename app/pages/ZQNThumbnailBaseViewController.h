@@ -315,6 +315,14 @@ protected:
     std::set<int64_t> selectedItems();
     // The delete of the menu and of the toolbar: a selection, not every page, the permission.
     void deleteSelectedPages(std::function<void(ZQNThumbnailBaseViewController&)> again);
+    // The signatures the pages take with them when they go, by the names the Signatures pane shows.
+    QStringList signatureNamesOn(const std::set<int64_t>& items) const;
+    // For a command that asks nothing of its own: runs `proceed` at once when no signature lies on
+    // the pages; else only after the user agreed to take the signatures off with them.
+    void askBeforeTakingSignatures(const std::set<int64_t>& items, const QString& command,
+                                   std::function<void(ZQNThumbnailBaseViewController&)> proceed);
+    // The replace once the user agreed: the files chosen, then the pages replaced by them.
+    void replaceChosenPages(const std::set<int64_t>& selected);
     // Reads the facts of the records from `first` to `last` that have none, now.
     void readPageFactsNow(int64_t first, int64_t last);
 

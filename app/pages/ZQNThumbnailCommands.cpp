@@ -10,11 +10,14 @@
 #include "pages/ZQNPDFInsertPDFWindowController.h"
 #include "pages/ZQNSplitPDFWindowController.h"
 
+#include "annotations/widgets/SignatureWidgetTools.h"
+
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "shell/ZQAppStringsAndEvents.h"
+#include "shell/ZQSignatureRewritePrompt.h"
 #include "widgets/CustomAlertView.h"
 
 #include <QFileInfo>
@@ -110,7 +113,25 @@ void ZQNThumbnailBaseViewController::cutMenuItemAciton()
         showSelectionMessage(kCannotDeleteAll);
         return;
     }
-    deletePages(selected);
+    askBeforeTakingSignatures(selected, appLocalizedString(QStringLiteral("Cut")),
+                              [selected](ZQNThumbnailBaseViewController& grid) { grid.deletePages(selected); });
+}
+
+QStringList ZQNThumbnailBaseViewController::signatureNamesOn(const std::set<int64_t>& items) const
+{
+    return SignatureWidgetTools::signatureNamesOnPages(currentDocument, std::vector<int64_t>(items.begin(), items.end()));
+}
+
+void ZQNThumbnailBaseViewController::askBeforeTakingSignatures(const std::set<int64_t>& items, const QString& command,
+                                                               std::function<void(ZQNThumbnailBaseViewController&)> proceed)
+{
+    QPointer<ZQNThumbnailBaseViewController> grid = this;
+    ZQSignatureRewritePrompt::askBeforeRemoving(orlo::DocumentController::shared().prompts(), nullptr, command,
+                                                signatureNamesOn(items),
+                                                [grid, proceed = std::move(proceed)](bool agreed) {
+                                                    if (grid && agreed)
+                                                        proceed(*grid);
+                                                });
 }
 
 int64_t ZQNThumbnailBaseViewController::pasteIndexAtPoint(const QPointF& point) const
@@ -186,7 +207,11 @@ void ZQNThumbnailBaseViewController::deleteSelectedPages(std::function<void(ZQNT
     question.style = orlo::AlertRequest::Style::Warning;
     question.message = appLocalizedString(selected.size() == 1 ? QStringLiteral("Delete the selected page?")
                                                                : QStringLiteral("Delete the selected pages?"));
+    // Signatures on the pages go with them: the question says so, naming each.
+    const QString signatures = ZQSignatureRewritePrompt::removalMessage(signatureNamesOn(selected));
     question.informativeText = appLocalizedString(QStringLiteral("You can take it back with Undo."));
+    if (!signatures.isEmpty())
+        question.informativeText = signatures + QLatin1Char(' ') + question.informativeText;
     question.buttons = {appLocalizedString(QStringLiteral("Delete")), appLocalizedString(QStringLiteral("Cancel"))};
     question.cancelButton = 1;
     QPointer<ZQNThumbnailBaseViewController> grid = this;

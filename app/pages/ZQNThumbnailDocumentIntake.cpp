@@ -223,6 +223,12 @@ void ZQNThumbnailBaseViewController::replacePDFAction()
     }
     if (!passPermission(&TPDFDocument::allowsDocumentChanges, [](auto& grid) { grid.replacePDFAction(); }))
         return;
+    askBeforeTakingSignatures(selected, appLocalizedString(QStringLiteral("Replace")),
+                              [selected](ZQNThumbnailBaseViewController& grid) { grid.replaceChosenPages(selected); });
+}
+
+void ZQNThumbnailBaseViewController::replaceChosenPages(const std::set<int64_t>& selected)
+{
     QStringList extensions = {QStringLiteral("pdf")};
     extensions << ZQTools::imageExtensions() << ZQTools::officeExtensions();
     const QStringList chosen = ZQNOrganiserServices::shared()->chooseFiles(view()->window(), extensions, true);

@@ -56,4 +56,39 @@ void ask(const orlo::Document& owner, const QString& command, Written written, i
     owner.prompts().runAlert(&owner, alert, [answer = std::move(answer)](int button) { answer(button == 0); });
 }
 
+QString removalMessage(const QStringList& names)
+{
+    if (names.isEmpty())
+        return QString();
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted.append(QChar(0x201C) + name + QChar(0x201D));
+    const QString list = QLocale().createSeparatedList(quoted);
+    return names.size() == 1
+               ? appLocalizedString(QStringLiteral("The signature of %1 on these pages will be removed.")).arg(list)
+               : appLocalizedString(QStringLiteral("The signatures of %1 on these pages will be removed.")).arg(list);
+}
+
+void askBeforeRemoving(orlo::DocumentPrompts& prompts, const orlo::Document* owner, const QString& command,
+                       const QStringList& names, std::function<void(bool)> answer)
+{
+    if (names.isEmpty()) {
+        answer(true);
+        return;
+    }
+    orlo::AlertRequest alert;
+    alert.style = orlo::AlertRequest::Style::Warning;
+    alert.message = removalMessage(names);
+    alert.informativeText =
+        appLocalizedString(QStringLiteral("%1 takes the pages out with their signatures; Undo puts them back. "
+                                          "Do you want to go on?"))
+            .arg(command);
+    alert.buttons = {appLocalizedString(names.size() == 1 ? QStringLiteral("Remove Signature")
+                                                          : QStringLiteral("Remove Signatures")),
+                     appLocalizedString(QStringLiteral("Cancel"))};
+    // Closed unanswered, the signatures stay.
+    alert.cancelButton = 1;
+    prompts.runAlert(owner, alert, [answer = std::move(answer)](int button) { answer(button == 0); });
+}
+
 }  // namespace ZQSignatureRewritePrompt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@ class TPDFDocument;
 
 namespace orlo {
 class Document;
+class DocumentPrompts;
 }
 
 // The question every command asks before it rewrites a signed document whole: the new file holds
@@ -33,5 +35,14 @@ bool writeAgreed(TPDFDocument& document, const std::function<bool()>& write);
 
 // The question's text, for the alert and its tests.
 QString message(const QString& command, Written written, int64_t invalidated);
+
+// What a command that takes pages out tells in its question when signatures go with them: each
+// by the name the Signatures pane shows. Empty without a name.
+QString removalMessage(const QStringList& names);
+// For a command that asks nothing of its own: answers true at once when `names` is empty; else
+// asks over `owner`'s window (the app's without one) whether `command` may take the pages out with
+// those signatures, and answers true only for the user's yes.
+void askBeforeRemoving(orlo::DocumentPrompts& prompts, const orlo::Document* owner, const QString& command,
+                       const QStringList& names, std::function<void(bool)> answer);
 
 }  // namespace ZQSignatureRewritePrompt

@@ -4,6 +4,7 @@
 #include "PageEditsTestSupport.h"
 #include "SignatureTestSupport.h"
 
+#include "pages/ZQNExtractPDFWindowController.h"
 #include "pages/ZQNInsertPositionRow.h"
 #include "pages/ZQNOrganiserServices.h"
 #include "pages/ZQPDFInsertWindowController.h"
@@ -14,8 +15,10 @@
 #include "signature/TPDFSignature.h"
 #include "support/PdfNavigation.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -646,6 +649,117 @@ TEST(PageEdits, TakingOutASignedPageTakesItsSignatureOffUntilUndo)
         o.undo.redo();
         EXPECT_EQ(o.document->pageCount(), c.pages);
         EXPECT_EQ(signedNames(), c.during);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The files a replace is given, as the open panel would choose them.
+struct ChosenFiles : FakeConversion {
+    QStringList chosen;
+    int panels = 0;
+    QStringList chooseFiles(QWidget*, const QStringList&, bool) override
+    {
+        ++panels;
+        return chosen;
+    }
+};
+
+QStringList signatureNames(const std::shared_ptr<TPDFDocument>& document)
+{
+    QStringList names;
+    for (const auto& signature : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+        names << signature->fieldName().value_or(QString());
+    return names;
+}
+
+// Every command that would take a signed page out says, in its own question or in one before it
+// runs, that the signature goes, naming it as the Signatures pane does; Cancel leaves the pages,
+// the signature and the undo stack as they were. Taking out an unsigned page asks nothing more.
+TEST(PageEdits, TakingOutASignedPageAsksFirstNamingTheSignature)
+{
+    const QString told = QString::fromUtf8("The signature of \u201C%1\u201D on these pages will be removed.");
+    struct Case {
+        const char* name;
+        std::set<int64_t> selected;
+        std::function<void(LetteredOrganiser&)> command;
+        bool ownQuestion;  // the delete asks anyway; the others only for a signature
+        uint64_t pagesAgreed;
+    };
+    const auto extractDeleting = [](LetteredOrganiser& o) {
+        o.grid->extractPDFAction();
+        auto* extract = qobject_cast<ZQNExtractPDFWindowController*>(o.grid->lastSheet.data());
+        ASSERT_TRUE(extract);
+        for (auto* box : extract->window()->findChildren<QCheckBox*>())
+            if (box->text() == "Delete pages after extraction")
+                box->setChecked(true);
+        extract->extractButtonClicked();
+    };
+    const std::vector<Case> cases = {
+        {"deleted from the toolbar", {0}, [](auto& o) { o.grid->deletePages(); }, true, 2},
+        {"deleted from the context menu", {0, 2}, [](auto& o) { o.grid->deleteMenuItemAciton(); }, true, 1},
+        {"cut", {0}, [](auto& o) { o.grid->cutMenuItemAciton(); }, false, 2},
+        {"replaced", {0}, [](auto& o) { o.grid->replacePDFAction(); }, false, 3},
+        {"extracted and deleted", {0}, extractDeleting, false, 3},
+    };
+    for (const Case& c : cases) {
+        for (const bool agree : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (agree ? ", agreed" : ", cancelled"));
+            LetteredOrganiser o("A");
+            o.open(sigapp::signedPdf(o.folder, "signed.pdf", 0, 3));
+            auto files = std::make_shared<ChosenFiles>();
+            files->chosen = {qs(o.folder.file("X.pdf"))};
+            o.lettered("X.pdf", "X");
+            ZQNOrganiserServices::setShared(files);
+            const AgreeingToQuestions answering(agree);
+            const auto signer = o.document->signatures().value()[0]->name().value_or(QString());
+            ASSERT_FALSE(signer.isEmpty());
+
+            o.view()->selectItems(c.selected);
+            c.command(o);
+            ZQNOrganiserServices::setShared(nullptr);
+            ASSERT_EQ(answering.prompts->alerts.size(), 1);
+            const auto& question = answering.prompts->alerts[0];
+            EXPECT_TRUE((question.message + ' ' + question.informativeText).contains(told.arg(signer)))
+                << (question.message + " / " + question.informativeText).toStdString();
+            if (!agree) {
+                EXPECT_EQ(o.document->pageCount(), 3u);
+                EXPECT_EQ(signatureNames(o.document), QStringList{"Approval"});
+                EXPECT_FALSE(o.undo.canUndo()) << "a cancel changes nothing";
+                EXPECT_EQ(files->panels, 0);
+                continue;
+            }
+            if (c.name == std::string("extracted and deleted")) {
+                // Agreed, the extraction goes on to its target panel.
+                auto* extract = o.grid->lastSheet.data();
+                ASSERT_TRUE(extract);
+                EXPECT_TRUE(extract->window()->findChild<QFileDialog*>());
+                continue;
+            }
+            EXPECT_EQ(o.document->pageCount(), c.pagesAgreed);
+            EXPECT_TRUE(signatureNames(o.document).isEmpty());
+        }
+    }
+
+    // Without a signature on the pages, the delete's question says nothing of one and a cut asks
+    // nothing.
+    for (const Case& c : cases) {
+        if (c.name != std::string("deleted from the toolbar") && c.name != std::string("cut"))
+            continue;
+        SCOPED_TRACE(std::string(c.name) + ", an unsigned page");
+        LetteredOrganiser o("A");
+        o.open(sigapp::signedPdf(o.folder, "signed.pdf", 0, 3));
+        const AgreeingToQuestions answering;
+        o.view()->selectItems({1});
+        c.command(o);
+        ASSERT_EQ(answering.prompts->alerts.size(), c.ownQuestion ? 1 : 0);
+        if (c.ownQuestion) {
+            EXPECT_FALSE(answering.prompts->alerts[0].informativeText.contains("signature"));
+        }
+        EXPECT_EQ(o.document->pageCount(), 2u);
+        EXPECT_EQ(signatureNames(o.document), QStringList{"Approval"});
     }
 }
 

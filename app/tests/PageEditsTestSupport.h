@@ -76,15 +76,24 @@ struct FakeConversion : ZQNOrganiserServices {
 };
 
 // While alive, every alert is answered with its first button: the user agrees to what the
-// command asks (Delete the selected pages?).
+// command asks (Delete the selected pages?); or, not agreeing, with its cancel button. Each
+// question is kept.
 struct AgreeingToQuestions {
     struct Prompts : orlo::test::QuietPrompts {
-        void runAlert(const orlo::Document*, const orlo::AlertRequest&, std::function<void(int)> answer) override
+        bool agree = true;
+        QList<orlo::AlertRequest> alerts;
+        void runAlert(const orlo::Document*, const orlo::AlertRequest& alert, std::function<void(int)> answer) override
         {
-            answer(0);
+            alerts.append(alert);
+            answer(agree ? 0 : alert.cancelButton.value_or(0));
         }
     };
-    AgreeingToQuestions() { orlo::DocumentController::shared().setPrompts(std::make_shared<Prompts>()); }
+    std::shared_ptr<Prompts> prompts = std::make_shared<Prompts>();
+    explicit AgreeingToQuestions(bool agree = true)
+    {
+        prompts->agree = agree;
+        orlo::DocumentController::shared().setPrompts(prompts);
+    }
     ~AgreeingToQuestions() { orlo::DocumentController::shared().setPrompts(nullptr); }
 };
 

@@ -42,12 +42,13 @@ void updateFieldName(const WidgetTools::List& fields, const std::optional<QStrin
     }, view);
 }
 
-RemovedSignatures removeSignaturesOnPages(const std::shared_ptr<TPDFDocument>& document, const std::vector<int64_t>& indexes,
-                                          const std::vector<std::shared_ptr<TPDFSignature>>& signatures)
+std::vector<std::shared_ptr<TPDFSignature>> signaturesOnPages(const std::shared_ptr<TPDFDocument>& document,
+                                                              const std::vector<int64_t>& indexes,
+                                                              const std::vector<std::shared_ptr<TPDFSignature>>& signatures)
 {
-    RemovedSignatures removed;
+    std::vector<std::shared_ptr<TPDFSignature>> found;
     if (!document)
-        return removed;
+        return found;
     for (const auto& signature : signatures) {
         if (!signature)
             continue;
@@ -55,10 +56,35 @@ RemovedSignatures removeSignaturesOnPages(const std::shared_ptr<TPDFDocument>& d
         const bool onNoPage = page >= document->pageCount();
         if (!onNoPage && std::find(indexes.begin(), indexes.end(), int64_t(page)) == indexes.end())
             continue;
+        if (signature->signatureWidgetAnnotationWithDocument(document))
+            found.push_back(signature);
+    }
+    return found;
+}
+
+QStringList signatureNamesOnPages(const std::shared_ptr<TPDFDocument>& document, const std::vector<int64_t>& indexes)
+{
+    QStringList names;
+    if (!document)
+        return names;
+    for (const auto& signature : signaturesOnPages(
+             document, indexes, document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))) {
+        QString name = signature->name().value_or(QString());
+        if (name.isEmpty())
+            name = signature->fieldName().value_or(QString());
+        names.append(name);
+    }
+    return names;
+}
+
+RemovedSignatures removeSignaturesOnPages(const std::shared_ptr<TPDFDocument>& document, const std::vector<int64_t>& indexes,
+                                          const std::vector<std::shared_ptr<TPDFSignature>>& signatures)
+{
+    RemovedSignatures removed;
+    for (const auto& signature : signaturesOnPages(document, indexes, signatures))
         if (auto widget = signature->signatureWidgetAnnotationWithDocument(document))
             if (std::shared_ptr<void> went = widget->removeSignatureKeepingRemoved())
                 removed.push_back(std::move(went));
-    }
     return removed;
 }
 

@@ -33,6 +33,15 @@ QString getValidNameInPage(const std::shared_ptr<TPDFPage>& page);
 // (WidgetTools::renameFields); nothing without a name or a view.
 void updateFieldName(const WidgetTools::List& fields, const std::optional<QString>& name, TPDFAnnotationRedrawing* view);
 
+// Those of the signatures that removeSignaturesOnPages takes off the pages (those that lie on
+// them or on no page), in the document's order.
+std::vector<std::shared_ptr<TPDFSignature>> signaturesOnPages(const std::shared_ptr<TPDFDocument>& document,
+                                                              const std::vector<int64_t>& indexes,
+                                                              const std::vector<std::shared_ptr<TPDFSignature>>& signatures);
+// Each of them named as the Signatures pane names it (the signature's name, else its signer's),
+// else by its field; of every signature the document holds.
+QStringList signatureNamesOnPages(const std::shared_ptr<TPDFDocument>& document, const std::vector<int64_t>& indexes);
+
 // Signatures taken off their fields, each with what went
 // (TPDFSignatureWidgetAnnotation::removeSignatureKeepingRemoved).
 using RemovedSignatures = std::vector<std::shared_ptr<void>>;
