@@ -177,12 +177,16 @@ void ZQNThumbnailBaseViewController::insertPages(const Pages& pages, int64_t ind
 void ZQNThumbnailBaseViewController::removeInsertedPages(const std::set<int64_t>& items,
                                                          const TPDFDocument::ImportedNavigation& brought)
 {
+    // The signature fields the pages brought go with them, as with a delete, and come back with
+    // the redo: else the document would list them, and a save keep them, without their pages.
+    const SignatureWidgetTools::RemovedSignatures signatures =
+        SignatureWidgetTools::removeSignaturesOnPages(currentDocument, std::vector<int64_t>(items.begin(), items.end()));
     const TakenPages taken = takePages(currentDocument.get(), items, brought);
     view();
     const std::set<int64_t> kept = m_collectionView->selectionIndexPaths();
     refreshAfterEdit(kept, EditScroll::none);
-    registerInverse([taken, items](ZQNThumbnailBaseViewController& grid) {
-        grid.reinsertPages(taken.pages, items, taken.bookmarks, taken.brought);
+    registerInverse([taken, items, signatures](ZQNThumbnailBaseViewController& grid) {
+        grid.reinsertPages(taken.pages, items, taken.bookmarks, taken.brought, signatures);
     });
     tellPagesChanged();
 }

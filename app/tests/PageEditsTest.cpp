@@ -763,4 +763,31 @@ TEST(PageEdits, TakingOutASignedPageAsksFirstNamingTheSignature)
     }
 }
 
+// Pages inserted from a signed file bring its signature; undoing the insert takes the signature
+// off with the pages, so that the document lists it no more and a save keeps no trace of it;
+// Redo brings both back.
+TEST(PageEdits, UndoingAnInsertTakesTheSignaturesItBroughtOff)
+{
+    LetteredOrganiser o("AB");
+    const auto signedFile = sigapp::signedPdf(o.folder, "signed.pdf", 0, 2);
+    const auto source = TPDFDocument::createWithURL(qs(signedFile));
+    ASSERT_TRUE(source);
+    o.grid->insertPages({source->pageAtIndex(0), source->pageAtIndex(1)}, 1);
+    ASSERT_EQ(o.document->pageCount(), 4u);
+    ASSERT_EQ(signatureNames(o.document), QStringList{"Approval"}) << "the insert brings the signed field";
+
+    ASSERT_TRUE(o.undo.undo());
+    EXPECT_EQ(o.order(), "AB");
+    EXPECT_TRUE(signatureNames(o.document).isEmpty());
+    const auto saved = o.folder.file("undone.pdf");
+    ASSERT_TRUE(o.document->writeToURL(qs(saved)));
+    EXPECT_TRUE(orlo::test::qpdfCheck(saved.string()));
+    EXPECT_TRUE(sigapp::pdfsigVerdicts(saved).empty());
+    EXPECT_EQ(sigapp::readBytes(saved).find("/ByteRange"), std::string::npos);
+
+    ASSERT_TRUE(o.undo.redo());
+    EXPECT_EQ(o.document->pageCount(), 4u);
+    EXPECT_EQ(signatureNames(o.document), QStringList{"Approval"});
+}
+
 }  // namespace
