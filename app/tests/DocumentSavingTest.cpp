@@ -6,6 +6,7 @@
 
 #include "annotations/TPDFMarkupAnnotation.h"
 #include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/TPDFTextWidgetAnnotation.h"
 #include "annotations/extensions/TPDFRedactAnnotationExtension.h"
 #include "document/ZQArchiveWriter.h"
 #include "document/ZQDocumentPageView.h"
@@ -18,6 +19,7 @@
 #include "shell/ZQDataManager.h"
 #include "signature/TPDFSignature.h"
 #include "signature/TPDFSigner.h"
+#include "support/PdfFromObjects.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -728,32 +730,67 @@ TEST_F(DocumentSavingTest, ASignedDocumentIsSavedByAnUpdateAndARewriteAsksFirst)
     EXPECT_TRUE(orlo::test::qpdfCheck(file, "pw"));
 }
 
+namespace {
+
+// A one-page form with the unsigned signature field "Approval" and the empty text field "Name".
+std::filesystem::path formWithTextField(const orlo::test::FixtureFolder& dir, const std::string& name)
+{
+    dir.writeFile(name, orlo::test::pdfFromObjects({
+                            "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R] /DA (/Helv 0 Tf 0 g) "
+                            "/DR << /Font << /Helv 7 0 R >> >> >> >>",
+                            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Annots [5 0 R 6 0 R] >>",
+                            "<< /Length 26 >>\nstream\n0 0 1 rg 10 10 50 50 re f\nendstream",
+                            "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [20 200 220 250] /F 4 /P 3 0 R >>",
+                            "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /DA (/Helv 12 Tf 0 g) /Rect [20 100 220 130] "
+                            "/F 4 /P 3 0 R >>",
+                            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+                        }));
+    return dir.file(name);
+}
+
+}  // namespace
+
 // Signed with a self-signed ID made as the wizard makes one (signing puts its certificate in the
-// user's trusted folder), a document keeps its signer trusted through the save of a highlight and
-// the verification that follows it. The banner then tells what followed the signature: a
-// certification that permits annotations stays valid; after an approval every change shows, and
+// user's trusted folder), a document keeps its signer trusted through the save of a highlight (or
+// of a field filled in) and the verification that follows it. The banner then tells what followed
+// the signature: a certification that permits annotations, or form fill-in, stays valid; after an approval every change shows, and
 // the banner turns "unknown" for the change, with the signer still trusted.
-TEST_F(DocumentSavingTest, AHighlightSavedAfterSigningKeepsTheOwnIdTrustedAndTheBannerFollowsWhatTheSignaturePermits)
+TEST_F(DocumentSavingTest, AChangeSavedAfterSigningKeepsTheOwnIdTrustedAndTheBannerFollowsWhatTheSignaturePermits)
 {
     sigapp::trustOnly({});
     const QString id = path("own.p12");
     ASSERT_TRUE(TPDFSignature::generatePKCS12CertWithInfo(QMap<QString, QString>{{"CN", "Ada"}}, "pw", id,
                                                           TPDFCertUsageDigitalSignature));
+    const auto highlighted = [](const std::shared_ptr<TPDFDocument>& pdf) {
+        auto highlight = std::make_shared<TPDFMarkupAnnotation>();
+        highlight->initWithDocument(pdf, TPDFMarkupTypeHighlight);
+        highlight->setQuadrilateralPoints({{20, 80}, {120, 80}, {20, 60}, {120, 60}});
+        pdf->pageAtIndex(0)->addAnnotation(highlight);
+    };
+    const auto filledIn = [](const std::shared_ptr<TPDFDocument>& pdf) {
+        for (const auto& annotation : pdf->pageAtIndex(0)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))
+            if (auto text = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(annotation))
+                text->setStringValue("Ada Lovelace");
+    };
     const struct {
         const char* name;
         int64_t permissions;
+        std::function<void(const std::shared_ptr<TPDFDocument>&)> change;
         TPDFSignatureDocumentState state;
         QString banner;
     } cases[] = {
-        {"approval", 0, TPDFSignatureDocumentStateChanged, "1 signature is unknown."},
-        {"certification permitting annotations", 3, TPDFSignatureDocumentStatePermittedChanges,
+        {"approval", 0, highlighted, TPDFSignatureDocumentStateChanged, "1 signature is unknown."},
+        {"certification permitting annotations", 3, highlighted, TPDFSignatureDocumentStatePermittedChanges,
          "1 signature is valid."},
+        {"certification permitting form fill-in, a field filled", 2, filledIn,
+         TPDFSignatureDocumentStatePermittedChanges, "1 signature is valid."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string name = "signed" + std::to_string(c.permissions) + ".pdf";
         {
-            const auto form = TPDFDocument::createWithURL(sigapp::qpath(sigapp::formPdf(fixtures, name + ".form.pdf")));
+            const auto form = TPDFDocument::createWithURL(sigapp::qpath(formWithTextField(fixtures, name + ".form.pdf")));
             ASSERT_TRUE(form->writeSignatureToURL(path(name), sigapp::fieldNamed(form, "Approval"), id, "pw",
                                                   QString("Berlin"), QString("Because"), c.permissions));
         }
@@ -785,11 +822,7 @@ TEST_F(DocumentSavingTest, AHighlightSavedAfterSigningKeepsTheOwnIdTrustedAndThe
         EXPECT_TRUE(signer()->isCertTrusted()) << "the signer's own ID";
         EXPECT_EQ(bannerText(), "1 signature is valid.");
 
-        const auto pdf = pdfOf(document);
-        auto highlight = std::make_shared<TPDFMarkupAnnotation>();
-        highlight->initWithDocument(pdf, TPDFMarkupTypeHighlight);
-        highlight->setQuadrilateralPoints({{20, 80}, {120, 80}, {20, 60}, {120, 60}});
-        pdf->pageAtIndex(0)->addAnnotation(highlight);
+        c.change(pdfOf(document));
         tab.model().isPDFDocumentEdited = true;
         document->updateChangeCount(orlo::Document::ChangeDone);
         document->saveDocument();

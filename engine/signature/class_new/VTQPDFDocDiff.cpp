@@ -396,6 +396,8 @@ void compareAnnot(Comparison& c, Reporter& out, pdf_obj* a, pdf_obj* b, int num,
         skip.insert("AP");
         skip.insert("V");
         skip.insert("AS");
+        // A value filled in stamps the widget's modification date with it.
+        skip.insert("M");
         // Signing a field locks its widget: the Locked flag is part of the signing.
         constexpr int kLocked = 128;
         if (r.fieldType == kFieldTypeSignature
