@@ -36,26 +36,34 @@ std::string syntaxOf(fz_context* ctx, pdf_obj* value)
     return out;
 }
 
+// Whether the entry refers to the value rather than holding it: a signed field's /V is its
+// signature dictionary, an object the signature's byte ranges and the catalog's /Perms name by
+// its number, so it is put back as that object, never as a copy.
+bool keptAsReference(fz_context* ctx, const char* key, pdf_obj* value)
+{
+    return std::strcmp(key, "V") == 0 && pdf_is_indirect(ctx, value) && pdf_is_dict(ctx, value);
+}
+
 // The entry as PDF syntax with references resolved one level (a value kept in its own object
-// is copied); empty when absent. Throws on MuPDF errors.
+// is copied, but for a signature dictionary); empty when absent. Throws on MuPDF errors.
 std::string written(fz_context* ctx, pdf_obj* dict, const char* key)
 {
     pdf_obj* value = pdf_dict_gets(ctx, dict, key);
     if (!value)
         return {};
-    const std::string out = syntaxOf(ctx, pdf_resolve_indirect(ctx, value));
+    const std::string out = syntaxOf(ctx, keptAsReference(ctx, key, value) ? value : pdf_resolve_indirect(ctx, value));
     return out.size() > kMaxValueBytes ? std::string() : out;
 }
 
-// A field-tree entry as PDF syntax: a reference to a dictionary stays a reference (a parent is
-// that object, not a copy of it); arrays and the appearance dictionary are copied one level.
-// Throws when the entry is too large to keep, so that no part of the tree is kept as absent.
+// A field-tree entry as PDF syntax: a parent or a signature dictionary stays a reference (that
+// object, not a copy of it); arrays and the appearance dictionary are copied one level. Throws
+// when the entry is too large to keep, so that no part of the tree is kept as absent.
 std::string treeWritten(fz_context* ctx, pdf_obj* dict, const char* key)
 {
     pdf_obj* value = pdf_dict_gets(ctx, dict, key);
     if (!value)
         return {};
-    if (std::strcmp(key, "Parent") != 0)
+    if (std::strcmp(key, "Parent") != 0 && !keptAsReference(ctx, key, value))
         value = pdf_resolve_indirect(ctx, value);
     const std::string out = syntaxOf(ctx, value);
     if (out.size() > kMaxValueBytes)

@@ -7,7 +7,8 @@
 class VTQPDFAnnotation;
 
 // What an edit in the page view can change of a field or a text box, written as PDF syntax so
-// that it outlives the objects it was read from: the field's value entries (/V, /I, /RV), the
+// that it outlives the objects it was read from (a signed field's /V stays a reference to its
+// signature dictionary, which must stay that object): the field's value entries (/V, /I, /RV), the
 // on/off state (/AS) of each widget of the field, and a text box's entries (/Contents, /Rect,
 // /DA, /DS, /RC, /C, /Q, /BS, /Border). Restoring it puts those entries back as they were;
 // the caller rebuilds the appearance of text widgets and text boxes afterwards.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <memory>
 
@@ -615,4 +616,55 @@ TEST(FieldTree, AMemberOfAGroupPutBackLeavesItWithItsChoice)
     saveAndJson(*open.doc, folder, "left.pdf");
     EXPECT_EQ(pdftkFields(folder.file("left.pdf")),
               (std::vector<std::string>{"Group1|Off|Off,Radio2", "Alone|Radio1|Off,Radio1"}));
+}
+
+// A signed field's /V is its signature dictionary, which the signature's byte ranges and the
+// catalog's /Perms name by its object number: the state of the field, and the state of its tree,
+// put back that object, not a copy of it. A value kept in an object of its own that is no
+// dictionary (a text) is still copied, so that an edit of that object cannot change the undo.
+TEST(FieldTree, AStatePutsBackASignedFieldsSignatureDictionaryItself)
+{
+    FixtureFolder folder;
+    const auto file = annotPdf(folder, "signed.pdf",
+                               {"<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /V 6 0 R /F 132 "
+                                "/Rect [20 200 220 250] /P 3 0 R >>",
+                                "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached "
+                                "/ByteRange [0 10 20 10] /Contents <00> >>",
+                                "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /V 8 0 R /Rect [20 100 220 130] "
+                                "/P 3 0 R >>",
+                                "(Ann)"},
+                               "5 0 R 7 0 R", "/AcroForm << /Fields [5 0 R 7 0 R] /SigFlags 3 >> /Perms << /DocMDP 6 0 R >>");
+    auto open = openPage(file);
+    fz_context* ctx = vtq::ctx();
+    const struct {
+        const char* name;
+        std::function<VTQPDFFieldState(const VTQPDFAnnotation*)> capture;
+    } cases[] = {
+        {"field state", [](const VTQPDFAnnotation* a) { return VTQPDFFieldState::Capture(a); }},
+        {"field tree state", [](const VTQPDFAnnotation* a) { return VTQPDFFieldState::CaptureFieldTree(a, {"Approval"}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<VTQPDFAnnotation> field(VTQPDFAnnotation::LoadAnnotation(open.page.get(), 0));
+        ASSERT_TRUE(field);
+        const VTQPDFFieldState before = c.capture(field.get());
+        ASSERT_FALSE(before.IsEmpty());
+        pdf_dict_del(ctx, field->GetDict(), PDF_NAME(V));
+        ASSERT_EQ(before.Restore(field.get()), 1);
+        pdf_obj* value = pdf_dict_get(ctx, field->GetDict(), PDF_NAME(V));
+        ASSERT_TRUE(pdf_is_indirect(ctx, value)) << "a copy in place of the signature dictionary";
+        EXPECT_EQ(pdf_to_num(ctx, value), 6);
+        EXPECT_EQ(c.capture(field.get()), before);
+    }
+
+    std::unique_ptr<VTQPDFAnnotation> text(VTQPDFAnnotation::LoadAnnotation(open.page.get(), 1));
+    ASSERT_TRUE(text);
+    const VTQPDFFieldState typed = VTQPDFFieldState::Capture(text.get());
+    pdf_obj* edited = pdf_new_text_string(ctx, "Bob");
+    pdf_update_object(ctx, open.doc->GetDocument(), 8, edited);
+    pdf_drop_obj(ctx, edited);
+    ASSERT_EQ(typed.Restore(text.get()), 1);
+    pdf_obj* restored = pdf_dict_get(ctx, text->GetDict(), PDF_NAME(V));
+    EXPECT_FALSE(pdf_is_indirect(ctx, restored));
+    EXPECT_STREQ(pdf_to_text_string(ctx, restored), "Ann");
 }
