@@ -999,3 +999,42 @@ TEST_F(DocumentSavingTest, ExportingASignedDocumentAsksOnlyWhenTheCopyCannotKeep
         document->close();
     }
 }
+
+// The undo of an edit of a signed form puts the signed field's value back as the signature
+// dictionary itself, not a copy of it: the save after it appends an update after the signed
+// bytes in which the field still refers to that object, and the signature stays valid.
+TEST_F(DocumentSavingTest, AFormResetUndoneAndSavedKeepsTheSignatureDictionaryItsFieldRefersTo)
+{
+    const auto file = sigapp::signedPdf(fixtures, "signed.pdf", 2);
+    const std::string signedBytes = sigapp::readBytes(file);
+    const std::string widget = "5";
+    const std::string value = sigapp::entryAfter(sigapp::qpdfObject(file, widget), "/V ", ">");
+    ASSERT_FALSE(value.empty());
+    const auto document = open(QString::fromStdString(file.string()));
+    ASSERT_TRUE(document);
+    ZQMainViewController& tab = *document->mainViewControllerObject();
+    QWidget host;
+    host.resize(900, 700);
+    (new QVBoxLayout(&host))->addWidget(tab.view());
+    ASSERT_TRUE(ZQDocumentPageView::attach(tab));
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    TPDFListView& view = *tab.listView();
+
+    tab.PDFViewPerformReset(&view);
+    ASSERT_TRUE(view.undoManager().canUndo());
+    ASSERT_TRUE(view.undoManager().undo());
+    // Undone, the document is as saved: an edit elsewhere makes the save write the field.
+    edit(document);
+    document->saveDocument();
+    EXPECT_TRUE(prompts->alerts.isEmpty());
+    const std::string saved = sigapp::readBytes(file);
+    EXPECT_EQ(saved.compare(0, signedBytes.size(), signedBytes), 0) << "the signed bytes stay";
+    EXPECT_TRUE(orlo::test::qpdfCheck(file));
+    const std::string after = sigapp::entryAfter(sigapp::qpdfObject(file, widget), "/V ", ">");
+    EXPECT_TRUE(after == value) << "the field's /V is " << after.substr(0, 40) << "..., not " << value;
+    const auto verdicts = sigapp::pdfsigVerdicts(file);
+    ASSERT_FALSE(verdicts.empty());
+    EXPECT_TRUE(verdicts[0].valid);
+    document->close();
+}
