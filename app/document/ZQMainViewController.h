@@ -596,6 +596,8 @@ public:
     // offers Retry (the sheet again with the same choices), a new searchable file opens in a tab
     // of its own.
     void runSearchablePDF(const std::shared_ptr<class ZQOCRModel>& model);
+    // The run of runSearchablePDF once the signatures on the pages it replaces may go.
+    void startSearchablePDF(const std::shared_ptr<class ZQOCRModel>& model);
     // The progress sheet's Cancel of the searchable-PDF run: the document stays as it was.
     void cancelSearchablePDF();
     bool isSearchablePDFRunning() const { return m_searchableRunEnded != nullptr; }
@@ -721,12 +723,16 @@ public:
     // run over the document's scanned pages.
     void startImageEnhancement();
     // Enhances every scanned page of the shown document in place behind a progress sheet with
-    // Cancel; a failure offers Retry, success marks the document edited.
+    // Cancel, once signatures on those pages may go; a failure offers Retry, success marks the
+    // document edited.
     void doImageEnhancement();
     // The same over every page of the shown document through the scanned-page operation, whose
     // pages then take the places of the pages they were drawn from. The start runs this one
-    // when the document-AI library has its colour network, doImageEnhancement otherwise.
+    // when the document-AI library has its colour network, doImageEnhancement otherwise. Signatures
+    // on the pages go only when the user agreed.
     void doImageEnhancement2();
+    // The run of doImageEnhancement2 once the user agreed.
+    void enhanceEveryPage();
     // The document-AI functions the scanned-page route calls and asks; the library's by default.
     ZQScannedPagemind scannedPagemind = ZQScannedPagemind::library();
     // The progress sheet's Cancel: the run stops and the document stays as it was.
@@ -1205,6 +1211,11 @@ private:
     // tab is gone.
     void askBeforeRewritingSigned(const QString& command, ZQSignatureRewritePrompt::Written written,
                                   const TPDFDocument& document, std::function<void()> proceed);
+    // Answers true at once when the command replaces no page of `document` that a signature lies
+    // on; else asks whether `command` may take those signatures off with the pages, naming each,
+    // and answers the user's choice; never once the tab is gone.
+    void askBeforeReplacingSigned(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& pages,
+                                  const QString& command, std::function<void(bool)> answer);
     // Burns the view's marks into its document as one edit; false when no mark removed anything.
     bool burnRedactions(TPDFListView* view);
     // Asks in the redaction confirmation window, then for a file, and writes a copy of the
@@ -1280,6 +1291,10 @@ private:
     void runPageOCR(const std::shared_ptr<TPDFDocument>& document, const std::shared_ptr<class ZQOCRModel>& model,
                     QPointer<QWidget> progressOver, std::function<void()> cancelled,
                     std::function<void(std::optional<struct ZQOCRFailure>)> ended);
+    // The run of runPageOCR over the pages it resolved, once their signatures may go.
+    void beginPageOCRRun(const std::shared_ptr<TPDFDocument>& document, const std::shared_ptr<class ZQOCRModel>& model,
+                         QPointer<QWidget> progressOver, std::function<void()> cancelled,
+                         std::function<void(std::optional<struct ZQOCRFailure>)> ended);
     // The extract-text panel: its save and language callbacks, and the recognition of the area
     // dragged out on a page while its tool is on.
     void connectExtractTextPanel(class ZQExtractTextController* panel);
@@ -1362,6 +1377,10 @@ private:
     std::shared_ptr<EnhancementRun> m_enhancement;
     // A new run with its progress sheet (not shown yet), whose Cancel cancels it.
     std::shared_ptr<EnhancementRun> beginEnhancementRun();
+    // The run of doImageEnhancement over the scanned pages of its model, once their signatures
+    // may go.
+    void enhanceScannedPages(const std::shared_ptr<EnhancementRun>& run, const std::shared_ptr<class ZQOCRModel>& model,
+                             const std::weak_ptr<TPDFDocument>& shown);
     void showEnhancementProgress(const EnhancementRun& run, double fraction);
     // The run's end: its hold given back and, while the tab lives, its sheet closed. The window
     // to speak over, or none when the tab or its window is gone.

@@ -221,42 +221,78 @@ void ZQMainViewController::doImageEnhancement()
             if (alive.expired() || run->ended || !document)
                 return;
             model->pageRange = scanned;
-            run->hold();
-            // The pages the run put in place of the document's, with those it took out.
-            auto replaced = std::make_shared<ZQPageExchange>();
-            const ZQOCRManager::Complete complete = [this, alive, run, replaced](std::shared_ptr<TPDFDocument> result, QString,
-                                                                                 std::optional<ZQOCRFailure> error) {
-                QWidget* window = endEnhancementRun(run, alive);
-                if (!window)
-                    return;
-                if (error || !result)
-                    tellEnhancementFailed(window);
-                else
-                    finishImageEnhancement(result, *replaced);
-            };
-            const std::shared_ptr<ZQOCRManager> manager = ZQOCRManager::shared();
-            // Another job of the manager keeps its own callbacks: this run fails at once.
-            if (manager->isBusy()) {
-                complete(nullptr, QString(), ZQOCRManager::failure());
-                return;
-            }
-            manager->ocrDictionary.clear();
-            manager->progress = [this, alive, run](float fraction) {
-                if (!alive.expired())
-                    showEnhancementProgress(*run, fraction);
-            };
-            manager->OCRComplete = complete;
-            manager->pagesReplaced = [replaced](const ZQPageExchange& made) { *replaced = made; };
-            manager->startImageEnhancement(document, model->pageRange, model, [this, alive, run] {
-                QWidget* window = view() ? view()->window() : nullptr;
-                if (!alive.expired() && !run->ended && window && m_enhancementProgress)
-                    m_enhancementProgress->beginSheet(window);
-            });
+            // The scanned pages are replaced: their signatures go only when the user agreed.
+            askBeforeReplacingSigned(document, scanned, appLocalizedString(QStringLiteral("Image Enhancement")),
+                                     [this, alive, run, model, weakShown](bool agreed) {
+                                         if (agreed)
+                                             enhanceScannedPages(run, model, weakShown);
+                                         else
+                                             endEnhancementRun(run, alive);
+                                     });
         });
     });
 }
 
+void ZQMainViewController::enhanceScannedPages(const std::shared_ptr<EnhancementRun>& run,
+                                               const std::shared_ptr<ZQOCRModel>& model,
+                                               const std::weak_ptr<TPDFDocument>& weakShown)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::shared_ptr<TPDFDocument> document = weakShown.lock();
+    if (run->ended || !document) {
+        endEnhancementRun(run, alive);
+        return;
+    }
+    run->hold();
+    // The pages the run put in place of the document's, with those it took out.
+    auto replaced = std::make_shared<ZQPageExchange>();
+    const ZQOCRManager::Complete complete = [this, alive, run, replaced](std::shared_ptr<TPDFDocument> result, QString,
+                                                                         std::optional<ZQOCRFailure> error) {
+        QWidget* window = endEnhancementRun(run, alive);
+        if (!window)
+            return;
+        if (error || !result)
+            tellEnhancementFailed(window);
+        else
+            finishImageEnhancement(result, *replaced);
+    };
+    const std::shared_ptr<ZQOCRManager> manager = ZQOCRManager::shared();
+    // Another job of the manager keeps its own callbacks: this run fails at once.
+    if (manager->isBusy()) {
+        complete(nullptr, QString(), ZQOCRManager::failure());
+        return;
+    }
+    manager->ocrDictionary.clear();
+    manager->progress = [this, alive, run](float fraction) {
+        if (!alive.expired())
+            showEnhancementProgress(*run, fraction);
+    };
+    manager->OCRComplete = complete;
+    manager->pagesReplaced = [replaced](const ZQPageExchange& made) { *replaced = made; };
+    manager->startImageEnhancement(document, model->pageRange, model, [this, alive, run] {
+        QWidget* window = view() ? view()->window() : nullptr;
+        if (!alive.expired() && !run->ended && window && m_enhancementProgress)
+            m_enhancementProgress->beginSheet(window);
+    });
+}
+
 void ZQMainViewController::doImageEnhancement2()
+{
+    TPDFListView* pages = listView();
+    const std::shared_ptr<TPDFDocument> shown = pages ? pages->document() : nullptr;
+    if (!shown || m_enhancement)
+        return;
+    // Every page is replaced: signatures on them go only when the user agreed.
+    QList<int64_t> every;
+    for (uint64_t index = 0; index < shown->pageCount(); ++index)
+        every << int64_t(index);
+    askBeforeReplacingSigned(shown, every, appLocalizedString(QStringLiteral("Image Enhancement")), [this](bool agreed) {
+        if (agreed)
+            enhanceEveryPage();
+    });
+}
+
+void ZQMainViewController::enhanceEveryPage()
 {
     TPDFListView* pages = listView();
     const std::shared_ptr<TPDFDocument> shown = pages ? pages->document() : nullptr;

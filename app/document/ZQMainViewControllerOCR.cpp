@@ -108,6 +108,24 @@ void ZQMainViewController::runSearchablePDF(const std::shared_ptr<ZQOCRModel>& m
     const std::shared_ptr<TPDFDocument> shown = pages ? pages->document() : nullptr;
     if (!shown || !model || m_searchableRunEnded)
         return;
+    // In place, the run replaces the chosen pages: their signatures go only when the user agreed.
+    if (model->saveAsPDF) {
+        startSearchablePDF(model);
+        return;
+    }
+    askBeforeReplacingSigned(shown, ZQOCRManager::pageIndexes(*shown, *model), appLocalizedString(QStringLiteral("OCR")),
+                             [this, model](bool agreed) {
+                                 if (agreed)
+                                     startSearchablePDF(model);
+                             });
+}
+
+void ZQMainViewController::startSearchablePDF(const std::shared_ptr<ZQOCRModel>& model)
+{
+    TPDFListView* pages = listView();
+    const std::shared_ptr<TPDFDocument> shown = pages ? pages->document() : nullptr;
+    if (!shown || !model || m_searchableRunEnded)
+        return;
     model->signatures = shown->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{});
     auto ended = std::make_shared<bool>(false);
     m_searchableRunEnded = ended;
@@ -527,6 +545,30 @@ void ZQMainViewController::runPageOCR(const std::shared_ptr<TPDFDocument>& docum
         model->pageRange = {int64_t(index < document->pageCount() ? index : 0)};
     }
     model->pageRange = ZQOCRManager::pageIndexes(*document, *model);
+    if (model->saveAsPDF) {
+        beginPageOCRRun(document, model, progressOver, std::move(cancelled), std::move(ended));
+        return;
+    }
+    // Recognised in place, the pages are replaced: their signatures go only when the user agreed;
+    // a no is the run cancelled.
+    askBeforeReplacingSigned(document, model->pageRange, appLocalizedString(QStringLiteral("OCR")),
+                             [this, document, model, progressOver, cancelled, ended](bool agreed) {
+                                 if (agreed)
+                                     beginPageOCRRun(document, model, progressOver, cancelled, ended);
+                                 else if (cancelled)
+                                     cancelled();
+                             });
+}
+
+void ZQMainViewController::beginPageOCRRun(const std::shared_ptr<TPDFDocument>& document,
+                                           const std::shared_ptr<ZQOCRModel>& model, QPointer<QWidget> progressOver,
+                                           std::function<void()> cancelled,
+                                           std::function<void(std::optional<ZQOCRFailure>)> ended)
+{
+    TPDFListView* pages = listView();
+    const std::shared_ptr<ZQOCRManager> manager = ZQOCRManager::shared();
+    if (!document || !model || !pages || isPageOCRRunning() || manager->isBusy())
+        return;
     model->signatures = document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{});
     auto runEnded = std::make_shared<bool>(false);
     m_pageOCRRunEnded = runEnded;

@@ -5,6 +5,7 @@
 #include "document/ZQMainDocument.h"
 
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "annotations/widgets/SignatureWidgetTools.h"
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
@@ -130,6 +131,21 @@ void ZQMainViewController::popUpSignatureWidgetState(const std::shared_ptr<TPDFS
     if (!m_signatureStateVC)
         m_signatureStateVC = new CDSignatureCertificateStateViewController(m_view);
     m_signatureStateVC->presentSignature(signature, listView());
+}
+
+void ZQMainViewController::askBeforeReplacingSigned(const std::shared_ptr<TPDFDocument>& document,
+                                                    const QList<int64_t>& pages, const QString& command,
+                                                    std::function<void(bool)> answer)
+{
+    const std::shared_ptr<ZQMainDocument> owner = myDocument();
+    const QStringList names =
+        SignatureWidgetTools::signatureNamesOnPages(document, std::vector<int64_t>(pages.begin(), pages.end()));
+    const std::weak_ptr<bool> alive = m_alive;
+    ZQSignatureRewritePrompt::askBeforeRemoving(orlo::DocumentController::shared().prompts(), owner.get(), command, names,
+                                                [alive, answer = std::move(answer)](bool agreed) {
+                                                    if (!alive.expired())
+                                                        answer(agreed);
+                                                });
 }
 
 void ZQMainViewController::askBeforeRewritingSigned(const QString& command, ZQSignatureRewritePrompt::Written written,

@@ -76,6 +76,11 @@ void askBeforeRemoving(orlo::DocumentPrompts& prompts, const orlo::Document* own
         answer(true);
         return;
     }
+    prompts.runAlert(owner, removalQuestion(command, names), [answer = std::move(answer)](int button) { answer(button == 0); });
+}
+
+orlo::AlertRequest removalQuestion(const QString& command, const QStringList& names)
+{
     orlo::AlertRequest alert;
     alert.style = orlo::AlertRequest::Style::Warning;
     alert.message = removalMessage(names);
@@ -88,7 +93,7 @@ void askBeforeRemoving(orlo::DocumentPrompts& prompts, const orlo::Document* own
                      appLocalizedString(QStringLiteral("Cancel"))};
     // Closed unanswered, the signatures stay.
     alert.cancelButton = 1;
-    prompts.runAlert(owner, alert, [answer = std::move(answer)](int button) { answer(button == 0); });
+    return alert;
 }
 
 }  // namespace ZQSignatureRewritePrompt

@@ -11,10 +11,12 @@ class TPDFDocument;
 namespace orlo {
 class Document;
 class DocumentPrompts;
+struct AlertRequest;
 }
 
 // The question every command asks before it rewrites a signed document whole: the new file holds
-// the signatures' fields, but not the bytes they signed, so each of them stops being valid.
+// the signatures' fields, but not the bytes they signed, so each of them stops being valid. And
+// what a command that takes signed pages out tells first: their signatures go with them.
 namespace ZQSignatureRewritePrompt {
 
 // What the command writes anew: the document's own file, or a copy elsewhere, which leaves the
@@ -39,6 +41,9 @@ QString message(const QString& command, Written written, int64_t invalidated);
 // What a command that takes pages out tells in its question when signatures go with them: each
 // by the name the Signatures pane shows. Empty without a name.
 QString removalMessage(const QStringList& names);
+// The question askBeforeRemoving asks: the removal message, what `command` does, and the buttons
+// (0 agrees; Cancel is the cancel button).
+orlo::AlertRequest removalQuestion(const QString& command, const QStringList& names);
 // For a command that asks nothing of its own: answers true at once when `names` is empty; else
 // asks over `owner`'s window (the app's without one) whether `command` may take the pages out with
 // those signatures, and answers true only for the user's yes.

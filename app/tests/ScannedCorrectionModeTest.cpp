@@ -312,7 +312,9 @@ QStringList formSignatures(const std::shared_ptr<TPDFDocument>& document)
     return names;
 }
 
-// Undo gives the corrected page its signature back, in the form too; Redo takes it off again.
+// The apply asks before it takes the corrected page's signature off, naming it, and Cancel changes
+// nothing. Undo gives the corrected page its signature back, in the form too; Redo takes it off
+// again.
 TEST(ImageCorrectionMode, ApplyRemovesOnlyTheCorrectedPagesSignaturesUntilUndone)
 {
     orlo::test::FixtureFolder dir;
@@ -329,9 +331,34 @@ TEST(ImageCorrectionMode, ApplyRemovesOnlyTheCorrectedPagesSignaturesUntilUndone
     serveFor(600);
     mode.showPage(2);
     ASSERT_TRUE(mode.controller.datas().contains(2));
+    // The apply asks first, naming page 3's signature; Cancel leaves the page and its signature.
+    QString third;
+    for (const auto& signature : signedScans->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+        if (signature->fieldName() == QStringLiteral("Third"))
+            third = signature->name().value_or(QString());
+    ASSERT_FALSE(third.isEmpty());
+    QStringList questions;
+    int answer = 1;
+    mode.controller.alertPresenter = [&](const QString& message, const QStringList&, std::function<void(int)> answered) {
+        questions << message;
+        answered(answer);
+    };
+    const QString told = QString::fromUtf8("The signature of \u201C%1\u201D on these pages will be removed.").arg(third);
+    mode.controller.applyAction();
+    serveUntil([&] { return !questions.isEmpty(); }, 3000);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(told)) << questions[0].toStdString();
+    serveFor(300);
+    EXPECT_TRUE(isDeskCorner(mode.tab, 2));
+    EXPECT_EQ(formSignatures(mode.tab), (QStringList{"First", "Third"}));
+    EXPECT_FALSE(mode.tabView.undoManager().canUndo()) << "a cancel changes nothing";
+    EXPECT_TRUE(mode.toasts.filter(QStringLiteral("successful")).isEmpty());
+
+    answer = 0;
     mode.controller.applyAction();
     serveUntil([&] { return mode.toasts.contains(QStringLiteral("Image correction successful!")) || !mode.alerts.isEmpty(); },
                8000);
+    EXPECT_EQ(questions.size(), 2);
     EXPECT_TRUE(mode.alerts.isEmpty());
     EXPECT_TRUE(mode.tabView.undoManager().canUndo());
     for (const auto& document : {mode.tab, mode.controller.pdfDocument}) {

@@ -1713,20 +1713,24 @@ TEST_F(TabSearchablePDFTest, TheRunMakesTheDocumentOrANewFileSearchable)
     EXPECT_FALSE(tab->searchablePDFProgress()->window()->isVisible());
 }
 
-// OCR in place and the scanned-page enhancement replace a signed page alike: its signature goes
-// with it, inside the run's one undo step, and comes back with it on Undo. The Signatures pane
-// lists what the document holds after the run, after Undo and after Redo.
+// OCR in place and the scanned-page enhancement replace a signed page alike: each asks first,
+// naming the signature, and Cancel leaves the document as it was; agreed, the signature goes
+// with the page, inside the run's one undo step, and comes back with it on Undo. The Signatures
+// pane lists what the document holds after the run, after Undo and after Redo.
 TEST_F(TabSearchablePDFTest, ASignedPageGivesUpItsSignatureUntilUndo)
 {
     struct Case {
         const char* command;
-        std::function<void(ZQMainViewController&)> run;
+        std::function<void(ZQMainViewController&)> start;
+        std::function<void(ZQMainViewController&)> finished;  // waits for the agreed run's end; none: not run
     };
     const Case cases[] = {
         {"OCR in place",
          [this](ZQMainViewController& tab) {
              LibraryManager::setPagemindModel(QStringLiteral(PAGEMIND_TEST_PACKAGE), {3});
              tab.runSearchablePDF(job(false));
+         },
+         [this](ZQMainViewController& tab) {
              ASSERT_TRUE(waitUntil([&] { return !tab.isSearchablePDFRunning(); }, 120000));
              EXPECT_EQ(alerts("Processing failed"), 0);
          }},
@@ -1735,8 +1739,15 @@ TEST_F(TabSearchablePDFTest, ASignedPageGivesUpItsSignatureUntilUndo)
              useIdentityColour();
              useStub(tab, true);
              tab.startImageEnhancement();
+         },
+         [this](ZQMainViewController&) {
              ASSERT_TRUE(waitUntil([&] { return alerts("Image enhancement successful!") == 1; }, 60000));
          }},
+        // The recogniser replaces only pages with a picture: the signed page has none, so only
+        // the question and its Cancel are checked here.
+        {"recogniser OCR in place",
+         [this](ZQMainViewController& tab) { tab.convertOCRWithDocument(tab.listView()->document(), job(false)); },
+         nullptr},
     };
     int opened = 0;
     for (const Case& c : cases) {
@@ -1753,12 +1764,32 @@ TEST_F(TabSearchablePDFTest, ASignedPageGivesUpItsSignatureUntilUndo)
             return names;
         };
         ASSERT_EQ(held(), QStringList{"Approval"});
+        const QString signer = document->signatures().value()[0]->name().value_or(QString());
+        ASSERT_FALSE(signer.isEmpty());
         tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::signature));
         ZQNSignatureListView* pane = tab->botaViewController()->signatureViewC()->signatureListView();
         const auto listed = [&](size_t rows) { return waitUntil([&] { return pane->dataSource().size() == rows; }, 5000); };
         ASSERT_TRUE(listed(1));
+        const QString told = QString::fromUtf8("The signature of \u201C%1\u201D on these pages will be removed.").arg(signer);
+        const auto asked = [&] {
+            return std::count_if(prompts->alerts.begin(), prompts->alerts.end(),
+                                 [&](const orlo::AlertRequest& alert) { return alert.message == told; });
+        };
 
-        c.run(*tab);
+        prompts->alerts.clear();
+        prompts->alertAnswers = {1};  // Cancel
+        c.start(*tab);
+        ASSERT_TRUE(waitUntil([&] { return asked() == 1; }, 10000));
+        waitFor(300);
+        EXPECT_EQ(held(), QStringList{"Approval"});
+        EXPECT_FALSE(tab->needSaveDocument()) << "a cancel changes nothing";
+        EXPECT_FALSE(tab->listView()->undoManager().canUndo());
+        if (!c.finished)
+            continue;
+
+        c.start(*tab);
+        c.finished(*tab);
+        EXPECT_EQ(asked(), 2);
         EXPECT_EQ(held(), QStringList());
         EXPECT_TRUE(listed(0)) << "the pane still lists the signature taken off";
         EXPECT_TRUE(tab->needSaveDocument());

@@ -5,7 +5,10 @@
 #include "ocr/jobs/ZQOCRManager.h"
 #include "ocr/jobs/ZQPageRestoreUndo.h"
 
+#include "annotations/widgets/SignatureWidgetTools.h"
+#include "platform/DocumentPrompts.h"
 #include "shell/AppLocalizedString.h"
+#include "shell/ZQSignatureRewritePrompt.h"
 #include "tools/ZQAlertTool.h"
 #include "tools/ZQAppearance.h"
 #include "tools/ZQTools.h"
@@ -522,6 +525,30 @@ void ZQImageCorrectionController::applyAction()
 void ZQImageCorrectionController::applyCorrection()
 {
     const int64_t index = currentIndex();
+    const auto found = m_datas.find(uint64_t(index));
+    if (found == m_datas.end() || !found->second || !pdfDocument)
+        return;
+    // The tab's page is replaced: its signatures go only when the user agreed.
+    const std::shared_ptr<TPDFDocument> tab = listView ? listView->document() : nullptr;
+    const QStringList signatures = SignatureWidgetTools::signatureNamesOnPages(tab, {index});
+    if (signatures.isEmpty()) {
+        correctPage(index);
+        return;
+    }
+    if (!alertPresenter)
+        return;
+    const orlo::AlertRequest question =
+        ZQSignatureRewritePrompt::removalQuestion(appLocalizedString(QStringLiteral("Image Correction")), signatures);
+    QPointer<ZQImageCorrectionController> alive = this;
+    alertPresenter(question.message + QLatin1Char(' ') + question.informativeText, question.buttons,
+                   [alive, index](int answer) {
+                       if (alive && answer == 0)
+                           alive->correctPage(index);
+                   });
+}
+
+void ZQImageCorrectionController::correctPage(int64_t index)
+{
     const auto found = m_datas.find(uint64_t(index));
     if (found == m_datas.end() || !found->second || !pdfDocument)
         return;

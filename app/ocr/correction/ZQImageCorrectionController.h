@@ -123,7 +123,9 @@ private:
     void checkPage(int64_t index, std::function<void(bool)> completion);
     void checkAndDetect(int64_t index, bool initial);
     void detectCorners(int64_t index, bool initial);
+    // Asks first when a signature lies on the tab's page, then corrects the page.
     void applyCorrection();
+    void correctPage(int64_t index);
     void replacePage(int64_t index, const std::shared_ptr<ZQImageCorrectionModel>& model,
                      const std::shared_ptr<TPDFDocument>& result, bool success,
                      const std::optional<ZQScannedDocumentError>& error);
