@@ -1985,33 +1985,62 @@ TEST_F(RtfWriterTest, TableStandsWhereItsSourceHasItInLibreOffice)
     }
 }
 
-// A text after a framed line of code that a paragraph runs on round, the code inside the
-// paragraph's box and written after it, has its room above measured from the paragraph's bottom:
-// measured from the code's, it counted the paragraph's lines below the code again, and a TUGboat
-// column ran over the page's end.
+// A text after a paragraph has its room above measured from the paragraph's bottom: after a
+// framed line of code that the paragraph runs on round, the code inside the paragraph's box and
+// written after it, and after a paragraph whose last line the layout took from higher up (a
+// word set over a listing). Measured from the code's or that line's bottom, it counted the
+// paragraph's lines below them again, and a TUGboat column ran over the page's end.
 TEST_F(RtfWriterTest, RoomAboveIsMeasuredFromTheLowestTextBefore)
 {
-    PageObject paragraph = textItem(kParagraph, "Paragraph words", {72, 100, 540, 112});
-    TextObject* text = paragraph.get_text();
-    for (int line = 1; line < 10; ++line) {
-        text->lines.push_back(text->lines.front());
-        for (float* y : {&text->lines.back().rect.y0, &text->lines.back().rect.y1})
-            *y += 20.0f * float(line);
-        text->lines.back().spans.front().rect = text->lines.back().rect;
-        text->lines.back().spans.front().text = "more words " + std::to_string(line);
+    // A paragraph of ten lines, 100 to 292, then the next text 10 points under it.
+    struct Case {
+        const char* what;
+        bool framed_code;      // a line of code in a frame inside the paragraph's box, written after it
+        bool line_set_higher;  // the paragraph's last line one the source set at 150, over a listing
+    } cases[] = {
+        {"a framed line of code inside the paragraph", true, false},
+        // Set in after lines ended short, the lines from the sixth on and the last are paragraphs
+        // of their own; the last one's bottom (162) once gave the room under it.
+        {"the paragraph's last line set higher up", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageObject paragraph = textItem(kParagraph, "Paragraph words", {72, 100, 540, 112});
+        TextObject* text = paragraph.get_text();
+        for (int line = 1; line < 10; ++line) {
+            text->lines.push_back(text->lines.front());
+            for (float* y : {&text->lines.back().rect.y0, &text->lines.back().rect.y1})
+                *y += 20.0f * float(line);
+            text->lines.back().spans.front().rect = text->lines.back().rect;
+            text->lines.back().spans.front().text = "more words " + std::to_string(line);
+        }
+        if (c.line_set_higher) {
+            for (const size_t ended : {4, 8})
+                text->lines[ended].line_break = true;
+            for (const size_t set_in : {5, 9})
+                text->lines[set_in].rect.x0 = text->lines[set_in].spans.front().rect.x0 = 100;
+            TextLine& last = text->lines.back();
+            last.rect.y0 = last.spans.front().rect.y0 = 150;
+            last.rect.y1 = last.spans.front().rect.y1 = 162;
+        }
+        paragraph.position = text->position = {72, 100, 540, 292};
+        std::vector<PageObject> objects = objectList(std::move(paragraph));
+        if (c.framed_code)
+            objects.push_back(textItem(kCode, "framed code", {100, 150, 400, 162}));
+        objects.push_back(textItem(kParagraph, "Next text", {72, 302, 540, 314}));
+        std::vector<Page> pages;
+        pages.push_back(pageOf(1, std::move(objects)));
+        std::filesystem::remove(folder.file("doc.rtf"));
+        const std::string rtf = convert(std::move(pages));
+        const size_t next = rtf.find("Next text");
+        ASSERT_NE(next, std::string::npos) << rtf;
+        const std::string format = rtf.substr(rtf.rfind("\\pard", next), next - rtf.rfind("\\pard", next));
+        const size_t sb = format.find("\\sb");
+        ASSERT_NE(sb, std::string::npos) << format;
+        // No more than the 10 points under the paragraph; from the code's or the line's bottom
+        // it was 24.
+        EXPECT_LE(std::stoi(format.substr(sb + 3)), 200) << format;
     }
-    paragraph.position = text->position = {72, 100, 540, 292};
-    std::vector<Page> pages;
-    pages.push_back(pageOf(1, objectList(std::move(paragraph), textItem(kCode, "framed code", {100, 150, 400, 162}),
-                                         textItem(kParagraph, "Next text", {72, 302, 540, 314}))));
-    const std::string rtf = convert(std::move(pages));
-    const size_t next = rtf.find("Next text");
-    ASSERT_NE(next, std::string::npos) << rtf;
-    const std::string format = rtf.substr(rtf.rfind("\\pard", next), next - rtf.rfind("\\pard", next));
-    const size_t sb = format.find("\\sb");
-    ASSERT_NE(sb, std::string::npos) << format;
-    // No more than the 10 points under the paragraph; from the code's bottom it was 24.
-    EXPECT_LE(std::stoi(format.substr(sb + 3)), 200) << format;
 }
 
 // Lines stand in LibreOffice as far apart as in the source: items of a serif word and a

@@ -797,13 +797,18 @@ void RTF::AppendParagraph(const TextObject* text)
             AppendParagraph(&one);
         }
         flow_.own_indents = false;
+        flow_.placed(text->position.y0, text->position.y1);
         return;
     }
+    // The pieces of a text leave the flow at the text's bottom: a line the source set higher up
+    // (a word of a line over a framed listing, which the layout puts last) ended it there, and
+    // the next object took all the room from there down as its gap.
     // Paragraphs the source sets without a gap between them, each ended short and the next set
     // in, stay paragraphs: in one they would run on as one.
     if (std::vector<TextObject> pieces = nimbra::writers::paragraphs_of(*text); pieces.size() > 1) {
         for (const TextObject& piece : pieces)
             AppendParagraph(&piece);
+        flow_.placed(text->position.y0, text->position.y1);
         return;
     }
     // A justified text ends a paragraph where the source ended a line short (a heading run into
@@ -820,6 +825,7 @@ void RTF::AppendParagraph(const TextObject* text)
             pieces.size() > 1) {
             for (const TextObject& piece : pieces)
                 AppendParagraph(&piece);
+            flow_.placed(text->position.y0, text->position.y1);
             return;
         }
         text = &flowing;
