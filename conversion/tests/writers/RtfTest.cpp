@@ -1313,23 +1313,41 @@ TEST_F(RtfWriterTest, ManualComesBackOnItsPageCount)
     }
 }
 
+// A picture is a frame at its place only beside text, also beside the text of the band below it
+// that it reaches down into (a slide's picture in its corner, which in the flow pushed that
+// band onto the next page); above or over text it stands in the flow.
 TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)
 {
     struct Case {
         const char* name;
         Rect text;
         bool frame;
+        bool next_band = false;  // the text in a band of its own from 420 down, the picture reaching into it
     } cases[] = {
         {"text beside the picture", {320, 405, 540, 470}, true},
         {"text above the picture", {72, 300, 540, 380}, false},
+        {"text of the next band beside the picture", {320, 425, 540, 470}, true, true},
+        {"text of the next band under the picture", {72, 490, 540, 520}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<PageObject> objects;
         objects.push_back(figureItem({72, 400, 300, 480}, 10, 8, 3, 200));
-        objects.push_back(textItem(kParagraph, "caption words", c.text));
+        PageObject text = textItem(kParagraph, "caption words", c.text);
+        if (!c.next_band)
+            objects.push_back(std::move(text));
         std::vector<Page> pages;
         pages.push_back(pageOf(1, std::move(objects)));
+        if (c.next_band) {
+            Section& first = pages.back().sections.front();
+            first.rect.y1 = first.columns.front().rect.y1 = 420;
+            Section band;
+            band.rect = {0, 420, 612, 792};
+            band.columns.emplace_back();
+            band.columns.front().rect = band.rect;
+            band.columns.front().objects = objectList(std::move(text));
+            pages.back().sections.push_back(std::move(band));
+        }
         std::filesystem::remove(folder.file("doc.rtf"));  // beside an existing file the output takes a new name
         const std::string rtf = convert(std::move(pages));
         const size_t frame = rtf.find("\\shpleft1440\\shptop8000\\shpright6000\\shpbottom9600\\shpbxpage\\shpbypage\\shpwr2");

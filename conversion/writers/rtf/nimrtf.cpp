@@ -462,6 +462,8 @@ void RTF::AppendSection(const Page& page, const Section& section, bool first_on_
 {
     const SectionColumns laid = section_columns(section, page, foot_);
     const bool columns = !laid.columns.empty();
+    sections_ = &page.sections;
+    section_ = &section;
     flow_.own_width = laid.own_widths;
     flow_.top = first_on_page ? page.margins[1] : section.rect.y0;
     beside_.clear();
@@ -641,6 +643,16 @@ void RTF::AppendObject(const PageObject& object, const Column& column)
                 if (other.type != kFigure && stands_on(other.position, image->position))
                     under_text = true;
             }
+            // A picture reaching down past its band beside the text of the next (a slide's
+            // picture in its corner) stands there too: in the flow it pushed that text down by
+            // its height and onto the next page.
+            for (size_t k = 0; sections_ && k < sections_->size(); ++k)
+                if (&(*sections_)[k] != section_)
+                    for (const Column& next : (*sections_)[k].columns)
+                        for (const PageObject& text : next.objects)
+                            if (text.type != kFigure && overlaps_vertically(text.position, image->position) &&
+                                apart_horizontally(text.position, image->position))
+                                beside = true;
             if (under_text)
                 AppendPictureBehind(BuildImage(*image), image->width, image->height, image->position);
             else

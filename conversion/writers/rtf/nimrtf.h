@@ -145,6 +145,9 @@ private:
     // in any column of a section flowing as one), and those beside the object being written.
     std::map<const nimbra::base::PageObject*, std::vector<nimbra::base::Rect>> beside_;
     std::vector<nimbra::base::Rect> texts_beside_;
+    // The page's sections, and the one being written: a picture stands beside the texts of the others too.
+    const std::vector<nimbra::base::Section>* sections_ = nullptr;
+    const nimbra::base::Section* section_ = nullptr;
     bool paragraph_open_ = false;
     bool column_break_ = false;
     bool opened_ = false;
