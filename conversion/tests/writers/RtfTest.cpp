@@ -1315,7 +1315,8 @@ TEST_F(RtfWriterTest, ManualComesBackOnItsPageCount)
 
 // A picture is a frame at its place only beside text, also beside the text of the band below it
 // that it reaches down into (a slide's picture in its corner, which in the flow pushed that
-// band onto the next page); above or over text it stands in the flow.
+// band onto the next page), and inside a text's box (a tree's lines between its labels, which
+// in the flow after the text took its room again); above or over text it stands in the flow.
 TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)
 {
     struct Case {
@@ -1326,6 +1327,7 @@ TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)
     } cases[] = {
         {"text beside the picture", {320, 405, 540, 470}, true},
         {"text above the picture", {72, 300, 540, 380}, false},
+        {"the picture inside the text's box", {60, 390, 540, 490}, true},
         {"text of the next band beside the picture", {320, 425, 540, 470}, true, true},
         {"text of the next band under the picture", {72, 490, 540, 520}, false, true},
     };

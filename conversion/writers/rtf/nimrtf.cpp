@@ -199,6 +199,12 @@ bool stands_on(const Rect& text, const Rect& picture)
     return w > 0 && h > 0 && 2 * w * h >= (text.x1 - text.x0) * (text.y1 - text.y0);
 }
 
+// Whether `inner` lies within `outer`, to a point.
+bool inside(const Rect& inner, const Rect& outer)
+{
+    return inner.x0 >= outer.x0 - 1 && inner.x1 <= outer.x1 + 1 && inner.y0 >= outer.y0 - 1 && inner.y1 <= outer.y1 + 1;
+}
+
 // Whether `column` holds nothing but lines of the page's foot (its number, a running foot), which
 // stand in frames of their own.
 bool holds_only(const Column& column, const FootLines& foot)
@@ -642,6 +648,11 @@ void RTF::AppendObject(const PageObject& object, const Column& column)
                     beside = true;
                 if (other.type != kFigure && stands_on(other.position, image->position))
                     under_text = true;
+                // A picture inside the box of a text (the lines of a tree between its labels
+                // and the code beside them) is part of the room that text takes: in the flow
+                // after it, it took that room again.
+                if (other.type != kFigure && inside(image->position, other.position))
+                    beside = true;
             }
             // A picture reaching down past its band beside the text of the next (a slide's
             // picture in its corner) stands there too: in the flow it pushed that text down by
