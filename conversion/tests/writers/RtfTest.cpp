@@ -1359,6 +1359,43 @@ TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)
     }
 }
 
+// A short turned label (a year under a chart's bar) stands level in a frame at its place, and
+// takes no line of the text's flow: the years of a chart's axis, each a paragraph, ran down the
+// page as a stair of lines and pushed the page's text onto the next. A long turned text (a line
+// up the page's margin) and a level one flow.
+TEST_F(RtfWriterTest, ShortTurnedLabelsStandAtTheirPlaces)
+{
+    struct Case {
+        const char* what;
+        Rect box;
+        float rotation;
+        bool framed;
+    } cases[] = {
+        {"a year turned up", {166, 332, 174, 354}, 90, true},
+        {"a year turned down", {166, 332, 174, 354}, 270, true},
+        {"a long line up the margin", {40, 100, 52, 500}, 90, false},
+        {"a level word", {166, 332, 190, 340}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageObject label = textItem(kParagraph, "Label", c.box);
+        label.get_text()->rotation = c.rotation;
+        std::vector<Page> pages;
+        pages.push_back(pageOf(1, objectList(textItem(kParagraph, "Above", {72, 100, 540, 112}), std::move(label),
+                                             textItem(kParagraph, "Below", {72, 370, 540, 382}))));
+        std::filesystem::remove(folder.file("doc.rtf"));
+        const std::string rtf = convert(std::move(pages));
+        const size_t at = rtf.find("Label");
+        ASSERT_NE(at, std::string::npos) << rtf;
+        const std::string format = rtf.substr(rtf.rfind("\\pard", at), at - rtf.rfind("\\pard", at));
+        const std::string place = "\\pvpg\\phpg\\posx" + std::to_string(int(c.box.x0 * 20)) + "\\posy" +
+                                  std::to_string(int(c.box.y0 * 20)) + "\\absw";
+        EXPECT_EQ(format.find(place) != std::string::npos, c.framed) << format;
+        EXPECT_LT(rtf.find("Above"), at);
+        EXPECT_LT(at, rtf.find("Below"));
+    }
+}
+
 // A drawing with words on it stays at its place out of the text's flow: the picture behind the
 // text, each label in a frame at its own place. In the flow its labels would stack one under the
 // other in a narrow column, pages long.

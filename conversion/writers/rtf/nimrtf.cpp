@@ -809,6 +809,22 @@ void RTF::AppendParagraph(const TextObject* text)
 {
     if (!text)
         return;
+    if (text->rotation != 0 && text->lines.size() == 1) {
+        // A short turned label (the years under a chart's bars) stands level at its place, in
+        // a frame as wide as the label is long: in the flow each took a line of its own, and the
+        // labels of one axis ran down the page as a stair of lines.
+        const Rect& r = text->position;
+        const float length = std::max(r.x1 - r.x0, r.y1 - r.y0);
+        if (length <= flow_.width / 5) {
+            TextObject level = *text;
+            level.rotation = 0;
+            level.alignment = kAlignLeft;
+            level.position.x1 = r.x0 + length;
+            AppendFramed(level);
+            EndFrames();
+            return;
+        }
+    }
     if (nimbra::writers::lines_at_own_indents(*text)) {
         // A paragraph a line, each at its own indent: in one they would share the first's.
         flow_.own_indents = true;
