@@ -2100,6 +2100,52 @@ TEST_F(RtfWriterTest, RoomAboveIsMeasuredFromTheLowestTextBefore)
     }
 }
 
+// A band of two columns under one whose left column's paragraph runs on down beside it (a
+// TUGboat page cut into bands across the lines of code framed in that paragraph): the left
+// column's code and the text after it have their room above measured from that paragraph's
+// bottom. Measured from each other's, they kept the gaps the paragraph's lines fill, and the
+// column ran over the page's end.
+TEST_F(RtfWriterTest, BandGoesOnUnderTheTextAboveReachingDownIntoIt)
+{
+    const auto column = [](Rect rect, std::vector<PageObject>&& objects) {
+        Column c;
+        c.rect = rect;
+        c.objects = std::move(objects);
+        return c;
+    };
+    Page page = pageOf(1, {});
+    page.sections.clear();
+    Section top;
+    top.rect = {36, 36, 576, 200};
+    top.columns.push_back(column({36, 36, 300, 200}, objectList(textItem(kParagraph, "Long", {36, 60, 300, 400}))));
+    top.columns.push_back(column({320, 36, 576, 200}, objectList(textItem(kParagraph, "Right", {320, 60, 576, 190}))));
+    page.sections.push_back(std::move(top));
+    Section band;
+    band.rect = {36, 201, 576, 700};
+    band.columns.push_back(column({36, 201, 300, 700},
+                                  objectList(textItem(kCode, "FirstCode", {60, 250, 280, 260}),
+                                             textItem(kCode, "SecondCode", {60, 320, 280, 330}),
+                                             textItem(kParagraph, "After", {36, 404, 300, 414}))));
+    band.columns.push_back(column({320, 201, 576, 700}, objectList(textItem(kParagraph, "Beside", {320, 205, 576, 215}))));
+    page.sections.push_back(std::move(band));
+    std::vector<Page> pages;
+    pages.push_back(std::move(page));
+    const std::string rtf = convert(std::move(pages));
+    const auto before = [&rtf](const std::string& word) {
+        const size_t at = rtf.find(word);
+        if (at == std::string::npos)
+            return -1;
+        const std::string format = rtf.substr(rtf.rfind("\\pard", at), at - rtf.rfind("\\pard", at));
+        const size_t sb = format.find("\\sb");
+        return sb == std::string::npos ? -1 : std::stoi(format.substr(sb + 3));
+    };
+    EXPECT_EQ(before("FirstCode"), 0) << rtf;
+    EXPECT_EQ(before("SecondCode"), 0) << rtf;
+    // No more than the 4 points under the paragraph; from the code's bottom it was 24.
+    EXPECT_LE(before("After"), 80) << rtf;
+    EXPECT_GE(before("After"), 0) << rtf;
+}
+
 // Lines stand in LibreOffice as far apart as in the source: items of a serif word and a
 // typewriter one, each a paragraph whose letters' box is shorter than the line a reader gives
 // it (the writer once kept the whole gap between the boxes above each, and the reader's line

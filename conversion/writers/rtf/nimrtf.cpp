@@ -508,8 +508,24 @@ void RTF::AppendSection(const Page& page, const Section& section, bool first_on_
         // The first keeps the room the page's anchors took before it.
         if (columns || c == 0) {
             flow_.last_bottom = -1;
+            flow_.last_top = -1;
             if (c > 0)
                 flow_.anchors = 0;
+            // A text of a band above reaching down over the column's first object (a paragraph
+            // the layout kept whole beside the pieces of a listing cut into bands) is the text
+            // the column goes on under: the room above its objects is measured from that text's
+            // bottom, not taken again between objects the source sets inside the text's box.
+            const Rect& over = column.rect;
+            const float first = column.objects.empty() ? 0.0f : column.objects.front().position.y0;
+            for (size_t k = 0; sections_ && k < sections_->size() && &(*sections_)[k] != &section; ++k)
+                for (const Column& above : (*sections_)[k].columns)
+                    for (const PageObject& object : above.objects)
+                        if (object.position.y1 > std::max(first, section.rect.y0 + 2) &&
+                            object.position.x0 < over.x1 && over.x0 < object.position.x1 &&
+                            object.position.y1 > flow_.last_bottom && !nimbra::writers::is_foot_line(foot_, &object)) {
+                            flow_.last_top = object.position.y0;
+                            flow_.last_bottom = object.position.y1;
+                        }
         }
         for (const PageObject& object : column.objects)
             AppendObject(object, column);
