@@ -2101,10 +2101,13 @@ TEST_F(RtfWriterTest, RoomAboveIsMeasuredFromTheLowestTextBefore)
 }
 
 // A band of two columns under one whose left column's paragraph runs on down beside it (a
-// TUGboat page cut into bands across the lines of code framed in that paragraph): the left
-// column's code and the text after it have their room above measured from that paragraph's
-// bottom. Measured from each other's, they kept the gaps the paragraph's lines fill, and the
-// column ran over the page's end.
+// TUGboat page cut into bands across the lines of code framed in that paragraph). With each of
+// its columns under one of the band above, it goes on in that band's columns: a section of its
+// own started under the paragraph's end, and the text beside the paragraph ran over the page's
+// end. Either way the left column's code and the text after it have their room above measured
+// from that paragraph's bottom: measured from each other's, they kept the gaps the paragraph's
+// lines fill. Two columns under one (the cells of a table) would run down it one after the other:
+// such a band stays a section of its own.
 TEST_F(RtfWriterTest, BandGoesOnUnderTheTextAboveReachingDownIntoIt)
 {
     const auto column = [](Rect rect, std::vector<PageObject>&& objects) {
@@ -2113,37 +2116,61 @@ TEST_F(RtfWriterTest, BandGoesOnUnderTheTextAboveReachingDownIntoIt)
         c.objects = std::move(objects);
         return c;
     };
-    Page page = pageOf(1, {});
-    page.sections.clear();
-    Section top;
-    top.rect = {36, 36, 576, 200};
-    top.columns.push_back(column({36, 36, 300, 200}, objectList(textItem(kParagraph, "Long", {36, 60, 300, 400}))));
-    top.columns.push_back(column({320, 36, 576, 200}, objectList(textItem(kParagraph, "Right", {320, 60, 576, 190}))));
-    page.sections.push_back(std::move(top));
-    Section band;
-    band.rect = {36, 201, 576, 700};
-    band.columns.push_back(column({36, 201, 300, 700},
-                                  objectList(textItem(kCode, "FirstCode", {60, 250, 280, 260}),
-                                             textItem(kCode, "SecondCode", {60, 320, 280, 330}),
-                                             textItem(kParagraph, "After", {36, 404, 300, 414}))));
-    band.columns.push_back(column({320, 201, 576, 700}, objectList(textItem(kParagraph, "Beside", {320, 205, 576, 215}))));
-    page.sections.push_back(std::move(band));
-    std::vector<Page> pages;
-    pages.push_back(std::move(page));
-    const std::string rtf = convert(std::move(pages));
-    const auto before = [&rtf](const std::string& word) {
-        const size_t at = rtf.find(word);
-        if (at == std::string::npos)
-            return -1;
-        const std::string format = rtf.substr(rtf.rfind("\\pard", at), at - rtf.rfind("\\pard", at));
-        const size_t sb = format.find("\\sb");
-        return sb == std::string::npos ? -1 : std::stoi(format.substr(sb + 3));
+    struct Case {
+        const char* what;
+        float right_column;  // where the band's right column starts
+        bool goes_on;
+        bool two_under_left = false;  // the band's left column two, as the cells of a table
+    } cases[] = {
+        {"each column under one above", 320, true},
+        {"the right column under both above", 280, false},
+        {"two columns under the left one above", 320, false, true},
     };
-    EXPECT_EQ(before("FirstCode"), 0) << rtf;
-    EXPECT_EQ(before("SecondCode"), 0) << rtf;
-    // No more than the 4 points under the paragraph; from the code's bottom it was 24.
-    EXPECT_LE(before("After"), 80) << rtf;
-    EXPECT_GE(before("After"), 0) << rtf;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page page = pageOf(1, {});
+        page.sections.clear();
+        Section top;
+        top.rect = {36, 36, 576, 200};
+        top.columns.push_back(column({36, 36, 300, 200}, objectList(textItem(kParagraph, "Long", {36, 60, 300, 400}))));
+        top.columns.push_back(
+            column({320, 36, 576, 200}, objectList(textItem(kParagraph, "Right", {320, 60, 576, 190}))));
+        page.sections.push_back(std::move(top));
+        Section band;
+        band.rect = {36, 201, 576, 700};
+        const float left = c.two_under_left ? 150 : 270;
+        band.columns.push_back(column({36, 201, left, 700},
+                                      objectList(textItem(kCode, "FirstCode", {60, 250, left - 10, 260}),
+                                                 textItem(kCode, "SecondCode", {60, 320, left - 10, 330}),
+                                                 textItem(kParagraph, "After", {36, 404, left, 414}))));
+        if (c.two_under_left)
+            band.columns.push_back(column({160, 201, 270, 700}, objectList(textItem(kParagraph, "Cell", {160, 250, 270, 260}))));
+        band.columns.push_back(column({c.right_column, 201, 576, 700},
+                                      objectList(textItem(kParagraph, "Beside", {c.right_column, 205, 576, 215}))));
+        page.sections.push_back(std::move(band));
+        std::vector<Page> pages;
+        pages.push_back(std::move(page));
+        std::filesystem::remove(folder.file("doc.rtf"));
+        const std::string rtf = convert(std::move(pages));
+        const auto before = [&rtf](const std::string& word) {
+            const size_t at = rtf.find(word);
+            if (at == std::string::npos)
+                return -1;
+            const std::string format = rtf.substr(rtf.rfind("\\pard", at), at - rtf.rfind("\\pard", at));
+            const size_t sb = format.find("\\sb");
+            return sb == std::string::npos ? -1 : std::stoi(format.substr(sb + 3));
+        };
+        EXPECT_EQ(before("FirstCode"), 0) << rtf;
+        EXPECT_EQ(before("SecondCode"), 0) << rtf;
+        // No more than the 4 points under the paragraph; from the code's bottom it was 24.
+        EXPECT_LE(before("After"), 80) << rtf;
+        EXPECT_GE(before("After"), 0) << rtf;
+        // Going on, the left column's objects come before the right column's, in one section.
+        EXPECT_EQ(rtf.find("FirstCode") < rtf.find("Right"), c.goes_on) << rtf;
+        const size_t sections = rtf.find("\\sect\\sectd", rtf.find("Long"));
+        EXPECT_EQ(sections == std::string::npos || sections > rtf.find("Beside"), c.goes_on) << rtf;
+        EXPECT_LT(rtf.find("Right"), rtf.find("Beside"));
+    }
 }
 
 // Lines stand in LibreOffice as far apart as in the source: items of a serif word and a

@@ -374,6 +374,41 @@ SectionColumns section_columns(const Section& section, const Page& page, const F
     return {std::move(columns), true};
 }
 
+// The bands from `k` on that go on in the columns of band `k`, laid out as `laid` (the index
+// past the last): a text of one of its columns reaching down past it (a paragraph the layout
+// kept whole beside a listing it cut into bands) runs on beside the bands it reaches into, and
+// their columns, each under one of band `k`'s of its own, go on in those columns. Each band a
+// section of its own, the texts beside that paragraph started under its end, and the column
+// beside it ran over the page's end.
+size_t bands_going_on(const std::vector<Section>& sections, size_t k, const SectionColumns& laid, const FootLines& foot)
+{
+    if (laid.columns.empty())
+        return k + 1;
+    float reach = sections[k].rect.y1 + 2;
+    for (const Column* column : laid.columns)
+        for (const PageObject& object : column->objects)
+            reach = std::max(reach, object.position.y1);
+    size_t end = k + 1;
+    for (; end < sections.size() && reach > sections[end].rect.y0 + 2; ++end) {
+        // Each column under one, and no two under the same one (the cells of a table the layout
+        // took for columns, which would run down one column one after the other).
+        std::vector<size_t> held(laid.columns.size(), 0);
+        for (const Column& column : sections[end].columns) {
+            if (column.objects.empty() || holds_only(column, foot))
+                continue;
+            size_t under = 0, own = 0;
+            for (size_t h = 0; h < laid.columns.size(); ++h)
+                if (column.rect.x0 < laid.columns[h]->rect.x1 && laid.columns[h]->rect.x0 < column.rect.x1) {
+                    ++under;
+                    own = h;
+                }
+            if (under != 1 || ++held[own] > 1)
+                return end;
+        }
+    }
+    return end;
+}
+
 }  // namespace
 
 void RTF::AppendPage(const Page& page)
@@ -457,14 +492,20 @@ void RTF::AppendPage(const Page& page)
         if (k == 0)
             for (const FatObject& drawing : page.fat_objects)
                 AppendDrawing(drawing);
-        AppendSection(page, sections[k], k == 0);
+        const size_t end = bands_going_on(sections, k, laid, foot_);
+        std::vector<const Section*> going_on;
+        for (size_t m = k + 1; m < end; ++m)
+            going_on.push_back(&sections[m]);
+        AppendSection(page, sections[k], k == 0, going_on);
+        k = end - 1;
     }
     foot_.clear();
     for (const ImageSpan& image : page.images)
         AppendImage(BuildImage(image), image.width, image.height, image.rect, false);
 }
 
-void RTF::AppendSection(const Page& page, const Section& section, bool first_on_page)
+void RTF::AppendSection(const Page& page, const Section& section, bool first_on_page,
+                        const std::vector<const Section*>& going_on)
 {
     const SectionColumns laid = section_columns(section, page, foot_);
     const bool columns = !laid.columns.empty();
@@ -529,6 +570,11 @@ void RTF::AppendSection(const Page& page, const Section& section, bool first_on_
         }
         for (const PageObject& object : column.objects)
             AppendObject(object, column);
+        for (const Section* band : going_on)
+            for (const Column& under : band->columns)
+                if (!holds_only(under, foot_) && under.rect.x0 < column.rect.x1 && column.rect.x0 < under.rect.x1)
+                    for (const PageObject& object : under.objects)
+                        AppendObject(object, under);
         ++c;
     }
 }

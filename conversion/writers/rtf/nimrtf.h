@@ -72,7 +72,9 @@ private:
         }
     };
 
-    void AppendSection(const nimbra::base::Page& page, const nimbra::base::Section& section, bool first_on_page);
+    // The bands `going_on` go on in the columns of `section`, each column's objects after its own.
+    void AppendSection(const nimbra::base::Page& page, const nimbra::base::Section& section, bool first_on_page,
+                       const std::vector<const nimbra::base::Section*>& going_on);
     // A section of one column of text with notes in narrow columns beside it.
     void AppendTextAndNotes(const nimbra::base::Page& page, const nimbra::base::Section& section);
     // A section of narrow columns of texts side by side, as a row of cells; false when it is not.
