@@ -1317,24 +1317,30 @@ TEST_F(RtfWriterTest, ManualComesBackOnItsPageCount)
 // that it reaches down into (a slide's picture in its corner, which in the flow pushed that
 // band onto the next page), and inside a text's box (a tree's lines between its labels, which
 // in the flow after the text took its room again); above or over text it stands in the flow.
+// Beside pictures only (the marks over a line of music) it lies behind the text at its place:
+// as a frame the text wrapped round, the picture under it in the flow was pushed down.
 TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)
 {
     struct Case {
         const char* name;
         Rect text;
-        bool frame;
+        int wrap;                // 2 a frame the text wraps round, 3 behind the text, 0 in the flow
         bool next_band = false;  // the text in a band of its own from 420 down, the picture reaching into it
+        bool picture_beside = false;  // a second picture beside the first
     } cases[] = {
-        {"text beside the picture", {320, 405, 540, 470}, true},
-        {"text above the picture", {72, 300, 540, 380}, false},
-        {"the picture inside the text's box", {60, 390, 540, 490}, true},
-        {"text of the next band beside the picture", {320, 425, 540, 470}, true, true},
-        {"text of the next band under the picture", {72, 490, 540, 520}, false, true},
+        {"text beside the picture", {320, 405, 540, 470}, 2},
+        {"text above the picture", {72, 300, 540, 380}, 0},
+        {"the picture inside the text's box", {60, 390, 540, 490}, 2},
+        {"text of the next band beside the picture", {320, 425, 540, 470}, 2, true},
+        {"text of the next band under the picture", {72, 490, 540, 520}, 0, true},
+        {"a picture beside it and text above", {72, 300, 540, 380}, 3, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<PageObject> objects;
         objects.push_back(figureItem({72, 400, 300, 480}, 10, 8, 3, 200));
+        if (c.picture_beside)
+            objects.push_back(figureItem({320, 410, 400, 470}, 10, 8, 3, 200));
         PageObject text = textItem(kParagraph, "caption words", c.text);
         if (!c.next_band)
             objects.push_back(std::move(text));
@@ -1352,8 +1358,9 @@ TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)
         }
         std::filesystem::remove(folder.file("doc.rtf"));  // beside an existing file the output takes a new name
         const std::string rtf = convert(std::move(pages));
-        const size_t frame = rtf.find("\\shpleft1440\\shptop8000\\shpright6000\\shpbottom9600\\shpbxpage\\shpbypage\\shpwr2");
-        EXPECT_EQ(frame != std::string::npos, c.frame) << rtf.substr(0, 600);
+        const std::string place = "\\shpleft1440\\shptop8000\\shpright6000\\shpbottom9600\\shpbxpage\\shpbypage\\shpwr";
+        const size_t at = rtf.find(place);
+        EXPECT_EQ(at == std::string::npos ? 0 : rtf[at + place.size()] - '0', c.wrap) << rtf.substr(0, 600);
         EXPECT_NE(rtf.find("{\\pict\\pngblip\\picw10\\pich8\\picwgoal4560\\pichgoal1600"), std::string::npos);
         EXPECT_NE(readRtf(rtf).utf8().find("caption words"), std::string::npos);
     }

@@ -701,13 +701,13 @@ void RTF::AppendObject(const PageObject& object, const Column& column)
         break;
     case kFigure:
         if (const ImageObject* image = object.get_image()) {
-            bool beside = false, under_text = false;
+            bool beside = false, under_text = false, beside_pictures = false;
             for (const PageObject& other : column.objects) {
                 if (&other == &object)
                     continue;
                 if (overlaps_vertically(other.position, image->position) &&
                     apart_horizontally(other.position, image->position))
-                    beside = true;
+                    (other.type == kFigure ? beside_pictures : beside) = true;
                 if (other.type != kFigure && stands_on(other.position, image->position))
                     under_text = true;
                 // A picture inside the box of a text (the lines of a tree between its labels
@@ -726,7 +726,10 @@ void RTF::AppendObject(const PageObject& object, const Column& column)
                             if (text.type != kFigure && overlaps_vertically(text.position, image->position) &&
                                 apart_horizontally(text.position, image->position))
                                 beside = true;
-            if (under_text)
+            // Pictures side by side with no text beside them (the marks over a line of music)
+            // lie behind the text at their places: the text would wrap round each, and the
+            // picture under them, standing in the flow, was pushed down below them.
+            if (under_text || (beside_pictures && !beside))
                 AppendPictureBehind(BuildImage(*image), image->width, image->height, image->position);
             else
                 AppendImage(BuildImage(*image), image->width, image->height, image->position, beside);
