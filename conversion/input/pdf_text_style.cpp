@@ -62,6 +62,17 @@ bool is_picture_font(const std::string& base_name)
     return false;
 }
 
+bool draws_plot_dots(const VTQTextObject& object)
+{
+    constexpr float kLargestDot = 6;
+    if (object.chars.empty())
+        return false;
+    for (const VTQTextGlyph& glyph : object.chars)
+        if (glyph.unicode.size() != 1 || glyph.unicode[0] != '.' || !(fz_matrix_expansion(glyph.trm) <= kLargestDot))
+            return false;
+    return true;
+}
+
 bool draws_picture_glyphs(const VTQTextObject& object)
 {
     const VTQTextFontFacts facts = VTQGetTextFontFacts(object, false);

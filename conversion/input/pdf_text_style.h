@@ -26,4 +26,9 @@ TextObjectStyle text_object_style(const VTQTextObject& object);
 bool is_picture_font(const std::string& base_name);
 bool draws_picture_glyphs(const VTQTextObject& object);
 
+// True for text of nothing but full stops set at 6 points or less: the plot marks PiCTeX, and the
+// diagram packages built on it, draw lines and curves with, a dot or a row of dots at a time.
+// Whether they draw anything is the page's to tell, by how many it holds.
+bool draws_plot_dots(const VTQTextObject& object);
+
 }  // namespace nimbra::base

@@ -41,9 +41,12 @@ PDFPreprocessor::impl::impl(VTQPDFPage* page, const PageMatrix& matrix, const Pr
 
 namespace {
 
-// Whether a character of the page's text is a glyph of a picture font, by its text object.
+// Whether a character of the page's text is a glyph of a drawing, by its text object: a glyph of
+// a picture font, or one of the page's plot dots.
 class PictureGlyphs {
 public:
+    explicit PictureGlyphs(const std::unordered_set<const VTQPageObject*>& plot_dots) : plot_dots_(plot_dots) {}
+
     bool operator()(const base::Char& c)
     {
         const VTQPDFTextPage* text = base::PDFManager::get_text_page();
@@ -52,11 +55,12 @@ public:
             return false;
         auto [at, added] = objects_.emplace(ch->textObject, false);
         if (added)
-            at->second = base::draws_picture_glyphs(*ch->textObject);
+            at->second = base::draws_picture_glyphs(*ch->textObject) || plot_dots_.count(ch->textObject);
         return at->second;
     }
 
 private:
+    const std::unordered_set<const VTQPageObject*>& plot_dots_;
     std::unordered_map<const VTQTextObject*, bool> objects_;
 };
 
@@ -168,7 +172,7 @@ int PDFPreprocessor::page_preprocess(const std::vector<base::Object>& objects, s
     // The glyphs of picture fonts are pieces of the drawings that the pictures show: they leave
     // the text once its lines are made. Up to then they count as the page's spans, as they always
     // did, for the spacing the page's lines are joined by.
-    PictureGlyphs glyphs;
+    PictureGlyphs glyphs(impl_->page_plot_dots());
     for (base::TableObject& table : page_tables)
         for (std::vector<base::TextObject>& cell : table.cell_texts) {
             for (base::TextObject& text : cell)
@@ -361,6 +365,23 @@ void PDFPreprocessor::impl::remove_text()
     text_removed = true;
 }
 
+const std::unordered_set<const VTQPageObject*>& PDFPreprocessor::impl::page_plot_dots()
+{
+    // A diagram of plot dots takes hundreds of them; a few full stops set apart in small type
+    // (after a formula in a footnote) stay text.
+    constexpr size_t kFewestDots = 24;
+    if (plot_dots_found || !page)
+        return plot_dots;
+    plot_dots_found = true;
+    page->ParseContent();
+    for (const auto& object : page->GetObjects())
+        if (object->type() == VTQPageObjectText && base::draws_plot_dots(static_cast<const VTQTextObject&>(*object)))
+            plot_dots.insert(object.get());
+    if (plot_dots.size() < kFewestDots)
+        plot_dots.clear();
+    return plot_dots;
+}
+
 void PDFPreprocessor::impl::get_page_objects(bool images_excluded)
 {
     if (!page)
@@ -400,7 +421,8 @@ void PDFPreprocessor::impl::collect(const std::vector<std::unique_ptr<VTQPageObj
         case VTQPageObjectText:
             // Only the page's own objects can be drawn apart from the rest of its text; those in
             // forms are left out of the text all the same, and drawn nowhere.
-            if (top_level && base::draws_picture_glyphs(static_cast<const VTQTextObject&>(object))) {
+            if (top_level && (base::draws_picture_glyphs(static_cast<const VTQTextObject&>(object)) ||
+                              page_plot_dots().count(&object))) {
                 record(false);
                 image_likes.back().is_glyphs = true;
             }

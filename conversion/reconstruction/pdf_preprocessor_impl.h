@@ -24,7 +24,7 @@ struct ImageLike {
     base::Rect rect;                        // page coordinates, clipped to the page, never empty
     uint64_t index = 0;                     // collection order
     bool is_image = false;
-    bool is_glyphs = false;  // text of a picture font, drawn as a piece of a drawing
+    bool is_glyphs = false;  // text of a picture font or plot dots, drawn as a piece of a drawing
 };
 
 class PDFPreprocessor::impl {
@@ -46,11 +46,15 @@ public:
     std::unordered_set<const VTQPageObject*> frame_sides;
     // Set once the picture passes begin: renders leave the page's text out from then on.
     bool text_removed = false;
+    // The page's own text objects of plot dots, when it holds enough of them to draw with.
+    std::unordered_set<const VTQPageObject*> plot_dots;
+    bool plot_dots_found = false;
 
     // Collection of picture objects: `remove_text` marks the page's text as removed for every later
     // render; `get_page_objects` walks the page's objects in paint order.
     void remove_text();
     void get_page_objects(bool images_excluded);
+    const std::unordered_set<const VTQPageObject*>& page_plot_dots();
 
     // The page at the cut scale: without annotations as float (0..1) B, G, R, A, and with them as
     // 8-bit; empty when no bitmap could be made.

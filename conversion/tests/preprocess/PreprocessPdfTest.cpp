@@ -648,6 +648,54 @@ TEST_F(PreprocessPdfTest, PictureFontGlyphsAreADrawingAndNoText)
     EXPECT_EQ(held & ink, ink) << held << " holds " << ink;
 }
 
+// PiCTeX, and DCpic over it, draw a diagram's lines and curves with full stops of a five-point
+// face, each set at its own place: they come out as a drawing with the diagram's labels as text,
+// instead of as a text line for every row of dots. A handful of small full stops set apart stays
+// text.
+TEST_F(PreprocessPdfTest, PlotDotsAreADrawingWhenThePageDrawsWithThem)
+{
+    struct Case {
+        const char* what;
+        int dots;
+        bool drawing;
+    } cases[] = {{"a line of 200 dots", 200, true}, {"ten dots", 10, false}};
+    for (const Case& c : cases) {
+        const std::string name = "dots" + std::to_string(c.dots);
+        const auto pdf = texPdf(folder, name,
+                                "\\documentclass{article}\\pdfpagewidth=612bp\\pdfpageheight=792bp\\pagestyle{empty}"
+                                "\\font\\dot=cmr5\\begin{document}\nWords above the drawing.\n\n"
+                                "\\setlength{\\unitlength}{1pt}\\begin{picture}(200,80)\\multiput(0,0)(0.8,0.4){" +
+                                    std::to_string(c.dots) + "}{\\makebox(0,0){\\dot .}}\\put(180,70){X}"
+                                    "\\end{picture}\n\n{\\dot Small words end here.}\n\\end{document}\n");
+        const cv::Mat page = mutoolPicture(folder, pdf, 612, 792);
+        VTQPDFPage* handle = load(pdf);
+        ASSERT_NE(handle, nullptr) << c.what;
+        const Preprocessed out = preprocess(handle);
+        ASSERT_EQ(out.code, 0) << c.what;
+        std::vector<std::string> lines;
+        size_t dot_lines = 0;
+        for (const TextLine& line : out.lines) {
+            const std::string chars = charsOf(line);
+            if (chars.find_first_not_of('.') == std::string::npos)
+                ++dot_lines;
+            else
+                lines.push_back(chars);
+        }
+        EXPECT_EQ(lines, (std::vector<std::string>{"Wordsabovethedrawing.", "X", "Smallwordsendhere."})) << c.what;
+        if (c.drawing) {
+            EXPECT_EQ(dot_lines, 0u) << c.what;
+            ASSERT_FALSE(out.page.images.empty()) << c.what;
+            for (const ImageSpan& picture : out.page.images)
+                expectDrawingCutFrom(page, picture);
+        } else {
+            EXPECT_GT(dot_lines, 0u) << c.what;
+            EXPECT_TRUE(out.page.images.empty()) << c.what;
+        }
+        PDFManager::close_page(handle);
+        PDFManager::close_document();
+    }
+}
+
 TEST(PictureFontTest, TeXsPictureFontsByName)
 {
     struct Case {
