@@ -81,6 +81,46 @@ void drop_picture_glyphs(std::vector<base::TextLine>& lines, PictureGlyphs& glyp
     std::erase_if(lines, [](const base::TextLine& line) { return line.spans.empty(); });
 }
 
+// The spans without the page's plot dots. The texts either side of dots are spans of their own:
+// one span over the gap a row of dots leaves (two labels an arrow apart) would be set with its
+// letters spread across it, or run together.
+void drop_plot_dots(std::vector<TextSpan>& spans, const std::unordered_set<const VTQPageObject*>& dots)
+{
+    if (dots.empty())
+        return;
+    const VTQPDFTextPage* text = base::PDFManager::get_text_page();
+    const auto is_dot = [&](const base::Char& c) {
+        const VTQTextPageChar* ch = text && c.index >= 0 ? text->GetCharInfo(c.index) : nullptr;
+        return ch && ch->textObject && dots.count(ch->textObject) > 0;
+    };
+    std::vector<TextSpan> kept;
+    kept.reserve(spans.size());
+    for (TextSpan& span : spans) {
+        if (std::none_of(span.chars.begin(), span.chars.end(), is_dot)) {
+            kept.push_back(std::move(span));
+            continue;
+        }
+        std::vector<base::Char> chars = std::move(span.chars);
+        span.chars.clear();
+        const auto close_piece = [&] {
+            if (span.chars.empty())
+                return;
+            span.char_count = int32_t(span.chars.size());
+            span.rect = base::box_union(span.chars, [](const base::Char& c) -> const Rect& { return c.box; });
+            utils::PDFUtils::set_span_text(span);
+            kept.push_back(span);
+            span.chars.clear();
+        };
+        for (base::Char& c : chars)
+            if (is_dot(c))
+                close_piece();
+            else
+                span.chars.push_back(std::move(c));
+        close_piece();
+    }
+    spans = std::move(kept);
+}
+
 }  // namespace
 
 PDFPreprocessor::PDFPreprocessor(VTQPDFPage* page, const PageMatrix& matrix, const PreprocessSettings& settings)
@@ -179,6 +219,10 @@ int PDFPreprocessor::page_preprocess(const std::vector<base::Object>& objects, s
                 drop_picture_glyphs(text.lines, glyphs);
             std::erase_if(cell, [](const base::TextObject& text) { return text.lines.empty(); });
         }
+    // Plot dots leave before the lines are made: rows of them would be lines of their own, and
+    // would join the labels of a diagram into lines with them.
+    drop_plot_dots(spans, impl_->page_plot_dots());
+    drop_plot_dots(column_spans, impl_->page_plot_dots());
     text_lines = merge_pdf_spans_to_text_lines();
     column_text_lines = merge_pdf_spans_to_text_lines_column(column_spans);
     drop_picture_glyphs(text_lines, glyphs);
