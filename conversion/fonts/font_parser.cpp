@@ -29,14 +29,16 @@ constexpr uint8_t kNormalContact = 2;
 constexpr uint8_t kObliqueContact = 9;
 constexpr int kSansSerifClass = 10;
 
-// Name parts that mark a sans-serif face among programs that carry no classification (Type 1
-// and bare CFF): the words foundries use, and the sans prefixes of Computer Modern and the TeX
-// fonts made from it.
+// Name parts that mark a sans-serif face among programs that carry no classification (Type 1,
+// bare CFF, and the TrueType programs of old Macs, which have no OS/2 table): the words foundries
+// use, the sans-serif system faces of Macs and Windows whose names do not say so, and the sans
+// prefixes of Computer Modern and the TeX fonts made from it.
 bool named_sans(std::string name)
 {
     for (char& c : name)
         c = (char)std::tolower((unsigned char)c);
-    for (std::string_view part : {"sans", "sanl", "helvet", "arial", "gothic", "grotesk"})
+    for (std::string_view part : {"sans", "sanl", "helvet", "arial", "gothic", "grotesk", "optima", "lucidagrande",
+                                  "geneva", "verdana", "tahoma", "trebuchet"})
         if (name.find(part) != std::string::npos)
             return true;
     std::string_view bare = name;

@@ -322,6 +322,28 @@ TEST_F(PageFontTest, ProgramsWithoutClassificationTakeAFaceOfTheirKind)
 {
     // Type 1 programs carry no PANOSE: their kind comes from their fixed pitch, italic angle and
     // name. Each embedded program must be replaced by a face of the same kind, its slant kept.
+    // Nor do the TrueType programs of old Macs, which have no OS/2 table: Optima and Lucida
+    // Grande, which a slide program embeds, are sans-serif faces whose names do not say so.
+    static const char* kWithoutOs2 = R"(
+import sys
+from fontTools.ttLib import TTFont
+f = TTFont(sys.argv[1])
+del f['OS/2']
+for record in f['name'].names:
+    if record.nameID in (1, 4):
+        record.string = sys.argv[3]
+    elif record.nameID == 6:
+        record.string = sys.argv[3].replace(' ', '')
+f.save(sys.argv[2])
+)";
+    // Made from a serif face, so that only the name tells their kind.
+    std::vector<std::string> mac_faces;
+    for (auto [family, file] : {std::pair{"Optima", "Optima.ttf"}, {"Lucida Grande", "LucidaGrande.ttf"}}) {
+        mac_faces.push_back(folder.file(file).string());
+        const ToolResult made = runTool({"/usr/bin/python3", "-c", kWithoutOs2,
+                                         std::string(kLiberation) + "LiberationSerif-Regular.ttf", mac_faces.back(), family});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+    }
     enum Kind { kSerif, kSans, kMono };
     const std::map<std::string, Kind> kinds = {
         {"Times New Roman", kSerif}, {"Cambria", kSerif},          {"Arial", kSans},
@@ -341,6 +363,7 @@ TEST_F(PageFontTest, ProgramsWithoutClassificationTakeAFaceOfTheirKind)
         {urw + "NimbusRoman-Regular.t1", kSerif, false, false}, {urw + "NimbusSans-Regular.t1", kSans, false, false},
         {"Courier", kMono, false, false},
         {kDejaVuSans, kSans, false, false},
+        {mac_faces[0], kSans, false, false},                {mac_faces[1], kSans, false, false},
     };
     std::string page = "%%MediaBox 0 0 612 792\n";
     int n = 0;
