@@ -183,6 +183,47 @@ TEST(LayoutTest, TextsSideBySideShareOneLine)
     }
 }
 
+// The words of a line of code a slide program drew one by one, which the analysis kept as texts of
+// their own side by side, out of their order along the line: one paragraph, left to right, each
+// after a tab at its indent. A third text under the row stays a paragraph of its own. Of three,
+// only the first two shared a line, and the third took a line of its own under them.
+TEST(LayoutTest, TextsSideBySideInARowShareOneLine)
+{
+    struct Case {
+        const char* name;
+        Rect third;
+        const char* line;
+        size_t paragraphs;
+    } cases[] = {
+        {"three in a row", {210, 100, 290, 112}, "\\special{cmyk.183.054 0 0}", 2},
+        {"the third under the row", {210, 130, 290, 142}, "\\special{cmyk.054 0 0}", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextObject first = text({"\\special{cmyk"}, {100, 100, 200, 112});
+        first.left_indent = 28;
+        TextObject last = text({".054 0 0}"}, {300, 100, 360, 112});
+        last.left_indent = 228;
+        TextObject third = text({".183"}, c.third);
+        third.left_indent = 138;
+        std::vector<PageObject> objects;
+        objects.push_back(text_object(first));
+        objects.push_back(text_object(last));
+        objects.push_back(text_object(third));
+        objects.push_back(text_object(text({"Body text"}, {72, 160, 540, 172})));
+        const Written w = one_page(std::move(objects));
+        ASSERT_TRUE(w.saved());
+        const pugi::xml_node body = w.body();
+        const pugi::xml_node line = body.select_node("w:p[w:r/w:t='\\special{cmyk']").node();
+        ASSERT_TRUE(line);
+        EXPECT_EQ(texts(line), c.line);
+        EXPECT_EQ(Count(body, "w:p[w:r/w:t]"), c.paragraphs);
+        EXPECT_EQ(Count(line, "w:r[w:tab]"), c.paragraphs == 2 ? 2u : 1u);
+        EXPECT_EQ(Count(line, "w:pPr/w:tabs/w:tab[@w:pos='2760']"), c.paragraphs == 2 ? 1u : 0u);
+        EXPECT_EQ(Count(line, "w:pPr/w:tabs/w:tab[@w:pos='4560']"), 1u);
+    }
+}
+
 // Labels the analysis kept as one text of a line each, beside the texts after it (the numbers of
 // a list of references), go each before the text beside it after a tab; the last text may run on
 // under its first line. Flowing as a paragraph of their own, the labels took their lines above

@@ -194,11 +194,13 @@ void DocxMaker::make_page_objects(const std::vector<PageObject>& objects)
             k += labels;
             continue;
         }
-        const PageObject* beside = k + 1 < objects.size() ? &objects[k + 1] : nullptr;
-        if (beside && !nimbra::writers::is_foot_line(foot_, beside) && one_line_beside(object, *beside)) {
-            make_line(*object.get_text(), *beside->get_text());
-            previous_column_object_ = beside;
-            ++k;
+        if (const size_t row = texts_in_row(objects, k)) {
+            std::vector<const TextObject*> texts;
+            for (size_t i = 0; i < row; ++i)
+                texts.push_back(objects[k + i].get_text());
+            make_line(std::move(texts));
+            previous_column_object_ = &objects[k + row - 1];
+            k += row - 1;
             continue;
         }
         if (is_paragraph_kind(object.type)) {
@@ -293,6 +295,23 @@ TextObject DocxMaker::line_of(const TextObject& text, size_t i)
     return line;
 }
 
+size_t DocxMaker::texts_in_row(const std::vector<PageObject>& objects, size_t k) const
+{
+    size_t n = 1;
+    while (k + n < objects.size()) {
+        const PageObject& next = objects[k + n];
+        if (nimbra::writers::is_foot_line(foot_, &next) || !one_line_beside(objects[k], next))
+            break;
+        const auto apart = [&next](const PageObject& o) {
+            return o.position.x1 <= next.position.x0 || next.position.x1 <= o.position.x0;
+        };
+        if (!std::all_of(objects.begin() + long(k) + 1, objects.begin() + long(k + n), apart))
+            break;
+        ++n;
+    }
+    return n >= 2 ? n : 0;
+}
+
 size_t DocxMaker::labels_beside(const std::vector<PageObject>& objects, size_t k) const
 {
     const PageObject& labels = objects[k];
@@ -315,21 +334,35 @@ size_t DocxMaker::labels_beside(const std::vector<PageObject>& objects, size_t k
 
 void DocxMaker::make_line(const TextObject& first, const TextObject& second)
 {
-    // The paragraph keeps the spacing of the text that comes first and the taller line; the
-    // right text starts at a tab stop at its own indent.
-    const bool in_order = first.position.x0 <= second.position.x0;
-    const TextObject& left = in_order ? first : second;
-    const TextObject& right = in_order ? second : first;
+    make_line(std::vector<const TextObject*>{&first, &second});
+}
+
+void DocxMaker::make_line(std::vector<const TextObject*> texts)
+{
+    // The paragraph keeps the spacing of the text that comes first and the tallest line; each
+    // text after the leftmost starts at a tab stop at its own indent.
+    const TextObject& first = *texts.front();
+    current_paragraph_ = document_.AppendParagraph();
+    for (const TextObject* text : texts)
+        if (text->is_bookmark_target)
+            append_bookmark(current_paragraph_, text->bookmark_point);
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const TextObject* a, const TextObject* b) { return a->position.x0 < b->position.x0; });
+    const TextObject& left = *texts.front();
+    const TextObject& right = *texts.back();
     TextObject style = first;
     style.left_indent = left.left_indent;
     style.first_line_indent = left.first_line_indent;
     style.hanging_indent = left.hanging_indent;
     style.right_indent = 0;
     style.alignment = kAlignLeft;
-    style.line_spacing = std::max(first.line_spacing, second.line_spacing);
+    style.line_spacing = 0;
+    for (const TextObject* text : texts)
+        style.line_spacing = std::max(style.line_spacing, text->line_spacing);
     style.line_spacing_multiple = false;
     style.tab_stops = left.tab_stops;
-    style.tab_stops.insert(right.left_indent);
+    for (size_t i = 1; i < texts.size(); ++i)
+        style.tab_stops.insert(texts[i]->left_indent);
     if (right.lines.size() > 1) {
         // The right text runs on under itself at its indent, line by line as it does, the
         // first line as far below the line before as the taller one.
@@ -339,14 +372,12 @@ void DocxMaker::make_line(const TextObject& first, const TextObject& second)
         style.line_spacing = right.line_spacing;
         style.line_spacing_multiple = right.line_spacing_multiple;
     }
-    current_paragraph_ = document_.AppendParagraph();
-    for (const TextObject* text : {&first, &second})
-        if (text->is_bookmark_target)
-            append_bookmark(current_paragraph_, text->bookmark_point);
     set_paragraph_style(current_paragraph_, style, false);
-    set_paragraph_text(current_paragraph_, left, false);
-    current_paragraph_.AppendRun().AppendTabs(1);
-    set_paragraph_text(current_paragraph_, right, right.lines.size() > 1);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            current_paragraph_.AppendRun().AppendTabs(1);
+        set_paragraph_text(current_paragraph_, *texts[i], i > 0 && texts[i]->lines.size() > 1);
+    }
 }
 
 namespace {
