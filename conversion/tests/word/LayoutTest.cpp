@@ -185,8 +185,9 @@ TEST(LayoutTest, TextsSideBySideShareOneLine)
 
 // The words of a line of code a slide program drew one by one, which the analysis kept as texts of
 // their own side by side, out of their order along the line: one paragraph, left to right, each
-// after a tab at its indent. A third text under the row stays a paragraph of its own. Of three,
-// only the first two shared a line, and the third took a line of its own under them.
+// after a tab at its indent. A third text under the row, or sharing less than half its height,
+// stays a paragraph of its own. Of three, only the first two shared a line, and the third took a
+// line of its own under them.
 TEST(LayoutTest, TextsSideBySideInARowShareOneLine)
 {
     struct Case {
@@ -197,6 +198,8 @@ TEST(LayoutTest, TextsSideBySideInARowShareOneLine)
     } cases[] = {
         {"three in a row", {210, 100, 290, 112}, "\\special{cmyk.183.054 0 0}", 2},
         {"the third under the row", {210, 130, 290, 142}, "\\special{cmyk.054 0 0}", 3},
+        // A short piece of a formula across the row's foot (a sign before a fraction's bar).
+        {"the third sharing less than half the row", {210, 107, 290, 113}, "\\special{cmyk.054 0 0}", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

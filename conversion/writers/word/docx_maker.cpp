@@ -297,15 +297,21 @@ TextObject DocxMaker::line_of(const TextObject& text, size_t i)
 
 size_t DocxMaker::texts_in_row(const std::vector<PageObject>& objects, size_t k) const
 {
+    // A third text and those after it stand beside every one before them, sharing more than half
+    // of the taller one's height: the pieces of a formula (a numerator, the sign before the
+    // fraction's bar) share less of their row, and run into the lines around them on one line.
+    const auto same_row = [](const PageObject& a, const PageObject& b) {
+        const Rect &r = a.position, &q = b.position;
+        const float shared = std::min(r.y1, q.y1) - std::max(r.y0, q.y0);
+        return one_line_beside(a, b) && shared > 0.5f * std::max(r.y1 - r.y0, q.y1 - q.y0);
+    };
     size_t n = 1;
     while (k + n < objects.size()) {
         const PageObject& next = objects[k + n];
         if (nimbra::writers::is_foot_line(foot_, &next) || !one_line_beside(objects[k], next))
             break;
-        const auto apart = [&next](const PageObject& o) {
-            return o.position.x1 <= next.position.x0 || next.position.x1 <= o.position.x0;
-        };
-        if (!std::all_of(objects.begin() + long(k) + 1, objects.begin() + long(k + n), apart))
+        if (n >= 2 && !std::all_of(objects.begin() + long(k), objects.begin() + long(k + n),
+                                   [&](const PageObject& o) { return same_row(o, next); }))
             break;
         ++n;
     }

@@ -57,8 +57,8 @@ public:
     // How many texts after `objects[k]` stand each beside one of its lines, on its right: all of
     // its lines' count, or 0.
     size_t labels_beside(const std::vector<nimbra::base::PageObject>& objects, size_t k) const;
-    // How many texts from `objects[k]` on stand side by side on one line, each beside the first
-    // and apart from the others (the words of a line of code drawn one by one): 0 below two.
+    // How many texts from `objects[k]` on stand side by side on one line (the words of a line of
+    // code drawn one by one): 0 below two.
     size_t texts_in_row(const std::vector<nimbra::base::PageObject>& objects, size_t k) const;
     // Such a pair as one paragraph, the left text first and the right one after a tab.
     void make_line(const nimbra::base::TextObject& first, const nimbra::base::TextObject& second);
