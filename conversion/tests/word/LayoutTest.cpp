@@ -144,6 +144,33 @@ TEST(LayoutTest, RunningFootLinesAreFramesAtTheirPlaces)
     }
 }
 
+// A slide's number, in a column of its own beside the column that holds the slide's text and its
+// footer, stands in a frame like the footer: its column takes no room, and the text's column runs
+// to the text's right edge. Kept, the column left the text's column short of it, and a line
+// filling it in the source's face wrapped in the reader's.
+TEST(LayoutTest, AColumnOfTheFootsLinesAloneTakesNoRoom)
+{
+    std::vector<Page> list;
+    for (int n = 1; n <= 2; ++n) {
+        Page p = page({}, n);
+        p.sections.clear();
+        std::vector<std::vector<PageObject>> columns(2);
+        columns[0].push_back(text_object(text({"A line of the slide that fills its column"}, {72, 600, 500, 612})));
+        columns[0].push_back(text_object(text({"Orlo Conference 2005"}, {72, 744, 300, 753})));
+        columns[1].push_back(text_object(text({std::to_string(n)}, {530, 745, 536, 753})));
+        p.sections.push_back(band({{72, 600, 500, 753}, {530, 745, 536, 753}}, std::move(columns)));
+        list.push_back(std::move(p));
+    }
+    const Written w(std::move(list));
+    ASSERT_TRUE(w.saved());
+    const pugi::xml_node body = w.body();
+    EXPECT_EQ(Count(body, ".//wps:txbx//w:t[.='Orlo Conference 2005']"), 2u);
+    EXPECT_EQ(Count(body, ".//wps:txbx//w:t[.='2']"), 1u);
+    EXPECT_EQ(Count(body, "w:p[w:r/w:t='A line of the slide that fills its column']"), 2u);
+    EXPECT_EQ(Count(body, ".//w:cols[@w:num]"), 0u);
+    EXPECT_EQ(Count(body, ".//w:br[@w:type='column']"), 0u);
+}
+
 // Two one-line texts side by side (a heading's number and its title) are one paragraph, the left
 // one first and the right one at a tab stop at its indent; others stay paragraphs of their own.
 TEST(LayoutTest, TextsSideBySideShareOneLine)
