@@ -110,9 +110,9 @@ TEST(TextRunsTest, TabsSymbolsPicturesAndBreaks)
     const pugi::xml_node hyphens = text_paragraph(hyphenated);
     EXPECT_EQ(Count(hyphens, ".//w:softHyphen"), 2u);
     EXPECT_EQ(Count(hyphens, "w:r[w:softHyphen][following-sibling::w:hyperlink]"), 2u);
-    EXPECT_EQ(w.entries().end() - std::find_if(w.entries().begin(), w.entries().end(), [](const std::string& e) {
-                  return e.rfind("word/media/", 0) == 0;
-              }) > 0, true);
+    const std::vector<std::string> entries = w.entries();
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                            [](const std::string& e) { return e.rfind("word/media/", 0) == 0; }));
 
     // Code breaks every line; a paragraph only where the line asks, never after the last.
     for (const auto& [kind, breaks] : {std::pair{kCode, 2u}, std::pair{kParagraph, 1u}}) {
