@@ -147,28 +147,39 @@ TEST(LayoutTest, RunningFootLinesAreFramesAtTheirPlaces)
 // A slide's number, in a column of its own beside the column that holds the slide's text and its
 // footer, stands in a frame like the footer: its column takes no room, and the text's column runs
 // to the text's right edge. Kept, the column left the text's column short of it, and a line
-// filling it in the source's face wrapped in the reader's.
+// filling it in the source's face wrapped in the reader's. Beside two columns of text it stays,
+// keeping them at their places.
 TEST(LayoutTest, AColumnOfTheFootsLinesAloneTakesNoRoom)
 {
-    std::vector<Page> list;
-    for (int n = 1; n <= 2; ++n) {
-        Page p = page({}, n);
-        p.sections.clear();
-        std::vector<std::vector<PageObject>> columns(2);
-        columns[0].push_back(text_object(text({"A line of the slide that fills its column"}, {72, 600, 500, 612})));
-        columns[0].push_back(text_object(text({"Orlo Conference 2005"}, {72, 744, 300, 753})));
-        columns[1].push_back(text_object(text({std::to_string(n)}, {530, 745, 536, 753})));
-        p.sections.push_back(band({{72, 600, 500, 753}, {530, 745, 536, 753}}, std::move(columns)));
-        list.push_back(std::move(p));
+    for (const bool two_texts : {false, true}) {
+        SCOPED_TRACE(two_texts ? "beside two columns of text" : "beside one column of text");
+        std::vector<Page> list;
+        for (int n = 1; n <= 2; ++n) {
+            Page p = page({}, n);
+            p.sections.clear();
+            std::vector<std::vector<PageObject>> columns(2);
+            columns[0].push_back(text_object(text({"A line of the slide that fills its column"}, {72, 600, 300, 612})));
+            columns[0].push_back(text_object(text({"Orlo Conference 2005"}, {72, 744, 300, 753})));
+            std::vector<Rect> rects = {{72, 600, 300, 753}};
+            if (two_texts) {
+                columns.insert(columns.begin() + 1, std::vector<PageObject>{});
+                columns[1].push_back(text_object(text({"The other column"}, {320, 600, 500, 612})));
+                rects.push_back({320, 600, 500, 612});
+            }
+            columns.back().push_back(text_object(text({std::to_string(n)}, {530, 745, 536, 753})));
+            rects.push_back({530, 745, 536, 753});
+            p.sections.push_back(band(rects, std::move(columns)));
+            list.push_back(std::move(p));
+        }
+        const Written w(std::move(list));
+        ASSERT_TRUE(w.saved());
+        const pugi::xml_node body = w.body();
+        EXPECT_EQ(Count(body, ".//wps:txbx//w:t[.='Orlo Conference 2005']"), 2u);
+        EXPECT_EQ(Count(body, ".//wps:txbx//w:t[.='2']"), 1u);
+        EXPECT_EQ(Count(body, "w:p[w:r/w:t='A line of the slide that fills its column']"), 2u);
+        EXPECT_EQ(Count(body, ".//w:cols[@w:num]"), two_texts ? 2u : 0u);
+        EXPECT_EQ(Count(body, ".//w:cols[@w:num='3']"), two_texts ? 2u : 0u);
     }
-    const Written w(std::move(list));
-    ASSERT_TRUE(w.saved());
-    const pugi::xml_node body = w.body();
-    EXPECT_EQ(Count(body, ".//wps:txbx//w:t[.='Orlo Conference 2005']"), 2u);
-    EXPECT_EQ(Count(body, ".//wps:txbx//w:t[.='2']"), 1u);
-    EXPECT_EQ(Count(body, "w:p[w:r/w:t='A line of the slide that fills its column']"), 2u);
-    EXPECT_EQ(Count(body, ".//w:cols[@w:num]"), 0u);
-    EXPECT_EQ(Count(body, ".//w:br[@w:type='column']"), 0u);
 }
 
 // Two one-line texts side by side (a heading's number and its title) are one paragraph, the left

@@ -178,12 +178,13 @@ void DocxMaker::make_multi_column(const std::vector<Column>& columns)
     current_section_ = before.InsertSectionBreak(document_, nimdocx::Section::Continuous, false);
     set_page_size_margin(page, current_section_, nimdocx::Section::LrTb);
 
-    // Columns at the band's right that hold nothing but the foot's lines, all in their frames
-    // (a slide's number), take no room: the column before them would end short of the page's
-    // text edge, and its line that fills it in the source's face would wrap in the reader's.
+    // A column of text beside one at its right that holds nothing but the foot's lines, all in
+    // their frames (a slide's number), takes the band's whole measure: it would end short of the
+    // page's text edge, and its line that fills it in the source's face would wrap in the
+    // reader's. Of more columns, the reader spreads those left over the measure, off their places.
     size_t count = columns.size();
-    while (count > 1 && nimbra::writers::holds_only_foot(columns[count - 1], foot_))
-        --count;
+    if (count == 2 && nimbra::writers::holds_only_foot(columns[1], foot_))
+        count = 1;
     std::vector<float> widths;
     std::vector<double> gaps;
     for (size_t h = 0; h < count; ++h) {
