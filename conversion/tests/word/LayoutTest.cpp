@@ -471,6 +471,35 @@ TEST(LayoutTest, ColumnsAfterTheFirstStartAtTheBandsTop)
     }
 }
 
+// A band's first column whose text starts far lower than the others' (a slide's headings beside
+// its boxes) leaves them at their places: LibreOffice started the other columns lower by the
+// first one's space before its text, and a slide of such bands ran over onto a page of its own.
+TEST(LayoutTest, AFirstColumnStartingLowerLeavesTheOthersAtTheirPlaces)
+{
+    std::vector<std::vector<PageObject>> columns(2);
+    columns[0].push_back(text_object(text({"Lower"}, {72, 300, 292, 312})));
+    columns[0].front().get_text()->space_before = 228;
+    columns[1].push_back(text_object(text({"Rightmost words"}, {320, 100, 540, 112})));
+    columns[1].front().get_text()->space_before = 28;
+    Page p = page({});
+    p.sections.clear();
+    p.sections.push_back(band({{72, 72, 292, 720}, {320, 72, 540, 720}}, std::move(columns)));
+    std::vector<Page> list;
+    list.push_back(std::move(p));
+    const Written w(std::move(list));
+    ASSERT_TRUE(w.saved());
+    const orlo::test::FixtureFolder folder;
+    const auto words = orlo::test::popplerWords(office_convert(folder, w.file(), "pdf", ".pdf"));
+    const auto find = [&](const std::string& value) {
+        const auto at = std::find_if(words.begin(), words.end(), [&](const auto& word) { return word.text == value; });
+        return at == words.end() ? -1.0f : at->yMin;
+    };
+    const float lower = find("Lower"), right = find("Rightmost");
+    ASSERT_GE(lower, 0);
+    ASSERT_GE(right, 0);
+    EXPECT_NEAR(lower - right, 200, 4);
+}
+
 // Notes in a narrow column beside a wide one are framed at their places. The pictures a page
 // sets at their places go to its first column, wherever they stand, and leave the notes framed;
 // a picture in the flow makes the column one that flows. Flowing, the notes' space before them

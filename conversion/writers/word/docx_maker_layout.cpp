@@ -154,6 +154,7 @@ void DocxMaker::make_multi_column(const std::vector<Column>& columns)
     // first one lower by the first column's space before its text, so spacing kept in the
     // columns pushes their text down and over the page's end.
     std::vector<TextObject*> firsts;
+    TextObject* leading = nullptr;  // the first text of the band's first column
     for (const Column& column : columns) {
         if (column.objects.empty() || margin_column(column, columns) || nimbra::writers::holds_only_foot(column, foot_))
             continue;
@@ -164,6 +165,8 @@ void DocxMaker::make_multi_column(const std::vector<Column>& columns)
             break;
         }
         firsts.push_back(text);
+        if (&column == &columns.front())
+            leading = text;
     }
     float shared = firsts.empty() ? 0.0f : firsts.front()->space_before;
     for (const TextObject* text : firsts)
@@ -173,6 +176,14 @@ void DocxMaker::make_multi_column(const std::vector<Column>& columns)
         set_line_spacing(room, std::round(shared), false);
         for (TextObject* text : firsts)
             text->space_before -= std::round(shared);
+    }
+    // What the first column's text keeps above it beyond that stands in a line of its own at the
+    // column's top: as the text's space before, LibreOffice starts the other columns that much
+    // lower as well, and a slide whose first column starts far down ran over the page's end.
+    float lead = 0;
+    if (leading && !firsts.empty() && std::round(leading->space_before) > 0) {
+        lead = std::round(leading->space_before);
+        leading->space_before = 0;
     }
     nimdocx::Paragraph before = append_structural_paragraph();
     current_section_ = before.InsertSectionBreak(document_, nimdocx::Section::Continuous, false);
@@ -198,6 +209,10 @@ void DocxMaker::make_multi_column(const std::vector<Column>& columns)
                 else if (!nimbra::writers::is_foot_line(foot_, &note))
                     make_placed_text(note);
         } else {
+            if (h == 0 && lead > 0) {
+                nimdocx::Paragraph spacer = append_structural_paragraph();
+                set_line_spacing(spacer, lead, false);
+            }
             make_page_objects(columns[h].objects);
         }
         if (h > 0)
