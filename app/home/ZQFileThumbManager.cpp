@@ -81,7 +81,8 @@ std::optional<QImage> ZQFileThumbManager::thumbnailImage(const QString& path, QS
     if (!(shown.width() > 0) || !(shown.height() > 0))
         return std::nullopt;
     const double scale = std::min(size.width() / shown.width(), size.height() / shown.height());
-    QImage image = page->imageForBox(orlo::PDFDisplayBox::CropBox, scale);
+    // As a reader of the file sees it, with its notes, stamps and filled fields.
+    QImage image = page->imageForBoxWithAnnotations(orlo::PDFDisplayBox::CropBox, scale);
     if (image.isNull())
         return std::nullopt;
     return image;

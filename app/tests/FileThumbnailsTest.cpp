@@ -66,13 +66,28 @@ protected:
     QString pictures() const { return qpath(folder.file("thumb")); }
 };
 
-// What each kind of document gives as its picture, against poppler's drawing of the same page.
+// What each kind of document gives as its picture, against poppler's drawing of the same page,
+// annotations as a reader sees them included.
 TEST_F(FileThumbnailsTest, PicturesOfEachKindOfDocument)
 {
     folder.writeFile("portrait.pdf", pagePdf("0 0 300 400", ""));
     folder.writeFile("landscape.pdf", pagePdf("0 0 500 300", ""));
     folder.writeFile("cropped.pdf", pagePdf("0 0 400 400", "/CropBox [10 10 310 390]"));
     folder.writeFile("turned.pdf", pagePdf("0 0 300 400", "/Rotate 90"));
+    // A note's square drawn by its appearance, and one hidden, which a reader does not see.
+    const std::string square = "0 0 0 rg 0 0 100 80 re f";
+    folder.writeFile("annotated.pdf",
+                     orlo::test::pdfFromObjects({
+                         "<< /Type /Catalog /Pages 2 0 R >>",
+                         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Contents 4 0 R /Resources << >>"
+                         " /Annots [5 0 R 6 0 R] >>",
+                         "<< /Length 0 >>\nstream\n\nendstream",
+                         "<< /Type /Annot /Subtype /Square /Rect [40 260 140 340] /AP << /N 7 0 R >> >>",
+                         "<< /Type /Annot /Subtype /Square /F 2 /Rect [160 40 260 120] /AP << /N 7 0 R >> >>",
+                         "<< /Type /XObject /Subtype /Form /BBox [0 0 100 80] /Length " +
+                             std::to_string(square.size()) + " >>\nstream\n" + square + "\nendstream",
+                     }));
     folder.encrypt(folder.file("portrait.pdf"), "locked.pdf", "user", "owner", 128);
     folder.writeFile("damaged.pdf", "%PDF-1.4\nthis is no document at all\n");
     folder.writeFile("empty.pdf", "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
@@ -86,6 +101,7 @@ TEST_F(FileThumbnailsTest, PicturesOfEachKindOfDocument)
     const Case cases[] = {
         {"portrait.pdf", {378, 504}, false}, {"landscape.pdf", {378, 227}, false},
         {"cropped.pdf", {378, 479}, false},  {"turned.pdf", {378, 284}, false},
+        {"annotated.pdf", {378, 504}, false},
         {"locked.pdf", {378, 504}, true},    {"damaged.pdf", {}, false},
         {"empty.pdf", {}, false},
     };

@@ -178,6 +178,11 @@ QImage PDFPage::imageForBox(PDFDisplayBox box, double scale, const QColor& backg
     return render(boundsForBox(box), rotation() / 90, scale, background);
 }
 
+QImage PDFPage::imageForBoxWithAnnotations(PDFDisplayBox box, double scale, const QColor& background) const
+{
+    return render(boundsForBox(box), rotation() / 90, scale, background, true);
+}
+
 QImage PDFPage::imageOfRect(const QRectF& pageRect, double scale, const QColor& background) const
 {
     return render(pageRect.normalized(), 0, scale, background);
@@ -232,7 +237,8 @@ void PDFPage::loadFonts() const
     }
 }
 
-QImage PDFPage::render(const QRectF& rect, int quarterTurns, double scale, const QColor& background) const
+QImage PDFPage::render(const QRectF& rect, int quarterTurns, double scale, const QColor& background,
+                       bool annotations) const
 {
     // A page showing another draws that page's content through its own transform, clipped to
     // that page's crop box.
@@ -316,6 +322,10 @@ QImage PDFPage::render(const QRectF& rect, int quarterTurns, double scale, const
             fz_clip_path(ctx, device, clipPath, 0, placement, fz_infinite_rect);
         }
         pdf_run_page_contents(ctx, page, device, ctm, nullptr);
+        if (annotations) {
+            pdf_run_page_annots(ctx, page, device, ctm, nullptr);
+            pdf_run_page_widgets(ctx, page, device, ctm, nullptr);
+        }
         if (clipPath)
             fz_pop_clip(ctx, device);
         fz_close_device(ctx, device);

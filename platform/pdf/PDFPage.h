@@ -74,6 +74,10 @@ public:
     // rotation, at `scale` pixels per point, over `background` (transparent allowed). Null when
     // the page has no content, the box is empty, the image would be too large, or MuPDF fails.
     QImage imageForBox(PDFDisplayBox box, double scale, const QColor& background = Qt::white) const;
+    // As imageForBox, with the annotations and fields a reader of the file sees drawn over the
+    // content by their appearances (not those hidden or not to be viewed): a picture of a file
+    // for people to recognise it by.
+    QImage imageForBoxWithAnnotations(PDFDisplayBox box, double scale, const QColor& background = Qt::white) const;
     // The area `pageRect` of page space, unrotated, at `scale` pixels per point; the image's top
     // row is the top of the rectangle.
     QImage imageOfRect(const QRectF& pageRect, double scale, const QColor& background = Qt::white) const;
@@ -96,7 +100,8 @@ private:
 
     Geometry geometry() const;
     Geometry keptGeometry(const Geometry& read) const;
-    QImage render(const QRectF& pageRect, int quarterTurns, double scale, const QColor& background) const;
+    QImage render(const QRectF& pageRect, int quarterTurns, double scale, const QColor& background,
+                  bool annotations = false) const;
 
     const std::shared_ptr<pdf::Source> m_source;  // null without a page reference
     const int m_sourceIndex = -1;
