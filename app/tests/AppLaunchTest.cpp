@@ -21,6 +21,7 @@
 #include "platform/DocumentController.h"
 #include "platform/MenuValidation.h"
 #include "platform/SettingsStore.h"
+#include "platform/pdf/PDFDocument.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDocumentController.h"
 #include "shell/ZQLaunchIdle.h"
@@ -29,7 +30,6 @@
 #include "tabstrip/HBTabStripView.h"
 #include "tabstrip/HBTabView.h"
 #include "tools/ZQTools.h"
-#include "queues/CTaskQueueManager.h"
 #include "view/TPDFPageLayer.h"
 #include "support/FixtureFolder.h"
 #include "support/QuietPrompts.h"
@@ -483,7 +483,8 @@ TEST(DocumentPageViewTest, WheelZoomsAndFirstPageIsReportedOnce)
 namespace {
 
 // Two tabs of three pages each that switch as the window's stack does: the tab left is hidden,
-// the other shown. Not shown yet.
+// the other shown. Each document has its platform copy from the start, as a file the app opens
+// does, so that its pages are drawn on the drawing threads. Not shown yet.
 struct TwoTabs {
     FixtureFolder folder;
     QStackedWidget tabs;
@@ -493,7 +494,10 @@ struct TwoTabs {
     TwoTabs() { tabs.resize(500, 400); }
     ZQDocumentPageView* add(const char* name)
     {
-        auto* view = new ZQDocumentPageView(TPDFDocument::createWithURL(qs(folder.makePdf(name, 3))));
+        const QString path = qs(folder.makePdf(name, 3));
+        const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(path);
+        document->setPdfDocument(orlo::PDFDocument::open(path));
+        auto* view = new ZQDocumentPageView(document);
         tabs.addWidget(view);
         return view;
     }
@@ -552,7 +556,8 @@ TEST(DocumentPageViewTest, ATileDrawnJustBeforeItsTabWentBehindIsNotKept)
     QStackedWidget& tabs = two.tabs;
     ZQDocumentPageView* const first = two.first;
     ZQDocumentPageView* const second = two.second;
-    // The drawing threads are held, so the first tab is still drawing when it is looked at.
+    // The drawing threads are held, so the first tab's tiles wait for them: it is still drawing
+    // when it is looked at.
     QThreadPool& pool = TPDFPageLayer::renderPool();
     const int threads = pool.maxThreadCount();
     pool.setMaxThreadCount(1);
@@ -562,11 +567,9 @@ TEST(DocumentPageViewTest, ATileDrawnJustBeforeItsTabWentBehindIsNotKept)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
     waitUntil([&] { return first->isDrawingPageContent(); }, 5000);
     const bool drawing = first->isDrawingPageContent();
-    // The tiles are drawn to their end (on the drawing threads and the engine queue) while the
-    // GUI thread is busy; only then is the tab left.
+    // The tiles are drawn to their end while the GUI thread is busy; only then is the tab left.
     held.release();
     pool.waitForDone();
-    CTaskQueueManager::sharedManager()->submitSyncTask([] {});
     pool.setMaxThreadCount(threads);
     ASSERT_TRUE(drawing);
     tabs.setCurrentWidget(second);
