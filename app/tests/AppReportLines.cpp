@@ -11,6 +11,7 @@
 //   first page drawn: NAME after N ms, longest GUI stall M ms
 //   banners checked: NAME after N ms, longest banner step on the GUI thread M ms
 //   tab closed: NAME                    the tab is closing or has left its window
+//   document saved: NAME                a Save or Save As of the document ended and wrote it
 //   text field focused: TEXT            a one-line text field took the keyboard focus; TEXT is
 //                                       what it shows once it has handled the focus
 //
@@ -81,6 +82,7 @@ public:
         observe(AppDelegate::kOpenFilesRequestedNotification, &AppReportLines::openRequested);
         observe(ZQDocumentPageView::kDidAttachNotification, &AppReportLines::pageViewAttached);
         observe(ZQNAlertTipViewController::kCensusDidFinishNotification, &AppReportLines::bannersAnswered);
+        observe(ZQMainDocumentDidSaveNotification, &AppReportLines::documentSaved);
 
         if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
             connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -122,6 +124,12 @@ private:
                 report(QStringLiteral("tab selected: %1")
                            .arg(document && !document->isHome() ? nameOf(document->fileURL()) : QStringLiteral("home")));
         }
+    }
+
+    void documentSaved(const orlo::Notification& notification)
+    {
+        if (const auto* document = static_cast<const ZQMainDocument*>(notification.object))
+            report(QStringLiteral("document saved: %1").arg(nameOf(document->fileURL())));
     }
 
     void tabLeft(const orlo::Notification& notification)

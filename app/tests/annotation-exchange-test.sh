@@ -124,10 +124,7 @@ cp "$work/bare.pdf" "$work/copy.pdf"
 launch "$work/copy.pdf"
 list_menu 136
 answer_panel "$work/notes.xfdf" "import"
-before=$(stat -c %Y.%s "$work/copy.pdf")
-xdotool key ctrl+s
-for _ in $(seq 100); do [ "$(stat -c %Y.%s "$work/copy.pdf")" != "$before" ] && break; sleep 0.1; done
-sleep 1
+save_and_wait "$work/copy.pdf"
 quit_app
 qpdf --check "$work/copy.pdf" > /dev/null || fail "the saved copy does not pass qpdf --check"
 expected=$(python3 "$work/annotations.py" "$work/annotated.pdf")

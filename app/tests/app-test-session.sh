@@ -173,14 +173,22 @@ open_for_editing() {
   sleep 1
   geometry=$(page_geometry)
 }
-# Saves with Ctrl+S, waits until the file changes, quits the app and checks the file with qpdf;
+# Saves FILE with Ctrl+S and waits up to 20 s until the app says the save ended: a quit asked
+# while it still runs finds the document edited and asks about it, and the app waits for an answer.
+save_and_wait() {
+  local said
+  said=$(cat "$work"/*.log 2>/dev/null | grep -cF "document saved: $(basename "$1")" || true)
+  xdotool key ctrl+s
+  for _ in $(seq 200); do
+    [ "$(cat "$work"/*.log 2>/dev/null | grep -cF "document saved: $(basename "$1")" || true)" -gt "$said" ] && return 0
+    sleep 0.1
+  done
+  fail "the app did not say it saved $(basename "$1")"
+}
+# Saves with Ctrl+S, waits until the save ended, quits the app and checks the file with qpdf;
 # $2 starts each failure's message.
 save_and_quit() {
-  local before
-  before=$(stat -c %Y.%s "$1")
-  xdotool key ctrl+s
-  for _ in $(seq 100); do [ "$(stat -c %Y.%s "$1")" != "$before" ] && break; sleep 0.1; done
-  sleep 1
+  save_and_wait "$1"
   kill -TERM "$pid"
   wait "$pid" || fail "${2}the app did not quit cleanly"
   pid=

@@ -53,10 +53,7 @@ geometry=$(page_geometry)
 click_page 200 698
 sleep 0.5
 click_page 450 200
-before=$(stat -c %Y.%s "$form")
-xdotool key ctrl+s
-for _ in $(seq 100); do [ "$(stat -c %Y.%s "$form")" != "$before" ] && break; sleep 0.1; done
-sleep 1
+save_and_wait "$form"
 kill -TERM "$pid"
 wait "$pid" || true
 pid=

@@ -191,11 +191,7 @@ done
 python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.9 else 1)" "$shown" \
   || fail "the applied mark is not shown filled: $shown of its area dark"
 # Ctrl+S right after the question, without a click first, saves.
-before=$(stat -c %Y.%s "$file")
-xdotool key ctrl+s
-for _ in $(seq 100); do [ "$(stat -c %Y.%s "$file")" != "$before" ] && break; sleep 0.1; done
-[ "$(stat -c %Y.%s "$file")" != "$before" ] || fail "Ctrl+S after the apply question saved nothing"
-sleep 1
+save_and_wait "$file"
 click_page 400 150
 xdotool key ctrl+z
 sleep 1
