@@ -2268,5 +2268,122 @@ TEST_F(RtfWriterTest, CancelledConversionLeavesNoFile)
     EXPECT_FALSE(std::filesystem::exists(folder.file("doc.rtf")));
 }
 
+// A page of an index in three columns that the layout cut into bands where the middle column
+// breaks off (its page numbers cut into narrow columns of their own beside the entries, a line of
+// the left column's words run on into the middle one's): the left column's text reaches down past
+// the first band. The bands are laid again in the three columns their words leave clear, each
+// column's pieces in order, the pieces of one line side by side joined on it. Flowing as one
+// column, for the text reaching past its band, they set the page's columns one after the other
+// and each number on a line of its own. Texts drawn over one another (a slide's) are no such
+// columns, and flow as before.
+TEST_F(RtfWriterTest, IndexColumnsCutIntoBandsAreLaidAgainInTheirColumns)
+{
+    struct Piece {
+        float x0, x1;
+        const char* text;
+    };
+    const auto text = [](ObjectType kind, const std::vector<std::pair<float, std::vector<Piece>>>& lines,
+                         bool ends_short = true) {
+        PageObject object(kind, Rect{}, 0.9f, 0);
+        TextObject* value = object.get_text();
+        bool first = true;
+        for (const auto& [top, pieces] : lines) {
+            TextLine line;
+            for (const Piece& piece : pieces) {
+                TextSpan span;
+                span.rect = {piece.x0, top, piece.x1, top + 8};
+                span.text = piece.text;
+                span.style.font_size = 9;
+                line.spans.push_back(span);
+            }
+            line.rect = line.spans.front().rect;
+            for (const TextSpan& span : line.spans)
+                line.rect.union_rect(span.rect, false);
+            line.line_break = ends_short;
+            value->lines.push_back(line);
+            if (first)
+                value->position = line.rect;
+            value->position.union_rect(line.rect, false);
+            first = false;
+        }
+        value->lines.back().line_break = false;
+        object.position = value->position;
+        return object;
+    };
+    const auto column = [](Rect rect, std::vector<PageObject>&& objects) {
+        Column c;
+        c.rect = rect;
+        c.objects = std::move(objects);
+        return c;
+    };
+    struct Case {
+        const char* what;
+        float gamma_left;  // where the right column's first text starts
+        bool laid_again;
+    } cases[] = {
+        {"an index cut into bands", 400, true},
+        {"a text drawn over the middle column's", 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page page = pageOf(1, {});
+        page.sections.clear();
+        std::vector<std::pair<float, std::vector<Piece>>> alpha;
+        for (float y = 80; y < 390; y += 11)
+            alpha.push_back({y, {{36, 120, "Alpha"}, {124, 200, ". . . . 7,"}}});
+        Section top;
+        top.rect = {36, 72, 576, 200};
+        top.columns.push_back(column({36, 72, 200, 200}, objectList(text(kParagraph, alpha))));
+        // An entry running on to the next line: its first line ends in the space before the next.
+        top.columns.push_back(column({220, 72, 280, 200}, objectList(text(kParagraph, {{100, {{220, 280, "Beta "}}},
+                                                                                      {111, {{220, 280, "Bravo"}}}},
+                                                                           false))));
+        top.columns.push_back(column({290, 72, 380, 200}, objectList(text(kParagraph, {{100, {{290, 380, "12,"}}},
+                                                                                      {111, {{290, 380, "13,"}}}},
+                                                                           false))));
+        top.columns.push_back(
+            column({c.gamma_left, 72, 576, 200}, objectList(text(kParagraph, {{100, {{c.gamma_left, 576, "Gamma"}}}}))));
+        page.sections.push_back(std::move(top));
+        Section band;
+        band.rect = {36, 201, 576, 400};
+        band.columns.push_back(column({36, 201, 200, 400}, {}));
+        band.columns.push_back(
+            column({220, 201, 380, 400}, objectList(text(kParagraph, {{250, {{220, 380, "Delta"}}}}))));
+        std::vector<std::pair<float, std::vector<Piece>>> epsilon;
+        for (float y = 250; y < 420; y += 11)
+            epsilon.push_back({y, {{400, 576, "Epsilon"}}});
+        band.columns.push_back(column({400, 201, 576, 400}, objectList(text(kParagraph, epsilon))));
+        page.sections.push_back(std::move(band));
+        Section last;
+        last.rect = {36, 401, 576, 700};
+        last.columns.push_back(column(
+            {36, 401, 380, 700}, objectList(text(kParagraph, {{430, {{36, 120, "Tail"}, {220, 280, "Zeta"}}}}))));
+        page.sections.push_back(std::move(last));
+        std::vector<Page> pages;
+        pages.push_back(std::move(page));
+        std::filesystem::remove(folder.file("doc.rtf"));
+        const std::string rtf = convert(std::move(pages));
+        const auto at = [&rtf](const char* word) { return rtf.find(word); };
+        for (const char* word : {"Alpha", "Beta", "Bravo", "12,", "13,", "Gamma", "Delta", "Epsilon", "Tail", "Zeta"})
+            EXPECT_NE(at(word), std::string::npos) << word << "\n" << rtf;
+        // The first band starts a section of three columns, and a line's entry and its numbers
+        // are one line.
+        EXPECT_EQ(rtf.find("\\cols3") < at("Alpha"), c.laid_again) << rtf;
+        EXPECT_EQ(at("Beta 12,") != std::string::npos, c.laid_again) << rtf;
+        if (!c.laid_again)
+            continue;
+        // Column by column, each in its order down the page; the left column's words of the line
+        // run on into the middle one stay in the left one.
+        EXPECT_LT(at("Alpha"), at("Tail"));
+        EXPECT_LT(at("Tail"), at("Beta"));
+        EXPECT_LT(at("Beta"), at("Delta"));
+        EXPECT_LT(at("Delta"), at("Zeta"));
+        EXPECT_LT(at("Zeta"), at("Gamma"));
+        EXPECT_LT(at("Gamma"), at("Epsilon"));
+        // Each line of the entry with its numbers, the first running on into the second.
+        EXPECT_NE(at("Beta 12, Bravo 13,"), std::string::npos) << rtf;
+    }
+}
+
 }  // namespace
 }  // namespace orlo::test

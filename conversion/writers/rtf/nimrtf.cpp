@@ -409,6 +409,242 @@ size_t bands_going_on(const std::vector<Section>& sections, size_t k, const Sect
     return end;
 }
 
+// Whether a line of `a` and one of `b` share most of the narrower's height.
+bool same_line(const Rect& a, const Rect& b)
+{
+    return std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > 0.5f * std::min(a.y1 - a.y0, b.y1 - b.y0);
+}
+
+// Whether a line of `a` and one of `b` stand side by side on one line.
+bool share_a_line(const TextObject& a, const TextObject& b)
+{
+    for (const TextLine& one : a.lines)
+        for (const TextLine& other : b.lines)
+            if (same_line(one.rect, other.rect) && apart_horizontally(one.rect, other.rect))
+                return true;
+    return false;
+}
+
+// Takes the lines of `piece` into `text`, each onto a line of it the two share (the pieces of
+// one line side by side, left to right) or as a line of its own in its place down the text.
+void join_beside(TextObject& text, TextObject piece)
+{
+    for (TextLine& line : piece.lines) {
+        if (line.spans.empty())
+            continue;
+        auto same = std::find_if(text.lines.begin(), text.lines.end(), [&line](const TextLine& other) {
+            return !other.spans.empty() && same_line(line.rect, other.rect) && apart_horizontally(line.rect, other.rect);
+        });
+        if (same == text.lines.end()) {
+            text.lines.push_back(std::move(line));
+            continue;
+        }
+        const bool after = line.rect.x0 >= same->rect.x1;
+        // A line ends in the space that parts it from the next where it runs on: the joined
+        // line keeps that end.
+        const std::string& was = same->spans.back().text;
+        const bool spaced = !was.empty() && was.back() == ' ';
+        TextLine& left = after ? *same : line;
+        const TextLine& right = after ? line : *same;
+        // The pieces stood apart: a word space parts them.
+        std::string& end = left.spans.back().text;
+        const std::string& start = right.spans.front().text;
+        if (!end.empty() && end.back() != ' ' && !start.empty() && start.front() != ' ')
+            end += ' ';
+        same->spans.insert(after ? same->spans.end() : same->spans.begin(), line.spans.begin(), line.spans.end());
+        if (after)
+            same->line_break = line.line_break;
+        if (std::string& last = same->spans.back().text; spaced && !last.empty() && last.back() != ' ')
+            last += ' ';
+        same->rect.union_rect(line.rect, false);
+    }
+    std::stable_sort(text.lines.begin(), text.lines.end(),
+                     [](const TextLine& a, const TextLine& b) { return a.rect.y0 < b.rect.y0; });
+    text.position.union_rect(piece.position, false);
+}
+
+// The bands from `k` on that a text of band `k` reaches down into (a column of an index the
+// layout cut into bands where the column beside it breaks off, its page numbers cut into narrow
+// columns of their own), laid again in the columns their words leave clear all the way down:
+// each a column of the section, with its pieces of the bands' texts in order, and the pieces
+// side by side in it joined line by line. Flowing as one column, for the text reaching past it,
+// the band set the page's columns one after the other and ran over the page's end. Nothing but
+// text of one turn, at least two such columns each a fifth of the measure or wider, or no
+// section (`end` is `k`).
+struct ColumnRun {
+    size_t end = 0;
+    Section section;
+};
+
+ColumnRun page_columns_run(const std::vector<Section>& sections, size_t k, const Page& page, const FootLines& foot)
+{
+    ColumnRun run{k, {}};
+    float reach = sections[k].rect.y1 + 2;
+    for (const Column& column : sections[k].columns)
+        for (const PageObject& object : column.objects)
+            if (!nimbra::writers::is_foot_line(foot, &object))
+                reach = std::max(reach, object.position.y1);
+    if (reach <= sections[k].rect.y1 + 2)
+        return run;
+    size_t end = k + 1;
+    for (; end < sections.size() && reach > sections[end].rect.y0 + 2; ++end)
+        for (const Column& column : sections[end].columns)
+            for (const PageObject& object : column.objects)
+                if (!nimbra::writers::is_foot_line(foot, &object))
+                    reach = std::max(reach, object.position.y1);
+    // The words' extents across the bands, and the size most of them are set in.
+    std::vector<std::pair<float, float>> words;
+    std::map<int, size_t> sizes;
+    for (size_t b = k; b < end; ++b)
+        for (const Column& column : sections[b].columns)
+            for (const PageObject& object : column.objects) {
+                if (nimbra::writers::is_foot_line(foot, &object))
+                    continue;
+                const TextObject* text = nimbra::reconstruction::paragraph_of(object);
+                if (!text || text->rotation != 0)
+                    return run;
+                for (const TextLine& line : text->lines)
+                    for (const TextSpan& span : line.spans)
+                        if (span.rect.x0 < span.rect.x1) {
+                            words.push_back({span.rect.x0, span.rect.x1});
+                            ++sizes[int(std::lround(span.style.font_size))];
+                        }
+            }
+    if (words.empty())
+        return run;
+    // Texts set over one another (a slide's words drawn on top of each other) are no columns
+    // the bands cut.
+    std::vector<Rect> boxes;
+    for (size_t b = k; b < end; ++b)
+        for (const Column& column : sections[b].columns)
+            for (const PageObject& object : column.objects)
+                if (!nimbra::writers::is_foot_line(foot, &object))
+                    boxes.push_back(object.position);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            if (std::min(boxes[i].x1, boxes[j].x1) - std::max(boxes[i].x0, boxes[j].x0) > 1 &&
+                std::min(boxes[i].y1, boxes[j].y1) - std::max(boxes[i].y0, boxes[j].y0) > 1)
+                return run;
+    const auto common = std::max_element(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+    });
+    const int size = common->first;
+    // Nearly all of one size, as an index's words are: a slide's texts of many sizes, set over
+    // pictures of slides, are bands of their own.
+    if (10 * common->second < 9 * words.size())
+        return run;
+    // A gutter is wider than the gaps between a line's words: most of an em.
+    const float gutter = 0.7f * float(std::max(size, 4));
+    std::sort(words.begin(), words.end());
+    std::vector<std::pair<float, float>> areas{words.front()};
+    for (const auto& word : words) {
+        if (word.first - areas.back().second < gutter)
+            areas.back().second = std::max(areas.back().second, word.second);
+        else
+            areas.push_back(word);
+    }
+    const float width = page.width - page.margins[0] - page.margins[2];
+    if (areas.size() < 2)
+        return run;
+    for (const auto& area : areas)
+        if (area.second - area.first < width / 5)
+            return run;
+    Section& section = run.section;
+    section.rect = sections[k].rect;
+    for (size_t b = k + 1; b < end; ++b)
+        section.rect.union_rect(sections[b].rect, false);
+    section.column_count = int32_t(areas.size());
+    section.single_column = false;
+    std::vector<std::vector<TextObject>> pieces(areas.size());
+    const auto column_of = [&areas](const TextSpan& span) {
+        const float middle = (span.rect.x0 + span.rect.x1) / 2;
+        size_t c = 0;
+        while (c + 1 < areas.size() && middle > areas[c].second)
+            ++c;
+        return c;
+    };
+    for (size_t b = k; b < end; ++b)
+        for (const Column& column : sections[b].columns)
+            for (const PageObject& object : column.objects) {
+                if (nimbra::writers::is_foot_line(foot, &object))
+                    continue;
+                const TextObject& text = *nimbra::reconstruction::paragraph_of(object);
+                // The text's lines, each cut where a gutter runs through it.
+                std::vector<std::optional<TextObject>> cut(areas.size());
+                for (const TextLine& line : text.lines) {
+                    std::vector<std::optional<TextLine>> parts(areas.size());
+                    size_t last = 0;
+                    for (const TextSpan& span : line.spans) {
+                        const size_t c = column_of(span);
+                        if (!parts[c]) {
+                            parts[c] = line;
+                            parts[c]->spans.clear();
+                            parts[c]->line_break = true;  // the source's column ends it
+                        }
+                        if (parts[c]->spans.empty())
+                            parts[c]->rect = span.rect;
+                        else
+                            parts[c]->rect.union_rect(span.rect, false);
+                        parts[c]->spans.push_back(span);
+                        last = std::max(last, c);
+                    }
+                    for (size_t c = 0; c < areas.size(); ++c) {
+                        if (!parts[c])
+                            continue;
+                        if (c == last)
+                            parts[c]->line_break = line.line_break;
+                        if (!cut[c]) {
+                            cut[c] = text;
+                            cut[c]->lines.clear();
+                            cut[c]->position = parts[c]->rect;
+                        }
+                        cut[c]->position.union_rect(parts[c]->rect, false);
+                        cut[c]->lines.push_back(std::move(*parts[c]));
+                    }
+                }
+                for (size_t c = 0; c < areas.size(); ++c) {
+                    if (!cut[c])
+                        continue;
+                    if (cut[c]->lines.size() != text.lines.size() || cut[c]->position.x0 > text.position.x0 + 1)
+                        cut[c]->first_line_indent = cut[c]->hanging_indent = 0;
+                    // A piece beside one already in the column is part of its lines.
+                    std::vector<TextObject>& held = pieces[c];
+                    std::optional<TextObject> piece = std::move(cut[c]);
+                    for (bool joined = true; joined;) {
+                        joined = false;
+                        for (auto other = held.begin(); other != held.end(); ++other)
+                            if (share_a_line(*other, *piece)) {
+                                TextObject into = std::move(*other);
+                                held.erase(other);
+                                join_beside(into, std::move(*piece));
+                                piece = std::move(into);
+                                joined = true;
+                                break;
+                            }
+                    }
+                    held.push_back(std::move(*piece));
+                }
+            }
+    for (size_t c = 0; c < areas.size(); ++c) {
+        std::stable_sort(pieces[c].begin(), pieces[c].end(),
+                         [](const TextObject& a, const TextObject& b) { return a.position.y0 < b.position.y0; });
+        Column column;
+        // The first column starts at the band's left, as the layout's do, so that its texts keep
+        // their indent from the margin; the last ends at its right.
+        column.rect = {c == 0 ? std::min(areas[c].first, section.rect.x0) : areas[c].first, section.rect.y0,
+                       c + 1 == areas.size() ? std::max(areas[c].second, section.rect.x1) : areas[c].second,
+                       section.rect.y1};
+        for (TextObject& piece : pieces[c]) {
+            PageObject object(kParagraph, piece.position, piece.score, piece.index);
+            *object.get_text() = std::move(piece);
+            column.objects.push_back(std::move(object));
+        }
+        section.columns.push_back(std::move(column));
+    }
+    run.end = end;
+    return run;
+}
+
 }  // namespace
 
 void RTF::AppendPage(const Page& page)
@@ -438,7 +674,14 @@ void RTF::AppendPage(const Page& page)
         section->margin_top = nimdocx::Pt2Twip(page.margins[1]);
         section->margin_right = nimdocx::Pt2Twip(page.margins[2]);
         section->margin_bottom = nimdocx::Pt2Twip(nimbra::writers::foot_margin(page, foot_));
-        const SectionColumns laid = section_columns(sections[k], page, foot_);
+        SectionColumns laid = section_columns(sections[k], page, foot_);
+        ColumnRun run;
+        if (laid.columns.empty()) {
+            run = page_columns_run(sections, k, page, foot_);
+            if (run.end > k)
+                laid = section_columns(run.section, page, foot_);
+        }
+        const Section& band = run.end > k ? run.section : sections[k];
         const std::vector<const Column*>& columns = laid.columns;
         if (!columns.empty()) {
             section->columns = true;
@@ -492,6 +735,11 @@ void RTF::AppendPage(const Page& page)
         if (k == 0)
             for (const FatObject& drawing : page.fat_objects)
                 AppendDrawing(drawing);
+        if (run.end > k) {
+            AppendSection(page, band, k == 0, {}, &sections[k]);
+            k = run.end - 1;
+            continue;
+        }
         const size_t end = bands_going_on(sections, k, laid, foot_);
         std::vector<const Section*> going_on;
         for (size_t m = k + 1; m < end; ++m)
@@ -505,12 +753,13 @@ void RTF::AppendPage(const Page& page)
 }
 
 void RTF::AppendSection(const Page& page, const Section& section, bool first_on_page,
-                        const std::vector<const Section*>& going_on)
+                        const std::vector<const Section*>& going_on, const Section* in_place_of)
 {
+    const Section* own = in_place_of ? in_place_of : &section;
     const SectionColumns laid = section_columns(section, page, foot_);
     const bool columns = !laid.columns.empty();
     sections_ = &page.sections;
-    section_ = &section;
+    section_ = own;
     flow_.own_width = laid.own_widths;
     flow_.top = first_on_page ? page.margins[1] : section.rect.y0;
     beside_.clear();
@@ -558,7 +807,7 @@ void RTF::AppendSection(const Page& page, const Section& section, bool first_on_
             // bottom, not taken again between objects the source sets inside the text's box.
             const Rect& over = column.rect;
             const float first = column.objects.empty() ? 0.0f : column.objects.front().position.y0;
-            for (size_t k = 0; sections_ && k < sections_->size() && &(*sections_)[k] != &section; ++k)
+            for (size_t k = 0; sections_ && k < sections_->size() && &(*sections_)[k] != own; ++k)
                 for (const Column& above : (*sections_)[k].columns)
                     for (const PageObject& object : above.objects)
                         if (object.position.y1 > std::max(first, section.rect.y0 + 2) &&

@@ -73,8 +73,10 @@ private:
     };
 
     // The bands `going_on` go on in the columns of `section`, each column's objects after its own.
+    // A section laid again from the page's bands stands `in_place_of` the first of them.
     void AppendSection(const nimbra::base::Page& page, const nimbra::base::Section& section, bool first_on_page,
-                       const std::vector<const nimbra::base::Section*>& going_on);
+                       const std::vector<const nimbra::base::Section*>& going_on,
+                       const nimbra::base::Section* in_place_of = nullptr);
     // A section of one column of text with notes in narrow columns beside it.
     void AppendTextAndNotes(const nimbra::base::Page& page, const nimbra::base::Section& section);
     // A section of narrow columns of texts side by side, as a row of cells; false when it is not.
