@@ -49,7 +49,7 @@ enum : uint32_t {
     OPT_RM_JAVASCRIPT = 1u << 25,
     OPT_RM_THUMBNAILS = 1u << 26,
     OPT_RM_ALT_TEXT = 1u << 27,
-    OPT_RM_LABELS_AND_TAGS = 1u << 28,  // the structure tags; page labels are kept (they number the pages)
+    OPT_RM_LABELS_AND_TAGS = 1u << 28,  // the whole structure tree; page labels are kept (they number the pages)
     OPT_RM_PRINT_SETTINGS = 1u << 29,
     OPT_RM_NAMED_DESTS = 1u << 30,
 };

@@ -64,6 +64,9 @@ public:
     void RemoveSpecialAttr(pdf_obj* dict);
     // The catalog, trailer and name-tree entries of the bits given.
     void RemoveDocumentEntries(int bit);
+    // Takes the structure tree and the marked flag out of the catalog, the keys that point into
+    // the tree out of every object the document reaches, and frees what only the tree used.
+    void RemoveStructureTree();
 
     // ---- streams ----
 

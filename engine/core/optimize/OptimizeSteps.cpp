@@ -124,7 +124,7 @@ void Optimize::RemoveDocumentEntries(int bit)
             break;
         case 28:
             // The tags only: page labels are the user's page numbers, not structure, and stay.
-            removeKey(ctx, pdf_dict_gets(ctx, root, "StructTreeRoot"), PDF_NAME(K));
+            RemoveStructureTree();
             break;
         case 29: {
             pdf_obj* prefs = pdf_dict_gets(ctx, root, "ViewerPreferences");
@@ -175,6 +175,103 @@ void Optimize::RemoveDocumentEntries(int bit)
         default:
             break;
         }
+    }
+    fz_catch(ctx) {
+    }
+}
+
+namespace {
+
+// Takes out of `obj` and the direct objects inside it what only means something with a
+// structure tree: the keys into the parent tree (/StructParents of pages and forms,
+// /StructParent of annotations and XObjects), an outline item's structure element (/SE) and a
+// go-to action's structure destination (/SD; its /D stays and still leads to the page). The
+// objects those two named are added to `detached`.
+void dropStructureEntries(fz_context* ctx, pdf_obj* obj, std::vector<pdf_obj*>& detached, int depth)
+{
+    if (depth > kMaxDirectDepth)
+        return;
+    if (pdf_is_array(ctx, obj)) {
+        const int n = pdf_array_len(ctx, obj);
+        for (int i = 0; i < n; ++i) {
+            pdf_obj* item = pdf_array_get(ctx, obj, i);
+            if (!pdf_is_indirect(ctx, item))
+                dropStructureEntries(ctx, item, detached, depth + 1);
+        }
+        return;
+    }
+    if (!pdf_is_dict(ctx, obj))
+        return;
+    for (const char* key : {"StructParent", "StructParents"})
+        if (pdf_dict_gets(ctx, obj, key))
+            pdf_dict_dels(ctx, obj, key);
+    auto detach = [&](const char* key) {
+        if (pdf_obj* value = pdf_dict_gets(ctx, obj, key)) {
+            detached.push_back(pdf_keep_obj(ctx, value));
+            pdf_dict_dels(ctx, obj, key);
+        }
+    };
+    detach("SE");
+    if (isGoTo(ctx, obj, false))
+        detach("SD");
+    const int n = pdf_dict_len(ctx, obj);
+    for (int i = 0; i < n; ++i) {
+        pdf_obj* value = pdf_dict_get_val(ctx, obj, i);
+        if (!pdf_is_indirect(ctx, value))
+            dropStructureEntries(ctx, value, detached, depth + 1);
+    }
+}
+
+// Object `num`; one that cannot be read is left as it is and the others are still handled.
+void dropStructureEntries(fz_context* ctx, pdf_document* doc, int num, std::vector<pdf_obj*>& detached)
+{
+    pdf_obj* volatile obj = nullptr;
+    fz_try(ctx) {
+        obj = pdf_load_object(ctx, doc, num);
+        dropStructureEntries(ctx, obj, detached, 0);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, obj);
+    }
+    fz_catch(ctx) {
+    }
+}
+
+}  // namespace
+
+// The whole structure tree leaves the file, not only its children: with its root, parent tree,
+// role, class and ID maps, every element would still be reached through the parent tree, and
+// the file would stay as large as before and still claim to be tagged. Marked-content sequences
+// with /MCID stay in the content: without a structure tree readers ignore the ids, and the same
+// sequences carry optional content, artifacts and /ActualText that drawing and text extraction
+// need, so the content streams are not rewritten for them.
+void Optimize::RemoveStructureTree()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc)
+        return;
+    std::vector<pdf_obj*> detached;
+    fz_try(ctx) {
+        pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
+        for (const char* key : {"StructTreeRoot", "MarkInfo"}) {
+            if (pdf_obj* value = pdf_dict_gets(ctx, root, key)) {
+                detached.push_back(pdf_keep_obj(ctx, value));
+                pdf_dict_dels(ctx, root, key);
+            }
+        }
+        const std::vector<bool> reached = vtq::ReachableObjects(ctx, doc, {pdf_trailer(ctx, doc)});
+        for (int num = 1; num < static_cast<int>(reached.size()); ++num) {
+            if (!reached[num])
+                continue;
+            dropStructureEntries(ctx, doc, num, detached);
+        }
+        // What the tree alone reached goes now, also when the unreachable-object step is off;
+        // the pages, annotations and pictures its elements point to are reached otherwise and stay.
+        vtq::DropDetachedObjects(ctx, doc, detached);
+    }
+    fz_always(ctx) {
+        for (pdf_obj* obj : detached)
+            pdf_drop_obj(ctx, obj);
     }
     fz_catch(ctx) {
     }

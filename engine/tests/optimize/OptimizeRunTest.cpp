@@ -141,6 +141,7 @@ MiniPdf documentWithEntries()
     pdf.set(1, "<< /Type /Catalog /Pages 2 0 R /Outlines " + std::to_string(outlines) + " 0 R /Metadata " +
                    std::to_string(metadata) + " 0 R /PageLabels << /Nums [0 << /S /r >>] >>"
                    " /StructTreeRoot << /Type /StructTreeRoot /K << /S /Figure /Alt (A picture) >> >>"
+                   " /MarkInfo << /Marked true >>"
                    " /ViewerPreferences << /PrintScaling /None /Duplex /Simplex /NumCopies 2 /HideToolbar true >>"
                    " /AA << /WC " + std::to_string(js) + " 0 R /WS " + std::to_string(js) + " 0 R >>"
                    " /Names << /Dests << /Names [(start) [" + std::to_string(page) + " 0 R /Fit]] >>"
@@ -164,13 +165,13 @@ TEST(OptimizeRun, DocumentEntriesGoOnlyUnderTheirBits)
                                           "PageLabels",     "StructTreeRoot/K",  "ViewerPreferences/PrintScaling",
                                           "Names/Dests",    "Names/JavaScript",  "AA/WC",
                                           "Names/EmbeddedFiles", "ViewerPreferences/HideToolbar",
-                                          "StructTreeRoot/K/Alt"};
+                                          "StructTreeRoot/K/Alt", "StructTreeRoot", "MarkInfo"};
     const std::vector<Case> cases = {
         {0, {}},
         {OPT_RM_BOOKMARKS, {"Outlines"}},
         {OPT_RM_METADATA, {"Metadata"}},
         {OPT_RM_DOC_INFO, {"trailer/Info"}},
-        {OPT_RM_LABELS_AND_TAGS, {"StructTreeRoot/K", "StructTreeRoot/K/Alt"}},
+        {OPT_RM_LABELS_AND_TAGS, {"StructTreeRoot", "StructTreeRoot/K", "StructTreeRoot/K/Alt", "MarkInfo"}},
         {OPT_RM_ALT_TEXT, {"StructTreeRoot/K/Alt"}},
         {OPT_RM_PRINT_SETTINGS, {"ViewerPreferences/PrintScaling"}},
         {OPT_RM_NAMED_DESTS, {"Names/Dests"}},
@@ -230,6 +231,98 @@ TEST(OptimizeRun, AttachmentsGoWithTheirAnnotations)
     const std::string bytes((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.find("attached text"), std::string::npos);
     EXPECT_EQ(bytes.find("notes.txt"), std::string::npos);
+}
+
+// A tagged page: marked text, a form XObject with marked content of its own, a link and a text
+// field, all in the structure tree; an outline item names an element (/SE), another a
+// structure destination (/SD). Each element carries text of its own, so that a structure object
+// left in the file, reachable or not, shows in qpdf's listing of every object.
+MiniPdf taggedDocument()
+{
+    MiniPdf pdf;
+    const int tree = pdf.reserve(), document = pdf.reserve(), para = pdf.reserve(), figure = pdf.reserve();
+    const int linkElement = pdf.reserve(), formElement = pdf.reserve(), parentKids = pdf.reserve();
+    const auto ref = [](int num) { return std::to_string(num) + " 0 R"; };
+    const int layer = pdf.add("<< /Type /OCG /Name (Layer) >>");
+    const int form = pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /StructParents 2"
+                                   " /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+                                   "/Span << /MCID 0 >> BDC BT /F1 12 Tf 72 600 Td (Form words) Tj ET EMC");
+    const int link = pdf.add("<< /Type /Annot /Subtype /Link /Rect [72 690 200 720] /Border [0 0 0]"
+                             " /A << /S /URI /URI (https://example.org/) >> /StructParent 1 >>");
+    const int widget = pdf.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Field words)"
+                               " /Rect [72 500 300 520] /DA (/Helv 10 Tf 0 g) /StructParent 3 >>");
+    const int page = pdf.addPage("/P << /MCID 0 >> BDC BT /F1 24 Tf 72 700 Td (Tagged words) Tj ET EMC"
+                                 " /OC /L BDC /Fm Do EMC",
+                                 "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>"
+                                 " /XObject << /Fm " + ref(form) + " >> /Properties << /L " + ref(layer) + " >> >>",
+                                 612, 792, "/StructParents 0 /Tabs /S /Annots [" + ref(link) + " " + ref(widget) + "]");
+    pdf.set(tree, "<< /Type /StructTreeRoot /K " + ref(document) + " /ParentTree << /Kids [" + ref(parentKids) +
+                      "] >> /ParentTreeNextKey 4 /RoleMap << /Heading /H1 >>"
+                      " /ClassMap << /Boxed << /O /Layout /Placement /Block >> >>"
+                      " /IDTree << /Names [(paragraph-id) " + ref(para) + "] >> >>");
+    pdf.set(document, "<< /Type /StructElem /S /Document /P " + ref(tree) + " /K [" + ref(para) + " " + ref(figure) +
+                          " " + ref(linkElement) + " " + ref(formElement) + "] >>");
+    pdf.set(para, "<< /Type /StructElem /S /P /P " + ref(document) + " /Pg " + ref(page) +
+                      " /ID (paragraph-id) /T (Paragraph title) /C /Boxed /K 0 >>");
+    pdf.set(figure, "<< /Type /StructElem /S /Figure /P " + ref(document) + " /Pg " + ref(page) +
+                        " /Alt (Figure description) /K << /Type /MCR /Stm " + ref(form) + " /MCID 0 >> >>");
+    pdf.set(linkElement, "<< /Type /StructElem /S /Link /P " + ref(document) + " /T (Link title)"
+                             " /K << /Type /OBJR /Obj " + ref(link) + " /Pg " + ref(page) + " >> >>");
+    pdf.set(formElement, "<< /Type /StructElem /S /Form /P " + ref(document) + " /T (Form title)"
+                             " /K << /Type /OBJR /Obj " + ref(widget) + " >> >>");
+    pdf.set(parentKids, "<< /Limits [0 3] /Nums [0 [" + ref(para) + "] 1 " + ref(linkElement) + " 2 [" + ref(figure) +
+                            "] 3 " + ref(formElement) + "] >>");
+    const int outlines = pdf.reserve(), first = pdf.reserve(), second = pdf.reserve();
+    pdf.set(outlines, "<< /Type /Outlines /First " + ref(first) + " /Last " + ref(second) + " /Count 2 >>");
+    pdf.set(first, "<< /Title (Words) /Parent " + ref(outlines) + " /Next " + ref(second) + " /Dest [" + ref(page) +
+                       " /Fit] /SE " + ref(para) + " >>");
+    pdf.set(second, "<< /Title (Picture) /Parent " + ref(outlines) + " /Prev " + ref(first) + " /A << /S /GoTo /D [" +
+                        ref(page) + " /XYZ 0 600 0] /SD [" + ref(figure) + " /XYZ 0 600 0] >> >>");
+    const int metadata = pdf.addStream("/Type /Metadata /Subtype /XML",
+                                       "<x:xmpmeta xmlns:x='adobe:ns:meta/'><pdfuaid:part>1</pdfuaid:part></x:xmpmeta>");
+    pdf.set(1, "<< /Type /Catalog /Pages 2 0 R /StructTreeRoot " + ref(tree) + " /MarkInfo << /Marked true >>"
+                   " /Lang (en-GB) /PageLabels << /Nums [0 << /S /r >>] >> /Outlines " + ref(outlines) +
+                   " /Names << /Dests << /Names [(top) [" + ref(page) + " /Fit]] >> >>"
+                   " /AcroForm << /Fields [" + ref(widget) + "] /DA (/Helv 10 Tf 0 g) >>"
+                   " /OCProperties << /OCGs [" + ref(layer) + "] /D << /Order [" + ref(layer) + "] >> >>"
+                   " /Metadata " + ref(metadata) + " >>");
+    return pdf;
+}
+
+// Discarding the tags takes the whole structure tree out of the file, with every key that points
+// into it; everything else the document holds stays, and so does its text.
+TEST(OptimizeRun, DiscardedTagsLeaveNothingOfTheStructure)
+{
+    FixtureFolder folder;
+    const auto in = taggedDocument().write(folder.file("tagged.pdf"));
+    const std::string text = runTool({"pdftotext", in.string(), "-"}).output;
+    ASSERT_NE(text.find("Form words"), std::string::npos);
+    for (const uint32_t flag : {uint32_t(OPT_RM_LABELS_AND_TAGS), OPT_RM_LABELS_AND_TAGS | OPT_RM_EMPTY_OBJECTS}) {
+        SCOPED_TRACE(flag);
+        const auto out = optimizeFile(in, folder.file("out.pdf"), flag);
+        EXPECT_TRUE(qpdfCheck(out));
+        EXPECT_EQ(runTool({"pdftotext", out.string(), "-"}).output, text);
+        EXPECT_EQ(runTool({"pdfinfo", out.string()}).output.find("Tagged:          yes"), std::string::npos);
+        // qpdf lists every object the file holds, referenced or not.
+        const std::string objects = qpdfJson(out);
+        for (const char* gone : {"\"/StructTreeRoot\"", "\"/StructElem\"", "\"/MarkInfo\"", "\"/ParentTree\"",
+                                 "\"/RoleMap\"", "\"/ClassMap\"", "\"/IDTree\"", "\"/MCR\"", "\"/OBJR\"",
+                                 "\"/StructParent\"", "\"/StructParents\"", "\"/SE\"", "\"/SD\"", "paragraph-id",
+                                 "Paragraph title", "Figure description", "Link title", "Form title"})
+            EXPECT_EQ(objects.find(gone), std::string::npos) << gone;
+        inspect(out, [&](fz_context* ctx, pdf_document* doc) {
+            for (const char* kept : {"PageLabels", "Lang", "Metadata", "Names/Dests", "OCProperties/OCGs",
+                                     "Outlines/First/Dest", "Outlines/Last/A/D"})
+                EXPECT_TRUE(hasPath(ctx, doc, kept)) << kept;
+            EXPECT_EQ(pdf_array_len(ctx, pdf_dict_getp(ctx, catalog(ctx, doc), "AcroForm/Fields")), 1);
+            pdf_obj* page = pageDict(ctx, doc, 0);
+            pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
+            ASSERT_EQ(pdf_array_len(ctx, annots), 2);
+            EXPECT_STREQ(pdf_to_text_string(ctx, pdf_dict_getp(ctx, pdf_array_get(ctx, annots, 0), "A/URI")),
+                         "https://example.org/");
+            EXPECT_TRUE(pdf_is_stream(ctx, pdf_dict_getp(ctx, page, "Resources/XObject/Fm")));
+        });
+    }
 }
 
 // The run works on a copy: the open document keeps what the optimised file lost, and an
