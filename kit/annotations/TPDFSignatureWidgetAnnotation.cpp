@@ -157,6 +157,14 @@ void TPDFSignatureWidgetAnnotation::reset()
         page->refreshModifiedState();
 }
 
+bool TPDFSignatureWidgetAnnotation::restoreEditState(const std::shared_ptr<const VTQPDFFieldState>& state)
+{
+    const bool restored = TPDFWidgetAnnotation::restoreEditState(state);
+    if (auto* engine = dynamic_cast<VTQPDFWidgetSignature*>(m_annotation))
+        onEngine([engine] { engine->ReadSignedFlag(); });
+    return restored;
+}
+
 void TPDFSignatureWidgetAnnotation::updateAppearanceStream()
 {
     auto* engine = dynamic_cast<VTQPDFWidgetSignature*>(m_annotation);

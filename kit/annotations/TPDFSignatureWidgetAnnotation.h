@@ -22,6 +22,8 @@ public:
     void signWithImage(const QImage& image);
     // Clears the signed state and, when that succeeds, the image and the appearance.
     void reset() override;
+    // The field's entries as kept, and with its value whether it is signed.
+    bool restoreEditState(const std::shared_ptr<const VTQPDFFieldState>& state) override;
     using TPDFWidgetAnnotation::updateAppearanceStream;
     // Rebuilds the field's own appearance, then the image signature when one is set.
     void updateAppearanceStream() override;

@@ -6,6 +6,7 @@
 #include "page/TPDFPage.h"
 #include "signature/TPDFSignatureConfig.h"
 
+#include "core/forms/VTQPDFFieldState.h"
 #include "core/forms/VTQPDFWidgetSignature.h"
 
 #include "support/RecordingFaces.h"
@@ -238,4 +239,27 @@ TEST(SignatureWidget, TheFieldFindsItsSignatureAndRemovesIt)
                   "u:Approval");
     auto reopened = TPDFDocument::createWithURL(qpath(saved));
     EXPECT_TRUE(reopened->signatures().value().empty());
+}
+
+// A signed field reset and put back from the state kept before it (an undo) is signed again:
+// it answers and draws as signed, and a reset after it clears the value as the first did. Put
+// back in its reset state (a redo), it is unsigned.
+TEST(SignatureWidget, AResetPutBackLeavesTheFieldSigned)
+{
+    FixtureFolder dir;
+    OpenForm open(sigtest::signedByUs(dir, "signed.pdf"));
+    ASSERT_TRUE(open.approval && open.approval->isSigned());
+    const auto before = open.approval->editState();
+    open.approval->reset();
+    ASSERT_FALSE(open.approval->isSigned());
+    const auto after = open.approval->editState();
+    ASSERT_TRUE(before && after && !(*before == *after));
+
+    ASSERT_TRUE(open.approval->restoreEditState(before));
+    EXPECT_TRUE(open.approval->isSigned());
+    ASSERT_TRUE(open.approval->restoreEditState(after));
+    EXPECT_FALSE(open.approval->isSigned());
+    ASSERT_TRUE(open.approval->restoreEditState(before));
+    open.approval->reset();
+    EXPECT_TRUE(*open.approval->editState() == *after) << "the second reset took the value off";
 }

@@ -27,6 +27,8 @@ VTQPDFWidgetSignature::VTQPDFWidgetSignature(const VTQPDFWidgetSignature& source
     SetFieldName(name.c_str());
 }
 
+void VTQPDFWidgetSignature::ReadSignedFlag() { m_signed = GetDictEngine()->IsSigned(); }
+
 int VTQPDFWidgetSignature::ResetForm()
 {
     if (!m_signed)

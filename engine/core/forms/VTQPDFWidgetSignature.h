@@ -37,6 +37,9 @@ public:
     VTQPDFWidgetSignature(const VTQPDFWidgetSignature& source);
 
     int IsSignedField() const { return m_signed; }
+    // The signed flag read again from the field's value, once that value was put back from
+    // outside the widget (an undo of a reset).
+    void ReadSignedFlag();
     int ResetForm() override;
     // The form's signature flags 3 and a signature value of one space.
     int SignWithName();
