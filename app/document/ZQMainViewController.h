@@ -1056,6 +1056,8 @@ public:
     void zqRightSideControllerDidAnnotationInfoUpdated();
     // The kit view's push-button actions and scale reports.
     void PDFViewPerformPrint(TPDFView* view);
+    // Every field of the view's document back to its default as one undo step; asks first when
+    // signed fields would lose their signatures.
     void PDFViewPerformReset(TPDFView* view);
     void PDFViewScaleDidChanged(TPDFView* view);
     // The left pane's page choice and whether its thumbnails may turn pages (not while page
@@ -1214,6 +1216,8 @@ private:
     // Answers true at once when the command replaces no page of `document` that a signature lies
     // on; else asks whether `command` may take those signatures off with the pages, naming each,
     // and answers the user's choice; never once the tab is gone.
+    // PDFViewPerformReset's reset once the user agreed.
+    void resetEveryField(TPDFView& view);
     void askBeforeReplacingSigned(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& pages,
                                   const QString& command, std::function<void(bool)> answer);
     // Burns the view's marks into its document as one edit; false when no mark removed anything.

@@ -10,6 +10,7 @@
 #include "annotations/TPDFSignatureAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
+#include "annotations/widgets/SignatureWidgetTools.h"
 #include "annotations/list/ZQAnnotationInfoModel.h"
 #include "annotations/list/ZQAnnotationManager.h"
 #include "annotations/list/ZQAnnotationPageModel.h"
@@ -23,10 +24,12 @@
 #include "pages/ZQSplitPDFViewController.h"
 #include "panels/ZQPanelValues.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/DocumentController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "popbar/ZQAnnotationPopCallbacks.h"
 #include "shell/ZQAppStringsAndEvents.h"
+#include "shell/ZQSignatureRewritePrompt.h"
 #include "preferences/UserDefaults.h"
 #include "sidebar/ZQBookMarkViewController.h"
 #include "sidebar/ZQNLeftSideViewController.h"
@@ -532,6 +535,27 @@ void ZQMainViewController::PDFViewPerformPrint(TPDFView*)
 void ZQMainViewController::PDFViewPerformReset(TPDFView* view)
 {
     const std::shared_ptr<TPDFDocument> document = view ? view->document() : nullptr;
+    if (!document)
+        return;
+    // A signed field is reset too, and its signature goes with its value: only when the user
+    // agreed, asked as the commands that take signed pages out ask. Cancel leaves every field.
+    const std::shared_ptr<ZQMainDocument> owner = myDocument();
+    const std::weak_ptr<bool> alive = m_alive;
+    QPointer<TPDFView> shown = view;
+    ZQSignatureRewritePrompt::askBeforeRemoving(
+        orlo::DocumentController::shared().prompts(), owner.get(), appLocalizedString(QStringLiteral("Reset Form")),
+        SignatureWidgetTools::signedFieldNames(document),
+        [this, alive, shown, document](bool agreed) {
+            if (agreed && !alive.expired() && shown && shown->document() == document)
+                resetEveryField(*shown);
+        },
+        ZQSignatureRewritePrompt::Removed::fromFields);
+}
+
+void ZQMainViewController::resetEveryField(TPDFView& shown)
+{
+    TPDFView* view = &shown;
+    const std::shared_ptr<TPDFDocument> document = view->document();
     if (!document)
         return;
     // The button has asked for it: every field goes back to its default, without the question

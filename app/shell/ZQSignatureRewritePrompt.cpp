@@ -56,7 +56,7 @@ void ask(const orlo::Document& owner, const QString& command, Written written, i
     owner.prompts().runAlert(&owner, alert, [answer = std::move(answer)](int button) { answer(button == 0); });
 }
 
-QString removalMessage(const QStringList& names)
+QString removalMessage(const QStringList& names, Removed removed)
 {
     if (names.isEmpty())
         return QString();
@@ -64,30 +64,38 @@ QString removalMessage(const QStringList& names)
     for (const QString& name : names)
         quoted.append(QChar(0x201C) + name + QChar(0x201D));
     const QString list = QLocale().createSeparatedList(quoted);
+    if (removed == Removed::fromFields)
+        return names.size() == 1 ? appLocalizedString(QStringLiteral("The signature of %1 will be removed.")).arg(list)
+                                 : appLocalizedString(QStringLiteral("The signatures of %1 will be removed.")).arg(list);
     return names.size() == 1
                ? appLocalizedString(QStringLiteral("The signature of %1 on these pages will be removed.")).arg(list)
                : appLocalizedString(QStringLiteral("The signatures of %1 on these pages will be removed.")).arg(list);
 }
 
 void askBeforeRemoving(orlo::DocumentPrompts& prompts, const orlo::Document* owner, const QString& command,
-                       const QStringList& names, std::function<void(bool)> answer)
+                       const QStringList& names, std::function<void(bool)> answer, Removed removed)
 {
     if (names.isEmpty()) {
         answer(true);
         return;
     }
-    prompts.runAlert(owner, removalQuestion(command, names), [answer = std::move(answer)](int button) { answer(button == 0); });
+    prompts.runAlert(owner, removalQuestion(command, names, removed),
+                     [answer = std::move(answer)](int button) { answer(button == 0); });
 }
 
-orlo::AlertRequest removalQuestion(const QString& command, const QStringList& names)
+orlo::AlertRequest removalQuestion(const QString& command, const QStringList& names, Removed removed)
 {
     orlo::AlertRequest alert;
     alert.style = orlo::AlertRequest::Style::Warning;
-    alert.message = removalMessage(names);
+    alert.message = removalMessage(names, removed);
     alert.informativeText =
-        appLocalizedString(QStringLiteral("%1 takes the pages out with their signatures; Undo puts them back. "
-                                          "Do you want to go on?"))
-            .arg(command);
+        removed == Removed::fromFields
+            ? appLocalizedString(QStringLiteral("%1 clears the signed fields with the others; Undo puts their "
+                                                "signatures back. Do you want to go on?"))
+                  .arg(command)
+            : appLocalizedString(QStringLiteral("%1 takes the pages out with their signatures; Undo puts them back. "
+                                                "Do you want to go on?"))
+                  .arg(command);
     alert.buttons = {appLocalizedString(names.size() == 1 ? QStringLiteral("Remove Signature")
                                                           : QStringLiteral("Remove Signatures")),
                      appLocalizedString(QStringLiteral("Cancel"))};

@@ -38,16 +38,22 @@ bool writeAgreed(TPDFDocument& document, const std::function<bool()>& write);
 // The question's text, for the alert and its tests.
 QString message(const QString& command, Written written, int64_t invalidated);
 
+// What takes the signatures off: the pages they lie on go, or their fields are cleared in place
+// (a form reset).
+enum class Removed { withPages, fromFields };
+
 // What a command that takes pages out tells in its question when signatures go with them: each
 // by the name the Signatures pane shows. Empty without a name.
-QString removalMessage(const QStringList& names);
+QString removalMessage(const QStringList& names, Removed removed = Removed::withPages);
 // The question askBeforeRemoving asks: the removal message, what `command` does, and the buttons
 // (0 agrees; Cancel is the cancel button).
-orlo::AlertRequest removalQuestion(const QString& command, const QStringList& names);
+orlo::AlertRequest removalQuestion(const QString& command, const QStringList& names,
+                                   Removed removed = Removed::withPages);
 // For a command that asks nothing of its own: answers true at once when `names` is empty; else
 // asks over `owner`'s window (the app's without one) whether `command` may take the pages out with
-// those signatures, and answers true only for the user's yes.
+// those signatures (or clear their fields), and answers true only for the user's yes.
 void askBeforeRemoving(orlo::DocumentPrompts& prompts, const orlo::Document* owner, const QString& command,
-                       const QStringList& names, std::function<void(bool)> answer);
+                       const QStringList& names, std::function<void(bool)> answer,
+                       Removed removed = Removed::withPages);
 
 }  // namespace ZQSignatureRewritePrompt

@@ -1021,11 +1021,12 @@ TEST_F(DocumentSavingTest, AFormResetUndoneAndSavedKeepsTheSignatureDictionaryIt
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     TPDFListView& view = *tab.listView();
 
-    tab.PDFViewPerformReset(&view);
+    tab.PDFViewPerformReset(&view);  // agreed: the signature goes with the field's value
     ASSERT_TRUE(view.undoManager().canUndo());
     ASSERT_TRUE(view.undoManager().undo());
     // Undone, the document is as saved: an edit elsewhere makes the save write the field.
     edit(document);
+    prompts->alerts.clear();
     document->saveDocument();
     EXPECT_TRUE(prompts->alerts.isEmpty());
     const std::string saved = sigapp::readBytes(file);
@@ -1037,4 +1038,91 @@ TEST_F(DocumentSavingTest, AFormResetUndoneAndSavedKeepsTheSignatureDictionaryIt
     ASSERT_FALSE(verdicts.empty());
     EXPECT_TRUE(verdicts[0].valid);
     document->close();
+}
+
+// A form reset clears signed fields with the others, so it asks first, naming the signature as
+// the Signatures pane does. Cancel leaves every field and the document unedited: saved after an
+// edit elsewhere, the signature is valid. Agreed, the signed field is cleared with the others in
+// one undo step, and Undo signs it again.
+TEST_F(DocumentSavingTest, AFormResetAsksBeforeItClearsASignedField)
+{
+    const struct {
+        const char* answer;
+        int button;
+    } cases[] = {{"Cancel", 1}, {"Remove Signature", 0}};
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        // The signed form with a text field filled in after signing.
+        const auto file = sigapp::signedPdf(fixtures, "reset" + std::to_string(++made) + ".pdf");
+        const int text = sigapp::nextObjectNumber(file);
+        const std::string root = sigapp::entryAfter(sigapp::qpdfObject(file, "trailer"), "/Root ", " ");
+        std::string catalog = sigapp::qpdfObject(file, root);
+        std::string page = sigapp::qpdfObject(file, "3");
+        const std::string field = std::to_string(text) + " 0 R ";
+        ASSERT_NE(catalog.find("/Fields [ "), std::string::npos) << catalog;
+        catalog.replace(catalog.find("/Fields [ "), 10, "/Fields [ " + field);
+        page.replace(page.find("/Annots [ "), 10, "/Annots [ " + field);
+        sigapp::appendUpdate(file, {{std::stoi(root), catalog},
+                                    {3, page},
+                                    {text, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /V (Ada) "
+                                           "/Rect [20 20 220 60] /F 4 /P 3 0 R /DA (/Helv 12 Tf 0 g) >>"}});
+        const std::string value = sigapp::entryAfter(sigapp::qpdfObject(file, "5"), "/V ", ">");
+        ASSERT_FALSE(value.empty());
+
+        const auto document = open(sigapp::qpath(file));
+        ASSERT_TRUE(document);
+        ZQMainViewController& tab = *document->mainViewControllerObject();
+        QWidget host;
+        host.resize(900, 700);
+        (new QVBoxLayout(&host))->addWidget(tab.view());
+        ASSERT_TRUE(ZQDocumentPageView::attach(tab));
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        TPDFListView& view = *tab.listView();
+        const auto pdf = view.document();
+        const auto signedField = sigapp::fieldNamed(pdf, "Approval");
+        ASSERT_TRUE(signedField && signedField->isSigned());
+        std::shared_ptr<TPDFTextWidgetAnnotation> name;
+        for (const auto& annotation : *pdf->pageAtIndex(0)->annotations())
+            if (auto found = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(annotation))
+                name = found;
+        ASSERT_TRUE(name);
+        ASSERT_EQ(name->stringValue(), "Ada");
+        const QString signer = pdf->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}).at(0)->name().value_or(QString());
+        ASSERT_FALSE(signer.isEmpty());
+
+        prompts->alerts.clear();
+        prompts->alertAnswers = {c.button};
+        tab.PDFViewPerformReset(&view);
+        ASSERT_EQ(prompts->alerts.size(), 1);
+        EXPECT_EQ(prompts->alerts[0].message, QString::fromUtf8("The signature of \u201C%1\u201D will be removed.").arg(signer));
+        EXPECT_EQ(prompts->alerts[0].cancelButton, 1);
+
+        if (c.button == 1) {
+            EXPECT_TRUE(signedField->isSigned());
+            EXPECT_EQ(name->stringValue(), "Ada") << "Cancel leaves every field";
+            EXPECT_FALSE(view.undoManager().canUndo());
+            EXPECT_FALSE(document->isDocumentEdited());
+            edit(document);
+            prompts->alerts.clear();
+            document->saveDocument();
+            EXPECT_TRUE(prompts->alerts.isEmpty());
+            EXPECT_TRUE(orlo::test::qpdfCheck(file));
+            EXPECT_EQ(sigapp::entryAfter(sigapp::qpdfObject(file, "5"), "/V ", ">"), value);
+            const auto verdicts = sigapp::pdfsigVerdicts(file);
+            ASSERT_FALSE(verdicts.empty());
+            EXPECT_TRUE(verdicts[0].valid) << "Approval, signed";
+        } else {
+            EXPECT_FALSE(signedField->isSigned());
+            EXPECT_EQ(name->stringValue(), "");
+            EXPECT_TRUE(document->isDocumentEdited());
+            ASSERT_TRUE(view.undoManager().canUndo());
+            ASSERT_TRUE(view.undoManager().undo());
+            EXPECT_TRUE(signedField->isSigned());
+            EXPECT_EQ(name->stringValue(), "Ada");
+            EXPECT_FALSE(view.undoManager().canUndo()) << "one step";
+        }
+        document->close();
+    }
 }

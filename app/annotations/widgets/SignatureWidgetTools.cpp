@@ -14,6 +14,19 @@
 
 namespace SignatureWidgetTools {
 
+namespace {
+
+// The signature's name, else its signer's, else its field's.
+QString shownName(TPDFSignature& signature)
+{
+    QString name = signature.name().value_or(QString());
+    if (name.isEmpty())
+        name = signature.fieldName().value_or(QString());
+    return name;
+}
+
+}  // namespace
+
 QStringList takenFieldNames(const QStringList& fullNames)
 {
     QStringList taken;
@@ -68,12 +81,21 @@ QStringList signatureNamesOnPages(const std::shared_ptr<TPDFDocument>& document,
     if (!document)
         return names;
     for (const auto& signature : signaturesOnPages(
-             document, indexes, document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))) {
-        QString name = signature->name().value_or(QString());
-        if (name.isEmpty())
-            name = signature->fieldName().value_or(QString());
-        names.append(name);
-    }
+             document, indexes, document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{})))
+        names.append(shownName(*signature));
+    return names;
+}
+
+QStringList signedFieldNames(const std::shared_ptr<TPDFDocument>& document)
+{
+    QStringList names;
+    if (!document)
+        return names;
+    // A signature whose field lies on no page keeps it: the reset goes through the pages' fields.
+    for (const auto& signature : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+        if (signature && signature->pageIndexWithDocument(document) < document->pageCount() &&
+            signature->signatureWidgetAnnotationWithDocument(document))
+            names.append(shownName(*signature));
     return names;
 }
 

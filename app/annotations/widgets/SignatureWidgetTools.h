@@ -41,6 +41,9 @@ std::vector<std::shared_ptr<TPDFSignature>> signaturesOnPages(const std::shared_
 // Each of them named as the Signatures pane names it (the signature's name, else its signer's),
 // else by its field; of every signature the document holds.
 QStringList signatureNamesOnPages(const std::shared_ptr<TPDFDocument>& document, const std::vector<int64_t>& indexes);
+// The digital signatures the fields on the document's pages hold, named alike, in the document's
+// order: those a form reset clears with its fields.
+QStringList signedFieldNames(const std::shared_ptr<TPDFDocument>& document);
 
 // Signatures taken off their fields, each with what went
 // (TPDFSignatureWidgetAnnotation::removeSignatureKeepingRemoved).
