@@ -1295,10 +1295,6 @@ private:
     void runPageOCR(const std::shared_ptr<TPDFDocument>& document, const std::shared_ptr<class ZQOCRModel>& model,
                     QPointer<QWidget> progressOver, std::function<void()> cancelled,
                     std::function<void(std::optional<struct ZQOCRFailure>)> ended);
-    // The run of runPageOCR over the pages it resolved, once their signatures may go.
-    void beginPageOCRRun(const std::shared_ptr<TPDFDocument>& document, const std::shared_ptr<class ZQOCRModel>& model,
-                         QPointer<QWidget> progressOver, std::function<void()> cancelled,
-                         std::function<void(std::optional<struct ZQOCRFailure>)> ended);
     // The extract-text panel: its save and language callbacks, and the recognition of the area
     // dragged out on a page while its tool is on.
     void connectExtractTextPanel(class ZQExtractTextController* panel);

@@ -8,6 +8,7 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQNAlertTipViewController.h"
+#include "annotations/widgets/SignatureWidgetTools.h"
 #include "feedback/ComponentProgressWindowController.h"
 #include "inputs/ComponentProgressProperty.h"
 #include "page/TPDFPage.h"
@@ -22,6 +23,7 @@
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
 #include "shell/ZQEventManager.h"
+#include "shell/ZQSignatureRewritePrompt.h"
 #include "tools/ZQTools.h"
 #include "tools/extensions/ZQViewExtensions.h"
 #include "tools/ZQAlertTool.h"
@@ -545,30 +547,6 @@ void ZQMainViewController::runPageOCR(const std::shared_ptr<TPDFDocument>& docum
         model->pageRange = {int64_t(index < document->pageCount() ? index : 0)};
     }
     model->pageRange = ZQOCRManager::pageIndexes(*document, *model);
-    if (model->saveAsPDF) {
-        beginPageOCRRun(document, model, progressOver, std::move(cancelled), std::move(ended));
-        return;
-    }
-    // Recognised in place, the pages are replaced: their signatures go only when the user agreed;
-    // a no is the run cancelled.
-    askBeforeReplacingSigned(document, model->pageRange, appLocalizedString(QStringLiteral("OCR")),
-                             [this, document, model, progressOver, cancelled, ended](bool agreed) {
-                                 if (agreed)
-                                     beginPageOCRRun(document, model, progressOver, cancelled, ended);
-                                 else if (cancelled)
-                                     cancelled();
-                             });
-}
-
-void ZQMainViewController::beginPageOCRRun(const std::shared_ptr<TPDFDocument>& document,
-                                           const std::shared_ptr<ZQOCRModel>& model, QPointer<QWidget> progressOver,
-                                           std::function<void()> cancelled,
-                                           std::function<void(std::optional<ZQOCRFailure>)> ended)
-{
-    TPDFListView* pages = listView();
-    const std::shared_ptr<ZQOCRManager> manager = ZQOCRManager::shared();
-    if (!document || !model || !pages || isPageOCRRunning() || manager->isBusy())
-        return;
     model->signatures = document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{});
     auto runEnded = std::make_shared<bool>(false);
     m_pageOCRRunEnded = runEnded;
@@ -582,7 +560,7 @@ void ZQMainViewController::beginPageOCRRun(const std::shared_ptr<TPDFDocument>& 
     m_pageOCRProgress->properties()->cancelString = appLocalizedString(QStringLiteral("Cancel"));
     m_pageOCRProgress->properties()->progress = 0;
     m_pageOCRProgress->reloadData();
-    m_pageOCRProgress->setTarget(m_deferred.get(), [this, runEnded, held, cancelled](ComponentProgressWindowController*) {
+    const auto cancelRun = [this, runEnded, held, cancelled] {
         if (*runEnded)
             return;
         *runEnded = true;
@@ -597,7 +575,8 @@ void ZQMainViewController::beginPageOCRRun(const std::shared_ptr<TPDFDocument>& 
         if (cancelled)
             cancelled();
         tellProcessingCanceled();
-    });
+    };
+    m_pageOCRProgress->setTarget(m_deferred.get(), [cancelRun](ComponentProgressWindowController*) { cancelRun(); });
     const std::weak_ptr<bool> alive = m_alive;
     QPointer<TPDFListView> target = pages;
     manager->ocrDictionary.clear();
@@ -609,6 +588,26 @@ void ZQMainViewController::beginPageOCRRun(const std::shared_ptr<TPDFDocument>& 
     };
     auto replaced = std::make_shared<std::optional<ZQPageExchange>>();
     manager->pagesReplaced = [replaced](const ZQPageExchange& made) { *replaced = made; };
+    // Recognised in place, the pages the run recognised are replaced, and the signatures on them
+    // go only when the user agreed; a no is the run cancelled.
+    if (!model->saveAsPDF)
+        manager->askBeforeReplacing = [this, alive, runEnded, document, cancelRun](const QList<int64_t>& indexes,
+                                                                                    std::function<void(bool)> answer) {
+            if (alive.expired() || *runEnded) {
+                answer(false);
+                return;
+            }
+            const std::shared_ptr<ZQMainDocument> owner = myDocument();
+            ZQSignatureRewritePrompt::askBeforeRemoving(
+                orlo::DocumentController::shared().prompts(), owner.get(), appLocalizedString(QStringLiteral("OCR")),
+                SignatureWidgetTools::signatureNamesOnPages(document, std::vector<int64_t>(indexes.begin(), indexes.end())),
+                [alive, runEnded, cancelRun, answer](bool agreed) {
+                    const bool going = !alive.expired() && !*runEnded;
+                    if (going && !agreed)
+                        cancelRun();
+                    answer(going && agreed);
+                });
+        };
     manager->OCRComplete = [this, alive, runEnded, target, model, ended, held, recognised = std::weak_ptr(document),
                             replaced](std::shared_ptr<TPDFDocument> result, QString, std::optional<ZQOCRFailure> error) {
         // A cancelled run has been answered already.

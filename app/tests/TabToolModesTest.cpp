@@ -8,6 +8,7 @@
 #include "PagemindTestPackage.h"
 #include "SavingTestSupport.h"
 #include "SignatureTestSupport.h"
+#include "support/PdfFromObjects.h"
 #include "conversion/ZQColourNetworkCheck.h"
 #include "conversion/ZQConversionLibrary.h"
 #include "conversion/ZQResourceDownloadManager.h"
@@ -65,6 +66,7 @@
 #include "tools/ZQTools.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -1722,7 +1724,7 @@ TEST_F(TabSearchablePDFTest, ASignedPageGivesUpItsSignatureUntilUndo)
     struct Case {
         const char* command;
         std::function<void(ZQMainViewController&)> start;
-        std::function<void(ZQMainViewController&)> finished;  // waits for the agreed run's end; none: not run
+        std::function<void(ZQMainViewController&)> finished;  // waits for the agreed run's end
     };
     const Case cases[] = {
         {"OCR in place",
@@ -1743,11 +1745,6 @@ TEST_F(TabSearchablePDFTest, ASignedPageGivesUpItsSignatureUntilUndo)
          [this](ZQMainViewController&) {
              ASSERT_TRUE(waitUntil([&] { return alerts("Image enhancement successful!") == 1; }, 60000));
          }},
-        // The recogniser replaces only pages with a picture: the signed page has none, so only
-        // the question and its Cancel are checked here.
-        {"recogniser OCR in place",
-         [this](ZQMainViewController& tab) { tab.convertOCRWithDocument(tab.listView()->document(), job(false)); },
-         nullptr},
     };
     int opened = 0;
     for (const Case& c : cases) {
@@ -1784,8 +1781,6 @@ TEST_F(TabSearchablePDFTest, ASignedPageGivesUpItsSignatureUntilUndo)
         EXPECT_EQ(held(), QStringList{"Approval"});
         EXPECT_FALSE(tab->needSaveDocument()) << "a cancel changes nothing";
         EXPECT_FALSE(tab->listView()->undoManager().canUndo());
-        if (!c.finished)
-            continue;
 
         c.start(*tab);
         c.finished(*tab);
@@ -1804,6 +1799,98 @@ TEST_F(TabSearchablePDFTest, ASignedPageGivesUpItsSignatureUntilUndo)
         undo.redo();
         EXPECT_EQ(held(), QStringList());
         EXPECT_TRUE(listed(0));
+    }
+}
+
+// The recogniser's OCR in place replaces only the pages it recognised: a page with no picture of
+// words stays, with the signature on it, and the run asks nothing of it. Signed on the page of
+// words, the run asks, naming the signature, once it knows it replaces that page; Cancel leaves
+// the document as it was, and agreed, the signature goes with the page until Undo.
+TEST_F(TabSearchablePDFTest, TheRecognisersQuestionNamesOnlyTheSignaturesOnPagesItReplaces)
+{
+    // Page 1 a picture of words, page 2 a blue square; "Approval" on the page given, signed.
+    const auto signedWords = [this](const std::string& name, int signedPage) {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        orlo::test::wordsPicture({"Morning paper"}, 150, 48, QSize(900, 400)).save(&buffer, "JPEG", 90);
+        const std::string annots = "/Annots [6 0 R]";
+        const std::vector<std::string> objects = {
+            "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>",
+            "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 432 192] /Resources << /XObject << /Im0 7 0 R >> >> "
+            "/Contents 5 0 R " + (signedPage == 0 ? annots : "") + " >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 8 0 R " + (signedPage == 1 ? annots : "") + " >>",
+            "<< /Length 31 >>\nstream\nq 432 0 0 192 0 0 cm /Im0 Do Q\nendstream",
+            "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [20 20 120 60] /F 4 /P " +
+                std::to_string(3 + signedPage) + " 0 R >>",
+            "<< /Type /XObject /Subtype /Image /Width 900 /Height 400 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+            "/Filter /DCTDecode /Length " + std::to_string(jpeg.size()) + " >>\nstream\n" + jpeg.toStdString() +
+                "\nendstream",
+            "<< /Length 26 >>\nstream\n0 0 1 rg 10 10 50 50 re f\nendstream"};
+        packages.writeFile(name + ".form.pdf", orlo::test::pdfFromObjects(objects));
+        auto form = TPDFDocument::createWithURL(sigapp::qpath(packages.file(name + ".form.pdf")));
+        EXPECT_TRUE(form);
+        auto field = sigapp::fieldNamed(form, "Approval");
+        EXPECT_TRUE(field);
+        EXPECT_TRUE(form->writeSignatureToURL(sigapp::qpath(packages.file(name)), field, sigapp::digitalId(packages), "pw",
+                                              QString("Berlin"), QString("Because"), 0));
+        return sigapp::qpath(packages.file(name));
+    };
+    const struct {
+        const char* signedOn;
+        int signedPage;
+        bool asked;
+        int answer;  // to the question: 0 agrees, 1 cancels
+    } cases[] = {{"the page without words", 1, false, 1}, {"the page of words", 0, true, 1}, {"the page of words", 0, true, 0}};
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signedOn);
+        const auto tab = openLoaded(signedWords("words" + std::to_string(++made) + ".pdf", c.signedPage));
+        ASSERT_TRUE(tab);
+        const auto document = tab->listView()->document();
+        const auto held = [&] {
+            QStringList names;
+            for (const auto& signature : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+                names << signature->fieldName().value_or(QString());
+            return names;
+        };
+        ASSERT_EQ(held(), QStringList{"Approval"});
+        const QString signer = document->signatures().value()[0]->name().value_or(QString());
+        ASSERT_FALSE(signer.isEmpty());
+        const auto before = pagesOf(*tab);
+        prompts->alerts.clear();
+        prompts->alertAnswers = {c.answer};
+        tab->convertOCRWithDocument(document, job(false, QStringLiteral("1-2")));
+        ASSERT_TRUE(waitUntil([&] { return !tab->isPageOCRRunning(); }, 120000));
+        waitFor(300);
+        const QString told = QString::fromUtf8("The signature of \u201C%1\u201D on these pages will be removed.").arg(signer);
+        EXPECT_EQ(std::count_if(prompts->alerts.begin(), prompts->alerts.end(),
+                                [&](const orlo::AlertRequest& alert) { return alert.message == told; }),
+                  c.asked ? 1 : 0);
+        if (c.asked && c.answer == 0) {
+            EXPECT_EQ(held(), QStringList());
+            EXPECT_NE(pagesOf(*tab)[0], before[0]);
+            EXPECT_TRUE(tab->needSaveDocument());
+            ASSERT_TRUE(tab->listView()->undoManager().canUndo());
+            tab->listView()->undoManager().undo();
+            EXPECT_EQ(held(), QStringList{"Approval"});
+            EXPECT_EQ(pagesOf(*tab).size(), 2u);
+            continue;
+        }
+        EXPECT_EQ(held(), QStringList{"Approval"});
+        if (c.asked) {
+            EXPECT_EQ(pagesOf(*tab), before) << "a cancel changes nothing";
+            EXPECT_FALSE(tab->needSaveDocument());
+            EXPECT_FALSE(tab->listView()->undoManager().canUndo());
+            EXPECT_FALSE(ZQOCRManager::shared()->isBusy());
+        } else {
+            const auto after = pagesOf(*tab);
+            ASSERT_EQ(after.size(), 2u);
+            EXPECT_NE(after[0], before[0]) << "the page of words is replaced";
+            EXPECT_EQ(after[1], before[1]) << "the signed page stays";
+            EXPECT_TRUE(tab->needSaveDocument());
+        }
     }
 }
 

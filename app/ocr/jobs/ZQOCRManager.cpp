@@ -295,6 +295,7 @@ void ZQOCRManager::endJob(const std::shared_ptr<TPDFDocument>& result, const QSt
     const std::optional<ZQPageExchange> made = std::exchange(m_replaced, std::nullopt);
     OCRComplete = nullptr;
     pagesReplaced = nullptr;
+    askBeforeReplacing = nullptr;
     progress = nullptr;
     if (replaced && made && !error)
         replaced(*made);
@@ -315,6 +316,7 @@ void ZQOCRManager::cancel()
         removeOCRImageFolder();
     OCRComplete = nullptr;
     pagesReplaced = nullptr;
+    askBeforeReplacing = nullptr;
     progress = nullptr;
     m_replaced.reset();
     m_busy = false;
@@ -358,6 +360,7 @@ void ZQOCRManager::startPageOCR(const std::shared_ptr<TPDFDocument>& doc, const 
         if (!chosen) {
             m_busy = false;  // cancelled in the panel: the job ends without a word
             pagesReplaced = nullptr;
+            askBeforeReplacing = nullptr;
             return;
         }
         savePath = *chosen;
@@ -535,9 +538,31 @@ void ZQOCRManager::finishRecognition(ZQGOCRManager* manager)
         reportFailure();
         return;
     }
+    const ReplaceAsked ask = std::move(askBeforeReplacing);
+    askBeforeReplacing = nullptr;
+    if (!ask) {
+        replaceRecognised(replaced, recognised, type);
+        return;
+    }
+    // Only now is it known which pages go: the question names what they carry.
+    std::weak_ptr<ZQOCRManager> self = weak_from_this();
+    auto cancelled = m_cancelled;
+    ask(recognised, [self, cancelled, replaced, recognised, type](bool agreed) {
+        auto manager = self.lock();
+        if (!manager || *cancelled)
+            return;
+        if (agreed)
+            manager->replaceRecognised(replaced, recognised, type);
+        else
+            manager->cancel();
+    });
+}
+
+void ZQOCRManager::replaceRecognised(const QList<ZQSearchablePage>& pages, const QList<int64_t>& indexes, uint64_t type)
+{
     const QString file = makeSearchableFolder() + QStringLiteral("/temp_OCR.pdf");
-    if (!ZQGOCRManager::defaultManager()->createPDFFile(file, replaced, 1.0, type) ||
-        !replaceJobPages(recognised, file, removeSignatures(document, recognised, *model))) {
+    if (!ZQGOCRManager::defaultManager()->createPDFFile(file, pages, 1.0, type) ||
+        !replaceJobPages(indexes, file, removeSignatures(document, indexes, *model))) {
         reportFailure();
         return;
     }

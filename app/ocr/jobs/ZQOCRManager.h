@@ -48,6 +48,10 @@ public:
     // The document's pages were replaced: where, the pages they were and the signatures taken
     // off them, for an undo to put back.
     using PagesReplaced = std::function<void(const ZQPageExchange& replaced)>;
+    // Asked with the pages a page OCR in place recognised, which it is about to replace (a page
+    // it could not recognise stays as it is); the run goes on for true, and ends for false with
+    // the document as it was, without OCRComplete, as cancel() ends it.
+    using ReplaceAsked = std::function<void(const QList<int64_t>& pages, std::function<void(bool)> answer)>;
     // Asks where to save (suggested name, "pdf" or "txt"); none when the user cancels. The
     // default shows a save dialog over the active window.
     using SavePathChooser = std::function<std::optional<QString>(const QString& suggestedName, const QString& fileType)>;
@@ -65,6 +69,9 @@ public:
     // Told just before OCRComplete of a job that put new pages in place of the document's own
     // (recognised or enhanced pages), on the GUI thread; reset with OCRComplete.
     PagesReplaced pagesReplaced;
+    // When set, asked before a page OCR in place replaces pages, on the GUI thread; reset with
+    // OCRComplete.
+    ReplaceAsked askBeforeReplacing;
     SavePathChooser chooseSavePath;
     // Shown the written file of a saved result (the default opens its folder).
     std::function<void(const QString& path)> revealFile;
@@ -166,6 +173,9 @@ private:
                           const QString& language);
     std::shared_ptr<ZQGOCRManager> makeRecogniser();
     void finishRecognition(ZQGOCRManager* manager);
+    // The recognised pages written as one file and put in place of the document's at `indexes`,
+    // then the job's end.
+    void replaceRecognised(const QList<ZQSearchablePage>& pages, const QList<int64_t>& indexes, uint64_t type);
     void writeTextFile(bool complete);
     void convertPages(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& indexes);
     void conversionDidFinish(bool success);
