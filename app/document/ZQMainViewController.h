@@ -97,6 +97,7 @@ class ZQNPageEditViewController;
 class ZQPageEditTabAnswers;
 namespace orlo {
 class ObserverToken;
+class UndoManager;
 struct Notification;
 }
 
@@ -1216,8 +1217,12 @@ private:
     // Answers true at once when the command replaces no page of `document` that a signature lies
     // on; else asks whether `command` may take those signatures off with the pages, naming each,
     // and answers the user's choice; never once the tab is gone.
-    // PDFViewPerformReset's reset once the user agreed.
-    void resetEveryField(TPDFView& view);
+    // PDFViewPerformReset's reset once the user agreed; with `signaturesGo`, the Signatures pane
+    // and banner follow the signatures the reset, its Undo and its Redo take off or put back.
+    void resetEveryField(TPDFView& view, bool signaturesGo);
+    // Registers in `undo`'s open step a new verification of the signatures for its undo, and so
+    // on for each redo and undo after it.
+    void followSignaturesInUndo(orlo::UndoManager& undo);
     void askBeforeReplacingSigned(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& pages,
                                   const QString& command, std::function<void(bool)> answer);
     // Burns the view's marks into its document as one edit; false when no mark removed anything.

@@ -542,17 +542,18 @@ void ZQMainViewController::PDFViewPerformReset(TPDFView* view)
     const std::shared_ptr<ZQMainDocument> owner = myDocument();
     const std::weak_ptr<bool> alive = m_alive;
     QPointer<TPDFView> shown = view;
+    const QStringList signatures = SignatureWidgetTools::signedFieldNames(document);
     ZQSignatureRewritePrompt::askBeforeRemoving(
         orlo::DocumentController::shared().prompts(), owner.get(), appLocalizedString(QStringLiteral("Reset Form")),
-        SignatureWidgetTools::signedFieldNames(document),
-        [this, alive, shown, document](bool agreed) {
+        signatures,
+        [this, alive, shown, document, signaturesGo = !signatures.isEmpty()](bool agreed) {
             if (agreed && !alive.expired() && shown && shown->document() == document)
-                resetEveryField(*shown);
+                resetEveryField(*shown, signaturesGo);
         },
         ZQSignatureRewritePrompt::Removed::fromFields);
 }
 
-void ZQMainViewController::resetEveryField(TPDFView& shown)
+void ZQMainViewController::resetEveryField(TPDFView& shown, bool signaturesGo)
 {
     TPDFView* view = &shown;
     const std::shared_ptr<TPDFDocument> document = view->document();
@@ -565,6 +566,9 @@ void ZQMainViewController::resetEveryField(TPDFView& shown)
         undo = &pages->undoManager();
     if (undo)
         undo->beginUndoGrouping();
+    // First in the step, so that its undo comes after the fields are back.
+    if (undo && signaturesGo)
+        followSignaturesInUndo(*undo);
     for (uint64_t i = 0; i < document->pageCount(); ++i)
         if (const std::shared_ptr<TPDFPage> page = document->pageAtIndex(i); page && page->annotations())
             for (const auto& annotation : *page->annotations())
@@ -584,6 +588,24 @@ void ZQMainViewController::resetEveryField(TPDFView& shown)
     }
     ZQNThumbnailManager::clearCache(*document);
     reloadLeftPaneSoon();
+    // The Signatures pane and banner no longer show the signatures the fields gave up.
+    if (signaturesGo)
+        verifyDigitalSignatures();
+}
+
+void ZQMainViewController::followSignaturesInUndo(orlo::UndoManager& undo)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    undo.registerUndo(this, [this, alive, &undo] {
+        if (alive.expired())
+            return;
+        followSignaturesInUndo(undo);
+        // Once the whole step is undone or redone.
+        QTimer::singleShot(0, m_deferred.get(), [this, alive] {
+            if (!alive.expired())
+                verifyDigitalSignatures();
+        });
+    });
 }
 
 void ZQMainViewController::PDFViewScaleDidChanged(TPDFView* view)

@@ -1043,7 +1043,8 @@ TEST_F(DocumentSavingTest, AFormResetUndoneAndSavedKeepsTheSignatureDictionaryIt
 // A form reset clears signed fields with the others, so it asks first, naming the signature as
 // the Signatures pane does. Cancel leaves every field and the document unedited: saved after an
 // edit elsewhere, the signature is valid. Agreed, the signed field is cleared with the others in
-// one undo step, and Undo signs it again.
+// one undo step, and Undo signs it again; the verified signatures the pane and banner show
+// follow the reset, its Undo and its Redo.
 TEST_F(DocumentSavingTest, AFormResetAsksBeforeItClearsASignedField)
 {
     const struct {
@@ -1089,6 +1090,10 @@ TEST_F(DocumentSavingTest, AFormResetAsksBeforeItClearsASignedField)
                 name = found;
         ASSERT_TRUE(name);
         ASSERT_EQ(name->stringValue(), "Ada");
+        const auto verified = [&](size_t count) {
+            return waitUntil([&] { return view.signatures().size() == count; }, 10000);
+        };
+        ASSERT_TRUE(verified(1));
         const QString signer = pdf->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}).at(0)->name().value_or(QString());
         ASSERT_FALSE(signer.isEmpty());
 
@@ -1117,11 +1122,16 @@ TEST_F(DocumentSavingTest, AFormResetAsksBeforeItClearsASignedField)
             EXPECT_FALSE(signedField->isSigned());
             EXPECT_EQ(name->stringValue(), "");
             EXPECT_TRUE(document->isDocumentEdited());
+            EXPECT_TRUE(verified(0)) << "the pane and banner still show the signature";
             ASSERT_TRUE(view.undoManager().canUndo());
             ASSERT_TRUE(view.undoManager().undo());
             EXPECT_TRUE(signedField->isSigned());
             EXPECT_EQ(name->stringValue(), "Ada");
+            EXPECT_TRUE(verified(1));
             EXPECT_FALSE(view.undoManager().canUndo()) << "one step";
+            ASSERT_TRUE(view.undoManager().redo());
+            EXPECT_FALSE(signedField->isSigned());
+            EXPECT_TRUE(verified(0));
         }
         document->close();
     }
