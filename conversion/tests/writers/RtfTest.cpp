@@ -1038,6 +1038,42 @@ TEST_F(RtfWriterTest, LinesEndedShortKeepTheirEnds)
     EXPECT_NEAR(wordSide(boxes, "edge", "yMin"), wordSide(boxes, "first", "yMin"), 1) << boxes;
 }
 
+// The words of a line of code a slide program drew one by one, which the layout kept as texts of
+// their own side by side (out of order, one set a little lower), stand on one line from left to
+// right, as in the source; texts of a line set far apart (the labels of a drawing) keep their
+// own paragraphs. Each piece a paragraph of its own took a line of the page, and a slide of such
+// lines ran over onto the next.
+TEST_F(RtfWriterTest, PiecesOfALineStandOnOneLine)
+{
+    const auto slide = [] {
+        std::vector<PageObject> objects;
+        objects.push_back(textItem(kParagraph, "\\special{color", {72, 100, 160, 112}));
+        objects.push_back(textItem(kParagraph, ".625}", {214, 100, 244, 112}));
+        objects.push_back(textItem(kParagraph, "rgb.183", {166, 101, 208, 113}));
+        objects.push_back(textItem(kParagraph, "Input", {72, 200, 100, 212}));
+        objects.push_back(textItem(kParagraph, "Output", {400, 200, 436, 212}));
+        std::vector<Page> pages;
+        pages.push_back(pageOf(1, std::move(objects)));
+        return pages;
+    };
+    const std::string rtf = convert(slide());
+    const size_t first = rtf.find("special");
+    ASSERT_NE(first, std::string::npos) << rtf;
+    const size_t end = rtf.find("\\par", first);
+    const std::string line = rtf.substr(first, end - first);
+    EXPECT_LT(line.find("rgb.183"), line.find(".625}")) << line;
+    EXPECT_NE(line.find(" \\tab rgb.183"), std::string::npos) << line;
+    EXPECT_LT(rtf.find("Input"), rtf.find("\\par", rtf.find("Input"))) << rtf;
+    EXPECT_GT(rtf.find("Output"), rtf.find("\\par", rtf.find("Input"))) << rtf;
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    const std::string boxes = laidOutBoxes(slide());
+    EXPECT_NEAR(wordSide(boxes, "rgb.183", "yMin"), wordSide(boxes, "\\special{color", "yMin"), 2) << boxes;
+    EXPECT_NEAR(wordSide(boxes, ".625}", "yMin"), wordSide(boxes, "\\special{color", "yMin"), 2) << boxes;
+    EXPECT_NEAR(wordSide(boxes, "rgb.183", "xMin"), 166, 3) << boxes;
+    EXPECT_LT(wordSide(boxes, "rgb.183", "xMax"), wordSide(boxes, ".625}", "xMin")) << boxes;
+}
+
 // A paragraph's first line keeps its step in or out from the edge its other lines start at: a
 // first-line indent, a hanging one (the body set in, the first line at the edge before it), or
 // none. Without them every line of the paragraph started at its leftmost line's edge.

@@ -492,4 +492,41 @@ float foot_margin(const base::Page& page, const FootLines& foot)
     return margin;
 }
 
+bool texts_beside(const base::TextObject* first, const base::Rect& r, const base::TextObject* second,
+                  const base::Rect& q)
+{
+    for (const base::TextObject* text : {first, second})
+        if (!text || text->lines.size() != 1 || text->rotation != 0 || text->alignment == base::kAlignCenter ||
+            text->alignment == base::kAlignRight || !text->images.empty())
+            return false;
+    const float shared = std::min(r.y1, q.y1) - std::max(r.y0, q.y0);
+    return shared > 0.5f * std::min(r.y1 - r.y0, q.y1 - q.y0) && (r.x1 <= q.x0 || q.x1 <= r.x0);
+}
+
+bool one_line_beside(const base::PageObject& a, const base::PageObject& b)
+{
+    return base::is_paragraph_kind(a.type) && base::is_paragraph_kind(b.type) &&
+           texts_beside(a.get_text(), a.position, b.get_text(), b.position);
+}
+
+size_t texts_in_row(const std::vector<base::PageObject>& objects, size_t k, const FootLines& foot)
+{
+    const auto same_row = [](const base::PageObject& a, const base::PageObject& b) {
+        const base::Rect &r = a.position, &q = b.position;
+        const float shared = std::min(r.y1, q.y1) - std::max(r.y0, q.y0);
+        return one_line_beside(a, b) && shared > 0.5f * std::max(r.y1 - r.y0, q.y1 - q.y0);
+    };
+    size_t n = 1;
+    while (k + n < objects.size()) {
+        const base::PageObject& next = objects[k + n];
+        if (is_foot_line(foot, &next) || !one_line_beside(objects[k], next))
+            break;
+        if (n >= 2 && !std::all_of(objects.begin() + long(k), objects.begin() + long(k + n),
+                                   [&](const base::PageObject& o) { return same_row(o, next); }))
+            break;
+        ++n;
+    }
+    return n >= 2 ? n : 0;
+}
+
 }  // namespace nimbra::writers

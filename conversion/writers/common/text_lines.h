@@ -121,4 +121,18 @@ inline bool only_foot(const base::Section& band, const FootLines& foot)
     return any;
 }
 
+// Whether two one-line texts at `r` and `q` stand side by side on one line: neither centred nor
+// right-aligned, overlapping by half the lower one's height.
+bool texts_beside(const base::TextObject* first, const base::Rect& r, const base::TextObject* second,
+                  const base::Rect& q);
+// The same for two page objects of a text kind.
+bool one_line_beside(const base::PageObject& a, const base::PageObject& b);
+
+// How many texts from `objects[k]` on stand side by side on one line (the words of a line of code
+// a slide program drew one by one), none of them a line of the foot; 0 below two. A third text
+// and those after it stand beside every one before them, sharing more than half of the taller
+// one's height: the pieces of a formula (a numerator, the sign before the fraction's bar) share
+// less of their row. Written one under the other, each piece took a line of its own.
+size_t texts_in_row(const std::vector<base::PageObject>& objects, size_t k, const FootLines& foot);
+
 }  // namespace nimbra::writers

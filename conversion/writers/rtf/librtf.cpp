@@ -421,6 +421,8 @@ bool write_paragraphformat()
     if (p.tabs)
         words += std::string(word_of(tab_kinds, p.tab_kind)) + word_of(leaders, p.tab_leader) +
                  format("\\tx%d", p.tab_position);
+    for (const int32_t stop : p.left_tabs)
+        words += format("\\tx%d", stop);
     if (p.bullets)
         words += format("{\\*\\pn\\pnlvl%d\\pnsp%d\\pntxtb %c}", p.bullet_level, p.bullet_spacing, p.bullet_char);
     if (p.border.enabled)

@@ -106,6 +106,7 @@ struct RTF_PARAGRAPH_FORMAT {
     int32_t tab_position = 0;
     int32_t tab_kind = 0;
     int32_t tab_leader = 0;
+    std::vector<int32_t> left_tabs;  // left-aligned stops (twips), after the one above
     // A paragraph set in a frame at a place on the page (twips), out of the text's flow; one
     // `beside_next` is placed down from the top of the paragraph after it instead, and moves
     // with it.

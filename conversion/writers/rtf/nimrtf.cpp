@@ -9,6 +9,7 @@
 #include "conversion/writers/docx/nimdocx/Units.h"
 #include "pagemind/Common/ImageCodec/ImageCodec.h"
 
+
 namespace nimrtf {
 
 using namespace nimbra::base;
@@ -817,13 +818,11 @@ void RTF::AppendSection(const Page& page, const Section& section, bool first_on_
                             flow_.last_bottom = object.position.y1;
                         }
         }
-        for (const PageObject& object : column.objects)
-            AppendObject(object, column);
+        AppendObjects(column);
         for (const Section* band : going_on)
             for (const Column& under : band->columns)
                 if (!holds_only(under, foot_) && under.rect.x0 < column.rect.x1 && column.rect.x0 < under.rect.x1)
-                    for (const PageObject& object : under.objects)
-                        AppendObject(object, under);
+                    AppendObjects(under);
         ++c;
     }
 }
@@ -935,6 +934,76 @@ bool RTF::AppendBandAsRow(const Page& page, const Section& section)
         top = std::min(top, box.y0);
     flow_.placed(top, bottom);
     return true;
+}
+
+namespace {
+
+// Whether the `count` texts from `objects[k]` on, side by side on one line, are the pieces of one
+// line of the source: each closer to the next than an em of the larger one's letters, as the
+// words of a line a program drew one by one stand. Labels of a drawing that share a line stand
+// apart, and set at tabs in the reader's wider face they ran into one word.
+bool pieces_of_a_line(const std::vector<PageObject>& objects, size_t k, size_t count)
+{
+    std::vector<const PageObject*> row;
+    for (size_t i = 0; i < count; ++i)
+        row.push_back(&objects[k + i]);
+    std::stable_sort(row.begin(), row.end(),
+                     [](const PageObject* a, const PageObject* b) { return a->position.x0 < b->position.x0; });
+    const auto em = [](const PageObject& object) {
+        float size = 0;
+        for (const TextSpan& span : object.get_text()->lines.front().spans)
+            size = std::max(size, span.style.font_size);
+        return size;
+    };
+    for (size_t i = 1; i < row.size(); ++i)
+        if (row[i]->position.x0 - row[i - 1]->position.x1 >= std::max(em(*row[i]), em(*row[i - 1])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void RTF::AppendObjects(const Column& column)
+{
+    for (size_t k = 0; k < column.objects.size(); ++k) {
+        if (const size_t row = nimbra::writers::texts_in_row(column.objects, k, foot_);
+            row && pieces_of_a_line(column.objects, k, row)) {
+            AppendRow(column.objects, k, row);
+            k += row - 1;
+            continue;
+        }
+        AppendObject(column.objects[k], column);
+    }
+}
+
+void RTF::AppendRow(const std::vector<PageObject>& objects, size_t k, size_t count)
+{
+    std::vector<const TextObject*> texts;
+    for (size_t i = 0; i < count; ++i)
+        texts.push_back(objects[k + i].get_text());
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const TextObject* a, const TextObject* b) { return a->position.x0 < b->position.x0; });
+    TextObject row = *texts.front();
+    TextLine& line = row.lines.front();
+    line.line_break = false;
+    for (TextSpan& span : line.spans)
+        span.tab_index = 0;
+    row.alignment = kAlignLeft;
+    row.first_line_indent = row.hanging_indent = 0;
+    for (size_t i = 1; i < texts.size(); ++i) {
+        const TextLine& next = texts[i]->lines.front();
+        if (next.spans.empty())
+            continue;
+        row_tabs_.push_back(texts[i]->position.x0 - flow_.left);
+        const size_t first = line.spans.size();
+        line.spans.insert(line.spans.end(), next.spans.begin(), next.spans.end());
+        for (size_t s = first; s < line.spans.size(); ++s)
+            line.spans[s].tab_index = s == first ? 1 : 0;
+        line.rect.union_rect(next.rect, false);
+        row.position.union_rect(texts[i]->position, false);
+    }
+    AppendParagraph(&row);
+    row_tabs_.clear();
 }
 
 void RTF::AppendObject(const PageObject& object, const Column& column)
@@ -1059,6 +1128,10 @@ std::string RTF::ParagraphText(const TextObject& text, RunFace face) const
         for (size_t s = 0; s < line.spans.size(); ++s) {
             if (leader && s == leader->references)
                 value += "\\tab ";
+            // A text of a row starts after a space and a tab: where the reader's wider face ends
+            // the text before at the stop, the tab alone ran the two words together.
+            if (!row_tabs_.empty() && line.spans[s].tab_index > 0)
+                value += s > 0 && !line.spans[s - 1].text.empty() && line.spans[s - 1].text.back() == ' ' ? "\\tab " : " \\tab ";
             if (s + 1 < line.spans.size() || !(joined || breaks)) {
                 value += RunText(line.spans[s], face);
                 continue;
@@ -1234,6 +1307,8 @@ void RTF::AppendParagraph(const TextObject* text)
                 format->alignment = kAlignLeft;
         }
     }
+    for (const float stop : row_tabs_)
+        format->left_tabs.push_back(nimdocx::Pt2Twip(std::clamp(stop, 0.0f, flow_.width)));
     if (column_break_)
         format->break_type = 2;
     column_break_ = false;

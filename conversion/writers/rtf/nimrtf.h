@@ -82,6 +82,11 @@ private:
     // A section of narrow columns of texts side by side, as a row of cells; false when it is not.
     bool AppendBandAsRow(const nimbra::base::Page& page, const nimbra::base::Section& section);
     void AppendObject(const nimbra::base::PageObject& object, const nimbra::base::Column& column);
+    // The objects of `column`, texts side by side on one line as one paragraph.
+    void AppendObjects(const nimbra::base::Column& column);
+    // The `count` one-line texts from `objects[k]` on, which stand side by side on one line, as
+    // one paragraph from left to right, each after the first at a tab stop at its own place.
+    void AppendRow(const std::vector<nimbra::base::PageObject>& objects, size_t k, size_t count);
     void AppendParagraph(const nimbra::base::TextObject* text);
     // What sets a run apart in the file, as the Word writer gives it: the font table's number of
     // its face (the first for a face not in the table), its size (half-points; 0 for a span
@@ -149,6 +154,9 @@ private:
     // in any column of a section flowing as one), and those beside the object being written.
     std::map<const nimbra::base::PageObject*, std::vector<nimbra::base::Rect>> beside_;
     std::vector<nimbra::base::Rect> texts_beside_;
+    // The tab stops (points from the flow's left edge) of the row of texts being written as one
+    // paragraph, whose spans with a tab index start after a tab; empty for any other paragraph.
+    std::vector<float> row_tabs_;
     // The page's sections, and the one being written: a picture stands beside the texts of the others too.
     const std::vector<nimbra::base::Section>* sections_ = nullptr;
     const nimbra::base::Section* section_ = nullptr;

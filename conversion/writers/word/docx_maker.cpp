@@ -257,25 +257,9 @@ const TextSpan* first_span(const TextObject& text)
 
 }  // namespace
 
-namespace {
-
-// Whether two one-line texts at `r` and `q` stand side by side on one line.
-bool texts_beside(const TextObject* first, const Rect& r, const TextObject* second, const Rect& q)
-{
-    for (const TextObject* text : {first, second})
-        if (!text || text->lines.size() != 1 || text->rotation != 0 || text->alignment == kAlignCenter ||
-            text->alignment == kAlignRight || !text->images.empty())
-            return false;
-    const float shared = std::min(r.y1, q.y1) - std::max(r.y0, q.y0);
-    return shared > 0.5f * std::min(r.y1 - r.y0, q.y1 - q.y0) && (r.x1 <= q.x0 || q.x1 <= r.x0);
-}
-
-}  // namespace
-
 bool DocxMaker::one_line_beside(const PageObject& a, const PageObject& b)
 {
-    return is_paragraph_kind(a.type) && is_paragraph_kind(b.type) &&
-           texts_beside(a.get_text(), a.position, b.get_text(), b.position);
+    return nimbra::writers::one_line_beside(a, b);
 }
 
 TextObject DocxMaker::line_of(const TextObject& text, size_t i)
@@ -297,25 +281,7 @@ TextObject DocxMaker::line_of(const TextObject& text, size_t i)
 
 size_t DocxMaker::texts_in_row(const std::vector<PageObject>& objects, size_t k) const
 {
-    // A third text and those after it stand beside every one before them, sharing more than half
-    // of the taller one's height: the pieces of a formula (a numerator, the sign before the
-    // fraction's bar) share less of their row, and run into the lines around them on one line.
-    const auto same_row = [](const PageObject& a, const PageObject& b) {
-        const Rect &r = a.position, &q = b.position;
-        const float shared = std::min(r.y1, q.y1) - std::max(r.y0, q.y0);
-        return one_line_beside(a, b) && shared > 0.5f * std::max(r.y1 - r.y0, q.y1 - q.y0);
-    };
-    size_t n = 1;
-    while (k + n < objects.size()) {
-        const PageObject& next = objects[k + n];
-        if (nimbra::writers::is_foot_line(foot_, &next) || !one_line_beside(objects[k], next))
-            break;
-        if (n >= 2 && !std::all_of(objects.begin() + long(k), objects.begin() + long(k + n),
-                                   [&](const PageObject& o) { return same_row(o, next); }))
-            break;
-        ++n;
-    }
-    return n >= 2 ? n : 0;
+    return nimbra::writers::texts_in_row(objects, k, foot_);
 }
 
 size_t DocxMaker::labels_beside(const std::vector<PageObject>& objects, size_t k) const
@@ -332,7 +298,7 @@ size_t DocxMaker::labels_beside(const std::vector<PageObject>& objects, size_t k
             (beside->lines.size() > 1 && i + 1 < text->lines.size()))
             return 0;
         const TextObject label = line_of(*text, i), first = line_of(*beside, 0);
-        if (label.position.x1 > first.position.x0 || !texts_beside(&label, label.position, &first, first.position))
+        if (label.position.x1 > first.position.x0 || !nimbra::writers::texts_beside(&label, label.position, &first, first.position))
             return 0;
     }
     return text->lines.size();
