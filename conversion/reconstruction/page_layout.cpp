@@ -382,12 +382,14 @@ void PageLayout::merge_columns(std::vector<Column>& columns)
     columns = std::move(merged);
 }
 
-void PageLayout::split_straddling_objects(const Column& column, std::vector<PageObject>& objects, Page* page)
+void PageLayout::split_straddling_objects(const Column& column, std::vector<PageObject>& objects, Page* page,
+                                          bool texts_only)
 {
     const Rect& c = column.rect;
-    const auto straddles = [&c](const PageObject& o) {
+    const auto straddles = [&c, texts_only](const PageObject& o) {
         const Rect& r = o.position;
-        return r.x0 < c.x1 && c.x0 < r.x1 && r.y0 < c.y1 && c.y0 < r.y1 && std::floor(r.y1) > c.y1;
+        return r.x0 < c.x1 && c.x0 < r.x1 && r.y0 < c.y1 && c.y0 < r.y1 && std::floor(r.y1) > c.y1 &&
+               (!texts_only || o.get_text());
     };
     std::vector<PageObject> kept;
     for (PageObject& r : objects) {
@@ -402,6 +404,14 @@ void PageLayout::split_straddling_objects(const Column& column, std::vector<Page
             lower.get_text()->position = lower.position;
             for (const TextLine& line : text->lines) {
                 const float cx = (line.rect.x0 + line.rect.x1) / 2, cy = (line.rect.y0 + line.rect.y1) / 2;
+                if (texts_only) {
+                    // Every line goes on in one of the parts, one whose middle lies in the seam
+                    // between them too: the texts are all the flow has of it.
+                    PageObject& part = cy < c.y1 ? upper : lower;
+                    part.get_text()->rotation = line.angle;
+                    part.get_text()->lines.push_back(line);
+                    continue;
+                }
                 for (PageObject* part : {&upper, &lower}) {
                     const Rect& p = part->position;
                     if (cx >= p.x0 && cx <= p.x1 && cy >= p.y0 && cy <= p.y1) {
@@ -611,8 +621,11 @@ void PageLayout::get_sections_from_rects(const utils::ConvertSettings& settings,
                     group.position.x1 = group.position.x0 + 15.0f;
             band_column.objects.front().position.x0 = page->margins[0];
         }
-        if (settings.convert_type == kConvertWord)
-            split_straddling_objects(band_column, objects, page);
+        // A text reaching down past its band (a slide's note box beside the code it explains)
+        // goes on in the bands below in its pieces: whole, it held its band's columns open down
+        // to its end, and the bands under it started there.
+        if (settings.convert_type == kConvertWord || settings.convert_type == kConvertRtf)
+            split_straddling_objects(band_column, objects, page, settings.convert_type == kConvertRtf);
         const size_t sections = page->sections.size();
         close_section(count, band_column, reference, page, first_pass);
         if (narrow_only && page->sections.size() > sections)

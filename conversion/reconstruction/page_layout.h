@@ -35,8 +35,12 @@ public:
     static base::Column get_prepare_column_object(const std::vector<base::PageObject>& objects);
     static void merge_columns(std::vector<base::Column>& columns);
 
+    // The texts reaching down past `column`'s band are cut at its bottom into the lines above and
+    // those below; other kinds but figures leave the flow into fat objects of `page`, or with
+    // `texts_only` stay in it whole (the RTF writer sets a fat object's texts, lists and pictures
+    // at their places, but no table).
     static void split_straddling_objects(const base::Column& column, std::vector<base::PageObject>& objects,
-                                         base::Page* page);
+                                         base::Page* page, bool texts_only = false);
 };
 
 // The x-area operations of the section cut.

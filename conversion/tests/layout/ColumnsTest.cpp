@@ -253,6 +253,28 @@ TEST_F(StraddleTest, OnlyObjectsReachingPastTheFlooredBottomStraddle)
     EXPECT_TRUE(page.fat_objects.empty());
 }
 
+// For the RTF writer, which sets no table of a fat object, a table reaching down past the band
+// stays in the flow whole, and a paragraph's line in the seam between the parts goes on in the one
+// its middle stands in: neither is lost.
+TEST_F(StraddleTest, TextsOnlyKeepEveryLineAndLeaveOtherKindsInTheFlow)
+{
+    std::vector<PageObject> objects = page_objects({{kStandardTable, {60, 250, 500, 350}}});
+    objects[0].get_table()->rows = 4;
+    PageObject p(kParagraph, {60, 250, 500, 340}, 0.8f, 4);
+    for (const auto& [text, r] : {std::pair{"a", Rect{60, 250, 500, 260}}, {"seam", Rect{60, 294, 500, 305}},
+                                  {"under", Rect{60, 296, 500, 310}}, {"c", Rect{60, 320, 500, 330}}})
+        p.get_text()->lines.push_back(line(text, r, 10, 0));
+    objects.push_back(std::move(p));
+    PageLayout::split_straddling_objects(column(), objects, &page, true);
+    EXPECT_TRUE(page.fat_objects.empty());
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0].type, kStandardTable);
+    EXPECT_EQ(objects[0].get_table()->rows, 4);
+    EXPECT_FLOAT_EQ(objects[0].position.y1, 350);
+    EXPECT_EQ(text_of(objects[1]), "a|seam");
+    EXPECT_EQ(text_of(objects[2]), "under|c");
+}
+
 TEST_F(StraddleTest, OtherKindsLeaveTheFlowIntoFatObjects)
 {
     std::vector<PageObject> objects = page_objects({{kStandardTable, {60, 250, 500, 350}}, {kOrderedList, {60, 280, 500, 320}, "1. one"}});
