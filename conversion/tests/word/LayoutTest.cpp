@@ -668,5 +668,39 @@ TEST(LayoutTest, CompositeObjectsArePlacedAsFrames)
     }
 }
 
+// A line that starts inside a table's box and reaches down past its bottom (a line of a small
+// listing the table's region took in) is a frame at its place; a line that starts under the table
+// stays in the flow. In the flow under the table, which LibreOffice sets taller than the source,
+// the line took a line below the slide's end and a page of its own.
+TEST(LayoutTest, LineOverATablesBottomIsAFrameAtItsPlace)
+{
+    for (const auto& [top, framed] : {std::pair{292.0f, true}, {304.0f, false}}) {
+        SCOPED_TRACE(top);
+        PageObject table(kStandardTable, {100, 200, 300, 300}, 1, -1);
+        TableObject* t = table.get_table();
+        t->position = {100, 200, 300, 300};
+        t->rows = 1;
+        t->cols = 1;
+        t->width_of_cols = {200};
+        t->height_of_rows = {100};
+        t->table_cells.push_back({{1, 1, 1, 1}, {100, 200, 300, 300}});
+        t->cell_colors.emplace_back();
+        t->cell_borders.emplace_back();
+        t->cell_texts.push_back({text({"cell"})});
+        std::vector<PageObject> objects;
+        objects.push_back(std::move(table));
+        objects.push_back(text_object(text({"vbox to 100bp"}, {180, top, 260, top + 14})));
+        const Written w = one_page(std::move(objects));
+        ASSERT_TRUE(w.saved());
+        const pugi::xml_node body = w.body();
+        EXPECT_EQ(Count(body, ".//wps:txbx//w:t[.='vbox to 100bp']"), framed ? 1u : 0u);
+        EXPECT_EQ(Count(body, "w:p[w:r/w:t='vbox to 100bp']"), framed ? 0u : 1u);
+        if (framed) {
+            EXPECT_EQ(Value(body, "string(.//wp:anchor[.//w:t='vbox to 100bp']/wp:positionV/wp:posOffset)"), emu(top));
+        }
+        EXPECT_EQ(Count(body, ".//w:tbl//w:t[.='cell']"), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace word_fixtures

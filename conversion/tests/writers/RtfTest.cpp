@@ -1074,6 +1074,30 @@ TEST_F(RtfWriterTest, PiecesOfALineStandOnOneLine)
     EXPECT_LT(wordSide(boxes, "rgb.183", "xMax"), wordSide(boxes, ".625}", "xMin")) << boxes;
 }
 
+// A line that starts inside a table's box and reaches down past its bottom (a line of a small
+// listing the table's region took in) stands in a frame at its place; one under the table flows.
+TEST_F(RtfWriterTest, LineOverATablesBottomIsAFrameAtItsPlace)
+{
+    for (const auto& [top, framed] : {std::pair{252.0f, true}, {264.0f, false}}) {
+        SCOPED_TRACE(top);
+        std::vector<PageObject> objects;
+        objects.push_back(tableItem({{"cell", "B"}, {"C", "D"}}, {72, 200, 372, 260}));
+        objects.push_back(textItem(kParagraph, "vboxline", {200, top, 260, top + 12}));
+        std::vector<Page> pages;
+        pages.push_back(pageOf(1, std::move(objects)));
+        std::filesystem::remove(folder.file("doc.rtf"));  // the writer would choose another name
+        const std::string rtf = convert(std::move(pages));
+        const size_t at = rtf.find("vboxline");
+        ASSERT_NE(at, std::string::npos) << rtf;
+        const size_t par = rtf.rfind("\\pard", at);
+        const std::string start = rtf.substr(par, at - par);
+        EXPECT_EQ(start.find("\\posy") != std::string::npos, framed) << start;
+        if (framed) {
+            EXPECT_NE(start.find("\\posy" + std::to_string(int(top * 20))), std::string::npos) << start;
+        }
+    }
+}
+
 // A paragraph's first line keeps its step in or out from the edge its other lines start at: a
 // first-line indent, a hanging one (the body set in, the first line at the edge before it), or
 // none. Without them every line of the paragraph started at its leftmost line's edge.

@@ -529,4 +529,15 @@ size_t texts_in_row(const std::vector<base::PageObject>& objects, size_t k, cons
     return n >= 2 ? n : 0;
 }
 
+bool line_over_table_bottom(const base::PageObject& before, const base::PageObject& object)
+{
+    if (before.type != base::kStandardTable && before.type != base::kUnstandardTable)
+        return false;
+    const base::TextObject* text = base::is_paragraph_kind(object.type) ? object.get_text() : nullptr;
+    if (!text || text->lines.size() != 1 || text->rotation != 0)
+        return false;
+    const base::Rect &t = before.position, &r = object.position;
+    return r.y0 > t.y0 && r.y0 < t.y1 - 1 && r.y1 > t.y1 && r.x0 >= t.x0 - 1 && r.x1 <= t.x1 + 1;
+}
+
 }  // namespace nimbra::writers

@@ -135,4 +135,10 @@ bool one_line_beside(const base::PageObject& a, const base::PageObject& b);
 // less of their row. Written one under the other, each piece took a line of its own.
 size_t texts_in_row(const std::vector<base::PageObject>& objects, size_t k, const FootLines& foot);
 
+// Whether `object`, written right after `before`, is a line of text that starts inside the box of
+// the table `before` and reaches down past its bottom (a line of a small listing the table's
+// region took in): a writer sets it at its place. In the flow under the table, which a reader
+// sets taller than the source, it took a line below the page's end and a page of its own.
+bool line_over_table_bottom(const base::PageObject& before, const base::PageObject& object);
+
 }  // namespace nimbra::writers

@@ -966,6 +966,14 @@ bool pieces_of_a_line(const std::vector<PageObject>& objects, size_t k, size_t c
 void RTF::AppendObjects(const Column& column)
 {
     for (size_t k = 0; k < column.objects.size(); ++k) {
+        if (k > 0 && !nimbra::writers::is_foot_line(foot_, &column.objects[k]) &&
+            nimbra::writers::line_over_table_bottom(column.objects[k - 1], column.objects[k])) {
+            TextObject placed = *column.objects[k].get_text();
+            placed.position = column.objects[k].position;
+            AppendFramed(placed);
+            EndFrames();
+            continue;
+        }
         if (const size_t row = nimbra::writers::texts_in_row(column.objects, k, foot_);
             row && pieces_of_a_line(column.objects, k, row)) {
             AppendRow(column.objects, k, row);

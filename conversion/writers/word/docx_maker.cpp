@@ -185,6 +185,10 @@ void DocxMaker::make_page_objects(const std::vector<PageObject>& objects)
         if (nimbra::writers::is_foot_line(foot_, &object))
             continue;
         make_fats_above(object.position.y0);
+        if (k > 0 && nimbra::writers::line_over_table_bottom(objects[k - 1], object)) {
+            make_placed_text(object);
+            continue;
+        }
         // Labels set as one text of a line each beside the texts after it (the numbers of a
         // list of references): flowing on their own, they took as many lines above the texts.
         if (const size_t labels = labels_beside(objects, k)) {
