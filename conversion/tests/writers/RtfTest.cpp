@@ -1623,6 +1623,37 @@ TEST_F(RtfWriterTest, TextOnAPictureStandsOnIt)
     }
 }
 
+// A slide's background that the layout put in a narrow column of the title's band, beside the
+// title, lies behind the texts of the bands under it that stand on it: in the flow, as tall as
+// the page, it took a page of its own and pushed the slide's text onto the next.
+TEST_F(RtfWriterTest, BackgroundInANarrowColumnLiesBehindTheBandsOnIt)
+{
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    Page page = pageOf(1, objectList(figureItem({0, 0, 612, 792}, 10, 8, 3, 200)));
+    Section& title = page.sections.front();
+    title.rect = {20, 40, 590, 90};
+    title.columns.front().rect = {20, 80, 90, 81};
+    Column beside;
+    beside.rect = {100, 40, 590, 90};
+    beside.objects.push_back(textItem(kParagraph, "Title", {100, 60, 400, 80}));
+    title.columns.push_back(std::move(beside));
+    Section body;
+    body.rect = {20, 100, 590, 720};
+    Column column;
+    column.rect = body.rect;
+    column.objects.push_back(textItem(kParagraph, "Point", {100, 300, 400, 312}));
+    column.objects.push_back(textItem(kParagraph, "Foot", {100, 700, 400, 712}));
+    body.columns.push_back(std::move(column));
+    page.sections.push_back(std::move(body));
+    std::vector<Page> pages;
+    pages.push_back(std::move(page));
+    const std::string boxes = laidOutBoxes(std::move(pages));
+    EXPECT_EQ(boxes.find("<page ", boxes.find("<page ") + 1), std::string::npos) << boxes;
+    for (const char* word : {"Title", "Point", "Foot"})
+        EXPECT_GT(wordSide(boxes, word, "yMin"), 0) << word << "\n" << boxes;
+}
+
 // Two columns of text with the page's number at the foot in a column of its own, as the layout
 // gives a TeX manual's page whose number stands under the second column: LibreOffice sets the
 // columns side by side on the one page, the number at its place. Counted as a third column, the

@@ -1045,13 +1045,19 @@ void RTF::AppendObject(const PageObject& object, const Column& column)
             // A picture reaching down past its band beside the text of the next (a slide's
             // picture in its corner) stands there too: in the flow it pushed that text down by
             // its height and onto the next page.
+            // A picture the texts of other bands stand on (a slide's background, which the
+            // layout put in a narrow column of the title's band) lies behind them too: in the flow
+            // it took a page of its own.
             for (size_t k = 0; sections_ && k < sections_->size(); ++k)
                 if (&(*sections_)[k] != section_)
                     for (const Column& next : (*sections_)[k].columns)
-                        for (const PageObject& text : next.objects)
+                        for (const PageObject& text : next.objects) {
                             if (text.type != kFigure && overlaps_vertically(text.position, image->position) &&
                                 apart_horizontally(text.position, image->position))
                                 beside = true;
+                            if (text.type != kFigure && stands_on(text.position, image->position))
+                                under_text = true;
+                        }
             // Pictures side by side with no text beside them (the marks over a line of music)
             // lie behind the text at their places: the text would wrap round each, and the
             // picture under them, standing in the flow, was pushed down below them.
