@@ -749,6 +749,17 @@ std::filesystem::path formWithTextField(const orlo::test::FixtureFolder& dir, co
     return dir.file(name);
 }
 
+// Puts the tab in a window of its own with its page view and shows it; false when it cannot.
+bool showInWindow(ZQMainViewController& tab, QWidget& host)
+{
+    host.resize(900, 700);
+    (new QVBoxLayout(&host))->addWidget(tab.view());
+    if (!ZQDocumentPageView::attach(tab))
+        return false;
+    host.show();
+    return QTest::qWaitForWindowExposed(&host);
+}
+
 }  // namespace
 
 // Signed with a self-signed ID made as the wizard makes one (signing puts its certificate in the
@@ -798,11 +809,7 @@ TEST_F(DocumentSavingTest, AChangeSavedAfterSigningKeepsTheOwnIdTrustedAndTheBan
         ASSERT_TRUE(document);
         ZQMainViewController& tab = *document->mainViewControllerObject();
         QWidget host;
-        host.resize(900, 700);
-        (new QVBoxLayout(&host))->addWidget(tab.view());
-        ASSERT_TRUE(ZQDocumentPageView::attach(tab));
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        ASSERT_TRUE(showInWindow(tab, host));
         tab.PDFViewDocumentDidLoaded();
         TPDFListView& view = *tab.listView();
         ZQNAlertTipViewController* banners = tab.alertTipViewController();
@@ -889,11 +896,7 @@ TEST_F(DocumentSavingTest, ASignedDocumentRewrittenOnSaveShowsItsFieldUnsignedAt
         // The tab in a window of its own with its page view; the banners come once the pages
         // loaded, which an offscreen window does not tell.
         QWidget host;
-        host.resize(900, 700);
-        (new QVBoxLayout(&host))->addWidget(tab.view());
-        ASSERT_TRUE(ZQDocumentPageView::attach(tab));
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        ASSERT_TRUE(showInWindow(tab, host));
         tab.PDFViewDocumentDidLoaded();
         TPDFListView& view = *tab.listView();
         ASSERT_TRUE(waitUntil([&] { return view.currentPage() != nullptr; }, 5000));
@@ -1014,11 +1017,7 @@ TEST_F(DocumentSavingTest, AFormResetUndoneAndSavedKeepsTheSignatureDictionaryIt
     ASSERT_TRUE(document);
     ZQMainViewController& tab = *document->mainViewControllerObject();
     QWidget host;
-    host.resize(900, 700);
-    (new QVBoxLayout(&host))->addWidget(tab.view());
-    ASSERT_TRUE(ZQDocumentPageView::attach(tab));
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(showInWindow(tab, host));
     TPDFListView& view = *tab.listView();
 
     tab.PDFViewPerformReset(&view);  // agreed: the signature goes with the field's value
@@ -1075,11 +1074,7 @@ TEST_F(DocumentSavingTest, AFormResetAsksBeforeItClearsASignedField)
         ASSERT_TRUE(document);
         ZQMainViewController& tab = *document->mainViewControllerObject();
         QWidget host;
-        host.resize(900, 700);
-        (new QVBoxLayout(&host))->addWidget(tab.view());
-        ASSERT_TRUE(ZQDocumentPageView::attach(tab));
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        ASSERT_TRUE(showInWindow(tab, host));
         TPDFListView& view = *tab.listView();
         const auto pdf = view.document();
         const auto signedField = sigapp::fieldNamed(pdf, "Approval");

@@ -121,6 +121,22 @@ protected:
         ASSERT_TRUE(tab && tab->listView() && tab->listView()->document());
         scriptOwnerPrompt(*tab, answers, prompts);
     }
+    // A copy of `bytes` written as `copy` and opened in a shown tab: a file of its own each time,
+    // since one open already is not opened again.
+    void openCopy(const std::string& copy, const std::string& bytes)
+    {
+        folder.writeFile(copy, bytes);
+        tab = openShown(QString::fromStdString(folder.file(copy).string()));
+        ASSERT_TRUE(tab && tab->listView());
+    }
+    // Form mode with the fields' properties panel shown beside the pages.
+    void showFormPanel()
+    {
+        store().setValue("settingsPanelOpenTypeKey", true);
+        tab->viewManager()->setToolMode(ZQPDFToolsMode::form);
+        tab->viewManager()->setShowRightSide(true);
+        tab->refreshToolbarRightViewInfo();
+    }
     TPDFListView& view() { return *tab->listView(); }
     std::shared_ptr<TPDFPage> page(uint64_t index = 0) { return view().document()->pageAtIndex(index); }
     List annotations() { return page() && page()->annotations() ? *page()->annotations() : List{}; }
@@ -805,10 +821,7 @@ TEST_F(FollowTest, AFieldRenamedInThePanelOrOnTheToolbarIsOneUndoStepThatMarksTh
                              widget("/FT /Btn /Ff 32768 /T (color) /V /Off /AS /Off", 520),
                              widget("/FT /Btn /Ff 65536 /T (go)", 480), widget("/FT /Ch /T (fruit) /Opt [(Apple) (Pear)]", 440),
                              widget("/FT /Sig /T (sig)", 400)});
-    store().setValue("settingsPanelOpenTypeKey", true);
-    tab->viewManager()->setToolMode(ZQPDFToolsMode::form);
-    tab->viewManager()->setShowRightSide(true);
-    tab->refreshToolbarRightViewInfo();
+    showFormPanel();
     const std::shared_ptr<ZQMainDocument> document = tab->myDocument();
     ASSERT_TRUE(document);
     orlo::UndoManager& undo = view().undoManager();
@@ -917,15 +930,8 @@ TEST_F(FollowTest, AWidgetOfAFieldOfSeveralRenamedInThePanelRenamesTheField)
     int opened = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // A file of its own each time: the one open already is not opened again.
-        const std::string copy = "shown twice " + std::to_string(opened++) + ".pdf";
-        folder.writeFile(copy, fixture);
-        tab = openShown(QString::fromStdString(folder.file(copy).string()));
-        ASSERT_TRUE(tab && tab->listView());
-        store().setValue("settingsPanelOpenTypeKey", true);
-        tab->viewManager()->setToolMode(ZQPDFToolsMode::form);
-        tab->viewManager()->setShowRightSide(true);
-        tab->refreshToolbarRightViewInfo();
+        ASSERT_NO_FATAL_FAILURE(openCopy("shown twice " + std::to_string(opened++) + ".pdf", fixture));
+        showFormPanel();
         orlo::UndoManager& undo = view().undoManager();
         int round = 0;
         const auto saved = [&] {
@@ -1014,14 +1020,8 @@ TEST_F(FollowTest, ANameTypedWithDotsIsTheFullNameOrIsRefused)
     int opened = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string copy = "dotted " + std::to_string(opened++) + ".pdf";
-        folder.writeFile(copy, fixture);
-        tab = openShown(QString::fromStdString(folder.file(copy).string()));
-        ASSERT_TRUE(tab && tab->listView());
-        store().setValue("settingsPanelOpenTypeKey", true);
-        tab->viewManager()->setToolMode(ZQPDFToolsMode::form);
-        tab->viewManager()->setShowRightSide(true);
-        tab->refreshToolbarRightViewInfo();
+        ASSERT_NO_FATAL_FAILURE(openCopy("dotted " + std::to_string(opened++) + ".pdf", fixture));
+        showFormPanel();
         const std::shared_ptr<ZQMainDocument> document = tab->myDocument();
         ASSERT_TRUE(document);
         orlo::UndoManager& undo = view().undoManager();

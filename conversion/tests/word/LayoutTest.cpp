@@ -13,6 +13,23 @@ namespace {
 
 std::string emu(float points) { return std::to_string(int(points * 12700)); }
 
+// A table of one cell, "cell", over 100, 200 to 300, 300.
+PageObject one_cell_table()
+{
+    PageObject table(kStandardTable, {100, 200, 300, 300}, 1, -1);
+    TableObject* t = table.get_table();
+    t->position = {100, 200, 300, 300};
+    t->rows = 1;
+    t->cols = 1;
+    t->width_of_cols = {200};
+    t->height_of_rows = {100};
+    t->table_cells.push_back({{1, 1, 1, 1}, {100, 200, 300, 300}});
+    t->cell_colors.emplace_back();
+    t->cell_borders.emplace_back();
+    t->cell_texts.push_back({text({"cell"})});
+    return table;
+}
+
 TEST(LayoutTest, HeaderAndFooterPicturesLieBehindAndInFront)
 {
     Page p = page({});
@@ -648,17 +665,7 @@ TEST(LayoutTest, CompositeObjectsArePlacedAsFrames)
         }
     }
     {
-        PageObject table(kStandardTable, {100, 200, 300, 300}, 1, -1);
-        TableObject* t = table.get_table();
-        t->position = {100, 200, 300, 300};
-        t->rows = 1;
-        t->cols = 1;
-        t->width_of_cols = {200};
-        t->height_of_rows = {100};
-        t->table_cells.push_back({{1, 1, 1, 1}, {100, 200, 300, 300}});
-        t->cell_colors.emplace_back();
-        t->cell_borders.emplace_back();
-        t->cell_texts.push_back({text({"cell"})});
+        PageObject table = one_cell_table();
         std::vector<PageObject> one;
         one.push_back(std::move(table));
         const Written w = with_fat(fat_of(false, {100, 200, 300, 300}, std::move(one)));
@@ -676,17 +683,7 @@ TEST(LayoutTest, LineOverATablesBottomIsAFrameAtItsPlace)
 {
     for (const auto& [top, framed] : {std::pair{292.0f, true}, {304.0f, false}}) {
         SCOPED_TRACE(top);
-        PageObject table(kStandardTable, {100, 200, 300, 300}, 1, -1);
-        TableObject* t = table.get_table();
-        t->position = {100, 200, 300, 300};
-        t->rows = 1;
-        t->cols = 1;
-        t->width_of_cols = {200};
-        t->height_of_rows = {100};
-        t->table_cells.push_back({{1, 1, 1, 1}, {100, 200, 300, 300}});
-        t->cell_colors.emplace_back();
-        t->cell_borders.emplace_back();
-        t->cell_texts.push_back({text({"cell"})});
+        PageObject table = one_cell_table();
         std::vector<PageObject> objects;
         objects.push_back(std::move(table));
         objects.push_back(text_object(text({"vbox to 100bp"}, {180, top, 260, top + 14})));

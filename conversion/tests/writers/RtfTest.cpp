@@ -334,6 +334,15 @@ TEST(LibRtfClosedTest, NothingIsWrittenWithoutAFile)
 
 // --- the writer ---
 
+// A column of a band over `rect` holding `objects`.
+Column band_column(Rect rect, std::vector<PageObject>&& objects)
+{
+    Column c;
+    c.rect = rect;
+    c.objects = std::move(objects);
+    return c;
+}
+
 class RtfWriterTest : public WriterTest {
 protected:
     std::string convert(std::vector<Page>&& pages)
@@ -2208,12 +2217,6 @@ TEST_F(RtfWriterTest, RoomAboveIsMeasuredFromTheLowestTextBefore)
 // such a band stays a section of its own.
 TEST_F(RtfWriterTest, BandGoesOnUnderTheTextAboveReachingDownIntoIt)
 {
-    const auto column = [](Rect rect, std::vector<PageObject>&& objects) {
-        Column c;
-        c.rect = rect;
-        c.objects = std::move(objects);
-        return c;
-    };
     struct Case {
         const char* what;
         float right_column;  // where the band's right column starts
@@ -2230,20 +2233,20 @@ TEST_F(RtfWriterTest, BandGoesOnUnderTheTextAboveReachingDownIntoIt)
         page.sections.clear();
         Section top;
         top.rect = {36, 36, 576, 200};
-        top.columns.push_back(column({36, 36, 300, 200}, objectList(textItem(kParagraph, "Long", {36, 60, 300, 400}))));
+        top.columns.push_back(band_column({36, 36, 300, 200}, objectList(textItem(kParagraph, "Long", {36, 60, 300, 400}))));
         top.columns.push_back(
-            column({320, 36, 576, 200}, objectList(textItem(kParagraph, "Right", {320, 60, 576, 190}))));
+            band_column({320, 36, 576, 200}, objectList(textItem(kParagraph, "Right", {320, 60, 576, 190}))));
         page.sections.push_back(std::move(top));
         Section band;
         band.rect = {36, 201, 576, 700};
         const float left = c.two_under_left ? 150 : 270;
-        band.columns.push_back(column({36, 201, left, 700},
+        band.columns.push_back(band_column({36, 201, left, 700},
                                       objectList(textItem(kCode, "FirstCode", {60, 250, left - 10, 260}),
                                                  textItem(kCode, "SecondCode", {60, 320, left - 10, 330}),
                                                  textItem(kParagraph, "After", {36, 404, left, 414}))));
         if (c.two_under_left)
-            band.columns.push_back(column({160, 201, 270, 700}, objectList(textItem(kParagraph, "Cell", {160, 250, 270, 260}))));
-        band.columns.push_back(column({c.right_column, 201, 576, 700},
+            band.columns.push_back(band_column({160, 201, 270, 700}, objectList(textItem(kParagraph, "Cell", {160, 250, 270, 260}))));
+        band.columns.push_back(band_column({c.right_column, 201, 576, 700},
                                       objectList(textItem(kParagraph, "Beside", {c.right_column, 205, 576, 215}))));
         page.sections.push_back(std::move(band));
         std::vector<Page> pages;
@@ -2401,12 +2404,6 @@ TEST_F(RtfWriterTest, IndexColumnsCutIntoBandsAreLaidAgainInTheirColumns)
         object.position = value->position;
         return object;
     };
-    const auto column = [](Rect rect, std::vector<PageObject>&& objects) {
-        Column c;
-        c.rect = rect;
-        c.objects = std::move(objects);
-        return c;
-    };
     struct Case {
         const char* what;
         float gamma_left;  // where the right column's first text starts
@@ -2424,30 +2421,30 @@ TEST_F(RtfWriterTest, IndexColumnsCutIntoBandsAreLaidAgainInTheirColumns)
             alpha.push_back({y, {{36, 120, "Alpha"}, {124, 200, ". . . . 7,"}}});
         Section top;
         top.rect = {36, 72, 576, 200};
-        top.columns.push_back(column({36, 72, 200, 200}, objectList(text(kParagraph, alpha))));
+        top.columns.push_back(band_column({36, 72, 200, 200}, objectList(text(kParagraph, alpha))));
         // An entry running on to the next line: its first line ends in the space before the next.
-        top.columns.push_back(column({220, 72, 280, 200}, objectList(text(kParagraph, {{100, {{220, 280, "Beta "}}},
+        top.columns.push_back(band_column({220, 72, 280, 200}, objectList(text(kParagraph, {{100, {{220, 280, "Beta "}}},
                                                                                       {111, {{220, 280, "Bravo"}}}},
                                                                            false))));
-        top.columns.push_back(column({290, 72, 380, 200}, objectList(text(kParagraph, {{100, {{290, 380, "12,"}}},
+        top.columns.push_back(band_column({290, 72, 380, 200}, objectList(text(kParagraph, {{100, {{290, 380, "12,"}}},
                                                                                       {111, {{290, 380, "13,"}}}},
                                                                            false))));
         top.columns.push_back(
-            column({c.gamma_left, 72, 576, 200}, objectList(text(kParagraph, {{100, {{c.gamma_left, 576, "Gamma"}}}}))));
+            band_column({c.gamma_left, 72, 576, 200}, objectList(text(kParagraph, {{100, {{c.gamma_left, 576, "Gamma"}}}}))));
         page.sections.push_back(std::move(top));
         Section band;
         band.rect = {36, 201, 576, 400};
-        band.columns.push_back(column({36, 201, 200, 400}, {}));
+        band.columns.push_back(band_column({36, 201, 200, 400}, {}));
         band.columns.push_back(
-            column({220, 201, 380, 400}, objectList(text(kParagraph, {{250, {{220, 380, "Delta"}}}}))));
+            band_column({220, 201, 380, 400}, objectList(text(kParagraph, {{250, {{220, 380, "Delta"}}}}))));
         std::vector<std::pair<float, std::vector<Piece>>> epsilon;
         for (float y = 250; y < 420; y += 11)
             epsilon.push_back({y, {{400, 576, "Epsilon"}}});
-        band.columns.push_back(column({400, 201, 576, 400}, objectList(text(kParagraph, epsilon))));
+        band.columns.push_back(band_column({400, 201, 576, 400}, objectList(text(kParagraph, epsilon))));
         page.sections.push_back(std::move(band));
         Section last;
         last.rect = {36, 401, 576, 700};
-        last.columns.push_back(column(
+        last.columns.push_back(band_column(
             {36, 401, 380, 700}, objectList(text(kParagraph, {{430, {{36, 120, "Tail"}, {220, 280, "Zeta"}}}}))));
         page.sections.push_back(std::move(last));
         std::vector<Page> pages;
