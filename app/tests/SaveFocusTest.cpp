@@ -63,6 +63,19 @@ protected:
         return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
     }
     static bool clickOn(const QWidget* widget) { return clickAt(widget->mapToGlobal(widget->rect().center())); }
+    // Clicks the field until it has the keys: a place taken while the window manager still moved
+    // the window can miss it, and a click no widget took leaves nothing to wait for. False when
+    // five clicks, each where the field is then, gave it none.
+    static bool clickForKeys(const QWidget* field)
+    {
+        for (int click = 0; click < 5; ++click) {
+            if (!clickOn(field))
+                return false;
+            if (waitUntil([&] { return field->hasFocus(); }, 3000))
+                return true;
+        }
+        return false;
+    }
     // The document shown in the test's window, which is active, with the keyboard on its pages;
     // null when it does not get there.
     TPDFListView* pagesWithKeyboard(const std::shared_ptr<ZQMainDocument>& document)
@@ -301,8 +314,7 @@ TEST_F(SaveFocusTest, ReturnInThePageFieldHandsTheKeysToThePages)
     ZQPDFSideBarController* strip = tab->sideBarController();
     ASSERT_TRUE(strip && strip->pageTurnerView && strip->pageTurnerView->isVisible());
     QWidget* field = strip->pageTurnerView->inputView->inputField;
-    ASSERT_TRUE(clickOn(field));
-    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }, kWaitMs)) << "the field took the keys";
+    ASSERT_TRUE(clickForKeys(field)) << "the field took the keys";
     ASSERT_TRUE(type(QStringLiteral("ctrl+a 5 Return")));
     ASSERT_TRUE(waitUntil([&] { return view->currentPageIndex() == 4; }, kWaitMs)) << "Return went to the page";
     EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view; }, kWaitMs))
