@@ -75,8 +75,20 @@ TextLine build_cell_line(ConvertType type, const Rect& cell, std::vector<TextSpa
                 continue;
         } else if (type == kConvertWord && span.rect.x0 - last_right > 15) {
             line.tab_stops.push_back(span.rect.x0 - cell.x0);
+            // The tab is set as the words before it: a run of its own at the default size in no
+            // face makes the row a line of that height, and names no face. It stays a span of its
+            // own, so that it is not joined to the words around it.
             const float x = span.rect.x0, b = span.rect.y1;
-            line.spans.push_back(one_char_span(Rect{x - 3, b - 3, x, b}, 9));
+            TextSpan tab = one_char_span(Rect{x - 3, b - 3, x, b}, 9);
+            const Style& before = line.spans.back().style;
+            tab.style.font_name = before.font_name;
+            tab.style.alt_font_name = before.alt_font_name;
+            tab.style.font_size = before.font_size;
+            tab.style.font_color = before.font_color;
+            tab.style.bold = before.bold;
+            tab.style.italic = before.italic;
+            tab.style.no_merge = true;
+            line.spans.push_back(std::move(tab));
         }
         last_right = span.rect.x1;
         line.spans.push_back(std::move(span));

@@ -103,6 +103,10 @@ TEST(CellContentTest, CellSpansBecomeLinesWithTabsForWord)
         SCOPED_TRACE(c.what);
         // Cell left edge 10; the second span starts gap units after the first one's end.
         std::vector<TextSpan> spans{textSpan("cd", 30 + c.gap, 20), textSpan("ab", 20, 20)};
+        spans[1].style.font_name = "Times New Roman";
+        spans[1].style.font_size = 9;
+        spans[1].style.italic = true;
+        spans[1].style.underline = true;
         std::vector<TextLine> lines = cellLines(c.type, spans, {10, 0, 300, 100});
         EXPECT_TRUE(spans.empty());
         ASSERT_EQ(lines.size(), c.lines.size());
@@ -115,6 +119,11 @@ TEST(CellContentTest, CellSpansBecomeLinesWithTabsForWord)
             EXPECT_FLOAT_EQ(tab.rect.y0, 27);
             EXPECT_FLOAT_EQ(tab.rect.x1, 50);
             EXPECT_FLOAT_EQ(tab.rect.y1, 30);
+            // Set as the words before it, without their underline.
+            EXPECT_EQ(tab.style.font_name, "Times New Roman");
+            EXPECT_EQ(tab.style.font_size, 9);
+            EXPECT_TRUE(tab.style.italic);
+            EXPECT_FALSE(tab.style.underline);
         }
     }
 }
