@@ -163,6 +163,9 @@ void ZQBatchManager::cancel(ZQBatchCollectionViewType type)
         break;
     case ZQBatchCollectionViewType::OCR:
         ocrManager()->cancel();
+        // Searchable PDFs are made by the conversion queue, text by the page runner.
+        if (m_conversion)
+            m_conversion->cancel();
         break;
     case ZQBatchCollectionViewType::convertPDF:
         if (m_conversion)
@@ -306,13 +309,14 @@ void ZQBatchManager::batchDidFinish()
                 break;
             }
         }
-        // A row that failed or whose file was gone keeps what happened to it; a locked row was
-        // left out, and says why.
+        // A row that failed or whose file was gone keeps what happened to it, and so does one a
+        // cancel stopped; a locked row was left out, and says why.
         for (const ZQBatchRow& row : std::as_const(self.filesData)) {
             if (row && row->isLock)
                 row->errorString = skippedText();
             else if (row && row->state != ZQBatchProcessingTableFileState::error &&
-                     row->state != ZQBatchProcessingTableFileState::warning)
+                     row->state != ZQBatchProcessingTableFileState::warning &&
+                     !(self.isCancel && row->state == ZQBatchProcessingTableFileState::clock))
                 row->state = ZQBatchProcessingTableFileState::success;
         }
         self.releaseLibrary();

@@ -487,8 +487,9 @@ void ZQBatchManager::conversionItemDidFinish(const ZQBatchConversionRequest& req
 
 void ZQBatchManager::conversionItemDidFail(const ZQBatchConversionRequest& request)
 {
+    // A conversion a cancel stopped is no failure of its file.
     if (const ZQBatchRow row = request.refObj.lock())
-        itemDidFail(row, std::nullopt);
+        itemDidFail(row, isCancel ? std::optional(ZQBatchError{ZQBatchError::cancelled, QString()}) : std::nullopt);
 }
 
 void ZQBatchManager::conversionItemProgress(const ZQBatchConversionRequest& request, int64_t pagesDone)

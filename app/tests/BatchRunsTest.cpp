@@ -832,8 +832,9 @@ TEST_F(BatchRunTest, SearchablePDFsOfImagesOfOneName)
 
     manager.cancel(Type::OCR);
     QTest::qWait(20);
+    EXPECT_EQ(conversions->cancels, 1) << "the queue is told to stop";
     EXPECT_EQ(states(), QStringList({"clock", "clock", "clock"})) << "cancelled, not failed";
-    // The queued conversions run on and report.
+    // The conversion under way still ends, and one the cancel stopped reports a failure.
     conversions->listener->conversionItemDidFinish(conversions->listed[0], out + "/scan.pdf");
     conversions->listener->conversionItemDidFail(conversions->listed[1]);
     QCoreApplication::processEvents();
@@ -844,7 +845,7 @@ TEST_F(BatchRunTest, SearchablePDFsOfImagesOfOneName)
     conversions->listener->conversionsDidFinish();
     QTest::qWait(20);
     EXPECT_FALSE(QFile::exists(temps[2]));
-    EXPECT_EQ(states(), QStringList({"success", "error", "success"}));
+    EXPECT_EQ(states(), QStringList({"success", "clock", "success"})) << "the stopped one stays cancelled";
     EXPECT_EQ(manager.state, ZQBatchManagerSate::complete);
     EXPECT_EQ(conversions->releases, 1);
     EXPECT_EQ(conversions->held, 0);
