@@ -30,6 +30,7 @@ font::PDFFontManager PDFManager::font_manager_;
 int32_t PDFManager::current_page_index_ = -1;
 float PDFManager::current_image_ratio_ = 1.0f;
 cv::Mat PDFManager::page_image_;
+float PDFManager::page_image_scale_ = 1.0f;
 cv::Mat PDFManager::page_hd_image_;
 VTQPDFDocument* PDFManager::doc_ = nullptr;
 VTQPDFPage* PDFManager::page_ = nullptr;
@@ -145,6 +146,7 @@ ErrorCode PDFManager::load_document(const std::string& image_path)
     NIMLogger::info() << "load_document\t" << "load image " << image_path << ".";
     page_image_ = nimbra::utils::NimCVUtils::load_image(image_path);
     page_hd_image_ = page_image_.clone();
+    page_image_scale_ = 1.0f;
     if (page_image_.empty()) {
         NIMLogger::error() << "load_document\t" << "load image " << image_path << " failed.";
         return kLoadFailed;
@@ -252,6 +254,7 @@ void PDFManager::close_page(void* page)
     delete static_cast<VTQPDFPage*>(page);
     page_width_ = page_height_ = 0;
     current_image_ratio_ = 1.0f;
+    page_image_scale_ = 1.0f;
     page_rect_ = {0, 0, 0, 0};
     NIMLogger::info() << "close_page\t" << "close page: " << current_page_index_;
 }
@@ -348,8 +351,12 @@ std::string PDFManager::get_image_path(const std::string& folder, int32_t number
     }
     page_hd_image_ = hd;
     // A side of a pixel or two at the high resolution still keeps one pixel at the normal one.
-    if (ratio != 1.0f)
-        cv::resize(hd, page_image_, cv::Size(std::max(1, (int)(W / ratio)), std::max(1, (int)(H / ratio))), 0, 0,
+    // A page past the picture budget at one pixel a point (a poster) has its normal image smaller.
+    const float scale = (float)nimbra::utils::NimCVUtils::picture_budget_scale(wi, hi, 1.0);
+    page_image_scale_ = scale;
+    if (ratio != scale)
+        cv::resize(hd, page_image_,
+                   cv::Size(std::max(1, (int)(W / ratio * scale)), std::max(1, (int)(H / ratio * scale))), 0, 0,
                    cv::INTER_LINEAR);
     else
         page_image_ = hd.clone();

@@ -88,7 +88,10 @@ public:
     // 2048 and 4200 pixels): at 2048 a letter page is 186 dpi, where the text detector joins
     // lines across a column gap and the recogniser loses word spaces.
     static std::string get_image_path(const std::string& folder, int32_t number, bool for_recognition = false);
+    // The normal page image is one pixel a point, or fewer for a page past the picture budget:
+    // its pixels per point.
     static cv::Mat& get_page_image() { return page_image_; }
+    static float get_page_image_scale() { return page_image_scale_; }
     static cv::Mat& get_page_hd_image() { return page_hd_image_; }
     static float get_image_ratio() { return current_image_ratio_; }
     static cv::Mat render_path_image();
@@ -151,6 +154,7 @@ private:
     static int32_t current_page_index_;
     static float current_image_ratio_;
     static cv::Mat page_image_;
+    static float page_image_scale_;
     static cv::Mat page_hd_image_;
     static VTQPDFDocument* doc_;
     static VTQPDFPage* page_;

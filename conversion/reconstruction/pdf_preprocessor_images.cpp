@@ -14,6 +14,7 @@
 
 #include "conversion/utils/merge_sort.h"
 #include "conversion/utils/nim_algorithm.h"
+#include "conversion/utils/nim_cv_utils.h"
 #include "conversion/utils/nim_logger.h"
 #include "conversion/utils/pdf_utils.h"
 #include "core/page/VTQPDFPage.h"
@@ -352,8 +353,10 @@ std::vector<ImageSpan> PDFPreprocessor::impl::render_images2(const std::vector<b
 
 cv::Mat PDFPreprocessor::impl::make_annot_pixmap(int annot, int64_t width, int64_t height) const
 {
-    const int64_t w = pixels_of(double(width) * kAnnotScale);
-    const int64_t h = pixels_of(double(height) * kAnnotScale);
+    // A large annotation (across a poster) is drawn at fewer pixels a unit, within the budget.
+    const double scale = utils::NimCVUtils::picture_budget_scale(double(width), double(height), kAnnotScale);
+    const int64_t w = pixels_of(double(width) * scale);
+    const int64_t h = pixels_of(double(height) * scale);
     FPDF_BITMAP bitmap = bitmap_fits(w, h) ? VTQPDFBitmap_Create(int(w), int(h), VTQPDFBitmap_Rgb32) : nullptr;
     if (!bitmap || !bitmap->buffer) {
         VTQPDFBitmap_Destroy(bitmap);
@@ -361,7 +364,7 @@ cv::Mat PDFPreprocessor::impl::make_annot_pixmap(int annot, int64_t width, int64
         return cv::Mat();
     }
     VTQPDFBitmap_FillRect(bitmap, 0, 0, int(w), int(h), 0xFFFFFFFF);
-    utils::PDFUtils::GetAppearance(bitmap, page, annot, utils::kAppearanceNormal, kAnnotScale, FPDF_ANNOT);
+    utils::PDFUtils::GetAppearance(bitmap, page, annot, utils::kAppearanceNormal, float(scale), FPDF_ANNOT);
     cv::Mat image = cv::Mat(int(h), int(w), CV_8UC4, bitmap->buffer, size_t(bitmap->stride)).clone();
     VTQPDFBitmap_Destroy(bitmap);
     return image;

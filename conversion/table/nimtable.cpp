@@ -43,25 +43,25 @@ void detail::place_cells(TableObject& table)
     }
 }
 
-void detail::colour_cells(TableObject& table, const cv::Mat& page, cv::Point origin)
+void detail::colour_cells(TableObject& table, const cv::Mat& page, cv::Point origin, float scale)
 {
     place_cells(table);
-    colour_placed_cells(table, page, origin);
+    colour_placed_cells(table, page, origin, scale);
 }
 
-void detail::colour_placed_cells(TableObject& table, const cv::Mat& page, cv::Point origin)
+void detail::colour_placed_cells(TableObject& table, const cv::Mat& page, cv::Point origin, float scale)
 {
     // Cells are read one after another: a cell is a few hundred pixels, far less than the cost of
     // waking a pool of threads, whose workers would then spin waiting for more.
     std::vector<Color> colours(table.table_cells.size());
     // A cell's colour is its inside's: its rulings (and their smoothed edges) are left out, so
     // a plain cell is one colour and needs no clustering.
-    const auto inside = [origin](Rect r) {
+    const auto inside = [origin, scale](Rect r) {
         constexpr float kRuling = 2;
         if (r.x1 - r.x0 > 4 * kRuling && r.y1 - r.y0 > 4 * kRuling)
             r = {r.x0 + kRuling, r.y0 + kRuling, r.x1 - kRuling, r.y1 - kRuling};
         const float x = float(origin.x), y = float(origin.y);
-        return Rect{r.x0 - x, r.y0 - y, r.x1 - x, r.y1 - y};
+        return Rect{(r.x0 - x) * scale, (r.y0 - y) * scale, (r.x1 - x) * scale, (r.y1 - y) * scale};
     };
     // Without a page picture (the text-only path renders none) a cell has the paper's colour: a
     // colour never measured would be written as a black fill over the cell's text.

@@ -51,10 +51,12 @@ void join_carried_lines(std::vector<nimbra::base::Rect>& cells);
 // Cells by start row, then start column.
 void sort_cells(nimbra::base::TableObject& table);
 // Moves the cells from table into page coordinates and gives each the main colour of its area
-// in `page`, a picture of the page or of its part whose top left pixel is `origin`.
-void colour_cells(nimbra::base::TableObject& table, const cv::Mat& page, cv::Point origin = {0, 0});
+// in `page`, a picture of the page or of its part whose top left pixel is `origin`, at `scale`
+// pixels a point.
+void colour_cells(nimbra::base::TableObject& table, const cv::Mat& page, cv::Point origin = {0, 0}, float scale = 1);
 // The two steps of the above.
 void place_cells(nimbra::base::TableObject& table);
-void colour_placed_cells(nimbra::base::TableObject& table, const cv::Mat& page, cv::Point origin = {0, 0});
+void colour_placed_cells(nimbra::base::TableObject& table, const cv::Mat& page, cv::Point origin = {0, 0},
+                         float scale = 1);
 
 }  // namespace nimtable::detail

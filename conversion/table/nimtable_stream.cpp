@@ -399,7 +399,8 @@ bool NIMTable::predict_stream_table(const cv::Mat& picture, const std::vector<Re
         return false;
     if (!NIMAlgorithm::check_table_cell(table))
         return false;
-    detail::colour_cells(table, PDFManager::get_page_image());
+    // The page image is in points, or smaller for a page past the picture budget.
+    detail::colour_cells(table, PDFManager::get_page_image(), {0, 0}, PDFManager::get_page_image_scale());
     return true;
 }
 

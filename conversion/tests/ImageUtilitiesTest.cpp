@@ -3,6 +3,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "support/FixtureFolder.h"
@@ -75,7 +76,41 @@ TEST(RulingLinesTest, TooSmallPicturesLeaveTheListsAlone)
     EXPECT_TRUE(vertical.empty());
 }
 
-TEST(TablePictureScaleTest, DoublesOnlyWhileThePixelsCountIn32Bits)
+TEST(PictureBudgetScaleTest, ThePictureIsAsLargeAsTheBudgetAllows)
+{
+    constexpr int64_t kBudget = NimCVUtils::kPagePicturePixels;
+    struct Case {
+        const char* what;
+        double width, height, scale;
+        bool kept;  // the scale asked for fits
+    };
+    const Case cases[] = {
+        {"A4 at one pixel a point", 595.28, 841.89, 1, true},
+        {"Letter at 600 dpi", 612, 792, 600.0 / 72, true},
+        {"A4 at 720 dpi", 595.28, 841.89, 10, false},
+        {"a poster of 30,000 points square", 30000, 30000, 1, false},
+        {"a map of 30,000 by 20,000 points at twice that", 30000, 20000, 2, false},
+        {"a sliver the height of the whole range at 4 pixels a point", 0.5, 16777216, 4, false},
+        {"the largest box the input takes", 33554432, 33554432, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double s = NimCVUtils::picture_budget_scale(c.width, c.height, c.scale);
+        const double pixels = std::ceil(c.width * s) * std::ceil(c.height * s);
+        EXPECT_LE(pixels, double(kBudget));
+        if (c.kept) {
+            EXPECT_EQ(s, c.scale);
+            continue;
+        }
+        EXPECT_LT(s, c.scale);
+        // The largest such scale, but for the rounding of a side: a pixel more across both passes.
+        EXPECT_GT((std::ceil(c.width * s) + 1) * (std::ceil(c.height * s) + 1), double(kBudget));
+    }
+    for (double empty : {0.0, -5.0, std::nan("")})
+        EXPECT_EQ(NimCVUtils::picture_budget_scale(empty, 100, 1), 0);
+}
+
+TEST(TablePictureScaleTest, DoublesOnlyWithinTheBudgetAndWhileThePixelsCountIn32Bits)
 {
     struct Case {
         const char* what;
@@ -86,7 +121,9 @@ TEST(TablePictureScaleTest, DoublesOnlyWhileThePixelsCountIn32Bits)
     const Case cases[] = {
         {"A4 at the page images' own ratio", {596, 842}, 1.0f, 1},
         {"A4 after high-resolution page images", {596, 842}, 2.43f, 2},
-        {"a page just short of half the range", {30, INT32_MAX / 2}, 2.43f, 2},
+        {"a poster whose doubled picture fits", {2500, 2000}, 0.5f, 2},
+        {"a poster whose doubled picture passes the budget", {30000, 20000}, 0.1f, 1},
+        {"a sliver just short of half the range", {1, INT32_MAX / 2}, 2.43f, 1},
         {"a damaged box 1.9e9 points high", {30, 1900000000}, 2.43f, 1},
         {"a damaged box 1.9e9 points wide", {1900000000, 30}, 0.5f, 1},
         {"the largest page a picture size holds", {INT32_MAX, INT32_MAX}, 2.43f, 1},

@@ -4,6 +4,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,22 @@ namespace nimbra::utils {
 
 class NimCVUtils {
 public:
+    // The most pixels one picture of a page (or of a part of one) is drawn with: 40 million, 160 MB
+    // in BGRA. The pages of ordinary paper at the resolutions people print at fit (A4 and Letter
+    // at 600 dpi are under 35 million); a poster or a map of tens of thousands of points, drawn
+    // at one pixel a point, would take gigabytes, and is drawn smaller instead.
+    static constexpr int64_t kPagePicturePixels = 40'000'000;
+    // The largest scale up to `scale` at which the whole pixels covering `width` x `height` units
+    // stay within kPagePicturePixels; `scale` itself when they fit, 0 for an empty size.
+    static double picture_budget_scale(double width, double height, double scale);
     // Page pictures, BGRA, white where the page is blank; each an independent copy.
-    // The page for image output: scaled, longer side at most 20000 pixels; with `path_enhance`
+    // The page for image output: scaled, longer side at most 20000 pixels and within the picture
+    // budget (the page's proportions kept, the scale taken down quietly); with `path_enhance`
     // vector strokes are thickened; colour mode 0 colour, 1 grey, other black and white.
     static cv::Mat export_pages_as_image(VTQPDFPage* page, float image_scaling, bool image_path_enhance,
                                          int image_color_mode);
-    // One pixel per point, annotations drawn; without a page, a copy of the current page image.
+    // One pixel per point (less for a page past the picture budget), annotations drawn; without a
+    // page, a copy of the current page image.
     static cv::Mat render_page(VTQPDFPage* page);
     // The size render_page(page) draws at, found without drawing; 0 x 0 for no page.
     static cv::Size page_picture_size(VTQPDFPage* page);
@@ -30,7 +41,9 @@ public:
     // unsmoothed; the page itself is not changed.
     static cv::Mat render_path_page(float width, float height);
     // Only the current page's paths, no annotations, at one pixel per point (drawn at twice that
-    // once the page images were made at another ratio, for even thin rules).
+    // once the page images were made at another ratio, for even thin rules, where the doubled
+    // picture stays within the picture budget). Empty where the picture at one pixel a point would
+    // pass the budget: the rules of such a page are not read from a picture.
     static cv::Mat render_table_path();
     // The pixels a point that table pictures of a page of `page` points are first drawn at: 2
     // once the page images were made at another ratio than 1, unless the doubled page would

@@ -3,6 +3,7 @@
 #include "conversion/utils/nim_cv_utils.h"
 
 #include "conversion/input/pdf_manager.h"
+#include "conversion/utils/nim_logger.h"
 #include "conversion/utils/numeric.h"
 
 #include "core/page/VTQPDFBitmap.h"
@@ -78,6 +79,16 @@ bool needs_group(const VTQPageObject& object)
     return gs.softMask || gs.blendMode != "Normal" || gs.fillAlpha < 1 || gs.strokeAlpha < 1;
 }
 
+// Whether a picture of `size` pixels stays within the page picture budget; a warning when not.
+bool within_budget(cv::Size size)
+{
+    if (int64_t(size.width) * int64_t(size.height) <= NimCVUtils::kPagePicturePixels)
+        return true;
+    nimbra::NIMLogger::warning() << "table_picture\t" << "a picture of " << size.width << " x " << size.height
+                                 << " pixels passes the budget; the page's rules are not drawn.";
+    return false;
+}
+
 // The page's size in the pixels of its table picture, one per point.
 cv::Size table_picture_size()
 {
@@ -97,6 +108,8 @@ cv::Mat table_picture(const std::function<void(VTQBitmap*, int, int, int, int)>&
     const cv::Rect part = area ? (*area & cv::Rect(0, 0, page.width, page.height)) : cv::Rect(0, 0, page.width, page.height);
     if (part.empty())
         return cv::Mat();
+    if (!within_budget(part.size()))
+        return cv::Mat();
     const int width = part.width * scale, height = part.height * scale;
     cv::Mat picture = draw_picture(width, height, [&](VTQBitmap* bitmap) {
         draw(bitmap, -part.x * scale, -part.y * scale, page.width * scale, page.height * scale);
@@ -108,14 +121,30 @@ cv::Mat table_picture(const std::function<void(VTQBitmap*, int, int, int, int)>&
 
 }  // namespace
 
+double NimCVUtils::picture_budget_scale(double width, double height, double scale)
+{
+    const auto pixels = [&](double s) { return std::ceil(width * s) * std::ceil(height * s); };
+    if (!(width > 0 && height > 0 && scale > 0))
+        return 0;
+    const double budget = double(kPagePicturePixels);
+    if (pixels(scale) <= budget)
+        return scale;
+    // Each side rounds up by less than a pixel: (w s + 1)(h s + 1) <= budget is enough, and its
+    // root is within a pixel a side of the largest scale (a sliver keeps its pixel across).
+    const double area = width * height, sides = width + height;
+    const double s = (std::sqrt(sides * sides + 4 * area * (budget - 1)) - sides) / (2 * area);
+    return std::min(scale, s);
+}
+
 int NimCVUtils::table_picture_scale(cv::Size page, float image_ratio)
 {
     if (image_ratio == 1.0f)
         return 1;
-    // Every pixel count of the doubled picture, the page's own among them, stays in 32 bits; a
-    // page longer than that (a damaged box) is drawn once, at one pixel a point.
+    // The doubled picture stays within the budget, and every pixel count of it, the page's own
+    // among them, in 32 bits.
     const int64_t longer = std::max<int64_t>(std::abs(int64_t(page.width)), std::abs(int64_t(page.height)));
-    return longer * 2 <= INT32_MAX ? 2 : 1;
+    const bool fits = picture_budget_scale(std::abs(double(page.width)), std::abs(double(page.height)), 2.0) == 2.0;
+    return fits && longer * 2 <= INT32_MAX ? 2 : 1;
 }
 
 cv::Mat NimCVUtils::export_pages_as_image(VTQPDFPage* page, float image_scaling, bool image_path_enhance,
@@ -142,6 +171,17 @@ cv::Mat NimCVUtils::export_pages_as_image(VTQPDFPage* page, float image_scaling,
             scale *= (float)kExportLongSide / (float)height;
             height = kExportLongSide;
         }
+    }
+    if (int64_t(width) * int64_t(height) > kPagePicturePixels) {
+        // Drawn smaller, at the page's proportions; the writer has no place to say so.
+        const double page_width = nimbra::base::PDFManager::get_page_width();
+        const double page_height = nimbra::base::PDFManager::get_page_height();
+        const double within = picture_budget_scale(page_width, page_height, scale);
+        width = std::max(1, (int)std::ceil(page_width * within - 0.01));
+        height = std::max(1, (int)std::ceil(page_height * within - 0.01));
+        nimbra::NIMLogger::warning() << "export_pages_as_image\t" << "the page is drawn at " << width << " x "
+                                     << height << " pixels, within the picture budget.";
+        scale = float(within);
     }
     // The page is drawn at its own proportions: the whole pixels round a fractional page size up,
     // and stretching the page to fill them would move its right and lower parts by up to a pixel.
@@ -177,8 +217,8 @@ cv::Mat NimCVUtils::render_page(VTQPDFPage* page)
     if (!page || !page->IsValid())
         return cv::Mat();
     page->ParseContent();
-    _VTQ_SIZE size = page->GetSize();
-    return draw_page(page, truncate_to_int32(size.width), truncate_to_int32(size.height), FPDF_ANNOT);
+    const cv::Size size = page_picture_size(page);
+    return draw_page(page, size.width, size.height, FPDF_ANNOT);
 }
 
 cv::Size NimCVUtils::page_picture_size(VTQPDFPage* page)
@@ -186,8 +226,15 @@ cv::Size NimCVUtils::page_picture_size(VTQPDFPage* page)
     if (!page || !page->IsValid())
         return {0, 0};
     const _VTQ_SIZE size = page->GetSize();
-    const int width = truncate_to_int32(size.width), height = truncate_to_int32(size.height);
-    return width > 0 && height > 0 ? cv::Size(width, height) : cv::Size(0, 0);
+    int width = truncate_to_int32(size.width), height = truncate_to_int32(size.height);
+    if (width <= 0 || height <= 0)
+        return {0, 0};
+    if (int64_t(width) * int64_t(height) > kPagePicturePixels) {
+        const double within = picture_budget_scale(width, height, 1.0);
+        width = std::max(1, (int)(width * within));
+        height = std::max(1, (int)(height * within));
+    }
+    return {width, height};
 }
 
 cv::Mat NimCVUtils::render_page()
@@ -229,7 +276,7 @@ cv::Mat NimCVUtils::draw_table_paths(const std::vector<nimbra::base::PathObject>
     using namespace nimbra::base;
     const cv::Size page = table_picture_size();
     const cv::Rect part = area & cv::Rect(0, 0, page.width, page.height);
-    if (part.empty())
+    if (part.empty() || !within_budget(part.size()))
         return cv::Mat();
     cv::Mat picture(part.height, part.width, CV_8UC4, cv::Scalar(255, 255, 255, 255));
     const float left = float(part.x), top = float(part.y);

@@ -12,6 +12,7 @@
 
 #include "conversion/library_manager.h"
 #include "conversion/nimbra_conversion.h"
+#include "conversion/utils/nim_cv_utils.h"
 
 using nimbra::base::ConvertOptions;
 using nimbra::conversion::TPDFConversion;
@@ -112,6 +113,46 @@ TEST_F(ImageWriterTest, TheLongerSideStopsAtTwentyThousandPixels)
     // ImageMagick's policy refuses pictures this tall; file(1) reads the PNG header.
     ToolResult r = runTool({"file", "-b", out.string()});
     EXPECT_NE(r.output.find("PNG image data, 600 x 20000, 8-bit grayscale"), std::string::npos) << r.output;
+}
+
+// A picture past the budget is drawn at the largest scale within it, at the page's proportions:
+// a map at one pixel a point, or a letter page at the resolution a user chose.
+TEST_F(ImageWriterTest, APicturePastTheBudgetIsDrawnSmallerAtThePagesProportions)
+{
+    struct Case {
+        const char* name;
+        float width, height, scaling;
+    };
+    const Case cases[] = {
+        {"map", 30000, 20000, 1},
+        {"letter", 612, 792, 10},  // 720 dpi: 48 million pixels
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string w = std::to_string(int(c.width)), h = std::to_string(int(c.height));
+        // The blue box covers the page's lower left quarter.
+        const auto pdf = folder.makePdfFromPages(std::string(c.name) + ".pdf",
+                                                 {"%%MediaBox 0 0 " + w + " " + h + "\n0 0 1 rg 0 0 " +
+                                                  std::to_string(int(c.width / 2)) + " " +
+                                                  std::to_string(int(c.height / 2)) + " re f\n"});
+        ConvertOptions options = onePage();
+        options.image_scaling = c.scaling;
+        const auto out = folder.file(std::string(c.name) + ".png");
+        ASSERT_EQ(convert(pdf, out, options), nimbra::base::kSuccess);
+        const cv::Mat picture = cv::imread(out.string(), cv::IMREAD_UNCHANGED);
+        ASSERT_FALSE(picture.empty());
+        const int64_t pixels = int64_t(picture.cols) * picture.rows;
+        EXPECT_LE(pixels, nimbra::utils::NimCVUtils::kPagePicturePixels);
+        EXPECT_GT(pixels, nimbra::utils::NimCVUtils::kPagePicturePixels * 99 / 100);
+        EXPECT_NEAR(double(picture.cols) / picture.rows, c.width / c.height, 0.001);
+        const auto blue = [&](int x, int y) {
+            const cv::Vec4b p = picture.at<cv::Vec4b>(y, x);
+            return p[0] == 255 && p[1] == 0 && p[2] == 0;
+        };
+        EXPECT_TRUE(blue(picture.cols / 2 - 3, picture.rows / 2 + 3));
+        EXPECT_FALSE(blue(picture.cols / 2 + 3, picture.rows / 2 + 3));
+        EXPECT_FALSE(blue(picture.cols / 2 - 3, picture.rows / 2 - 3));
+    }
 }
 
 TEST_F(ImageWriterTest, GreyAndBlackAndWhiteFollowTheColourMode)

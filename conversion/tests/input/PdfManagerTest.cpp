@@ -2,6 +2,7 @@
 #include "page/PageFixtures.h"
 
 #include "conversion/input/pdf_manager.h"
+#include "conversion/utils/nim_cv_utils.h"
 
 #include "core/page/VTQPDFPage.h"
 
@@ -201,6 +202,38 @@ TEST_F(PdfManagerTest, ASliverOfAPageKeepsAPixelInTheNormalImage)
     EXPECT_EQ(PDFManager::get_page_hd_image().cols, 2);
     EXPECT_EQ(PDFManager::get_page_image().cols, 1);
     EXPECT_EQ(PDFManager::get_page_image().rows, 999);  // 2048 / 2.048, truncated
+}
+
+// A poster of 30,000 by 20,000 points: one pixel a point would be 600 million pixels. The
+// high-resolution image keeps its longer side, the normal one is as large as the picture budget
+// allows, at the page's proportions, and the page keeps its size.
+TEST_F(PdfManagerTest, APosterHasItsNormalImageWithinThePictureBudget)
+{
+    auto pdf = folder.makePdfFromPages("poster.pdf", {"%%MediaBox 0 0 30000 20000\n"
+                                                      "0 0 1 rg 2000 2000 10000 8000 re f\n"});
+    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
+    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    for (bool recognition : {false, true}) {
+        SCOPED_TRACE(recognition);
+        ASSERT_EQ(PDFManager::get_image_path("", 0, recognition), "0.png");
+        EXPECT_EQ(PDFManager::get_page_hd_image().cols, recognition ? 4200 : 2048);
+        const cv::Mat& normal = PDFManager::get_page_image();
+        const int64_t pixels = int64_t(normal.cols) * normal.rows;
+        EXPECT_LE(pixels, nimbra::utils::NimCVUtils::kPagePicturePixels);
+        EXPECT_GT(pixels, nimbra::utils::NimCVUtils::kPagePicturePixels * 99 / 100);
+        EXPECT_NEAR(double(normal.cols) / normal.rows, 1.5, 0.001);
+        const float scale = PDFManager::get_page_image_scale();
+        EXPECT_NEAR(scale, normal.cols / 30000.0, 1e-4);
+        // The blue box's middle, in points from the top, at the image's scale.
+        const cv::Vec4b middle = normal.at<cv::Vec4b>(int(14000 * scale), int(7000 * scale));
+        EXPECT_EQ(middle[0], 255);
+        EXPECT_EQ(middle[2], 0);
+        EXPECT_FLOAT_EQ(PDFManager::get_page_width(), 30000);
+        EXPECT_FLOAT_EQ(PDFManager::get_page_height(), 20000);
+    }
+    // The next page of ordinary size is one pixel a point again.
+    PDFManager::close_page(PDFManager::get_page());
+    EXPECT_FLOAT_EQ(PDFManager::get_page_image_scale(), 1.0f);
 }
 
 TEST_F(PdfManagerTest, APictureStandsForOnePage)

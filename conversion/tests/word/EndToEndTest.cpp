@@ -8,6 +8,8 @@
 
 #include <set>
 
+#include <opencv2/imgcodecs.hpp>
+
 #include "conversion/nimbra_conversion.h"
 #include "input/InputFixtures.h"
 #include "support/NumberText.h"
@@ -233,6 +235,46 @@ TEST_F(EndToEndTest, IconInsideALineAndAFullPageScan)
         media += e.rfind("word/media/", 0) == 0 ? 1 : 0;
     EXPECT_EQ(media, 2u);
     EXPECT_EQ(office_words(folder, docx), words_of("Press to save the file"));
+}
+
+// The picture the recognition callback gets of a poster page: its longer side, as for any page.
+cv::Size g_poster_picture;
+bool posterCallback(const char* path, bool)
+{
+    const cv::Mat picture = cv::imread(path, cv::IMREAD_UNCHANGED);
+    g_poster_picture = picture.size();
+    return !picture.empty();
+}
+
+// A poster of 30,000 points square through the page analysis (the recognition callback): its
+// page pictures stay within the budget, and the document is the one the text alone gives.
+TEST_F(EndToEndTest, APosterConvertsThroughThePageAnalysis)
+{
+    const auto input = folder.makePdfFromPages(
+        "poster.pdf", {"%%MediaBox 0 0 30000 30000\n%%Font F1 Helvetica\n"
+                       "BT /F1 400 Tf 2000 27000 Td (Poster title for the map) Tj ET\n"
+                       "BT /F1 200 Tf 2000 20000 Td (A little text on a very large page.) Tj ET\n"
+                       "0 0 1 rg 2000 2000 10000 8000 re f\n"});
+    std::string sections[2];
+    for (bool analysed : {false, true}) {
+        SCOPED_TRACE(analysed);
+        g_poster_picture = {};
+        const auto output = folder.file(analysed ? "analysed.docx" : "plain.docx");
+        nimbra::base::ConvertOptions options;
+        options.enable_ai_layout = analysed;
+        ASSERT_EQ(TPDFConversion::StartPDFToWord(input.c_str(), "", output.c_str(), options,
+                                                 analysed ? posterCallback : nullptr),
+                  nimbra::base::kSuccess);
+        EXPECT_TRUE(orlo::test::docx::WellFormedPackage(output));
+        EXPECT_EQ(g_poster_picture, analysed ? cv::Size(2048, 2048) : cv::Size());
+        const pugi::xml_document d = part_of(output, "word/document.xml");
+        const std::string text = texts(d.document_element());
+        EXPECT_NE(text.find("Poster title for the map"), std::string::npos) << text;
+        EXPECT_NE(text.find("A little text on a very large page."), std::string::npos) << text;
+        const pugi::xml_node size = d.select_node("//w:sectPr/w:pgSz").node();
+        sections[analysed] = std::string(size.attribute("w:w").value()) + "x" + size.attribute("w:h").value();
+    }
+    EXPECT_EQ(sections[1], sections[0]);
 }
 
 }  // namespace
