@@ -17,6 +17,9 @@ namespace {
 // Pages go to the printer as pictures of at most this density: sharp on paper, and a sheet at
 // a printer's full resolution would take hundreds of megabytes.
 constexpr double kMaxDotsPerInch = 300;
+// And of at most this many pixels (160 MB): A2 paper at 300 dpi fits; a larger sheet is drawn at
+// a lower density.
+constexpr double kMaxPicturePixels = 40e6;
 
 }  // namespace
 
@@ -67,6 +70,34 @@ TPDFPrintOperation::~TPDFPrintOperation()
         QFile::remove(m_copyPath);
 }
 
+QImage TPDFPrintOperation::sheetPicture(TPDFPage& page, const QSizeF& shown, const QSizeF& onSheet, double dotsPerPoint)
+{
+    // Only the part of the page the sheet shows is drawn (a page printed at its own size may be
+    // far larger than the paper); both are centred, so the part is the page's middle.
+    const QSizeF part(std::min(shown.width(), onSheet.width()), std::min(shown.height(), onSheet.height()));
+    if (part.isEmpty())
+        return {};
+    const QRectF visible(QPointF((shown.width() - part.width()) / 2, (shown.height() - part.height()) / 2), part);
+    const double wanted = std::min(dotsPerPoint, kMaxDotsPerInch / 72.0);
+    const double within = std::sqrt(kMaxPicturePixels / (part.width() * part.height()));
+    // Whole pixels covering the part, or within it where the budget sets the density.
+    const auto side = [&](double points) {
+        return std::max(1, int(wanted < within ? std::ceil(points * wanted) : std::floor(points * within)));
+    };
+    const QSize pixels(side(part.width()), side(part.height()));
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return {};
+    picture.fill(Qt::white);
+    QPainter onPicture(&picture);
+    onPicture.scale(pixels.width() / part.width(), pixels.height() / part.height());
+    onPicture.translate(-visible.topLeft());
+    TPDFPageDrawOptions options;
+    options.drawAnnotation = true;
+    page.drawWithBox(kTPDFDisplayBoxCropBox, &onPicture, options);
+    return picture;
+}
+
 bool TPDFPrintOperation::runOperation(QPrinter& printer)
 {
     auto document = TPDFDocument::createWithURL(m_copyPath);
@@ -92,7 +123,6 @@ bool TPDFPrintOperation::runOperation(QPrinter& printer)
     // The painter's coordinates are device dots from the printable area's top left.
     const double dotsPerPoint = printer.resolution() / 72.0;
     const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
-    const double pictureDotsPerPoint = std::min(dotsPerPoint, kMaxDotsPerInch / 72.0);
     for (uint64_t number = first; number <= last; ++number) {
         if (number > first && !printer.newPage())
             break;
@@ -111,21 +141,12 @@ bool TPDFPrintOperation::runOperation(QPrinter& printer)
         if (m_scalingMode == TPDFPrintScaleNone || (m_scalingMode == TPDFPrintScaleDownToFit && scale > 1))
             scale = 1;
 
-        const QSize pixels(std::max(1, int(std::ceil(shown.width() * scale * pictureDotsPerPoint))),
-                           std::max(1, int(std::ceil(shown.height() * scale * pictureDotsPerPoint))));
-        QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+        const QSizeF onSheet = (turn ? area.size().transposed() : area.size()) / scale;
+        const QImage picture = sheetPicture(*page, shown, onSheet, scale * dotsPerPoint);
         if (picture.isNull())
             continue;
-        picture.fill(Qt::white);
-        {
-            QPainter onPicture(&picture);
-            onPicture.scale(pixels.width() / shown.width(), pixels.height() / shown.height());
-            TPDFPageDrawOptions options;
-            options.drawAnnotation = true;
-            page->drawWithBox(kTPDFDisplayBoxCropBox, &onPicture, options);
-        }
-
-        const QSizeF target = placed * scale * dotsPerPoint;
+        const QSizeF part(std::min(shown.width(), onSheet.width()), std::min(shown.height(), onSheet.height()));
+        const QSizeF target = (turn ? part.transposed() : part) * scale * dotsPerPoint;
         const QPointF centre(area.width() * dotsPerPoint / 2, area.height() * dotsPerPoint / 2);
         painter.save();
         painter.translate(centre);

@@ -6,8 +6,11 @@
 #include <memory>
 #include <optional>
 
+class QImage;
 class QPrinter;
+class QSizeF;
 class TPDFDocument;
+class TPDFPage;
 
 // How a page is sized on the sheet.
 enum TPDFPrintScalingMode : int64_t {
@@ -36,6 +39,11 @@ public:
     // annotations included. With auto-rotate a page whose orientation differs from the sheet's
     // is turned a quarter to fill it. False when the copy cannot be read or printing fails.
     bool runOperation(QPrinter& printer);
+
+    // What a printer is sent for one sheet: the part of `page` (shown `shown` points, as turned)
+    // that a sheet of `onSheet` page points shows, centred on both, at `dotsPerPoint` of the page
+    // or fewer: at most 300 dpi and 40 million pixels.
+    static QImage sheetPicture(TPDFPage& page, const QSizeF& shown, const QSizeF& onSheet, double dotsPerPoint);
 
 private:
     // Into a PDF file: each page of the range on a sheet of the paper, as the engine's vector

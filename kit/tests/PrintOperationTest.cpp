@@ -2,6 +2,7 @@
 #include "document/TPDFDocument.h"
 #include "document/TPDFPrintOperation.h"
 #include "document/TPDFTemporaryFolder.h"
+#include "page/TPDFPage.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -114,6 +115,46 @@ TEST(PrintOperation, PrintsACopyPagePerSheetPlacedByTheScalingMode)
         }
         operation.reset();
         EXPECT_FALSE(QFileInfo::exists(copy)) << "the copy goes with its operation";
+    }
+}
+
+// What a printer is sent for a poster of 30,000 by 20,000 points: printed at its own size, the
+// page's middle that the sheet shows; on any sheet, within 300 dpi and 40 million pixels.
+TEST(PrintOperation, APrintersPictureIsThePartOnTheSheetWithinThePixelBudget)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdfFromPages(
+        "poster.pdf", {"%%MediaBox 0 0 30000 20000\n0 0 0 rg 14900 9900 200 200 re f\n0 0 1 rg 0 0 100 100 re f"})));
+    auto page = document->pageAtIndex(0);
+    ASSERT_TRUE(page);
+    const QSizeF poster(30000, 20000);
+    struct Case {
+        const char* name;
+        QSizeF onSheet;  // page points the sheet shows
+        double dotsPerPoint;
+        QSize pixels;
+    };
+    const Case cases[] = {
+        // A4 at 600 dpi: the page's middle at 300 dpi.
+        {"A4 at its own size", {595, 842}, 600 / 72.0, {2480, 3509}},
+        // A sheet 5,000 points square: 300 dpi would be 434 million pixels.
+        {"a sheet 5000 points square", {5000, 5000}, 300 / 72.0, {6324, 6324}},
+        // The whole poster scaled to fit a sheet (at a 70th): all of it, within the budget.
+        {"scaled to fit", poster, 600 / 72.0 / 70, {3572, 2381}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = TPDFPrintOperation::sheetPicture(*page, poster, c.onSheet, c.dotsPerPoint);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), c.pixels);
+        EXPECT_LE(int64_t(picture.width()) * picture.height(), 40'000'000);
+        // The black square at the poster's middle is in the picture's middle.
+        const QPoint middle(picture.width() / 2, picture.height() / 2);
+        EXPECT_LT(qGray(picture.pixel(middle)), 60);
+        const bool whole = c.onSheet == poster;
+        EXPECT_EQ(qBlue(picture.pixel(1, picture.height() - 2)) > 200 && qRed(picture.pixel(1, picture.height() - 2)) < 60,
+                  whole)
+            << "the blue corner shows only on the whole page";
     }
 }
 
