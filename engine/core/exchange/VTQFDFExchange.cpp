@@ -79,18 +79,28 @@ struct Copier {
         fz_catch(C()) fz_rethrow(C());
         if (number)
             context.copied.emplace(number, pdf_to_num(C(), ref));
-        fill(ref, resolved, depth);
-        if (stream) {
-            fz_buffer* raw = pdf_load_raw_stream(C(), source);
-            fz_try(C())
-            {
-                if (fz_buffer_storage(C(), raw, nullptr) > 0)
-                    pdf_update_stream(C(), target, ref, raw, 1);
-                else
-                    pdf_dict_put_int(C(), ref, PDF_NAME(Length), 0);
+        // A value of the source that does not read (a damaged object) ends the copy: the new
+        // reference goes with it.
+        fz_try(C())
+        {
+            fill(ref, resolved, depth);
+            if (stream) {
+                fz_buffer* raw = pdf_load_raw_stream(C(), source);
+                fz_try(C())
+                {
+                    if (fz_buffer_storage(C(), raw, nullptr) > 0)
+                        pdf_update_stream(C(), target, ref, raw, 1);
+                    else
+                        pdf_dict_put_int(C(), ref, PDF_NAME(Length), 0);
+                }
+                fz_always(C()) fz_drop_buffer(C(), raw);
+                fz_catch(C()) fz_rethrow(C());
             }
-            fz_always(C()) fz_drop_buffer(C(), raw);
-            fz_catch(C()) fz_rethrow(C());
+        }
+        fz_catch(C())
+        {
+            pdf_drop_obj(C(), ref);
+            fz_rethrow(C());
         }
         return ref;
     }
@@ -138,18 +148,27 @@ struct Copier {
             return pdf_keep_obj(C(), resolved);
         if (number && !path.insert(number).second)
             return PDF_NULL;
-        pdf_obj* out;
-        if (pdf_is_array(C(), resolved)) {
-            out = pdf_new_array(C(), target, pdf_array_len(C(), resolved));
-            for (int i = 0, n = pdf_array_len(C(), resolved); i < n; ++i)
-                pdf_array_push_drop(C(), out, direct(pdf_array_get(C(), resolved, i), depth + 1));
-        } else {
-            out = pdf_new_dict(C(), target, pdf_dict_len(C(), resolved));
-            for (int i = 0, n = pdf_dict_len(C(), resolved); i < n; ++i) {
-                pdf_obj* key = pdf_dict_get_key(C(), resolved, i);
-                if (!skipped(key))
-                    pdf_dict_put_drop(C(), out, key, direct(pdf_dict_get_val(C(), resolved, i), depth + 1));
+        const bool array = pdf_is_array(C(), resolved);
+        pdf_obj* out = array ? pdf_new_array(C(), target, pdf_array_len(C(), resolved))
+                             : pdf_new_dict(C(), target, pdf_dict_len(C(), resolved));
+        // A value inside that does not read (a damaged object) ends the copy: the part made goes.
+        fz_try(C())
+        {
+            if (array) {
+                for (int i = 0, n = pdf_array_len(C(), resolved); i < n; ++i)
+                    pdf_array_push_drop(C(), out, direct(pdf_array_get(C(), resolved, i), depth + 1));
+            } else {
+                for (int i = 0, n = pdf_dict_len(C(), resolved); i < n; ++i) {
+                    pdf_obj* key = pdf_dict_get_key(C(), resolved, i);
+                    if (!skipped(key))
+                        pdf_dict_put_drop(C(), out, key, direct(pdf_dict_get_val(C(), resolved, i), depth + 1));
+                }
             }
+        }
+        fz_catch(C())
+        {
+            pdf_drop_obj(C(), out);
+            fz_rethrow(C());
         }
         if (number)
             path.erase(number);

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <set>
 
 using namespace orlo::test;
 
@@ -198,6 +199,24 @@ TEST(FDFExchange, ReaderRules)
     for (const std::string& bad : {std::string("garbage"), handFdf({}).replace(handFdf({}).find("/Annots"), 7, "/Other")})
         EXPECT_FALSE(VTQImportAnnotaitonsToFDF(doc.get(), bad.data(), int(bad.size())));
     EXPECT_FALSE(VTQImportAnnotaitonsToFDF(doc.get(), nullptr, 0));
+}
+
+// An appearance that leads to an object that does not read (as a fuzzer wrote it): the copy of
+// that entry ends, what was made of it goes (the sanitizer tree sees any of it left), and the
+// other annotations are imported.
+TEST(FDFExchange, AnEntryLeadingToADamagedObjectLeavesNothingBehind)
+{
+    FixtureFolder folder;
+    auto doc = open(threePages(folder, "three.pdf"));
+    std::string text = handFdf({"<< /Type /Annot /Subtype /Ink /Page 0 /Rect [0 0 100 100] /NM (ink) /AP << /N 4 0 R >> >>",
+                                "<< /Type /Annot /Subtype /Square /Page 0 /Rect [0 0 10 10] /NM (square) >>"});
+    text.insert(text.find("trailer"), "4 0 obj\n5 0 R\nendobj\n5 Reobj\n<< /Type /Annot >>\nendobj\n");
+    EXPECT_TRUE(VTQImportAnnotaitonsToFDF(doc.get(), text.data(), int(text.size())));
+    std::set<std::string> names;
+    pdf_obj* annots = pageAnnots(*doc, 0);
+    for (int i = 0; i < pdf_array_len(C(), annots); ++i)
+        names.insert(vtq::nav::textOf(pdf_dict_gets(C(), pdf_array_get(C(), annots, i), "NM")));
+    EXPECT_EQ(names.count("square"), 1u);
 }
 
 TEST(FDFExchange, AppearancesTravelEncodedAndLoopsEnd)
