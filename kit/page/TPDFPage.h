@@ -361,6 +361,8 @@ public:
                                       const QRectF& pageBounds, double sx, double sy, double ox, double oy);
 
     // --- thumbnails ---
+    // A size asked for past 40 million pixels (a poster at a few pixels a point) is drawn at the
+    // largest size within them, at the proportions asked for.
     QImage thumbnail() const;
     void setThumbnail(const QImage& image);
     QImage thumbnailOfSize(const QSizeF& size) { return nimbrakitThumbnailOfSize(size); }

@@ -16,6 +16,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -24,6 +25,20 @@ void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedMana
 constexpr int kThumbnailFlags = 0x215;  // the drawing's base flags with annotations
 constexpr int kDarkThumbnailFlags = 0x1021D;
 constexpr int64_t kMaxPixels = int64_t(1) << 28;
+// A picture asked for larger than this many pixels (160 MB; a poster of tens of thousands of
+// points at a few pixels a point would take gigabytes) is drawn at the largest size within it,
+// at the proportions asked for.
+constexpr double kPictureBudget = 40e6;
+
+// `size` (pixels) or, past the budget, the largest whole size within it at its proportions.
+QSizeF withinBudget(const QSizeF& size)
+{
+    const double pixels = size.width() * size.height();
+    if (!(pixels > kPictureBudget))
+        return size;
+    const double k = std::sqrt(kPictureBudget / pixels);
+    return QSizeF(std::max(1.0, std::floor(size.width() * k)), std::max(1.0, std::floor(size.height() * k)));
+}
 
 double backingScale()
 {
@@ -36,7 +51,8 @@ double backingScale()
 // page's content in memory.
 QImage renderStretched(VTQPDFPage* own, int64_t index, const QSizeF& size, double k, const QColor& fill, int flags)
 {
-    const int64_t w = static_cast<int64_t>(size.width() * k), h = static_cast<int64_t>(size.height() * k);
+    const QSizeF pixels = withinBudget(size * k);
+    const int64_t w = static_cast<int64_t>(pixels.width()), h = static_cast<int64_t>(pixels.height());
     if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX || w * h > kMaxPixels)
         return {};
     std::unique_ptr<VTQPDFPage> transient;
@@ -181,8 +197,9 @@ void TPDFPage::nimbrakitThumhnailOfSize(const QSizeF& size, bool needReset,
     });
 }
 
-QImage TPDFPage::pdfkitThumbnailOfSize(const QSizeF& size)
+QImage TPDFPage::pdfkitThumbnailOfSize(const QSizeF& asked)
 {
+    const QSizeF size = withinBudget(asked);
     if (!m_page || (size.width() == 0 && size.height() == 0))
         return {};
     auto platform = pdfPage();
@@ -217,9 +234,10 @@ void TPDFPage::pdfkitThumhnailOfSize(const QSizeF& size, bool needReset, TPDFDis
     drawThumbnail(size, needReset, box, backgroundColor, std::move(completion), false);
 }
 
-void TPDFPage::drawThumbnail(const QSizeF& size, bool needReset, TPDFDisplayBox box,
+void TPDFPage::drawThumbnail(const QSizeF& asked, bool needReset, TPDFDisplayBox box,
                              const std::optional<QColor>& backgroundColor, ImageHandler completion, bool annotations)
 {
+    const QSizeF size = withinBudget(asked);
     // A page let go of (its document read anew) draws nothing, and says so as a failed drawing
     // does: the asker may ask the page that took its place.
     if (!m_page) {

@@ -358,6 +358,48 @@ TEST(PageThumbnailTest, PlatformThumbnailsFitEachAxisAndAnswerOnTheCallingThread
     EXPECT_TRUE(nullImage);
 }
 
+// A picture of a poster of 30,000 by 20,000 points at four pixels a point (as the image export
+// asks for) would be 9.6 billion pixels: every renderer draws it at the largest size within 40
+// million, at its proportions, the blue box in the lower left quarter where it belongs.
+TEST(PageThumbnailTest, APicturePastTheBudgetIsDrawnAtTheLargestSizeWithinIt)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdfFromPages(
+        "poster.pdf", {"%%MediaBox 0 0 30000 20000\n0 0 1 rg 0 0 15000 10000 re f"})));
+    auto page = document->pageAtIndex(0);
+    ASSERT_TRUE(page);
+    const QSizeF asked(120000, 80000);
+    struct Case {
+        const char* name;
+        std::function<QImage()> draw;
+    };
+    const Case cases[] = {
+        {"the platform's drawing", [&] { return page->pdfkitThumbnailOfSize(asked); }},
+        {"the kit's drawing", [&] { return page->nimbrakitThumbnailOfSize(asked); }},
+        {"with a callback", [&] { return waitForImage([&](auto done) { page->thumbnailOfSize(asked, true, Qt::white, done); }); }},
+        {"dark", [&] { return waitForImage([&](auto done) { page->thumbnailOfSize(asked, true, QColor(0, 0, 0, 0), done); }); }},
+        {"with the annotations shown",
+         [&] { return waitForImage([&](auto done) { page->shownThumbnailOfSize(asked, true, kTPDFDisplayBoxMediaBox, Qt::white, done); }); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = c.draw();
+        ASSERT_FALSE(image.isNull());
+        const int64_t pixels = int64_t(image.width()) * image.height();
+        EXPECT_LE(pixels, 40'000'000);
+        EXPECT_GT(pixels, 39'000'000);
+        EXPECT_NEAR(double(image.width()) / image.height(), 1.5, 0.001);
+        const QColor inside = image.pixelColor(image.width() / 4, image.height() * 3 / 4);
+        const QColor outside = image.pixelColor(image.width() * 3 / 4, image.height() / 4);
+        EXPECT_NE(inside, outside);
+        if (std::string(c.name) == "dark")
+            continue;  // the colours are the dark rendering's
+        EXPECT_GT(inside.blue(), 200);
+        EXPECT_LT(inside.red(), 60);
+        EXPECT_GT(outside.red(), 200);
+    }
+}
+
 TEST(PageThumbnailTest, DocumentsOfOneFileOrItsCopyDrawFromOnePlatformCopy)
 {
     FixtureFolder folder;
