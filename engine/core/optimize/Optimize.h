@@ -67,6 +67,8 @@ public:
     // Takes the structure tree and the marked flag out of the catalog, the keys that point into
     // the tree out of every object the document reaches, and frees what only the tree used.
     void RemoveStructureTree();
+    // Takes the PDF/UA claim out of the document's XMP packet, which without tags it is not.
+    void RemovePdfUAClaim();
 
     // ---- streams ----
 

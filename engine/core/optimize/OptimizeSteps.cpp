@@ -4,6 +4,7 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQObjectGraph.h"
+#include "core/document/VTQPDFCreator.h"
 #include "core/optimize/CPDF_CreatorCompress.h"
 
 #include <mupdf/fitz.h>
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -125,6 +128,7 @@ void Optimize::RemoveDocumentEntries(int bit)
         case 28:
             // The tags only: page labels are the user's page numbers, not structure, and stay.
             RemoveStructureTree();
+            RemovePdfUAClaim();
             break;
         case 29: {
             pdf_obj* prefs = pdf_dict_gets(ctx, root, "ViewerPreferences");
@@ -272,6 +276,306 @@ void Optimize::RemoveStructureTree()
     fz_always(ctx) {
         for (pdf_obj* obj : detached)
             pdf_drop_obj(ctx, obj);
+    }
+    fz_catch(ctx) {
+    }
+}
+
+namespace {
+
+constexpr const char* kPdfUANamespace = "http://www.aiim.org/pdfua/ns/id/";
+constexpr const char* kPdfANamespace = "http://www.aiim.org/pdfa/ns/id/";
+constexpr const char* kRdfNamespace = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
+constexpr int kMaxXmlDepth = 256;
+
+bool isXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// What an XMP packet says of a standard: the PDF/UA claim taken out of it, byte for byte as it
+// was elsewhere. Scanned by hand (the packet comes from the file): every element and attribute in
+// the PDF/UA identification schema goes, with the declaration of its prefix, and so does a
+// description that held nothing else. A packet the scan cannot follow is left as it is.
+class XmpClaims {
+public:
+    explicit XmpClaims(const std::string& packet) : m_packet(packet) {}
+
+    // False when the packet holds no claim, or cannot be read.
+    bool WithoutPdfUA(std::string& out)
+    {
+        if (!scan() || m_cuts.empty())
+            return false;
+        std::sort(m_cuts.begin(), m_cuts.end());
+        out.clear();
+        size_t at = 0;
+        for (const auto& [from, to] : m_cuts) {
+            if (to <= at)
+                continue;  // inside a cut already made
+            if (from > at)
+                out.append(m_packet, at, from - at);
+            at = std::max(at, to);
+        }
+        out.append(m_packet, at, std::string::npos);
+        return true;
+    }
+
+    bool ClaimsPdfA() const { return m_claimsPdfA; }
+
+private:
+    struct Element {
+        std::string name;
+        size_t start = 0;  // of its start tag
+        std::map<std::string, std::string> namespaces;  // declared on it
+        bool cut = false;  // in the PDF/UA schema, or inside such an element
+        bool description = false;
+        bool heldClaim = false;  // declared the schema or carried a claim
+        bool keeps = false;  // holds something that stays: text, an element, a property attribute
+    };
+
+    std::string uri(const std::string& prefix) const
+    {
+        for (auto it = m_open.rbegin(); it != m_open.rend(); ++it)
+            if (auto found = it->namespaces.find(prefix); found != it->namespaces.end())
+                return found->second;
+        return {};
+    }
+
+    static std::string prefixOf(const std::string& name)
+    {
+        const size_t colon = name.find(':');
+        return colon == std::string::npos ? std::string() : name.substr(0, colon);
+    }
+
+    // A name of the schema: by its namespace, or by the prefix the schema is known by when the
+    // packet never declared it.
+    bool inPdfUA(const std::string& name) const
+    {
+        const std::string prefix = prefixOf(name);
+        if (prefix.empty())
+            return false;
+        const std::string ns = uri(prefix);
+        return ns == kPdfUANamespace || (ns.empty() && prefix == "pdfuaid");
+    }
+
+    // From `from` back over the blanks before it, and past the line's end after `to`, when the
+    // range stands on lines of its own.
+    std::pair<size_t, size_t> wholeLines(size_t from, size_t to) const
+    {
+        size_t start = from;
+        while (start > 0 && (m_packet[start - 1] == ' ' || m_packet[start - 1] == '\t'))
+            --start;
+        if (start > 0 && m_packet[start - 1] != '\n')
+            return {start, to};
+        size_t end = to;
+        while (end < m_packet.size() && (m_packet[end] == ' ' || m_packet[end] == '\t'))
+            ++end;
+        if (end < m_packet.size() && m_packet[end] == '\r')
+            ++end;
+        if (end < m_packet.size() && m_packet[end] == '\n')
+            return {start, end + 1};
+        return {start, to};
+    }
+
+    // An element ended at `to`: cut when it is the schema's, or a description left empty.
+    void close(size_t to)
+    {
+        Element element = std::move(m_open.back());
+        m_open.pop_back();
+        const bool emptied = element.description && element.heldClaim && !element.keeps;
+        if ((element.cut && (m_open.empty() || !m_open.back().cut)) || (!element.cut && emptied))
+            m_cuts.push_back(wholeLines(element.start, to));
+        if (!element.cut && !emptied && !m_open.empty())
+            m_open.back().keeps = true;
+    }
+
+    bool startTag(size_t& i)
+    {
+        const size_t tagStart = i;
+        ++i;
+        size_t nameEnd = i;
+        while (nameEnd < m_packet.size() && !isXmlSpace(m_packet[nameEnd]) && m_packet[nameEnd] != '>' &&
+               m_packet[nameEnd] != '/')
+            ++nameEnd;
+        Element element;
+        element.name = m_packet.substr(i, nameEnd - i);
+        element.start = tagStart;
+        if (element.name.empty() || m_open.size() >= static_cast<size_t>(kMaxXmlDepth))
+            return false;
+        struct Attribute {
+            size_t from, to;
+            std::string name, value;
+        };
+        std::vector<Attribute> attributes;
+        i = nameEnd;
+        bool empty = false;
+        while (true) {
+            const size_t blank = i;
+            while (i < m_packet.size() && isXmlSpace(m_packet[i]))
+                ++i;
+            if (i >= m_packet.size())
+                return false;
+            if (m_packet[i] == '>') {
+                ++i;
+                break;
+            }
+            if (m_packet.compare(i, 2, "/>") == 0) {
+                i += 2;
+                empty = true;
+                break;
+            }
+            const size_t nameStart = i;
+            while (i < m_packet.size() && !isXmlSpace(m_packet[i]) && m_packet[i] != '=' && m_packet[i] != '>')
+                ++i;
+            const std::string name = m_packet.substr(nameStart, i - nameStart);
+            while (i < m_packet.size() && isXmlSpace(m_packet[i]))
+                ++i;
+            if (name.empty() || i >= m_packet.size() || m_packet[i] != '=')
+                return false;
+            ++i;
+            while (i < m_packet.size() && isXmlSpace(m_packet[i]))
+                ++i;
+            if (i >= m_packet.size() || (m_packet[i] != '"' && m_packet[i] != '\''))
+                return false;
+            const size_t close = m_packet.find(m_packet[i], i + 1);
+            if (close == std::string::npos)
+                return false;
+            attributes.push_back({blank, close + 1, name, m_packet.substr(i + 1, close - i - 1)});
+            i = close + 1;
+        }
+        for (const Attribute& a : attributes)
+            if (a.name.compare(0, 6, "xmlns:") == 0)
+                element.namespaces[a.name.substr(6)] = a.value;
+        const bool inside = !m_open.empty() && m_open.back().cut;
+        m_open.push_back(std::move(element));
+        Element& self = m_open.back();
+        self.cut = inside || inPdfUA(self.name);
+        const std::string elementPrefix = prefixOf(self.name);
+        self.description = self.name.substr(elementPrefix.empty() ? 0 : elementPrefix.size() + 1) == "Description" &&
+                           (uri(elementPrefix) == kRdfNamespace || (uri(elementPrefix).empty() && elementPrefix == "rdf"));
+        for (const Attribute& a : attributes) {
+            if (a.name.compare(0, 6, "xmlns:") == 0) {
+                if (a.value == kPdfANamespace)
+                    m_claimsPdfA = true;
+                if (a.value == kPdfUANamespace) {
+                    self.heldClaim = true;
+                    if (!self.cut)
+                        m_cuts.push_back({a.from, a.to});
+                }
+                continue;
+            }
+            if (a.name == "xmlns" || self.cut)
+                continue;
+            if (inPdfUA(a.name)) {
+                self.heldClaim = true;
+                m_cuts.push_back({a.from, a.to});
+            } else if (!(self.description && (prefixOf(a.name) == prefixOf(self.name)) &&
+                         a.name.substr(a.name.find(':') + 1) == "about") && a.name.compare(0, 4, "xml:") != 0) {
+                // A property given as an attribute stays, and keeps its description.
+                self.keeps = true;
+            }
+        }
+        if (self.cut && !inside && m_open.size() > 1)
+            m_open[m_open.size() - 2].heldClaim = true;
+        if (empty)
+            close(i);
+        return true;
+    }
+
+    bool scan()
+    {
+        size_t i = 0;
+        while (i < m_packet.size()) {
+            if (m_packet[i] != '<') {
+                if (!isXmlSpace(m_packet[i]) && !m_open.empty())
+                    m_open.back().keeps = true;
+                ++i;
+                continue;
+            }
+            const auto skipPast = [&](const char* end) {
+                const size_t at = m_packet.find(end, i);
+                if (at == std::string::npos)
+                    return false;
+                i = at + std::strlen(end);
+                return true;
+            };
+            if (m_packet.compare(i, 4, "<!--") == 0) {
+                if (!skipPast("-->"))
+                    return false;
+            } else if (m_packet.compare(i, 9, "<![CDATA[") == 0) {
+                if (!m_open.empty())
+                    m_open.back().keeps = true;
+                if (!skipPast("]]>"))
+                    return false;
+            } else if (m_packet.compare(i, 2, "<?") == 0) {
+                if (!skipPast("?>"))
+                    return false;
+            } else if (m_packet.compare(i, 2, "<!") == 0) {
+                if (!skipPast(">"))
+                    return false;
+            } else if (m_packet.compare(i, 2, "</") == 0) {
+                const size_t end = m_packet.find('>', i);
+                if (end == std::string::npos || m_open.empty())
+                    return false;
+                std::string name = m_packet.substr(i + 2, end - i - 2);
+                while (!name.empty() && isXmlSpace(name.back()))
+                    name.pop_back();
+                if (name != m_open.back().name)
+                    return false;
+                i = end + 1;
+                close(i);
+            } else if (!startTag(i)) {
+                return false;
+            }
+        }
+        return m_open.empty();
+    }
+
+    const std::string& m_packet;
+    std::vector<Element> m_open;
+    std::vector<std::pair<size_t, size_t>> m_cuts;
+    bool m_claimsPdfA = false;
+};
+
+}  // namespace
+
+// A file without tags is no PDF/UA file: the claim its metadata makes goes with the tags. The
+// packet keeps the rest as it was; it is compressed like every stream the run writes, but for a
+// PDF/A file, whose metadata stands unfiltered for the tools that look for it.
+void Optimize::RemovePdfUAClaim()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc)
+        return;
+    fz_buffer* volatile loaded = nullptr;
+    fz_buffer* volatile changed = nullptr;
+    fz_try(ctx) {
+        pdf_obj* metadata = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Metadata");
+        if (pdf_is_stream(ctx, metadata)) {
+            loaded = pdf_load_stream(ctx, metadata);
+            unsigned char* bytes = nullptr;
+            const size_t size = fz_buffer_storage(ctx, loaded, &bytes);
+            const std::string packet(reinterpret_cast<const char*>(bytes), size);
+            XmpClaims claims(packet);
+            std::string lean;
+            if (claims.WithoutPdfUA(lean)) {
+                std::string packed;
+                const bool compress = !claims.ClaimsPdfA() && VTQDeflate(lean, packed, VTQDeflateEffort::Best);
+                const std::string& data = compress ? packed : lean;
+                changed = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(data.data()),
+                                                         data.size());
+                pdf_dict_del(ctx, metadata, PDF_NAME(DecodeParms));
+                if (compress)
+                    pdf_dict_put(ctx, metadata, PDF_NAME(Filter), PDF_NAME(FlateDecode));
+                else
+                    pdf_dict_del(ctx, metadata, PDF_NAME(Filter));
+                pdf_update_stream(ctx, doc, metadata, changed, 1);
+            }
+        }
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, loaded);
+        fz_drop_buffer(ctx, changed);
     }
     fz_catch(ctx) {
     }

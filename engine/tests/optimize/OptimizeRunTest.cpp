@@ -1,5 +1,6 @@
 #include "OptimizeFixtures.h"
 
+#include "core/analysis/VTQPDFDescern.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQFileAccess.h"
 #include "core/document/VTQPDFDocument.h"
@@ -303,6 +304,7 @@ TEST(OptimizeRun, DiscardedTagsLeaveNothingOfTheStructure)
         EXPECT_TRUE(qpdfCheck(out));
         EXPECT_EQ(runTool({"pdftotext", out.string(), "-"}).output, text);
         EXPECT_EQ(runTool({"pdfinfo", out.string()}).output.find("Tagged:          yes"), std::string::npos);
+        EXPECT_EQ(runTool({"pdfinfo", "-meta", out.string()}).output.find("pdfuaid"), std::string::npos);
         // qpdf lists every object the file holds, referenced or not.
         const std::string objects = qpdfJson(out);
         for (const char* gone : {"\"/StructTreeRoot\"", "\"/StructElem\"", "\"/MarkInfo\"", "\"/ParentTree\"",
@@ -321,6 +323,79 @@ TEST(OptimizeRun, DiscardedTagsLeaveNothingOfTheStructure)
             EXPECT_STREQ(pdf_to_text_string(ctx, pdf_dict_getp(ctx, pdf_array_get(ctx, annots, 0), "A/URI")),
                          "https://example.org/");
             EXPECT_TRUE(pdf_is_stream(ctx, pdf_dict_getp(ctx, page, "Resources/XObject/Fm")));
+        });
+    }
+}
+
+// A file without tags is no PDF/UA file: discarding the tags takes the claim out of the XMP
+// packet, however the packet states it, and leaves the rest of the packet byte for byte. The
+// packet is compressed, but for a PDF/A file's, which stays plain text; one that claims nothing
+// is not rewritten.
+TEST(OptimizeRun, DiscardedTagsTakeThePdfUAClaimWithThem)
+{
+    const std::string head = "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                             "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                             "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n";
+    const std::string tail = "</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    const std::string dc = "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+                           " <dc:format>application/pdf</dc:format>\n</rdf:Description>\n";
+    const std::string pdfa = "<rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">\n"
+                             " <pdfaid:part>2</pdfaid:part><pdfaid:conformance>A</pdfaid:conformance>\n"
+                             "</rdf:Description>\n";
+    struct Case {
+        const char* name;
+        std::string packet;
+        std::string lean;  // the packet after the run
+        bool pdfUA;  // the engine takes the source for PDF/UA
+        bool compressed;
+    };
+    const std::vector<Case> cases = {
+        {"the claim in a description of its own", head + dc +
+             "<rdf:Description rdf:about=\"\"\n    xmlns:pdfuaid=\"http://www.aiim.org/pdfua/ns/id/\">\n"
+             "  <pdfuaid:part>1</pdfuaid:part>\n</rdf:Description>\n" + tail,
+         head + dc + tail, true, true},
+        {"the claim beside other properties, as the PDF/UA conversion writes it", head +
+             "<rdf:Description rdf:about=\"\"\n xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
+             " xmlns:pdfuaid=\"http://www.aiim.org/pdfua/ns/id/\">\n<pdfuaid:part>1</pdfuaid:part>\n"
+             "<dc:format>application/pdf</dc:format>\n</rdf:Description>\n" + tail,
+         head + "<rdf:Description rdf:about=\"\"\n xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+             "<dc:format>application/pdf</dc:format>\n</rdf:Description>\n" + tail, true, true},
+        {"the claim as an attribute, under a prefix of the packet's own", head + dc +
+             "<rdf:Description rdf:about='' xmlns:ua='http://www.aiim.org/pdfua/ns/id/' ua:part='1'/>\n" + tail,
+         head + dc + tail, false, true},
+        {"a claim beside PDF/A's", head +
+             "<rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\""
+             " xmlns:pdfuaid=\"http://www.aiim.org/pdfua/ns/id/\">\n"
+             " <pdfaid:part>2</pdfaid:part><pdfaid:conformance>A</pdfaid:conformance>\n"
+             " <pdfuaid:part>1</pdfuaid:part>\n</rdf:Description>\n" + tail,
+         head + pdfa + tail, false, false},
+        {"a packet that claims nothing of PDF/UA", head + pdfa + dc + tail, head + pdfa + dc + tail, false, false},
+    };
+    FixtureFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MiniPdf pdf;
+        const int tree = pdf.reserve(), element = pdf.reserve();
+        const int page = pdf.addPage("/P << /MCID 0 >> BDC BT /F1 24 Tf 72 700 Td (Tagged) Tj ET EMC",
+                                     "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>",
+                                     612, 792, "/StructParents 0");
+        pdf.set(tree, "<< /Type /StructTreeRoot /K " + std::to_string(element) + " 0 R >>");
+        pdf.set(element, "<< /Type /StructElem /S /P /P " + std::to_string(tree) + " 0 R /Pg " + std::to_string(page) +
+                             " 0 R /K 0 >>");
+        const int metadata = pdf.addStream("/Type /Metadata /Subtype /XML", c.packet);
+        pdf.set(1, "<< /Type /Catalog /Pages 2 0 R /StructTreeRoot " + std::to_string(tree) +
+                       " 0 R /MarkInfo << /Marked true >> /Metadata " + std::to_string(metadata) + " 0 R >>");
+        const auto in = pdf.write(folder.file("claimed.pdf"));
+        inspect(in, [&](fz_context*, pdf_document* doc) { EXPECT_EQ(VTQPDFDescern(doc).GetType().format == 4, c.pdfUA); });
+
+        const auto out = optimizeFile(in, folder.file("out.pdf"), OPT_RM_LABELS_AND_TAGS);
+        EXPECT_TRUE(qpdfCheck(out));
+        EXPECT_EQ(runTool({"pdfinfo", "-meta", out.string()}).output, c.lean + "\n");
+        inspect(out, [&](fz_context* ctx, pdf_document* doc) {
+            EXPECT_NE(VTQPDFDescern(doc).GetType().format, 4);
+            EXPECT_FALSE(hasPath(ctx, doc, "MarkInfo"));
+            pdf_obj* stream = pdf_dict_get(ctx, catalog(ctx, doc), PDF_NAME(Metadata));
+            EXPECT_EQ(pdf_name_eq(ctx, pdf_dict_get(ctx, stream, PDF_NAME(Filter)), PDF_NAME(FlateDecode)), c.compressed);
         });
     }
 }
