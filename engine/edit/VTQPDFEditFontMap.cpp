@@ -122,15 +122,9 @@ VTQPDFEditFontMap::VTQPDFEditFontMap(pdf_document* document, pdf_obj* resources)
 {
     // Page content is subset by the editor itself, from the text the pages show.
     SetBuildsWholeFaces();
-    if (resources && vtq::ctx())
-        m_resources = pdf_keep_obj(vtq::ctx(), resources);
 }
 
-VTQPDFEditFontMap::~VTQPDFEditFontMap()
-{
-    if (m_resources && vtq::ctx())
-        pdf_drop_obj(vtq::ctx(), m_resources);
-}
+VTQPDFEditFontMap::~VTQPDFEditFontMap() = default;
 
 std::string VTQPDFEditFontMap::StripSubsetPrefix(const std::string& name)
 {
@@ -277,11 +271,11 @@ std::string VTQPDFEditFontMap::GetFontName(int32_t index) const
 pdf_obj* VTQPDFEditFontMap::fontDict(int32_t index) const
 {
     fz_context* ctx = vtq::ctx();
-    if (!ctx || !m_resources || index < 0 || index >= CountFonts())
+    if (!ctx || !resources() || index < 0 || index >= CountFonts())
         return nullptr;
     std::string alias = const_cast<VTQPDFEditFontMap*>(this)->GetPDFFontAlias(index);
     pdf_obj* volatile dict = nullptr;
-    vtq::guarded(ctx, [&] { dict = pdf_dict_gets(ctx, pdf_dict_get(ctx, m_resources, PDF_NAME(Font)), alias.c_str()); });
+    vtq::guarded(ctx, [&] { dict = pdf_dict_gets(ctx, pdf_dict_get(ctx, resources(), PDF_NAME(Font)), alias.c_str()); });
     // Saving drops resource names the content does not use, the entry's own alias among them
     // when the page names the font otherwise: the entry still holds its dictionary.
     if (!dict) {
@@ -610,13 +604,13 @@ std::string VTQPDFEditFontMap::enterInResources(pdf_obj* dict, const std::string
     fz_context* ctx = vtq::ctx();
     const std::string base = EncodeFontAlias(name);
     std::string alias = base;
-    if (!ctx || !m_resources)
+    if (!ctx || !resources())
         return alias;
-    beforeChange();
+    pdf_obj* own = resourcesForChange();
     vtq::guarded(ctx, [&] {
-        pdf_obj* fonts = pdf_dict_get(ctx, m_resources, PDF_NAME(Font));
+        pdf_obj* fonts = pdf_dict_get(ctx, own, PDF_NAME(Font));
         if (!pdf_is_dict(ctx, fonts))
-            fonts = pdf_dict_put_dict(ctx, m_resources, PDF_NAME(Font), 4);
+            fonts = pdf_dict_put_dict(ctx, own, PDF_NAME(Font), 4);
         for (int serial = 1; pdf_dict_gets(ctx, fonts, alias.c_str()); ++serial)
             alias = base + "_" + std::to_string(serial);
         pdf_dict_puts(ctx, fonts, alias.c_str(), dict);
@@ -670,7 +664,7 @@ void VTQPDFEditFontMap::UpdateFont()
         pdf_font_desc* volatile font = nullptr;
         std::string base;
         vtq::guarded(ctx, [&] {
-            font = pdf_load_font(ctx, m_document, m_resources, dict);
+            font = pdf_load_font(ctx, m_document, resources(), dict);
             base = pdf_to_name(ctx, pdf_dict_get(ctx, dict, PDF_NAME(BaseFont)));
         });
         if (!font) {
@@ -878,7 +872,7 @@ bool VTQPDFEditFontMap::addGlyphToSubset(int32_t index, uint16_t word)
         if (subset.toUnicode && font->to_unicode)
             pdf_remove_item(ctx, font->to_unicode->storable.drop, subset.toUnicode);
         pdf_remove_item(ctx, font->storable.drop, dict);
-        reloaded = pdf_load_font(ctx, m_document, m_resources, dict);
+        reloaded = pdf_load_font(ctx, m_document, resources(), dict);
     });
     fz_drop_buffer(ctx, program);
     if (!reloaded)

@@ -103,7 +103,6 @@ private:
     int32_t addFontDict(pdf_obj* dict, FX_Charset charset);
 
     pdf_document* m_document = nullptr;
-    pdf_obj* m_resources = nullptr;  // kept
     std::map<std::string, int32_t> m_installed;  // by the file and face
     // The characters of each composite entry's font, with the character identifiers that stand
     // for them; read again when the entry holds another font.

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 VTQPDFEditPage::VTQPDFEditPage(VTQPDFPage* page) : m_page(page) {}
 
@@ -77,6 +78,36 @@ pdf_obj* pageResources(VTQPDFPage* page)
     return resources;
 }
 
+// The resources a font is entered in: the page's own. Resources the page inherits from the page
+// tree, or holds as an object that other pages and forms may share, are left as they are for
+// the others: the page gets a copy of its own, whose entries name the same fonts, pictures and
+// forms, and so does a font dictionary held as an object. The content generator writes the page
+// with such a copy all the same; changed in place first, the shared object would change for
+// every page that uses it, and an update would carry it. Borrowed; null when MuPDF fails.
+pdf_obj* resourcesOfItsOwn(VTQPDFPage* page)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* dict = page ? page->GetPageDict() : nullptr;
+    if (!ctx || !dict)
+        return nullptr;
+    pdf_obj* volatile result = nullptr;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* own = pdf_dict_get(ctx, dict, PDF_NAME(Resources));
+        pdf_obj* source = own ? own : pdf_dict_get_inheritable(ctx, dict, PDF_NAME(Resources));
+        if (!pdf_is_dict(ctx, source))
+            return;
+        if (!own || pdf_is_indirect(ctx, own)) {
+            pdf_dict_put_drop(ctx, dict, PDF_NAME(Resources), pdf_deep_copy_obj(ctx, pdf_resolve_indirect(ctx, source)));
+            own = pdf_dict_get(ctx, dict, PDF_NAME(Resources));
+        }
+        pdf_obj* fonts = pdf_dict_get(ctx, own, PDF_NAME(Font));
+        if (pdf_is_indirect(ctx, fonts) && pdf_is_dict(ctx, fonts))
+            pdf_dict_put_drop(ctx, own, PDF_NAME(Font), pdf_deep_copy_obj(ctx, pdf_resolve_indirect(ctx, fonts)));
+        result = own;
+    });
+    return result;
+}
+
 }  // namespace
 
 void VTQPDFEditPage::AnalyzePageElement(int kinds, VTQPDFTextPage* textPage)
@@ -94,6 +125,7 @@ void VTQPDFEditPage::AnalyzePageElement(int kinds, VTQPDFTextPage* textPage)
         // A face entered in the resources, or a glyph given to a subset, changes the drawing
         // before the editor writes it.
         m_data->GetSheet()->GetFontMap()->SetBeforeChange([this] { keepAsRead(); });
+        m_data->GetSheet()->GetFontMap()->SetOwnResources([this] { return resourcesOfItsOwn(m_page); });
     }
     LoadObjectBlocks(kinds, !textPage, false);
     if (kinds & kEditText) {

@@ -425,12 +425,29 @@ pdf_obj* VTQRS_FontMap::FindFontSameCharset(std::string& alias, FX_Charset chars
     return m_resources ? FindResFontSameCharset(m_resources, alias, charset) : nullptr;
 }
 
+pdf_obj* VTQRS_FontMap::resourcesForChange()
+{
+    beforeChange();
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* own = m_ownResources ? m_ownResources() : nullptr;
+    if (ctx && own && own != m_resources) {
+        pdf_keep_obj(ctx, own);
+        pdf_drop_obj(ctx, m_resources);
+        m_resources = own;
+    }
+    return m_resources;
+}
+
 void VTQRS_FontMap::AddFontToResourceDict(pdf_obj* dict, const std::string& alias)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !dict || !m_resources || alias.empty())
         return;
-    beforeChange();
+    volatile bool present = false;
+    vtq::guarded(ctx, [&] { present = pdf_dict_gets(ctx, pdf_dict_get(ctx, m_resources, PDF_NAME(Font)), alias.c_str()); });
+    if (present)
+        return;
+    resourcesForChange();
     vtq::guarded(ctx, [&] {
         pdf_obj* fonts = pdf_dict_get(ctx, m_resources, PDF_NAME(Font));
         if (!pdf_is_dict(ctx, fonts)) {

@@ -113,6 +113,9 @@ public:
     // Called before the map changes an object of the document (the resources it enters a font
     // in, a subset it gives a glyph), so that the caller can keep them as they were.
     void SetBeforeChange(std::function<void()> hook) { m_beforeChange = std::move(hook); }
+    // Asked, after that, for the resources a font is entered in: a page that shares its
+    // resources with other pages answers a copy of its own. Null keeps the map's resources.
+    void SetOwnResources(std::function<pdf_obj*()> hook) { m_ownResources = std::move(hook); }
 
     static bool IsStandardFont(const std::string& name);
     static std::string EncodeFontAlias(const std::string& name, FX_Charset charset);
@@ -133,6 +136,11 @@ protected:
         if (m_beforeChange)
             m_beforeChange();
     }
+    // The resources the map reads fonts with; borrowed.
+    pdf_obj* resources() const { return m_resources; }
+    // beforeChange, then the resources to enter a font in, which the map reads with from then
+    // on; borrowed.
+    pdf_obj* resourcesForChange();
     // A map whose text goes into page content, which subsets its fonts itself, builds the faces
     // it finds whole; an appearance's map builds the document's faces, cut on save to what the
     // appearances show.
@@ -152,6 +160,7 @@ private:
     pdf_document* m_doc = nullptr;
     pdf_obj* m_resources = nullptr;  // kept
     std::function<void()> m_beforeChange;
+    std::function<pdf_obj*()> m_ownResources;
     bool m_wholeFaces = false;
     std::vector<std::unique_ptr<Data>> m_fonts;
     struct NativeFont {

@@ -1312,12 +1312,13 @@ bool VTQPDFCreator::writeObjects()
         for (uint32_t num : changed) {
             int gen = 0;
             const char type = entryOf(ctx, m_document, static_cast<int>(num), &gen);
-            // Made in this session and left out: not in the update either. One an update carried
-            // before is listed free, so that the file keeps nothing nothing refers to (a face an
-            // edit brought, the edit undone since).
+            // Made in this session and left out: not in the update either, but listed free, so
+            // that the file keeps nothing nothing refers to (a face an edit brought, the edit
+            // undone since, which an update may have carried before) and its table has no gap
+            // under its size, where MuPDF finds no object at all.
             if (m_leftOut.count(static_cast<int>(num))) {
                 const auto carried = m_inUpdates.find(static_cast<int>(num));
-                if (carried != m_inUpdates.end() && carried->second != "free") {
+                if (carried == m_inUpdates.end() || carried->second != "free") {
                     if (!start())
                         return false;
                     m_objectOffsets[num] = {-1, gen};

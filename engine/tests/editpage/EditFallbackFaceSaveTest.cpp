@@ -7,6 +7,10 @@
 #include "RenderTestSupport.h"
 
 #include "core/document/VTQEngineContext.h"
+#include "support/PdfFromObjects.h"
+#include "support/PdfPageBytes.h"
+
+#include <mupdf/pdf.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 
 using namespace orlo::test;
@@ -281,5 +287,127 @@ TEST(EditFallbackFaceSaveTest, SavedPostScriptFallbackFaceIsCutToTheGlyphsShown)
             EXPECT_FALSE(cut[reader].rgb.empty());
             EXPECT_TRUE(cut[reader].rgb == uncut[reader].rgb) << "the cut face draws otherwise than the whole one";
         }
+    }
+}
+
+namespace {
+
+// How a page of the file holds its resources: the number of the resources it draws with (0 for
+// a dictionary of its own), whether it inherits them, the number of their font dictionary (0
+// for one of their own) and the object each font name stands for.
+struct HeldResources {
+    int number = 0;
+    bool inherited = false;
+    int fontNumber = 0;
+    std::map<std::string, int> fonts;
+};
+
+HeldResources heldResources(const std::filesystem::path& file, int pageIndex)
+{
+    HeldResources held;
+    VTQPDFDocument document;
+    EXPECT_EQ(document.LoadDocument(file.c_str(), nullptr), 0) << file;
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* page = pdf_lookup_page_obj(ctx, document.GetDocument(), pageIndex);
+    pdf_obj* resources = pdf_dict_get(ctx, page, PDF_NAME(Resources));
+    held.inherited = !resources;
+    if (!resources)
+        resources = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources));
+    held.number = pdf_to_num(ctx, resources);
+    pdf_obj* fonts = pdf_dict_get(ctx, resources, PDF_NAME(Font));
+    held.fontNumber = pdf_to_num(ctx, fonts);
+    for (int i = 0; i < pdf_dict_len(ctx, fonts); ++i)
+        held.fonts[pdf_to_name(ctx, pdf_dict_get_key(ctx, fonts, i))] = pdf_to_num(ctx, pdf_dict_get_val(ctx, fonts, i));
+    return held;
+}
+
+}  // namespace
+
+// A face the page's fonts lack, entered for typed text, goes into resources of the page's own
+// when it holds them as an object (which other pages may share, as the content written for the
+// page does not) or inherits them from the page tree: the other pages draw as they did, and the
+// update carries neither the shared object nor them. The copy names the same fonts. Undone, the
+// page holds its resources as it did.
+TEST(EditFallbackFaceSaveTest, AFaceEnteredInSharedResourcesLeavesTheOtherPagesAsTheyWere)
+{
+    const auto stream = [](const std::string& data) {
+        return "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+    };
+    const std::string helvetica = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
+    const std::string fonts = "<< /Font << /F1 5 0 R >> >>";
+    struct Case {
+        const char* name;
+        std::string pages, first, second, eighth;  // the page tree, the two pages' entries, object 8
+        std::set<int> shared;  // what the update must not carry
+    };
+    const Case cases[] = {
+        {"one resources object for both pages", "", "/Resources 8 0 R", "/Resources 8 0 R", fonts, {8}},
+        {"resources inherited from the page tree", "/Resources " + fonts, "", "", "<< >>", {2}},
+        {"one font dictionary in both pages' resources", "", "/Resources << /Font 8 0 R >>",
+         "/Resources << /Font 8 0 R >>", "<< /F1 5 0 R >>", {8}},
+        {"a resources object the page alone uses", "", "/Resources 8 0 R", "/Resources " + fonts, fonts, {8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto page = [](const std::string& entries, int contents) {
+            return "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] " + entries + " /Contents " +
+                   std::to_string(contents) + " 0 R >>";
+        };
+        folder.writeFile("shared.pdf",
+                         pdfFromObjects({"<< /Type /Catalog /Pages 2 0 R >>",
+                                         "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 " + c.pages + " >>",
+                                         page(c.first, 6), page(c.second, 7), helvetica,
+                                         stream("BT /F1 14 Tf 40 300 Td (One word after) Tj ET"),
+                                         stream("BT /F1 14 Tf 40 300 Td (Second page) Tj ET"), c.eighth}));
+        const auto file = folder.file("shared.pdf");
+        const HeldResources first = heldResources(file, 0), second = heldResources(file, 1);
+        const std::vector<std::string> asRead = pageContentAndResources(file);
+        ASSERT_EQ(asRead.size(), 2u);
+
+        auto edited = openForEditing(file);
+        ASSERT_TRUE(edited);
+        VTQPDFEditCharRange range;
+        VTQPDFEditTextArea* area = edited->findWord("word", range);
+        ASSERT_NE(area, nullptr);
+        area->ReplaceText(range, "w\xCE\xA9rd", 1, true);  // "wΩrd": Helvetica's encoding has no Ω
+        edited->edit->SyncContent();
+        edited->edit->EndEdit();
+        const std::string before = folder.readFile("shared.pdf");
+        ASSERT_TRUE(edited->doc->SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0));
+        EXPECT_TRUE(qpdfCheck(file));
+        const std::string update = folder.readFile("shared.pdf").substr(before.size());
+        std::set<int> carried = objectsDefinedIn(update);
+        EXPECT_TRUE(carried.count(3)) << update;
+        for (int num : c.shared)
+            EXPECT_FALSE(carried.count(num)) << num << "\n" << update;
+        EXPECT_FALSE(carried.count(4)) << update;
+        EXPECT_NE(runTool({"pdftotext", "-f", "1", "-l", "1", file.string(), "-"}).output.find("w\xCE\xA9rd"), std::string::npos);
+
+        const HeldResources nowFirst = heldResources(file, 0), nowSecond = heldResources(file, 1);
+        EXPECT_EQ(nowSecond.number, second.number);
+        EXPECT_EQ(nowSecond.inherited, second.inherited);
+        EXPECT_EQ(nowSecond.fontNumber, second.fontNumber);
+        EXPECT_EQ(nowSecond.fonts, second.fonts);
+        EXPECT_EQ(pageContentAndResources(file)[1], asRead[1]);
+        EXPECT_FALSE(nowFirst.inherited);
+        EXPECT_EQ(nowFirst.number, 0);
+        EXPECT_EQ(nowFirst.fontNumber, 0);
+        ASSERT_EQ(nowFirst.fonts.size(), 2u);
+        EXPECT_EQ(nowFirst.fonts.begin()->second, 5) << nowFirst.fonts.begin()->first << ": the same Helvetica, not a copy";
+
+        // Every edit undone: the page holds its resources as it did when read.
+        while (edited->edit->CanUndo()) {
+            edited->edit->Undo();
+            edited->edit->SyncContent();
+        }
+        const auto undone = folder.file("undone.pdf");
+        ASSERT_TRUE(edited->save(undone));
+        EXPECT_TRUE(qpdfCheck(undone));
+        const HeldResources back = heldResources(undone, 0);
+        EXPECT_EQ(back.inherited, first.inherited);
+        EXPECT_EQ(back.number != 0, first.number != 0);
+        EXPECT_EQ(back.fontNumber != 0, first.fontNumber != 0);
+        EXPECT_EQ(pageContentAndResources(undone), asRead);
     }
 }

@@ -5,6 +5,7 @@
 #include "edit/VTQPDFEditTextBlock.h"
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace orlo::test {
@@ -55,6 +56,20 @@ std::vector<VTQPDFEditArea*> EditedPage::areas() const
     for (int i = 0; i < edit->EditAreaCount(); ++i)
         list.push_back(edit->GetEditArea(i));
     return list;
+}
+
+std::set<int> objectsDefinedIn(const std::string& update)
+{
+    std::set<int> numbers;
+    for (size_t at = update.find(" obj"); at != std::string::npos; at = update.find(" obj", at + 1)) {
+        const size_t line = update.find_last_of("\r\n", at);
+        const std::string head = update.substr(line == std::string::npos ? 0 : line + 1, at - (line == std::string::npos ? 0 : line + 1));
+        int num = 0, gen = 0;
+        char rest = 0;
+        if (std::sscanf(head.c_str(), "%d %d%c", &num, &gen, &rest) == 2)
+            numbers.insert(num);
+    }
+    return numbers;
 }
 
 bool EditedPage::save(const std::filesystem::path& path)

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ std::vector<PlacedWord> typeAfterWord(const FixtureFolder& folder, const std::fi
                                       const std::string& word, const std::string& text, bool keys);
 // Text typed key by key stands word for word where the same text put in at once does.
 void expectSamePlaces(const std::vector<PlacedWord>& keys, const std::vector<PlacedWord>& once);
+
+// The numbers of the objects an update defines ("12 0 obj" at the start of a line).
+std::set<int> objectsDefinedIn(const std::string& update);
 
 // Counts the calls a callback record receives.
 struct CallbackLog {

@@ -183,21 +183,6 @@ std::pair<int, int> objectsInUseAndReached(const FixtureFolder& folder, const st
     return {inUse(file), inUse(collected)};
 }
 
-// The numbers of the objects an update defines ("12 0 obj" at the start of a line).
-std::set<int> objectsDefinedIn(const std::string& update)
-{
-    std::set<int> numbers;
-    for (size_t at = update.find(" obj"); at != std::string::npos; at = update.find(" obj", at + 1)) {
-        const size_t line = update.find_last_of("\r\n", at);
-        const std::string head = update.substr(line == std::string::npos ? 0 : line + 1, at - (line == std::string::npos ? 0 : line + 1));
-        int num = 0, gen = 0;
-        char rest = 0;
-        if (std::sscanf(head.c_str(), "%d %d%c", &num, &gen, &rest) == 2)
-            numbers.insert(num);
-    }
-    return numbers;
-}
-
 }  // namespace
 
 // An update appended after every edit of a page was undone carries nothing of the page: neither
