@@ -1005,10 +1005,11 @@ bool VTQPDFCreator::setUpEncryption()
 
 // Equal images, fonts and appearance streams made in this session (several stamps of one picture
 // or of one look, appearances of one face, check boxes drawn alike) go out as one object, matched
-// by their dictionaries and a digest of their data; objects made in this session that nothing
-// refers to any more (a picture replaced, an appearance redrawn) stay out. Only new objects are
-// judged: what the file held is written as it was, and only objects changed in this session can
-// refer to new ones, so the walk stays within them.
+// by their dictionaries and a digest of their data. Only new objects are judged: what the file
+// held is written as it was. Objects changed or made in this session that the document no longer
+// reaches (a picture replaced, an appearance redrawn, a content stream the page dropped) stay
+// out; the walk from the trailer that tells them goes through the whole document, since an
+// object the session did not change may lead to one it did.
 void VTQPDFCreator::planStoreOnce()
 {
     fz_context* ctx = m_ctx;
@@ -1051,8 +1052,6 @@ void VTQPDFCreator::planStoreOnce()
         m_sameAs.clear();
         return;  // everything is written
     }
-    if (fresh.empty())
-        return;
     // What fonts and pictures are made of is judged with them: the widths, encodings, CID sets
     // and Unicode maps of two copies of one font (pages imported one at a time each bring their
     // own) would otherwise keep the fonts apart. Pages, annotations and optional-content groups
@@ -1122,38 +1121,49 @@ void VTQPDFCreator::planStoreOnce()
         for (int hops = 0; hops < 16 && m_sameAs.count(kept); ++hops)
             kept = m_sameAs[kept];
 
-    std::set<int> reached;
+    // A complete file carries what the trailer reaches, walked on its own (planReachable).
+    if (!m_incremental || (fresh.empty() && roots.empty()))
+        return;
+    const int len = pdf_xref_len(ctx, m_document);
+    std::vector<bool> reached(static_cast<size_t>(std::max(len, 0)), false);
     std::vector<int> pending;
+    auto mark = [&](int num) {
+        if (auto kept = m_sameAs.find(num); kept != m_sameAs.end())
+            num = kept->second;
+        if (num > 0 && num < len && !reached[static_cast<size_t>(num)]) {
+            reached[static_cast<size_t>(num)] = true;
+            pending.push_back(num);
+        }
+    };
     auto reach = [&](pdf_obj* obj) {
         std::vector<int> refs;
         collectReferences(ctx, resolved(ctx, obj), 0, refs);
-        for (int num : refs) {
-            if (auto kept = m_sameAs.find(num); kept != m_sameAs.end())
-                num = kept->second;
-            if (fresh.count(num) && reached.insert(num).second)
-                pending.push_back(num);
-        }
+        for (int num : refs)
+            mark(num);
     };
-    if (m_signatureNum > 0 && fresh.count(m_signatureNum) && reached.insert(m_signatureNum).second)
-        pending.push_back(m_signatureNum);
+    if (m_signatureNum > 0)
+        mark(m_signatureNum);
     reach(pdf_trailer(ctx, m_document));
-    for (int num : roots) {
-        pdf_obj* obj = loadObject(ctx, m_document, num);
-        reach(obj);
-        if (obj)
-            pdf_drop_obj(ctx, obj);
-    }
     while (!pending.empty()) {
         const int num = pending.back();
         pending.pop_back();
+        const bool wasCached = heldInMemory(ctx, m_document, num);
         pdf_obj* obj = loadObject(ctx, m_document, num);
-        if (!obj)
-            return;  // what it refers to is unknown: everything goes out
+        if (!obj) {
+            if (!inFile(m_document, num))
+                return;  // what it refers to is unknown: everything goes out
+            continue;  // unreadable in the file: the update does not write it, so it leads nowhere new
+        }
         reach(obj);
         pdf_drop_obj(ctx, obj);
+        if (!wasCached)
+            unloadObject(ctx, m_document, num);
     }
     for (int num : fresh)
-        if (!reached.count(num))
+        if (!reached[static_cast<size_t>(num)])
+            m_leftOut.insert(num);
+    for (int num : roots)
+        if (!reached[static_cast<size_t>(num)])
             m_leftOut.insert(num);
 }
 
@@ -1312,13 +1322,15 @@ bool VTQPDFCreator::writeObjects()
         for (uint32_t num : changed) {
             int gen = 0;
             const char type = entryOf(ctx, m_document, static_cast<int>(num), &gen);
-            // Made in this session and left out: not in the update either, but listed free, so
+            // Left out: not in the update either. One made in this session is listed free, so
             // that the file keeps nothing nothing refers to (a face an edit brought, the edit
             // undone since, which an update may have carried before) and its table has no gap
-            // under its size, where MuPDF finds no object at all.
+            // under its size, where MuPDF finds no object at all. One the file held keeps the
+            // entry it had, unless an update of this session carried it.
             if (m_leftOut.count(static_cast<int>(num))) {
                 const auto carried = m_inUpdates.find(static_cast<int>(num));
-                if (carried == m_inUpdates.end() || carried->second != "free") {
+                const bool made = !inFile(m_document, static_cast<int>(num));
+                if (carried != m_inUpdates.end() ? carried->second != "free" : made) {
                     if (!start())
                         return false;
                     m_objectOffsets[num] = {-1, gen};

@@ -143,8 +143,9 @@ private:
     int m_signatureNum = 0;
     int64_t m_signatureBytes = 0;
     int64_t m_signatureOffset = -1;
-    // Objects made in this session that the output stores once (number -> the equal one kept)
-    // or leaves out because nothing refers to them any more; the document itself keeps them.
+    // Objects made in this session that the output stores once (number -> the equal one kept),
+    // and objects made or changed in it that an update leaves out because nothing refers to them
+    // any more; the document itself keeps them.
     std::map<int, int> m_sameAs;
     std::set<int> m_leftOut;
     std::map<int, std::string> m_inUpdates;

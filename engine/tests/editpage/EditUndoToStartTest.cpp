@@ -8,6 +8,11 @@
 #include "support/PopplerWords.h"
 #include "support/SignTestSupport.h"
 
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQObjectGraph.h"
+
+#include <mupdf/pdf.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -358,5 +363,112 @@ TEST(EditUndoToStartTest, ASignedFileWhoseEditsWereAllUndoneKeepsItsSignedBytes)
         EXPECT_TRUE(qpdfCheck(file));
         EXPECT_EQ(words(file), sourceWords);
         EXPECT_EQ(pageContentAndResources(file), pageContentAndResources(signedFile));
+    }
+}
+
+namespace {
+
+// Every character of every text area on the page deleted, one area at a time, each drawn.
+void deleteEveryWord(EditedPage& page)
+{
+    for (VTQPDFEditArea* area : page.areas()) {
+        VTQPDFEditTextArea* text = area->IsTextArea() ? area->AsTextArea() : nullptr;
+        if (!text)
+            continue;
+        text->DeleteChars({text->GetBeginCharPlace().place, text->GetEndCharPlace().place}, true);
+        page.edit->SyncContent();
+    }
+}
+
+// The objects of the update that the file's trailer does not reach, as MuPDF reads the file.
+std::set<int> carriedUnreached(const std::filesystem::path& file, const std::set<int>& carried)
+{
+    VTQPDFDocument document;
+    EXPECT_EQ(document.LoadDocument(file.c_str(), nullptr), 0) << file;
+    fz_context* ctx = vtq::ctx();
+    std::vector<bool> reached;
+    fz_try(ctx) {
+        reached = vtq::ReachableObjects(ctx, document.GetDocument(), {pdf_trailer(ctx, document.GetDocument())});
+    }
+    fz_catch(ctx) {
+        ADD_FAILURE() << fz_caught_message(ctx);
+    }
+    std::set<int> unreached;
+    for (int num : carried)
+        if (num >= static_cast<int>(reached.size()) || !reached[static_cast<size_t>(num)])
+            unreached.insert(num);
+    return unreached;
+}
+
+}  // namespace
+
+// An update written after edits, some of them undone, carries only objects the document reaches:
+// a content stream the page no longer names (its words all deleted, then a box added and taken
+// back) stays out, and the page's stream, named again once the deletion is undone, goes in. The
+// signature still verifies.
+TEST(EditUndoToStartTest, AnUpdateAfterSomeEditsWereUndoneCarriesOnlyWhatTheDocumentReaches)
+{
+    FixtureFolder folder;
+    const std::string data = "BT /F1 14 Tf 40 300 Td (One word after) Tj ET";
+    folder.writeFile("form.pdf",
+                     pdfFromObjects({"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>",
+                                     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Resources << /Font << /F1 4 0 R "
+                                     ">> >> /Contents 5 0 R /Annots [6 0 R] >>",
+                                     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+                                     "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream",
+                                     "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [250 20 390 60] /F 4 /P 3 0 R >>"}));
+    const std::string id = signtest::digitalId(folder);
+    VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
+    const auto signedFile = folder.file("signed.pdf");
+    ASSERT_EQ(signtest::signWidget(folder.file("form.pdf"), signedFile, 0, sign), 1);
+    const std::string signedBytes = folder.readFile("signed.pdf");
+
+    struct Case {
+        const char* name;
+        std::function<void(EditedPage&)> act;
+        std::string words;  // the file's words after the update
+    };
+    const Case cases[] = {
+        {"every word deleted, a box added, the box undone", [](EditedPage& page) {
+             deleteEveryWord(page);
+             _VTQ_RECT rect{200, 100, 360, 80};
+             VTQPDFEditTextArea* box =
+                 page.edit->CreateNewTextArea(rect, "Helvetica", 12, 0, 0, 0, 1, 0, 0, VTQPDFEditTextSection::AlignLeft, 1);
+             ASSERT_NE(box, nullptr);
+             box->InsertText(box->GetBeginCharPlace().place, "Added", 1, true);
+             page.edit->SyncContent();
+             page.edit->Undo();
+             page.edit->SyncContent();
+         }, ""},
+        {"a word replaced, every word deleted, the deletion undone", [](EditedPage& page) {
+             VTQPDFEditCharRange range;
+             VTQPDFEditTextArea* area = page.findWord("word", range);
+             ASSERT_NE(area, nullptr);
+             area->ReplaceText(range, "phrase", 1, true);
+             page.edit->SyncContent();
+             deleteEveryWord(page);
+             page.edit->Undo();
+             page.edit->SyncContent();
+         }, "One phrase after "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = folder.file("own.pdf");
+        folder.writeFile("own.pdf", signedBytes);
+        auto page = openForEditing(file, 0, VTQPDFEditPage::kEditText | VTQPDFEditPage::kEditImage | VTQPDFEditPage::kEditPath);
+        ASSERT_TRUE(page);
+        c.act(*page);
+        page->edit->EndEdit();
+        ASSERT_TRUE(page->doc->SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0));
+        const std::string after = folder.readFile("own.pdf");
+        ASSERT_EQ(after.compare(0, signedBytes.size(), signedBytes), 0);
+        const std::set<int> carried = objectsDefinedIn(after.substr(signedBytes.size()));
+        EXPECT_TRUE(carried.count(3));
+        EXPECT_EQ(carriedUnreached(file, carried), std::set<int>());
+        EXPECT_TRUE(qpdfCheck(file));
+        EXPECT_EQ(words(file), c.words);
+        const std::string said = runTool({"pdfsig", "-no-ocsp", "-nocert", file.string()}).output;
+        EXPECT_NE(said.find("Signature is Valid"), std::string::npos) << said;
     }
 }
