@@ -3,10 +3,13 @@
 #pragma once
 
 #include "KitTestHelpers.h"
+#include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 #include "signature/TPDFSignature.h"
 #include "signature/TPDFSignatureCertificate.h"
+#include "signature/TPDFSignatureConfig.h"
 #include "signature/TPDFSignatureTrustStore.h"
 #include "signature/TPDFSigner.h"
 
@@ -14,6 +17,7 @@
 #include "support/SignTestSupport.h"
 #include "support/TestPki.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QString>
 
@@ -50,6 +54,38 @@ inline std::filesystem::path signedByUs(const orlo::test::FixtureFolder& dir, co
         [&] { result = signtest::signWidget(form, dir.file(name), 0, sign, nullptr, reason, "Berlin"); });
     EXPECT_EQ(result, 1);
     return dir.file(name);
+}
+
+// The text the first page shows, its annotations' faces included, as poppler draws them (MuPDF
+// draws a signature field without a value in a face of its own).
+inline std::string drawnText(const std::filesystem::path& pdf)
+{
+    return orlo::test::runTool({"pdftotext", "-q", "-f", "1", "-l", "1", pdf.string(), "-"}).output;
+}
+
+// The form of twoWidgetPdf with "Approval" signed by the good leaf under a face that names
+// "Zebedee", at that time, into "signed.pdf".
+inline std::filesystem::path signedWithFace(const orlo::test::FixtureFolder& dir, const QDateTime& signedAt = QDateTime())
+{
+    const auto form = signtest::twoWidgetPdf(dir, "form.pdf", "Second", {});
+    const std::string id = signtest::digitalId(dir);
+    auto source = TPDFDocument::createWithURL(qpath(form));
+    std::shared_ptr<TPDFSignatureWidgetAnnotation> approval;
+    for (const auto& annotation : source->pageAtIndex(0)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))
+        if (auto widget = std::dynamic_pointer_cast<TPDFSignatureWidgetAnnotation>(annotation);
+            widget && widget->fieldName() == "Approval")
+            approval = widget;
+    EXPECT_TRUE(approval);
+    TPDFSignatureConfig look;
+    look.isDrawOnlyContent = true;
+    look.contents = {{"Signed by", "Zebedee"}};
+    if (approval)
+        approval->signAppearanceConfig(look);
+    const auto file = dir.file("signed.pdf");
+    EXPECT_TRUE(approval && source->writeSignatureToURL(qpath(file), approval, QString::fromStdString(id), "pw",
+                                                        std::nullopt, std::nullopt, 0, signedAt));
+    EXPECT_NE(drawnText(file).find("Zebedee"), std::string::npos) << drawnText(file);
+    return file;
 }
 
 // pdfsig's own signature of `source` in a new field "Other", written to `name`.

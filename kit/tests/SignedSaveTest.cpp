@@ -8,7 +8,6 @@
 #include "annotations/TPDFSquareAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "page/TPDFPage.h"
-#include "signature/TPDFSignatureConfig.h"
 
 #include "support/PdfFromObjects.h"
 
@@ -17,7 +16,9 @@
 
 using orlo::test::FixtureFolder;
 using orlo::test::runTool;
+using sigtest::drawnText;
 using sigtest::qpath;
+using sigtest::signedWithFace;
 using signtest::fileBytes;
 
 namespace {
@@ -113,33 +114,6 @@ bool redactCorner(const std::shared_ptr<TPDFDocument>& document)
     mark->setQuadrilateralPoints({{250, 10}, {290, 10}, {250, 40}, {290, 40}});
     document->pageAtIndex(0)->addAnnotation(mark);
     return !document->applyRedactions().empty();
-}
-
-// The text the first page shows, its annotations' faces included, as poppler draws them (MuPDF
-// draws a signature field without a value in a face of its own).
-std::string drawnText(const std::filesystem::path& pdf)
-{
-    return runTool({"pdftotext", "-q", "-f", "1", "-l", "1", pdf.string(), "-"}).output;
-}
-
-// The form of twoWidgetPdf with "Approval" signed under a face that names "Zebedee", at that
-// time.
-std::filesystem::path signedWithFace(const FixtureFolder& dir, const QDateTime& signedAt = QDateTime())
-{
-    const auto form = signtest::twoWidgetPdf(dir, "form.pdf", "Second", {});
-    const std::string id = signtest::digitalId(dir);
-    auto source = TPDFDocument::createWithURL(qpath(form));
-    auto approval = field<TPDFSignatureWidgetAnnotation>(source, "Approval");
-    EXPECT_TRUE(approval);
-    TPDFSignatureConfig look;
-    look.isDrawOnlyContent = true;
-    look.contents = {{"Signed by", "Zebedee"}};
-    approval->signAppearanceConfig(look);
-    const auto file = dir.file("signed.pdf");
-    EXPECT_TRUE(approval && source->writeSignatureToURL(qpath(file), approval, QString::fromStdString(id), kIdPassword,
-                                                        std::nullopt, std::nullopt, 0, signedAt));
-    EXPECT_NE(drawnText(file).find("Zebedee"), std::string::npos) << drawnText(file);
-    return file;
 }
 
 // A signature field "Approval" whose value is held by the field and whose widget is its kid,
