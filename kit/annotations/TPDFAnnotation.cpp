@@ -956,12 +956,20 @@ bool TPDFAnnotation::restoreEditState(const std::shared_ptr<const VTQPDFFieldSta
     if (!m_annotation || !state)
         return false;
     int ok = 0;
-    engineTask([&] { ok = state->Restore(m_annotation); });
+    bool asCaptured = false;
+    engineTask([&] {
+        ok = state->Restore(m_annotation);
+        asCaptured = ok && state->AppearanceIsAsCaptured(m_annotation);
+    });
     // The restored entries replace what the object caches of them.
     readCommonProperties();
-    // Check boxes and radio buttons show the restored state through their own appearances;
-    // text shows through a rebuilt one.
-    updateAppearanceStream();
+    // An appearance put back as it was read shows the restored state already, and stays the
+    // file's own (a signed field's face, whose objects the signature covers); one that an edit
+    // drew into since is rebuilt.
+    if (asCaptured)
+        setApImage({}, 0);
+    else
+        updateAppearanceStream();
     markDocumentChanged();
     return ok != 0;
 }

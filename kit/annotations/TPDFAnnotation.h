@@ -326,8 +326,9 @@ public:
     std::shared_ptr<const VTQPDFFieldState> editStateLike(const std::shared_ptr<const VTQPDFFieldState>& like) const;
     static bool isSameEditState(const std::shared_ptr<const VTQPDFFieldState>& a,
                                 const std::shared_ptr<const VTQPDFFieldState>& b);
-    // Puts an earlier edit state back and rebuilds the appearance, marking the document
-    // changed; false when unbound or the state could not be written.
+    // Puts an earlier edit state back, marking the document changed, and rebuilds the appearance
+    // unless the one put back is still as it was when the state was read; false when unbound or
+    // the state could not be written.
     virtual bool restoreEditState(const std::shared_ptr<const VTQPDFFieldState>& state);
     // Held by the object only: an editor that covers the annotation says so here.
     bool isEditingAnnotation() const { return m_isEditingAnnotation; }

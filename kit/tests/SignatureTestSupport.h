@@ -24,6 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,47 @@ inline std::filesystem::path signedByPoppler(const orlo::test::FixtureFolder& di
                                            dir.file(name).string()});
     EXPECT_EQ(made.exitCode, 0) << made.output;
     return dir.file(name);
+}
+
+// What qpdf shows of object `number` of the file: its value, or with `raw` its stream's bytes as
+// stored.
+inline std::string shownObject(const std::filesystem::path& file, int number, bool raw = false)
+{
+    std::vector<std::string> argv = {"qpdf", "--show-object=" + std::to_string(number)};
+    if (raw)
+        argv.push_back("--raw-stream-data");
+    argv.push_back(file.string());
+    return orlo::test::runTool(argv).output;
+}
+
+// The object number an entry of a shown value refers to ("/N 12 0 R" for "/N "); 0 for none.
+inline int referenceAfter(const std::string& shown, const std::string& key)
+{
+    const size_t at = shown.find(key);
+    return at == std::string::npos ? 0 : std::atoi(shown.c_str() + at + key.size());
+}
+
+// The objects that the file's updates after its first `bytes` bytes write: those its
+// cross-reference places at or past them, an object in an object stream by where that stream is.
+inline std::set<int> objectsWrittenAfter(const std::filesystem::path& file, size_t bytes)
+{
+    std::map<int, long long> offsets;
+    std::map<int, int> inStream;
+    std::istringstream table(orlo::test::runTool({"qpdf", "--show-xref", file.string()}).output);
+    for (std::string line; std::getline(table, line);) {
+        const int number = std::atoi(line.c_str());
+        if (const size_t at = line.find("offset = "); at != std::string::npos)
+            offsets[number] = std::atoll(line.c_str() + at + 9);
+        else if (const size_t in = line.find("stream = "); in != std::string::npos)
+            inStream[number] = std::atoi(line.c_str() + in + 9);
+    }
+    for (const auto& [number, stream] : inStream)
+        offsets[number] = offsets.count(stream) ? offsets[stream] : 0;
+    std::set<int> written;
+    for (const auto& [number, offset] : offsets)
+        if (offset >= static_cast<long long>(bytes))
+            written.insert(number);
+    return written;
 }
 
 }  // namespace sigtest

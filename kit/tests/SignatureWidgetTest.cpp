@@ -13,6 +13,7 @@
 
 #include <QPainter>
 
+#include <functional>
 #include <thread>
 
 using orlo::test::FixtureFolder;
@@ -262,4 +263,63 @@ TEST(SignatureWidget, AResetPutBackLeavesTheFieldSigned)
     ASSERT_TRUE(open.approval->restoreEditState(before));
     open.approval->reset();
     EXPECT_TRUE(*open.approval->editState() == *after) << "the second reset took the value off";
+}
+
+// Undone, a reset gives the signed widget back as the file held it: its value the signature
+// dictionary, its appearance the file's own (none for an invisible signature, else its object with
+// its bytes), so that a copy written then carries nothing of the field after the signed bytes.
+// Redone, it clears the field again.
+TEST(SignatureWidget, AResetPutBackGivesTheFieldItsOwnAppearance)
+{
+    const std::pair<const char*, std::function<std::filesystem::path(const FixtureFolder&)>> fixtures[] = {
+        {"without a face", [](const FixtureFolder& dir) { return sigtest::signedByUs(dir, "signed.pdf"); }},
+        {"with a face", [](const FixtureFolder& dir) { return sigtest::signedWithFace(dir); }},
+    };
+    for (const auto& [shape, make] : fixtures) {
+        SCOPED_TRACE(shape);
+        FixtureFolder dir;
+        const auto file = make(dir);
+        const size_t signedBytes = std::filesystem::file_size(file);
+        int number = 0;
+        const QJsonObject objects = kittest::objectsInFile(file);
+        for (auto it = objects.begin(); it != objects.end(); ++it)
+            if (it.value().toObject().value("value").toObject().value("/T").toString() == "u:Approval")
+                number = it.key().mid(4).section(' ', 0, 0).toInt();
+        const std::string widget = sigtest::shownObject(file, number);
+        const int appearance = sigtest::referenceAfter(widget, "/N ");
+        const int value = sigtest::referenceAfter(widget, "/V ");
+        ASSERT_GT(value, 0) << widget;
+        const std::string face = appearance ? sigtest::shownObject(file, appearance, true) : std::string();
+        OpenForm open(file);
+        ASSERT_TRUE(open.approval && open.approval->isSigned());
+        const auto before = open.approval->editState();
+        open.approval->reset();
+        const auto after = open.approval->editState();
+
+        const struct {
+            const char* name;
+            std::shared_ptr<const VTQPDFFieldState> state;
+            bool isSigned;
+        } steps[] = {{"undone", before, true}, {"redone", after, false}, {"undone again", before, true}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            ASSERT_TRUE(open.approval->restoreEditState(step.state));
+            EXPECT_EQ(open.approval->isSigned(), step.isSigned);
+            const auto copy = dir.file(std::string(step.name) + ".pdf");
+            ASSERT_TRUE(open.document->writeCopyToURL(qpath(copy), true));
+            const std::string shown = sigtest::shownObject(copy, number);
+            if (!step.isSigned) {
+                EXPECT_EQ(shown.find("/V "), std::string::npos) << shown;
+                continue;
+            }
+            EXPECT_EQ(shown, widget);
+            const std::set<int> updated = sigtest::objectsWrittenAfter(copy, signedBytes);
+            for (const int object : {number, appearance, value})
+                EXPECT_FALSE(updated.count(object)) << object;
+            if (appearance) {
+                EXPECT_EQ(sigtest::shownObject(copy, appearance, true), face);
+                EXPECT_NE(sigtest::drawnText(copy).find("Zebedee"), std::string::npos);
+            }
+        }
+    }
 }

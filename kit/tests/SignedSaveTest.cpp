@@ -146,6 +146,38 @@ std::filesystem::path signedFieldWithKid(const FixtureFolder& dir)
     return file;
 }
 
+// The objects of field `name` in the file: the field, its widgets (the field itself or its kids),
+// its value, and each widget's normal appearance (its stream, or the streams of its states).
+std::set<int> fieldObjects(const std::filesystem::path& file, const QString& name)
+{
+    const QJsonObject objects = kittest::objectsInFile(file);
+    const auto number = [](const QJsonValue& ref) { return ref.toString().section(' ', 0, 0).toInt(); };
+    const auto dictOf = [&](int object) {
+        return objects.value("obj:" + QString::number(object) + " 0 R").toObject().value("value").toObject();
+    };
+    std::set<int> found;
+    for (auto it = objects.begin(); it != objects.end(); ++it) {
+        const QJsonObject field = it.value().toObject().value("value").toObject();
+        if (field.value("/T").toString() != "u:" + name)
+            continue;
+        const int own = it.key().mid(4).section(' ', 0, 0).toInt();
+        found.insert({own, number(field.value("/V"))});
+        std::vector<int> widgets;
+        for (const auto& kid : field.value("/Kids").toArray())
+            widgets.push_back(number(kid));
+        if (widgets.empty())
+            widgets.push_back(own);
+        for (const int widget : widgets) {
+            const QJsonValue normal = dictOf(widget).value("/AP").toObject().value("/N");
+            found.insert({widget, number(normal)});
+            for (const auto& state : normal.toObject())
+                found.insert(number(state));
+        }
+    }
+    found.erase(0);
+    return found;
+}
+
 }  // namespace
 
 // Filling the form, adding a mark or signing again and then saving: the file grows by an update
@@ -570,4 +602,62 @@ TEST(SignedSave, ACancelStopsTheOptimisedCopyOfASignedDocument)
     EXPECT_EQ(asksAfterTheCancel, 0);
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_EQ(document->signedSignatureCount(), 1);
+}
+
+// Reset Form, agreed and undone, then saved: the signed field is as the file held it, so the save
+// adds nothing of it after the signed bytes, the signature stays valid and its face is drawn.
+TEST(SignedSave, AnUndoneResetLeavesTheSignedFieldOutOfTheUpdate)
+{
+    struct Case {
+        const char* name;
+        std::function<std::filesystem::path(const FixtureFolder&)> make;
+        int valid;        // what pdfsig finds valid (the kid's value claims bytes it never signed)
+        bool showsFace;   // the field draws "Zebedee"
+        QStringList kept; // the fields of which the update holds nothing
+    };
+    const Case cases[] = {
+        {"a signed widget with a face", [](const FixtureFolder& dir) { return signedWithFace(dir); }, 1, true,
+         {"Approval"}},
+        {"a field with its widget as a kid", signedFieldWithKid, 0, true, {"Approval"}},
+        // The check box's reset turned it off, as it was; the text field, without an appearance
+        // in the file, gets one with any save.
+        {"a form with other fields", [](const FixtureFolder& dir) { return signedForm(dir, "signed.pdf"); }, 1, false,
+         {"Approval", "Agree"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder dir;
+        const auto file = c.make(dir);
+        const std::string signedFile = fileBytes(file);
+        std::set<int> untouched;
+        for (const QString& name : c.kept) {
+            const std::set<int> objects = fieldObjects(file, name);
+            ASSERT_GE(objects.size(), 2u) << name.toStdString();
+            untouched.insert(objects.begin(), objects.end());
+        }
+        auto document = TPDFDocument::createWithURL(qpath(file));
+        ASSERT_EQ(document->signedSignatureCount(), 1);
+        // As the Reset Form command does it, each field with the state it had, undone backwards.
+        std::vector<std::pair<std::shared_ptr<TPDFWidgetAnnotation>, std::shared_ptr<const VTQPDFFieldState>>> kept;
+        for (const auto& annotation : document->pageAtIndex(0)->annotations().value())
+            if (auto widget = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation)) {
+                kept.emplace_back(widget, widget->editState());
+                widget->reset();
+            }
+        ASSERT_EQ(document->signedSignatureCount(), 0);
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+            ASSERT_TRUE(it->first->restoreEditState(it->second));
+        ASSERT_EQ(document->signedSignatureCount(), 1);
+        ASSERT_TRUE(document->writeToURL(qpath(file), true));
+
+        const std::string saved = fileBytes(file);
+        EXPECT_TRUE(startsWith(saved, signedFile)) << "the signed bytes stay as they were";
+        EXPECT_TRUE(orlo::test::qpdfCheck(file));
+        const std::set<int> updated = sigtest::objectsWrittenAfter(file, signedFile.size());
+        for (const int object : untouched)
+            EXPECT_FALSE(updated.count(object)) << object << ": " << sigtest::shownObject(file, object);
+        std::string said;
+        EXPECT_EQ(poppler(file, &said).valid, c.valid) << said;
+        EXPECT_EQ(drawnText(file).find("Zebedee") != std::string::npos, c.showsFace) << drawnText(file);
+    }
 }

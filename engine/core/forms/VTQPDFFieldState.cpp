@@ -5,6 +5,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/document/VTQStringUtils.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -18,6 +19,9 @@ namespace {
 constexpr int kMaxWidgets = 1000;
 // A value larger than this is not kept for undo (a rich text of megabytes).
 constexpr size_t kMaxValueBytes = 4 << 20;
+
+// An appearance naming more objects than this is not kept for undo: it is drawn anew.
+constexpr size_t kMaxAppearanceObjects = 64;
 
 const char* const kValueKeys[] = {"V", "I", "RV"};
 // What a regrouping of radio buttons writes of each dictionary of the field tree.
@@ -71,6 +75,32 @@ std::string treeWritten(fz_context* ctx, pdf_obj* dict, const char* key)
     return out;
 }
 
+// A digest of object `num`: its value as PDF syntax with a stream's bytes as stored; empty when
+// it cannot be read.
+std::string digestOf(fz_context* ctx, pdf_document* doc, int num)
+{
+    pdf_obj* volatile obj = nullptr;
+    fz_buffer* volatile raw = nullptr;
+    char* volatile text = nullptr;
+    size_t length = 0;
+    std::string print;
+    const bool ok = vtq::guarded(ctx, [&] {
+        obj = pdf_load_object(ctx, doc, num);
+        text = pdf_sprint_obj(ctx, nullptr, 0, &length, obj, 1, 0);
+        print.assign(text, length);
+        if (pdf_obj_num_is_stream(ctx, doc, num)) {
+            raw = pdf_load_raw_stream_number(ctx, doc, num);
+            unsigned char* data = nullptr;
+            const size_t size = fz_buffer_storage(ctx, raw, &data);
+            print.append("\nstream\n").append(reinterpret_cast<const char*>(data), size);
+        }
+    });
+    fz_free(ctx, text);
+    fz_drop_buffer(ctx, raw);
+    pdf_drop_obj(ctx, obj);
+    return ok ? VTQGenerateMD5Base16_v2(print.data(), print.size()) : std::string();
+}
+
 pdf_obj* parsed(fz_context* ctx, pdf_document* doc, const std::string& text)
 {
     fz_stream* volatile stream = nullptr;
@@ -99,6 +129,59 @@ pdf_obj* parsed(fz_context* ctx, pdf_document* doc, const std::string& text)
 }
 
 }  // namespace
+
+bool VTQPDFFieldState::CaptureAppearance(const VTQPDFAnnotation* annotation, std::string& entry,
+                                         std::vector<Print>& prints)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !annotation || !annotation->GetDict() || !annotation->GetDocument() ||
+        !annotation->GetDocument()->GetDocument())
+        return false;
+    pdf_document* doc = annotation->GetDocument()->GetDocument();
+    pdf_obj* dict = annotation->GetDict();
+    std::vector<int> named;
+    const bool ok = vtq::guarded(ctx, [&] {
+        const auto name = [&](pdf_obj* obj) {
+            if (pdf_is_indirect(ctx, obj) && std::find(named.begin(), named.end(), pdf_to_num(ctx, obj)) == named.end())
+                named.push_back(pdf_to_num(ctx, obj));
+        };
+        pdf_obj* ap = pdf_dict_get(ctx, dict, PDF_NAME(AP));
+        if (!ap)
+            return;
+        // An appearance dictionary of its own stays that object, as do its streams.
+        entry = syntaxOf(ctx, ap);
+        if (entry.empty())
+            fz_throw(ctx, FZ_ERROR_GENERIC, "the appearance entry is a stream");
+        name(ap);
+        for (pdf_obj* key : {PDF_NAME(N), PDF_NAME(D), PDF_NAME(R)}) {
+            pdf_obj* face = pdf_dict_get(ctx, ap, key);
+            name(face);
+            // A face with on and off states names a stream for each.
+            pdf_obj* states = pdf_resolve_indirect(ctx, face);
+            if (pdf_is_stream(ctx, face) || !pdf_is_dict(ctx, states))
+                continue;
+            for (int i = 0, n = pdf_dict_len(ctx, states); i < n && named.size() <= kMaxAppearanceObjects; ++i)
+                name(pdf_dict_get_val(ctx, states, i));
+        }
+    });
+    if (!ok || entry.size() > kMaxValueBytes || named.size() > kMaxAppearanceObjects)
+        return false;
+    prints.clear();
+    for (const int num : named) {
+        prints.push_back({num, digestOf(ctx, doc, num)});
+        if (prints.back().digest.empty())
+            return false;
+    }
+    return true;
+}
+
+bool VTQPDFFieldState::AppearanceIsAsCaptured(const VTQPDFAnnotation* annotation) const
+{
+    std::string entry;
+    std::vector<Print> prints;
+    return m_holdsAppearance && CaptureAppearance(annotation, entry, prints) && entry == m_appearance &&
+           prints == m_prints;
+}
 
 VTQPDFFieldState VTQPDFFieldState::Capture(const VTQPDFAnnotation* annotation)
 {
@@ -133,8 +216,11 @@ VTQPDFFieldState VTQPDFFieldState::Capture(const VTQPDFAnnotation* annotation)
                 add(kid, "AS");
         }
     });
-    if (ok)
-        state.m_entries = std::move(entries);
+    if (!ok)
+        return state;
+    state.m_entries = std::move(entries);
+    if (widget)
+        state.m_holdsAppearance = CaptureAppearance(annotation, state.m_appearance, state.m_prints);
     return state;
 }
 
@@ -235,7 +321,12 @@ int VTQPDFFieldState::Restore(const VTQPDFAnnotation* annotation) const
     pdf_document* doc = annotation->GetDocument()->GetDocument();
     pdf_obj* dict = annotation->GetDict();
     int done = 1;
-    for (const Entry& entry : m_entries) {
+    // The appearance first: a field tree's own /AP entries come after it.
+    std::vector<Entry> entries;
+    if (m_holdsAppearance)
+        entries.push_back({0, "AP", m_appearance});
+    entries.insert(entries.end(), m_entries.begin(), m_entries.end());
+    for (const Entry& entry : entries) {
         const bool ok = vtq::guarded(ctx, [&] {
             pdf_obj* target = dict;
             if (entry.object == kAcroForm) {

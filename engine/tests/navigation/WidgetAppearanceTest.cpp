@@ -9,6 +9,7 @@
 #include "support/NumberText.h"
 
 #include <cctype>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -64,6 +65,65 @@ TEST(WidgetAppearanceTest, FieldStateTakesBackValuesAndButtonStates)
     EXPECT_EQ(first->IsChecked(), 1);
     EXPECT_EQ(second->IsChecked(), 0);
     EXPECT_EQ(second->GetFieldText(), "A");
+}
+
+// A field's state knows whether the appearance it puts back is still the one it read: after a
+// reset that took the appearance off and made another (as for a signed field), the own one comes
+// back untouched and needs no drawing; one drawn into since must be drawn again.
+TEST(WidgetAppearanceTest, FieldStateKnowsWhetherTheAppearanceItPutsBackIsAsRead)
+{
+    struct Case {
+        const char* name;
+        bool withFace;  // the widget has an appearance stream of its own
+        std::function<void(TestDocument&, pdf_obj* widget, pdf_obj* face)> change;
+        bool asRead;
+    };
+    const auto madeAnew = [](TestDocument& t, pdf_obj* widget, pdf_obj*) {
+        pdf_obj* other = t.addStream("<< /Type /XObject /Subtype /Form /BBox [0 0 100 20] >>", "");
+        pdf_dict_put(t.ctx(), widget, PDF_NAME(AP), t.parse("<< /N " + std::to_string(t.num(other)) + " 0 R >>"));
+    };
+    const Case cases[] = {
+        {"taken off and made anew", true, madeAnew, true},
+        {"none, then one made", false, madeAnew, true},
+        {"its stream drawn into", true,
+         [](TestDocument& t, pdf_obj*, pdf_obj* face) {
+             fz_buffer* drawn = fz_new_buffer_from_copied_data(t.ctx(), reinterpret_cast<const unsigned char*>("0 g"), 3);
+             pdf_update_stream(t.ctx(), t.pdf(), face, drawn, 0);
+             fz_drop_buffer(t.ctx(), drawn);
+         },
+         false},
+        {"its stream's dictionary changed", true,
+         [](TestDocument& t, pdf_obj*, pdf_obj* face) {
+             pdf_dict_put(t.ctx(), face, PDF_NAME(BBox), t.parse("[0 0 50 20]"));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDocument t;
+        pdf_obj* face = t.addStream("<< /Type /XObject /Subtype /Form /BBox [0 0 100 20] >>", "0 0 1 rg 0 0 100 20 re f");
+        const std::string appearance = c.withFace ? " /AP << /N " + std::to_string(t.num(face)) + " 0 R >>" : "";
+        pdf_obj* widget = t.add("<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [0 0 100 20]" +
+                                appearance + " >>");
+        t.putAnnots({widget});
+        VTQPDFPage page(t.ptr(), 0);
+        auto field = widgetOf(page, 0);
+        pdf_obj* dict = pdf_resolve_indirect(t.ctx(), widget);
+        const std::string own = t.print(dict);
+        const VTQPDFFieldState state = VTQPDFFieldState::Capture(field.get());
+        ASSERT_TRUE(state.AppearanceIsAsCaptured(field.get()));
+        c.change(t, dict, face);
+        ASSERT_EQ(state.Restore(field.get()), 1);
+        EXPECT_EQ(state.AppearanceIsAsCaptured(field.get()), c.asRead);
+        EXPECT_EQ(t.print(dict), own) << "the widget's entries are back";
+    }
+
+    // A text box's state holds no appearance: it is always drawn anew.
+    TestDocument t;
+    t.putAnnots({t.add("<< /Type /Annot /Subtype /FreeText /Rect [0 0 100 20] /Contents (Note) /DA (0 g) >>")});
+    VTQPDFPage page(t.ptr(), 0);
+    auto box = widgetOf(page, 0);
+    EXPECT_FALSE(VTQPDFFieldState::Capture(box.get()).AppearanceIsAsCaptured(box.get()));
 }
 
 TEST(WidgetAppearanceTest, AppearanceFollowsTheDefaultAppearanceAlignmentAndBorderColours)
