@@ -1067,7 +1067,8 @@ TEST_F(DocumentSavingTest, AFormResetAsksBeforeItClearsASignedField)
                                     {3, page},
                                     {text, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /V (Ada) "
                                            "/Rect [20 20 220 60] /F 4 /P 3 0 R /DA (/Helv 12 Tf 0 g) >>"}});
-        const std::string value = sigapp::entryAfter(sigapp::qpdfObject(file, "5"), "/V ", ">");
+        const std::string widget = sigapp::qpdfObject(file, "5");
+        const std::string value = sigapp::entryAfter(widget, "/V ", ">");
         ASSERT_FALSE(value.empty());
 
         const auto document = open(sigapp::qpath(file));
@@ -1127,6 +1128,19 @@ TEST_F(DocumentSavingTest, AFormResetAsksBeforeItClearsASignedField)
             ASSERT_TRUE(view.undoManager().redo());
             EXPECT_FALSE(signedField->isSigned());
             EXPECT_TRUE(verified(0));
+
+            // Undone, then saved with another change: the signed widget is the file's own (without
+            // an appearance, none made for it) and the signature holds.
+            ASSERT_TRUE(view.undoManager().undo());
+            edit(document);
+            prompts->alerts.clear();
+            document->saveDocument();
+            EXPECT_TRUE(prompts->alerts.isEmpty());
+            EXPECT_TRUE(orlo::test::qpdfCheck(file));
+            EXPECT_EQ(sigapp::qpdfObject(file, "5"), widget);
+            const auto verdicts = sigapp::pdfsigVerdicts(file);
+            ASSERT_FALSE(verdicts.empty());
+            EXPECT_TRUE(verdicts[0].valid) << "Approval, signed";
         }
         document->close();
     }
