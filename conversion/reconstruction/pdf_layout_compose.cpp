@@ -334,6 +334,83 @@ void join_tall_wrapped_blocks(const std::vector<Object>& lines, std::vector<Obje
     }
 }
 
+// The faces a line's words are set in.
+std::vector<std::string> faces_of(const TextLine& line)
+{
+    std::vector<std::string> faces;
+    for (const TextSpan& span : line.spans)
+        if ((span.text.find_first_not_of(' ') != std::string::npos ||
+             std::any_of(span.chars.begin(), span.chars.end(), [](const Char& c) { return c.unicode > ' '; })) &&
+            std::find(faces.begin(), faces.end(), span.style.font_name) == faces.end())
+            faces.push_back(span.style.font_name);
+    return faces;
+}
+
+// The last line of a block set apart as a label: under all the block's other lines, in a face none
+// of them has and larger than each of them by a tenth (a slide's "DVIPDFMx" in the corner of a
+// listing's box, a few points under the code), with the extent of the others. Taken in, it became
+// a line of the listing in the label's face, spaced as the code.
+struct Label {
+    const TextLine* line = nullptr;
+    Rect rest;
+};
+
+std::optional<Label> label_under(const std::vector<const TextLine*>& lines)
+{
+    // The lines above may reach into the label's box by a quarter of its height (descenders).
+    constexpr float kLarger = 1.1f, kOverlap = 0.25f;
+    std::vector<const TextLine*> set;
+    // Turned lines (a quotation set at an angle beside the label) read apart from the box's rows.
+    for (const TextLine* line : lines)
+        if (is_valid_rect(line->rect) && !line->spans.empty() && std::fabs(line->angle) <= 0.001f)
+            set.push_back(line);
+    if (set.size() < 2)
+        return std::nullopt;
+    const TextLine* last = *std::max_element(set.begin(), set.end(), [](const TextLine* a, const TextLine* b) {
+        return a->rect.y0 < b->rect.y0;
+    });
+    const std::vector<std::string> label_faces = faces_of(*last);
+    const float size = last->spans.front().style.font_size;
+    if (label_faces.empty())
+        return std::nullopt;
+    Label label{last, Rect{}};
+    for (const TextLine* line : set) {
+        if (line == last)
+            continue;
+        const std::vector<std::string> faces = faces_of(*line);
+        const bool shares_face = std::any_of(faces.begin(), faces.end(), [&label_faces](const std::string& face) {
+            return std::find(label_faces.begin(), label_faces.end(), face) != label_faces.end();
+        });
+        if (line->rect.y1 > last->rect.y0 + kOverlap * (last->rect.y1 - last->rect.y0) ||
+            size <= kLarger * line->spans.front().style.font_size || shares_face)
+            return std::nullopt;
+        if (is_valid_rect(label.rest))
+            label.rest.union_rect(line->rect, false);
+        else
+            label.rest = line->rect;
+    }
+    return label;
+}
+
+// Blocks whose last line is a label part before it.
+void peel_labels(const std::vector<TextLine>& text_lines, std::vector<Object>& blocks)
+{
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        if (blocks[b].type != kParagraph)
+            continue;
+        std::vector<const TextLine*> inside;
+        for (const TextLine& line : text_lines)
+            if (layout::contains(blocks[b].position, line.rect))
+                inside.push_back(&line);
+        const std::optional<Label> label = label_under(inside);
+        if (!label || layout::contains(label->rest, label->line->rect))
+            continue;
+        blocks[b].position = label->rest;
+        blocks.emplace(blocks.begin() + long(b) + 1, kParagraph, label->line->rect, 1.0f, -1);
+        ++b;
+    }
+}
+
 // Tables ruled only across (booktabs: a rule above, one under the header, one below): runs of
 // at least two horizontal rules of one left and right edge, each close under the one before.
 // Each run's box is a table without rules to be tried on its words, unless a ruled table holds it.
@@ -472,6 +549,7 @@ std::vector<Object> PDFLayout::decompose_text_object_area(const std::vector<Text
     std::vector<Object> blocks;
     split_blocks(lines, true, false, blocks);
     join_tall_wrapped_blocks(lines, blocks);
+    peel_labels(text_lines, blocks);
     return blocks;
 }
 

@@ -231,6 +231,50 @@ TEST(ComposeParagraphTest, LineNumbersBesideABoxStandOneALine)
     EXPECT_EQ(composed(numbers).size(), 1u);
 }
 
+// A line of `size` in `face`.
+TextLine set_in(const std::string& text, const Rect& r, float size, const std::string& face, float angle = 0)
+{
+    TextLine l = line(text, r, size, angle);
+    for (TextSpan& s : l.spans)
+        s.style.font_name = face;
+    return l;
+}
+
+// A slide's listing in a box, 26 apart, its label in the box's corner 4 under the last row: the
+// label, larger and in another face, is a block of its own under the code. Only a last line under
+// every other, larger than each by a tenth, in a face none of them has, stands apart; a line
+// turned beside it does not keep it in.
+TEST(ComposeParagraphTest, ABoxLabelUnderItsTextStandsApart)
+{
+    const TextLine code1 = set_in("\\vbox to 150bp", {46, 603, 193, 621}, 20.5f, "Courier New");
+    const TextLine code2 = set_in("bbox 50 50 150 150}}", {98, 629, 416, 647}, 20.5f, "Courier New");
+    const Rect label_box{50, 651, 166, 667};
+    struct Case {
+        const char* what;
+        TextLine label;
+        std::vector<TextLine> more;
+        size_t blocks;
+    } cases[] = {
+        {"the label", set_in("DVIPDFMx", label_box, 24, "Arial"), {}, 2},
+        {"beside a turned line", set_in("DVIPDFMx", label_box, 24, "Arial"),
+         {set_in("of these", {250, 600, 330, 690}, 10, "Times New Roman", 5.5f)}, 2},
+        {"in the code's face", set_in("DVIPDFMx", label_box, 24, "Courier New"), {}, 1},
+        {"as large as the code", set_in("DVIPDFMx", label_box, 21.5f, "Arial"), {}, 1},
+        {"reaching up into the code", set_in("DVIPDFMx", {50, 636, 166, 667}, 24, "Arial"), {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TextLine> lines{code1, code2, c.label};
+        lines.insert(lines.end(), c.more.begin(), c.more.end());
+        const auto out = blocks(lines);
+        EXPECT_EQ(out.size(), c.blocks);
+        if (c.blocks == 2 && out.size() == 2) {
+            EXPECT_TRUE(same_rect(out[0], {46, 603, 416, 647}));
+            EXPECT_TRUE(same_rect(out[1], label_box));
+        }
+    }
+}
+
 TEST(ComposeParagraphTest, AnInvalidLineDoesNotWidenItsBlock)
 {
     TextLine bad = line("z", {100, 105, 90, 108});  // right of its left: invalid
