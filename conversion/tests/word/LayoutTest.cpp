@@ -517,6 +517,42 @@ TEST(LayoutTest, AFirstColumnStartingLowerLeavesTheOthersAtTheirPlaces)
     EXPECT_NEAR(lower - right, 200, 4);
 }
 
+// A band's first column that opens with a turned text (a quotation set at an angle beside a
+// listing) keeps the room above its listing, and only that: the turned text stands in a frame and
+// takes none. Its room was the band's, the listing's own came on top of it, and a slide's listing
+// stood lower by that much and ran its last line over the page's end.
+TEST(LayoutTest, ATurnedTextOpeningAColumnTakesNoRoom)
+{
+    std::vector<std::vector<PageObject>> columns(2);
+    TextObject turned = text({"turned quotation"}, {300, 150, 400, 200});
+    turned.rotation = 5.5f;
+    for (TextLine& line : turned.lines)
+        line.angle = 5.5f;
+    columns[0].push_back(text_object(turned));
+    columns[0].back().get_text()->space_before = 50;
+    columns[0].push_back(text_object(text({"Listing"}, {72, 172, 292, 184})));
+    columns[0].back().get_text()->space_before = 72;
+    columns[1].push_back(text_object(text({"Rightmost words"}, {420, 172, 540, 184})));
+    columns[1].back().get_text()->space_before = 72;
+    Page p = page({});
+    p.sections.clear();
+    p.sections.push_back(band({{72, 100, 400, 720}, {420, 100, 540, 720}}, std::move(columns)));
+    std::vector<Page> list;
+    list.push_back(std::move(p));
+    const Written w(std::move(list));
+    ASSERT_TRUE(w.saved());
+    const orlo::test::FixtureFolder folder;
+    const auto words = orlo::test::popplerWords(office_convert(folder, w.file(), "pdf", ".pdf"));
+    const auto find = [&](const std::string& value) {
+        const auto at = std::find_if(words.begin(), words.end(), [&](const auto& word) { return word.text == value; });
+        return at == words.end() ? -1.0f : at->yMin;
+    };
+    const float listing = find("Listing"), right = find("Rightmost");
+    ASSERT_GE(listing, 0);
+    ASSERT_GE(right, 0);
+    EXPECT_NEAR(listing, right, 3);
+}
+
 // Notes in a narrow column beside a wide one are framed at their places. The pictures a page
 // sets at their places go to its first column, wherever they stand, and leave the notes framed;
 // a picture in the flow makes the column one that flows. Flowing, the notes' space before them

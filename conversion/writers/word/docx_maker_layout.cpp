@@ -158,7 +158,18 @@ void DocxMaker::make_multi_column(const std::vector<Column>& columns)
     for (const Column& column : columns) {
         if (column.objects.empty() || margin_column(column, columns) || nimbra::writers::holds_only_foot(column, foot_))
             continue;
-        const PageObject& first = column.objects.front();
+        // A turned text stands in a frame at its place and takes no room in the flow: the room
+        // above the column is the one above its first object that flows. Kept as the band's
+        // room, a turned quotation's beside a listing pushed the listing down by its own room again
+        // and ran a slide's last line over the page's end.
+        const auto flows = [](const PageObject& object) {
+            const TextObject* text = is_paragraph_kind(object.type) ? object.get_text() : nullptr;
+            return !text || text->rotation == 0 || text->lines.empty() || text->lines.front().spans.empty();
+        };
+        const auto at = std::find_if(column.objects.begin(), column.objects.end(), flows);
+        if (at == column.objects.end())
+            continue;
+        const PageObject& first = *at;
         TextObject* text = is_paragraph_kind(first.type) ? first.get_text() : nullptr;
         if (!text) {
             firsts.clear();
