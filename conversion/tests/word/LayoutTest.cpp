@@ -715,6 +715,48 @@ TEST(LayoutTest, CompositeObjectsArePlacedAsFrames)
 // listing the table's region took in) is a frame at its place; a line that starts under the table
 // stays in the flow. In the flow under the table, which LibreOffice sets taller than the source,
 // the line took a line below the slide's end and a page of its own.
+// A white label at the end of a column (a slide's "DVIPDFMx" on the box drawn in its corner)
+// stands at its place in a frame. Only a light line that nothing but the foot follows does: a
+// dark one, one with text under it, and one of two lines flow.
+TEST(LayoutTest, ALightLabelEndingItsColumnIsAFrameAtItsPlace)
+{
+    const Color white{255, 255, 255, 255}, pale{240, 244, 236, 255}, grey{128, 128, 128, 255};
+    struct Case {
+        const char* what;
+        Color colour;
+        std::vector<std::string> lines;
+        bool text_below;
+        bool framed;
+    } cases[] = {
+        {"a white label", white, {"DVIPDFMx"}, false, true},
+        {"a pale label", pale, {"DVIPDFMx"}, false, true},
+        {"a grey label", grey, {"DVIPDFMx"}, false, false},
+        {"text under it", white, {"DVIPDFMx"}, true, false},
+        {"two lines", white, {"DVIPDFMx", "MetaFun"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PageObject> objects;
+        objects.push_back(text_object(text({"vbox to 150bp"}, {72, 600, 300, 614})));
+        TextObject label = text(c.lines, {76, 620, 160, 620 + 14 * float(c.lines.size())});
+        for (TextLine& line : label.lines)
+            for (TextSpan& span : line.spans)
+                span.style.font_color = c.colour;
+        objects.push_back(text_object(label));
+        if (c.text_below)
+            objects.push_back(text_object(text({"Closing words"}, {72, 660, 300, 674})));
+        const Written w = one_page(std::move(objects));
+        ASSERT_TRUE(w.saved());
+        const pugi::xml_node body = w.body();
+        EXPECT_EQ(Count(body, ".//wps:txbx//w:t[.='DVIPDFMx']"), c.framed ? 1u : 0u);
+        EXPECT_EQ(Count(body, "w:p[w:r/w:t='DVIPDFMx']"), c.framed ? 0u : 1u);
+        if (c.framed) {
+            EXPECT_EQ(Value(body, "string(.//wp:anchor[.//w:t='DVIPDFMx']/wp:positionV/wp:posOffset)"), emu(620));
+        }
+        EXPECT_EQ(Count(body, "w:p[w:r/w:t='vbox to 150bp']"), 1u);
+    }
+}
+
 TEST(LayoutTest, LineOverATablesBottomIsAFrameAtItsPlace)
 {
     for (const auto& [top, framed] : {std::pair{292.0f, true}, {304.0f, false}}) {

@@ -540,4 +540,25 @@ bool line_over_table_bottom(const base::PageObject& before, const base::PageObje
     return r.y0 > t.y0 && r.y0 < t.y1 - 1 && r.y1 > t.y1 && r.x0 >= t.x0 - 1 && r.x1 <= t.x1 + 1;
 }
 
+bool light_last_line(const std::vector<base::PageObject>& objects, size_t k, const FootLines& foot)
+{
+    constexpr uint32_t kLight = 0xE0;
+    const base::TextObject* text = base::is_paragraph_kind(objects[k].type) ? objects[k].get_text() : nullptr;
+    if (!text || text->lines.size() != 1 || text->rotation != 0 || is_foot_line(foot, &objects[k]))
+        return false;
+    for (size_t j = k + 1; j < objects.size(); ++j)
+        if (!is_foot_line(foot, &objects[j]))
+            return false;
+    bool any = false;
+    for (const base::TextSpan& span : text->lines.front().spans) {
+        if (span.text.find_first_not_of(' ') == std::string::npos)
+            continue;
+        const base::Color& c = span.style.font_color;
+        if (c.r < kLight || c.g < kLight || c.b < kLight)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 }  // namespace nimbra::writers

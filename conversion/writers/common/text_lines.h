@@ -141,4 +141,11 @@ size_t texts_in_row(const std::vector<base::PageObject>& objects, size_t k, cons
 // sets taller than the source, it took a line below the page's end and a page of its own.
 bool line_over_table_bottom(const base::PageObject& before, const base::PageObject& object);
 
+// Whether `objects[k]` is one line of text in white or a colour close to it (a slide's label in
+// the corner of the box drawn behind it) with nothing after it in its column but lines of the
+// foot: the Word writer sets it at its place. In the flow, under text a reader sets a little
+// taller, it stood off its box, unreadable on the page's white, and went on alone onto a page of
+// its own.
+bool light_last_line(const std::vector<base::PageObject>& objects, size_t k, const FootLines& foot);
+
 }  // namespace nimbra::writers

@@ -185,7 +185,8 @@ void DocxMaker::make_page_objects(const std::vector<PageObject>& objects)
         if (nimbra::writers::is_foot_line(foot_, &object))
             continue;
         make_fats_above(object.position.y0);
-        if (k > 0 && nimbra::writers::line_over_table_bottom(objects[k - 1], object)) {
+        if ((k > 0 && nimbra::writers::line_over_table_bottom(objects[k - 1], object)) ||
+            nimbra::writers::light_last_line(objects, k, foot_)) {
             make_placed_text(object);
             continue;
         }
