@@ -1189,6 +1189,9 @@ public:
     bool pageEditCopy();
     bool pageEditPaste();
     bool pageEditDelete();
+    // The View menu's turn, in page-edit mode: the organiser's chosen pages turn, as its menu's
+    // rows of the same keys say.
+    bool pageEditRotate(bool right);
     static constexpr int kPageEditReloadDelayMs = 500;
 
     // HBDocumentViewController

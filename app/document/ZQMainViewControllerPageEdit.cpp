@@ -310,6 +310,13 @@ bool ZQMainViewController::pageEditDelete()
     return onOrganiser(*this, [](ZQNPageEditViewController& grid) { grid.deleteMenuItemAciton(); });
 }
 
+bool ZQMainViewController::pageEditRotate(bool right)
+{
+    return onOrganiser(*this, [right](ZQNPageEditViewController& grid) {
+        right ? grid.rotatePageRightAction() : grid.rotatePageLeftAction();
+    });
+}
+
 // --- the sidebar's way in ---
 
 void ZQMainViewController::enterPageEditFromSidebar()

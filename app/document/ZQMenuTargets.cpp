@@ -343,8 +343,11 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
             view->pasteEditAreaAction();
         return;
     }
-    // A turn of what the tab shows: the document and its pages stay as they are.
+    // A turn of what the tab shows: the document and its pages stay as they are. The organiser
+    // shows no view: there the chosen pages turn.
     if (call == QLatin1String("rotateViewLeft") || call == QLatin1String("rotateViewRight")) {
+        if (controller->pageEditRotate(call == QLatin1String("rotateViewRight")))
+            return;
         view->setViewRotation(view->viewRotation() + (call == QLatin1String("rotateViewLeft") ? -90 : 90));
         return;
     }

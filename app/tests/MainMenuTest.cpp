@@ -35,6 +35,8 @@
 #include "widgets/ZQSecureTextFiled.h"
 #include "support/TestNetworkState.h"
 
+#include <set>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -846,6 +848,52 @@ TEST_F(MainMenuTest, UndoAndRedoKeysStepThePageOrganisersEdits)
     ASSERT_TRUE(field == qobject_cast<QLineEdit*>(range()));
     EXPECT_NE(field->text(), typed);
     EXPECT_EQ(turn(), 0);
+}
+
+// Ctrl+R and Ctrl+L, the keys the organiser's page menu shows for its turns, turn the chosen
+// pages there (an edit, undone as one); the View menu's turn of the view is for the page view.
+TEST_F(MainMenuTest, TurnKeysTurnTheOrganisersChosenPages)
+{
+    const auto document = showDocument(makePdf("turned.pdf", 3));
+    ASSERT_TRUE(document);
+    ZQMenuTargets::setShared(nullptr);
+    const auto tab = document->mainViewControllerObject();
+    QWidget* host = window->window();
+    QApplication::setActiveWindow(host);
+    ASSERT_TRUE(tab->pdfToolbarController());
+    tab->pdfToolbarController()->buttonClicked(tab->pdfToolbarController()->pageButton);
+    QCoreApplication::processEvents();
+    ZQNPageEditViewController* grid = tab->pageEditViewController();
+    ASSERT_TRUE(grid && tab->isPageEditShown());
+    TPDFListView* view = tab->listView();
+    ASSERT_TRUE(view);
+    const auto turns = [&] {
+        QStringList found;
+        for (uint64_t i = 0; i < tab->document()->pageCount(); ++i)
+            found << QString::number(tab->document()->pageAtIndex(i)->rotation());
+        return found.join(u' ');
+    };
+    grid->collectionView()->setFocus();
+    const struct {
+        std::set<int64_t> chosen;
+        QKeyCombination keys;
+        const char* after;
+    } steps[] = {{{1}, Qt::CTRL | Qt::Key_R, "0 90 0"},
+                 {{0, 2}, Qt::CTRL | Qt::Key_L, "270 90 270"},
+                 {{1}, Qt::CTRL | Qt::Key_L, "270 0 270"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.after);
+        grid->collectionView()->setSelectionIndexPaths(step.chosen);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : host, step.keys.key(),
+                        step.keys.keyboardModifiers());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(turns(), QString::fromLatin1(step.after));
+        EXPECT_EQ(view->viewRotation(), 0) << "the page view is not turned";
+    }
+    EXPECT_TRUE(document->isDocumentEdited());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : host, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(turns(), QStringLiteral("270 90 270"));
 }
 
 TEST_F(MainMenuTest, LanguageChangesRetitleFromTheSourceTitles)
