@@ -190,58 +190,35 @@ VTQPDFEditCharPlace VTQPDFEditTextArea::UpdateCharPlace(const VTQPDFEditCharPlac
     return m_block->GetEndCharPlace();
 }
 
-namespace {
-
-// Asks a bound of the block; when the caret already stands there, steps once and asks again.
-template <typename Bound, typename Step>
-VTQPDFEditCharPlace boundOrStep(const VTQPDFEditCharPlace& p, Bound bound, Step step)
-{
-    VTQPDFEditCharPlace b = bound(p);
-    if (b == p)
-        b = bound(step(p));
-    return b;
-}
-
-}  // namespace
-
-VTQPDFEditCharItem VTQPDFEditTextArea::GetLineBeginCharPlace(const VTQPDFEditCharPlace& place) const
+VTQPDFEditCharItem VTQPDFEditTextArea::boundOrStep(const VTQPDFEditCharPlace& place, BlockStep bound, BlockStep step) const
 {
     if (!m_block)
         return {};
     VTQPDFEditCharPlace p = UpdateCharPlace(place);
-    return CharItemFromBlock(boundOrStep(
-        p, [&](const VTQPDFEditCharPlace& q) { return m_block->GetLineBeginCharPlace(q); },
-        [&](const VTQPDFEditCharPlace& q) { return m_block->GetPrevCharPlace(q); }));
+    VTQPDFEditCharPlace b = (m_block->*bound)(p);
+    if (b == p)
+        b = (m_block->*bound)((m_block->*step)(p));
+    return CharItemFromBlock(b);
+}
+
+VTQPDFEditCharItem VTQPDFEditTextArea::GetLineBeginCharPlace(const VTQPDFEditCharPlace& place) const
+{
+    return boundOrStep(place, &VTQPDFEditTextBlock::GetLineBeginCharPlace, &VTQPDFEditTextBlock::GetPrevCharPlace);
 }
 
 VTQPDFEditCharItem VTQPDFEditTextArea::GetLineEndCharPlace(const VTQPDFEditCharPlace& place) const
 {
-    if (!m_block)
-        return {};
-    VTQPDFEditCharPlace p = UpdateCharPlace(place);
-    return CharItemFromBlock(boundOrStep(
-        p, [&](const VTQPDFEditCharPlace& q) { return m_block->GetLineEndCharPlace(q); },
-        [&](const VTQPDFEditCharPlace& q) { return m_block->GetNextCharPlace(q); }));
+    return boundOrStep(place, &VTQPDFEditTextBlock::GetLineEndCharPlace, &VTQPDFEditTextBlock::GetNextCharPlace);
 }
 
 VTQPDFEditCharItem VTQPDFEditTextArea::GetSectionBeginCharPlace(const VTQPDFEditCharPlace& place) const
 {
-    if (!m_block)
-        return {};
-    VTQPDFEditCharPlace p = UpdateCharPlace(place);
-    return CharItemFromBlock(boundOrStep(
-        p, [&](const VTQPDFEditCharPlace& q) { return m_block->GetSectionBeginCharPlace(q); },
-        [&](const VTQPDFEditCharPlace& q) { return m_block->GetPrevCharPlace(q); }));
+    return boundOrStep(place, &VTQPDFEditTextBlock::GetSectionBeginCharPlace, &VTQPDFEditTextBlock::GetPrevCharPlace);
 }
 
 VTQPDFEditCharItem VTQPDFEditTextArea::GetSectionEndCharPlace(const VTQPDFEditCharPlace& place) const
 {
-    if (!m_block)
-        return {};
-    VTQPDFEditCharPlace p = UpdateCharPlace(place);
-    return CharItemFromBlock(boundOrStep(
-        p, [&](const VTQPDFEditCharPlace& q) { return m_block->GetSectionEndCharPlace(q); },
-        [&](const VTQPDFEditCharPlace& q) { return m_block->GetNextCharPlace(q); }));
+    return boundOrStep(place, &VTQPDFEditTextBlock::GetSectionEndCharPlace, &VTQPDFEditTextBlock::GetNextCharPlace);
 }
 
 VTQPDFEditCharItem VTQPDFEditTextArea::GetSectionBeginCharPlace(int32_t section) const

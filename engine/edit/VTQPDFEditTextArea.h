@@ -250,6 +250,10 @@ public:
     void RotateBy(int16_t angle, bool record, _VTQ_POINT centre);
 
 private:
+    using BlockStep = VTQPDFEditCharPlace (VTQPDFEditTextBlock::*)(const VTQPDFEditCharPlace&) const;
+    // A bound of the block (a line's or a section's begin or end) from the place; when the place
+    // already stands there, from one `step` further.
+    VTQPDFEditCharItem boundOrStep(const VTQPDFEditCharPlace& place, BlockStep bound, BlockStep step) const;
     // The road every text change takes.
     int takeOff(const VTQPDFEditCharRange& range);
     // `relayout` false: the lines stand as they are (an edit placeInLine set), only the objects
@@ -323,6 +327,17 @@ private:
     // Applies a change to the typing style when the range is an empty caret in the text.
     // -1: the range is not empty; 0: an empty range outside the text, nothing done; 1: done.
     int caretStyle(const VTQPDFEditCharRange& range, const std::function<void(VTQPDFEditTextStyle&)>& change);
+    // One character attribute over the range (`change`), or over the typing style at an empty caret
+    // (`caret`); the recorded command redoes it with `redo`.
+    template <typename Command, typename Redo>
+    void setCharsAttribute(const VTQPDFEditCharRange& given, bool recordIt, bool updateWidth,
+                           const std::function<void(VTQPDFEditTextStyle&)>& caret,
+                           const std::function<void(const VTQPDFEditCharRange&)>& change, const Redo& redo);
+    // A style value every character of the range has, -1 where they differ; at an empty range,
+    // the value at the caret.
+    float commonStyleValue(const VTQPDFEditCharRange& range, float VTQPDFEditTextStyle::*value) const;
+    // Whether every character of the range has the flag; at an empty range, the flag at the caret.
+    bool allCharsHave(const VTQPDFEditCharRange& range, bool VTQPDFEditTextStyle::*flag) const;
     void paragraphChange(const VTQPDFEditCharRange& refreshed, const std::function<void()>& change,
                          std::unique_ptr<VTQPDFEditCommand> command, bool markup);
     void refreshMarkupInPlace();

@@ -131,61 +131,48 @@ void VTQPDFEditTextArea::AddCharsFontSize(const VTQPDFEditCharRange& given, floa
                autoSize, true);
 }
 
+template <typename Command, typename Redo>
+void VTQPDFEditTextArea::setCharsAttribute(const VTQPDFEditCharRange& given, bool recordIt, bool updateWidth,
+                                           const std::function<void(VTQPDFEditTextStyle&)>& caret,
+                                           const std::function<void(const VTQPDFEditCharRange&)>& change, const Redo& redo)
+{
+    const VTQPDFEditCharRange range = RefreshRange(given);
+    if (caretStyle(range, caret) >= 0)
+        return;
+    styleRange(range, recordIt, [&] { change(range); }, maker<Command>(this, range, redo, updateWidth, false), false, false);
+}
+
 void VTQPDFEditTextArea::SetCharsFontColor(const VTQPDFEditCharRange& given, int32_t red, int32_t green, int32_t blue,
                                            bool recordIt)
 {
-    const VTQPDFEditCharRange range = RefreshRange(given);
-    if (caretStyle(range, [&](VTQPDFEditTextStyle& s) { s.color_red = red, s.color_green = green, s.color_blue = blue; }) >= 0)
-        return;
-    styleRange(range, recordIt, [&] { m_block->SetCharsFontColor(range, red, green, blue); },
-               maker<VTQPDFEC_SetTextColor>(this, range,
-                                            [=](VTQPDFEditTextArea& a, const VTQPDFEditCharRange& r) {
-                                                a.SetCharsFontColor(r, red, green, blue, false);
-                                            },
-                                            false, false),
-               false, false);
+    setCharsAttribute<VTQPDFEC_SetTextColor>(
+        given, recordIt, false, [&](VTQPDFEditTextStyle& s) { s.color_red = red, s.color_green = green, s.color_blue = blue; },
+        [&](const VTQPDFEditCharRange& r) { m_block->SetCharsFontColor(r, red, green, blue); },
+        [=](VTQPDFEditTextArea& a, const VTQPDFEditCharRange& r) { a.SetCharsFontColor(r, red, green, blue, false); });
 }
 
 void VTQPDFEditTextArea::SetCharsFontTransparency(const VTQPDFEditCharRange& given, float transparency, bool recordIt)
 {
-    const VTQPDFEditCharRange range = RefreshRange(given);
-    if (caretStyle(range, [&](VTQPDFEditTextStyle& s) { s.transparency = transparency; }) >= 0)
-        return;
-    styleRange(range, recordIt, [&] { m_block->SetCharsFontTransparency(range, transparency); },
-               maker<VTQPDFEC_SetTextTransparency>(this, range,
-                                                   [=](VTQPDFEditTextArea& a, const VTQPDFEditCharRange& r) {
-                                                       a.SetCharsFontTransparency(r, transparency, false);
-                                                   },
-                                                   true, false),
-               false, false);
+    setCharsAttribute<VTQPDFEC_SetTextTransparency>(
+        given, recordIt, true, [&](VTQPDFEditTextStyle& s) { s.transparency = transparency; },
+        [&](const VTQPDFEditCharRange& r) { m_block->SetCharsFontTransparency(r, transparency); },
+        [=](VTQPDFEditTextArea& a, const VTQPDFEditCharRange& r) { a.SetCharsFontTransparency(r, transparency, false); });
 }
 
 void VTQPDFEditTextArea::SetCharsFontRenderingMode(const VTQPDFEditCharRange& given, int32_t mode, bool recordIt)
 {
-    const VTQPDFEditCharRange range = RefreshRange(given);
-    if (caretStyle(range, [&](VTQPDFEditTextStyle& s) { s.render_mode = mode; }) >= 0)
-        return;
-    styleRange(range, recordIt, [&] { m_block->SetCharsFontRenderingMode(range, mode); },
-               maker<VTQPDFEC_SetCharsFontRenderingMode>(this, range,
-                                                         [=](VTQPDFEditTextArea& a, const VTQPDFEditCharRange& r) {
-                                                             a.SetCharsFontRenderingMode(r, mode, false);
-                                                         },
-                                                         false, false),
-               false, false);
+    setCharsAttribute<VTQPDFEC_SetCharsFontRenderingMode>(
+        given, recordIt, false, [&](VTQPDFEditTextStyle& s) { s.render_mode = mode; },
+        [&](const VTQPDFEditCharRange& r) { m_block->SetCharsFontRenderingMode(r, mode); },
+        [=](VTQPDFEditTextArea& a, const VTQPDFEditCharRange& r) { a.SetCharsFontRenderingMode(r, mode, false); });
 }
 
 void VTQPDFEditTextArea::SetCharsFontStrokeWidth(const VTQPDFEditCharRange& given, float width, bool recordIt)
 {
-    const VTQPDFEditCharRange range = RefreshRange(given);
-    if (caretStyle(range, [&](VTQPDFEditTextStyle& s) { s.stroke_width = width; }) >= 0)
-        return;
-    styleRange(range, recordIt, [&] { m_block->SetCharsFontStrokeWidth(range, width); },
-               maker<VTQPDFEC_SetCharsFontStrokeWidth>(this, range,
-                                                       [=](VTQPDFEditTextArea& a, const VTQPDFEditCharRange& r) {
-                                                           a.SetCharsFontStrokeWidth(r, width, false);
-                                                       },
-                                                       true, false),
-               false, false);
+    setCharsAttribute<VTQPDFEC_SetCharsFontStrokeWidth>(
+        given, recordIt, true, [&](VTQPDFEditTextStyle& s) { s.stroke_width = width; },
+        [&](const VTQPDFEditCharRange& r) { m_block->SetCharsFontStrokeWidth(r, width); },
+        [=](VTQPDFEditTextArea& a, const VTQPDFEditCharRange& r) { a.SetCharsFontStrokeWidth(r, width, false); });
 }
 
 #define VTQ_EDIT_FLAG_SETTER(Name, Command, Caret)                                                                     \
@@ -318,18 +305,33 @@ std::vector<VTQPDFEditCharPlace> VTQPDFEditTextArea::visitedPlaces(const VTQPDFE
     return places;
 }
 
-float VTQPDFEditTextArea::GetCharsFontSize(const VTQPDFEditCharRange& range) const
+float VTQPDFEditTextArea::commonStyleValue(const VTQPDFEditCharRange& range, float VTQPDFEditTextStyle::*value) const
 {
     if (range.isEmpty() || !m_block)
-        return GetTextStyleFromCharPlace(range.begin_pos).font_size;
+        return GetTextStyleFromCharPlace(range.begin_pos).*value;
     std::vector<VTQPDFEditCharPlace> places = visitedPlaces(range);
     if (places.empty())
-        return GetTextStyleFromCharPlace(range.begin_pos).font_size;
-    float reference = GetTextStyleFromCharPlace(places.front()).font_size;
+        return GetTextStyleFromCharPlace(range.begin_pos).*value;
+    float reference = GetTextStyleFromCharPlace(places.front()).*value;
     for (const VTQPDFEditCharPlace& p : places)
-        if (GetTextStyleFromCharPlace(p).font_size != reference)
+        if (GetTextStyleFromCharPlace(p).*value != reference)
             return -1.0f;
     return reference;
+}
+
+bool VTQPDFEditTextArea::allCharsHave(const VTQPDFEditCharRange& range, bool VTQPDFEditTextStyle::*flag) const
+{
+    if (range.isEmpty() || !m_block)
+        return GetTextStyleFromCharPlace(range.begin_pos).*flag;
+    for (const VTQPDFEditCharPlace& p : visitedPlaces(range))
+        if (!(GetTextStyleFromCharPlace(p).*flag))
+            return false;
+    return true;
+}
+
+float VTQPDFEditTextArea::GetCharsFontSize(const VTQPDFEditCharRange& range) const
+{
+    return commonStyleValue(range, &VTQPDFEditTextStyle::font_size);
 }
 
 void VTQPDFEditTextArea::GetCharsFontColor(const VTQPDFEditCharRange& range, int32_t& red, int32_t& green, int32_t& blue) const
@@ -352,36 +354,17 @@ void VTQPDFEditTextArea::GetCharsFontColor(const VTQPDFEditCharRange& range, int
 
 float VTQPDFEditTextArea::GetCharsTransparency(const VTQPDFEditCharRange& range) const
 {
-    if (range.isEmpty() || !m_block)
-        return GetTextStyleFromCharPlace(range.begin_pos).transparency;
-    std::vector<VTQPDFEditCharPlace> places = visitedPlaces(range);
-    if (places.empty())
-        return GetTextStyleFromCharPlace(range.begin_pos).transparency;
-    float reference = GetTextStyleFromCharPlace(places.front()).transparency;
-    for (const VTQPDFEditCharPlace& p : places)
-        if (GetTextStyleFromCharPlace(p).transparency != reference)
-            return -1.0f;
-    return reference;
+    return commonStyleValue(range, &VTQPDFEditTextStyle::transparency);
 }
 
 bool VTQPDFEditTextArea::IsCharsFontItalic(const VTQPDFEditCharRange& range) const
 {
-    if (range.isEmpty() || !m_block)
-        return GetTextStyleFromCharPlace(range.begin_pos).italic;
-    for (const VTQPDFEditCharPlace& p : visitedPlaces(range))
-        if (!GetTextStyleFromCharPlace(p).italic)
-            return false;
-    return true;
+    return allCharsHave(range, &VTQPDFEditTextStyle::italic);
 }
 
 bool VTQPDFEditTextArea::IsCharsFontBold(const VTQPDFEditCharRange& range) const
 {
-    if (range.isEmpty() || !m_block)
-        return GetTextStyleFromCharPlace(range.begin_pos).bold;
-    for (const VTQPDFEditCharPlace& p : visitedPlaces(range))
-        if (!GetTextStyleFromCharPlace(p).bold)
-            return false;
-    return true;
+    return allCharsHave(range, &VTQPDFEditTextStyle::bold);
 }
 
 int32_t VTQPDFEditTextArea::GetCharsAlignType(const VTQPDFEditCharRange& range) const
