@@ -349,6 +349,24 @@ std::vector<std::string> misplacedWords(const std::vector<PopplerWord>& before, 
     return misplaced;
 }
 
+enum class Over { Replaced, Typed, Keyed };
+
+// Puts the replacement over the range: replaced, typed over (deleted, then put in at once) or
+// keyed over (deleted, then a key at a time).
+void putOver(VTQPDFEditTextArea& area, const VTQPDFEditCharRange& range, const std::string& replacement, Over how)
+{
+    if (how == Over::Replaced) {
+        area.ReplaceText(range, replacement.c_str(), 1, true);
+        return;
+    }
+    VTQPDFEditCharPlace at = area.DeleteChars(range, true).place;
+    if (how == Over::Typed)
+        area.InsertText(at, replacement.c_str(), 1, true);
+    else
+        for (char c : replacement)
+            at = area.InsertText(at, std::string(1, c).c_str(), 1, true).place;
+}
+
 struct WordEdit {
     const char* name;
     std::filesystem::path (*make)(const FixtureFolder&);
@@ -370,13 +388,7 @@ std::unique_ptr<EditedPage> replaceAndSave(const WordEdit& c, const std::filesys
     EXPECT_NE(area, nullptr) << c.word;
     if (!area)
         return nullptr;
-    if (c.typed) {
-        VTQPDFEditCharItem at = area->DeleteChars(range, true);
-        for (char ch : c.replacement)
-            at = area->InsertText(at.place, std::string(1, ch).c_str(), 1, true);
-    } else {
-        area->ReplaceText(range, c.replacement.c_str(), 1, true);
-    }
+    putOver(*area, range, c.replacement, c.typed ? Over::Keyed : Over::Replaced);
     EXPECT_TRUE(page->save(edited));
     EXPECT_TRUE(qpdfCheck(edited));
     EXPECT_EQ(popplerWords(edited).size(), popplerWords(source).size()) << layoutText(edited);
@@ -479,10 +491,7 @@ TEST(EditWordInPlaceTest, AContentsLineGrowsIntoTheGapBeforeItsPageNumber)
         VTQPDFEditCharRange range;
         VTQPDFEditTextArea* area = page->findWord("owls", range);
         ASSERT_NE(area, nullptr);
-        if (typed)
-            area->InsertText(area->DeleteChars(range, true).place, "ravens", 1, true);
-        else
-            area->ReplaceText(range, "ravens", 1, true);
+        putOver(*area, range, "ravens", typed ? Over::Typed : Over::Replaced);
         const auto edited = folder.file("edited.pdf");
         ASSERT_TRUE(page->save(edited));
         const std::vector<PopplerWord> before = popplerWords(source), after = popplerWords(edited);
@@ -1396,11 +1405,8 @@ TEST(EditWordInPlaceTest, TheRestOfTheLineFollowsTheReplacedWordByItsWidth)
 // it, is replaced alone: the lines above it stay, and the new word stands where the old one did.
 namespace {
 
-enum class Over { Replaced, Typed, Keyed };
-
 // Finds the word as Find and Replace does (whole, case matched) and puts the replacement over
-// its first occurrence: replaced, typed over (deleted, then put in at once) or keyed over
-// (deleted, then a key at a time). False when the word is not found.
+// its first occurrence. False when the word is not found.
 bool putOverFoundWord(EditedPage& page, const std::string& word, const std::string& replacement, Over how)
 {
     const std::u16string pattern(word.begin(), word.end());
@@ -1411,17 +1417,7 @@ bool putOverFoundWord(EditedPage& page, const std::string& word, const std::stri
     if (found.empty() || !found.front().area)
         return false;
     VTQPDFEditTextArea* area = found.front().area;
-    const VTQPDFEditCharRange range = area->RefreshRange(found.front().range);
-    if (how == Over::Replaced) {
-        area->ReplaceText(range, replacement.c_str(), 1, true);
-        return true;
-    }
-    VTQPDFEditCharPlace at = area->DeleteChars(range, true).place;
-    if (how == Over::Typed)
-        area->InsertText(at, replacement.c_str(), 1, true);
-    else
-        for (char c : replacement)
-            at = area->InsertText(at, std::string(1, c).c_str(), 1, true).place;
+    putOver(*area, area->RefreshRange(found.front().range), replacement, how);
     return true;
 }
 
@@ -1558,10 +1554,7 @@ TEST(EditWordInPlaceTest, AWordThatNeedsAnotherLineWrapsItsParagraphAndMovesWhat
         VTQPDFEditCharRange range;
         VTQPDFEditTextArea* area = page->findWord(c.word, range);
         ASSERT_NE(area, nullptr);
-        if (c.pasted)
-            area->InsertText(area->DeleteChars(range, true).place, c.replacement.c_str(), 1, true);
-        else
-            area->ReplaceText(range, c.replacement.c_str(), 1, true);
+        putOver(*area, range, c.replacement, c.pasted ? Over::Typed : Over::Replaced);
         ASSERT_TRUE(page->save(edited));
         EXPECT_TRUE(qpdfCheck(edited));
         const std::vector<PopplerWord> before = popplerWords(source, pageIndex + 1), after = popplerWords(edited, pageIndex + 1);
