@@ -491,47 +491,37 @@ _VTQ_RANGE VTQPDFTextPage::GetCharsRangeAtPos(_VTQ_POINT start, _VTQ_POINT end, 
     float minX = std::min(start.x, end.x), maxX = std::max(start.x, end.x);
     float minY = std::min(start.y, end.y), maxY = std::max(start.y, end.y);
     bool forward = end.x > start.x;
-    if (s < 0) {
-        for (int i = 0; i < count && s < 0; ++i) {
+    // The first character from `from` towards `to` (excluded) whose text object lies across the
+    // dragged band and that `hit` takes, -1 for none.
+    auto scan = [&](int from, int to, int step, auto hit) {
+        for (int i = from; i != to; i += step) {
             const VTQTextPageChar& ch = m_chars[i];
             if (!ch.textObject)
                 continue;
             const fz_rect& o = ch.textObject->bounds;
-            const fz_rect& box = ch.charBox;
-            if (!vertical(ch)) {
-                if (minY >= o.y1 || o.y0 >= maxY)
-                    continue;
-                if (o.x1 > start.x && start.y > o.y0 && box.x1 > start.x)
-                    s = i;
-            } else {
-                if (minX >= o.x1 || o.x0 >= maxX)
-                    continue;
-                if ((forward ? o.x1 > start.x : start.x > o.x0) && start.y > o.y0 && start.y > box.y0)
-                    s = i;
-            }
+            const bool isVertical = vertical(ch);
+            if (!isVertical ? minY >= o.y1 || o.y0 >= maxY : minX >= o.x1 || o.x0 >= maxX)
+                continue;
+            if (hit(o, ch.charBox, isVertical))
+                return i;
         }
+        return -1;
+    };
+    if (s < 0) {
+        s = scan(0, count, 1, [&](const fz_rect& o, const fz_rect& box, bool isVertical) {
+            if (!isVertical)
+                return o.x1 > start.x && start.y > o.y0 && box.x1 > start.x;
+            return (forward ? o.x1 > start.x : start.x > o.x0) && start.y > o.y0 && start.y > box.y0;
+        });
         if (s < 0)
             return {-1, 0};
     }
     if (e < 0) {
-        for (int i = count - 1; i >= s && e < 0; --i) {
-            const VTQTextPageChar& ch = m_chars[i];
-            if (!ch.textObject)
-                continue;
-            const fz_rect& o = ch.textObject->bounds;
-            const fz_rect& box = ch.charBox;
-            if (!vertical(ch)) {
-                if (minY >= o.y1 || o.y0 >= maxY)
-                    continue;
-                if (end.x > o.x0 && o.y1 > end.y && end.x > box.x0)
-                    e = i;
-            } else {
-                if (minX >= o.x1 || o.x0 >= maxX)
-                    continue;
-                if ((forward ? end.x > o.x0 : o.x1 > end.x) && o.y1 > end.y && box.y1 > end.y)
-                    e = i;
-            }
-        }
+        e = scan(count - 1, s - 1, -1, [&](const fz_rect& o, const fz_rect& box, bool isVertical) {
+            if (!isVertical)
+                return end.x > o.x0 && o.y1 > end.y && end.x > box.x0;
+            return (forward ? end.x > o.x0 : o.x1 > end.x) && o.y1 > end.y && box.y1 > end.y;
+        });
         if (e < 0)
             return {-1, 0};
     }
