@@ -1,4 +1,5 @@
 #include "PageFixtures.h"
+#include "../render/RenderTestSupport.h"
 
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFBitmap.h"
@@ -19,14 +20,9 @@ namespace {
 
 const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-};
-
 // pdftoppm's rendering of page 1 at `dpi`, as RGB.
-Image poppler(const FixtureFolder& folder, const std::filesystem::path& pdf, int dpi,
-              const std::vector<std::string>& extra = {})
+PpmImage poppler(const FixtureFolder& folder, const std::filesystem::path& pdf, int dpi,
+                 const std::vector<std::string>& extra = {})
 {
     std::vector<std::string> argv = {"pdftoppm", "-r", std::to_string(dpi), "-singlefile"};
     argv.insert(argv.end(), extra.begin(), extra.end());
@@ -34,70 +30,29 @@ Image poppler(const FixtureFolder& folder, const std::filesystem::path& pdf, int
     argv.push_back(folder.file("ref").string());
     ToolResult r = runTool(argv);
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    std::ifstream in(folder.file("ref.ppm"), std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    Image image;
-    in >> magic >> image.width >> image.height >> maxval;
-    in.get();
-    image.rgb.resize((size_t)image.width * image.height * 3);
-    in.read(reinterpret_cast<char*>(image.rgb.data()), (std::streamsize)image.rgb.size());
-    return image;
+    return readPpm(folder.file("ref.ppm"));
 }
 
-struct Rendered {
-    FPDF_BITMAP bitmap = nullptr;
-    ~Rendered() { VTQPDFBitmap_Destroy(bitmap); }
-    uint8_t channel(int x, int y, int c) const  // c: 0 red, 1 green, 2 blue
-    {
-        return bitmap->buffer[(int64_t)y * bitmap->stride + x * 4 + (2 - c)];
-    }
-};
-
-void render(Rendered& out, VTQPDFPage& page, int dpi, int flags, int forms, uint32_t background = 0xFFFFFFFF)
+// The page at `dpi` on a bitmap of the page's size filled with `background`.
+std::unique_ptr<TestBitmap> render(VTQPDFPage& page, int dpi, int flags, int forms, uint32_t background = 0xFFFFFFFF)
 {
     _VTQ_SIZE size = page.GetSize();
     int w = (int)std::lround(size.width * dpi / 72.0), h = (int)std::lround(size.height * dpi / 72.0);
-    out.bitmap = VTQPDFBitmap_Create(w, h, VTQPDFBitmap_Argb);
-    ASSERT_NE(out.bitmap, nullptr);
-    VTQPDFBitmap_FillRect(out.bitmap, 0, 0, w, h, background);
-    page.RenderBitmap(out.bitmap, 0, 0, w, h, 0, flags, forms, -1);
+    auto out = std::make_unique<TestBitmap>(w, h, background);
+    EXPECT_NE(out->bitmap, nullptr);
+    if (out->bitmap)
+        page.RenderBitmap(out->bitmap, 0, 0, w, h, 0, flags, forms, -1);
+    return out;
 }
 
 // The share of pixels that differ from every reference pixel around them by more than a small
-// amount: anti-aliasing and glyph hinting move edges by a pixel between renderers, whole shapes
-// must not move.
-double mismatch(const Rendered& ours, const Image& ref)
+// amount (anti-aliasing and glyph hinting move edges by a pixel between renderers, whole shapes
+// must not move); the two must be of one size.
+double mismatchOfSameSize(const TestBitmap& ours, const PpmImage& ref)
 {
     EXPECT_EQ(ours.bitmap->width, ref.width);
     EXPECT_EQ(ours.bitmap->height, ref.height);
-    if (ours.bitmap->width != ref.width || ours.bitmap->height != ref.height)
-        return 1;
-    auto close = [&](int x, int y, int rx, int ry) {
-        if (rx < 0 || ry < 0 || rx >= ref.width || ry >= ref.height)
-            return false;
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(ours.channel(x, y, c) - ref.rgb[((size_t)ry * ref.width + rx) * 3 + c]) > 40)
-                return false;
-        return true;
-    };
-    int64_t bad = 0;
-    for (int y = 0; y < ref.height; ++y)
-        for (int x = 0; x < ref.width; ++x) {
-            bool matched = false;
-            for (int dy = -1; dy <= 1 && !matched; ++dy)
-                for (int dx = -1; dx <= 1 && !matched; ++dx)
-                    matched = close(x, y, x + dx, y + dy);
-            bad += !matched;
-        }
-    return (double)bad / ((double)ref.width * ref.height);
-}
-
-std::unique_ptr<VTQPDFDocument> open(const std::filesystem::path& path)
-{
-    auto doc = std::make_unique<VTQPDFDocument>();
-    EXPECT_EQ(doc->LoadDocument(path.c_str(), nullptr), 0) << path;
-    return doc;
+    return mismatch(ours, ref);
 }
 
 const std::string kShapes = "1 0 0 rg 20 20 100 60 re f 0 0 1 RG 4 w 30 150 m 180 250 l S "
@@ -118,25 +73,23 @@ TEST(PageRendering, MatchesPopplerOnPlainAndRotatedPages)
                              "%%MediaBox -50 30 250 430\n%%Rotate 270"}) {
         FixtureFolder folder;
         auto pdf = textFixture(folder, "page.pdf", head, true);
-        auto doc = open(pdf);
+        auto doc = openDocument(pdf);
         VTQPDFPage page(doc.get(), 0);
         page.ParseContent();
-        Rendered ours;
-        render(ours, page, 100, 0, 0);
-        EXPECT_LT(mismatch(ours, poppler(folder, pdf, 100)), 0.006) << head;
+        const auto ours = render(page, 100, 0, 0);
+        EXPECT_LT(mismatchOfSameSize(*ours, poppler(folder, pdf, 100)), 0.006) << head;
     }
 }
 
 TEST(PageRendering, UnparsedPageLeavesTheBitmapUntouched)
 {
     FixtureFolder folder;
-    auto doc = open(textFixture(folder, "page.pdf", "%%MediaBox 0 0 300 400", true));
+    auto doc = openDocument(textFixture(folder, "page.pdf", "%%MediaBox 0 0 300 400", true));
     VTQPDFPage page(doc.get(), 0);
-    Rendered ours;
-    render(ours, page, 72, 0, 0, 0x12345678);
-    for (int y = 0; y < ours.bitmap->height; y += 7)
-        for (int x = 0; x < ours.bitmap->width; x += 7)
-            ASSERT_EQ(ours.channel(x, y, 0), 0x34);
+    const auto ours = render(page, 72, 0, 0, 0x12345678);
+    for (int y = 0; y < ours->bitmap->height; y += 7)
+        for (int x = 0; x < ours->bitmap->width; x += 7)
+            ASSERT_EQ(ours->channel(x, y, 0), 0x34);
 }
 
 std::filesystem::path annotationFixture(const FixtureFolder& folder)
@@ -157,27 +110,24 @@ TEST(PageRendering, FormFieldsAndAnnotationsShownAndHidden)
 {
     FixtureFolder folder;
     auto pdf = annotationFixture(folder);
-    auto doc = open(pdf);
+    auto doc = openDocument(pdf);
     VTQPDFPage page(doc.get(), 0);
     page.ParseContent();
     {
-        Rendered ours;
-        render(ours, page, 144, FPDF_ANNOT, 1);
-        EXPECT_LT(mismatch(ours, poppler(folder, pdf, 144)), 0.006);
+        const auto ours = render(page, 144, FPDF_ANNOT, 1);
+        EXPECT_LT(mismatchOfSameSize(*ours, poppler(folder, pdf, 144)), 0.006);
     }
     {
-        Rendered ours;
-        render(ours, page, 144, 0, 0);
-        EXPECT_LT(mismatch(ours, poppler(folder, pdf, 144, {"-hide-annotations"})), 0.006);
+        const auto ours = render(page, 144, 0, 0);
+        EXPECT_LT(mismatchOfSameSize(*ours, poppler(folder, pdf, 144, {"-hide-annotations"})), 0.006);
     }
     {
         // Annotations without the form layer: the square is drawn, the button is not.
-        Rendered ours;
-        render(ours, page, 72, FPDF_ANNOT, 0);
-        EXPECT_EQ(ours.channel(140, 200 - 120, 0), 255);
-        EXPECT_EQ(ours.channel(140, 200 - 120, 1), 0);
-        EXPECT_EQ(ours.channel(50, 200 - 150, 1), 255);
-        EXPECT_EQ(ours.channel(50, 200 - 150, 0), 255);  // white: no green button
+        const auto ours = render(page, 72, FPDF_ANNOT, 0);
+        EXPECT_EQ(ours->channel(140, 200 - 120, 0), 255);
+        EXPECT_EQ(ours->channel(140, 200 - 120, 1), 0);
+        EXPECT_EQ(ours->channel(50, 200 - 150, 1), 255);
+        EXPECT_EQ(ours->channel(50, 200 - 150, 0), 255);  // white: no green button
     }
 }
 
@@ -187,7 +137,7 @@ TEST(PageRendering, DarkAndNoTextFlags)
     {
         auto pdf = makeContentPdf(folder, "dark.pdf", "%%MediaBox 0 0 100 100",
                                   "0 g 10 10 30 30 re f 1 g 50 10 30 30 re f 1 0 0 rg 10 50 30 30 re f");
-        auto doc = open(pdf);
+        auto doc = openDocument(pdf);
         VTQPDFPage page(doc.get(), 0);
         page.ParseContent();
         // One compositor for page and layer renders: grey is (30 R + 59 G + 11 B) / 100; the dark
@@ -203,36 +153,32 @@ TEST(PageRendering, DarkAndNoTextFlags)
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            Rendered ours;
-            render(ours, page, 72, c.flags, 0, 0xFF000000);
+            const auto ours = render(page, 72, c.flags, 0, 0xFF000000);
             auto pixel = [&](int x, int y) {
-                return std::array<int, 3>{ours.channel(x, 100 - y, 0), ours.channel(x, 100 - y, 1), ours.channel(x, 100 - y, 2)};
+                return std::array<int, 3>{ours->channel(x, 100 - y, 0), ours->channel(x, 100 - y, 1), ours->channel(x, 100 - y, 2)};
             };
             EXPECT_EQ(pixel(25, 25), (std::array<int, 3>{c.black, c.black, c.black}));
             EXPECT_EQ(pixel(65, 25), (std::array<int, 3>{c.white, c.white, c.white}));
             EXPECT_EQ(pixel(25, 65), (std::array<int, 3>{c.red, c.red, c.red}));
             EXPECT_EQ(pixel(90, 90), (std::array<int, 3>{0, 0, 0}));  // the background stays
         }
-        Rendered plain, dark;
-        render(plain, page, 72, 0, 0, 0xFF000000);
-        render(dark, page, 72, VTQ_RENDER_DARK, 0, 0xFF000000);
+        const auto plain = render(page, 72, 0, 0, 0xFF000000);
+        const auto dark = render(page, 72, VTQ_RENDER_DARK, 0, 0xFF000000);
         for (int y : {25, 65})
             for (int x : {25, 65})
                 for (int k = 0; k < 3; ++k)
-                    EXPECT_EQ(dark.channel(x, 100 - y, k), plain.channel(x, 100 - y, k)) << x << "," << y;
+                    EXPECT_EQ(dark->channel(x, 100 - y, k), plain->channel(x, 100 - y, k)) << x << "," << y;
     }
     {
         auto withText = textFixture(folder, "text.pdf", "%%MediaBox 0 0 300 400", true);
         auto withoutText = textFixture(folder, "notext.pdf", "%%MediaBox 0 0 300 400", false);
-        auto doc = open(withText);
+        auto doc = openDocument(withText);
         VTQPDFPage page(doc.get(), 0);
         page.ParseContent();
-        Rendered ours;
-        render(ours, page, 100, VTQ_RENDER_NO_TEXT, 0);
-        EXPECT_LT(mismatch(ours, poppler(folder, withoutText, 100)), 0.006);
-        Rendered full;
-        render(full, page, 100, 0, 0);
-        EXPECT_GT(mismatch(full, poppler(folder, withoutText, 100)), 0.006);  // the text is really there
+        const auto ours = render(page, 100, VTQ_RENDER_NO_TEXT, 0);
+        EXPECT_LT(mismatchOfSameSize(*ours, poppler(folder, withoutText, 100)), 0.006);
+        const auto full = render(page, 100, 0, 0);
+        EXPECT_GT(mismatchOfSameSize(*full, poppler(folder, withoutText, 100)), 0.006);  // the text is really there
     }
 }
 
@@ -246,28 +192,25 @@ TEST(PageRendering, HiddenLayersAreKeptAsObjectsButNotDrawn)
         streamObject("", "0 g 0 0 10 10 re f /OC /L1 BDC 20 20 10 10 re f EMC 40 40 10 10 re f"),
         "<< /Type /OCG /Name (Hidden) >>",
     });
-    auto doc = open(pdf);
+    auto doc = openDocument(pdf);
     VTQPDFPage page(doc.get(), 0);
     page.ParseContent();
     ASSERT_EQ(page.CountObjects(), 3);
     EXPECT_NE(page.GetObject(1)->optionalContent(), nullptr);
-    Rendered ours;
-    render(ours, page, 72, 0, 0);
-    EXPECT_EQ(ours.channel(5, 95, 0), 0);
-    EXPECT_EQ(ours.channel(25, 75, 0), 255);  // in the hidden layer
-    EXPECT_EQ(ours.channel(45, 55, 0), 0);
+    const auto ours = render(page, 72, 0, 0);
+    EXPECT_EQ(ours->channel(5, 95, 0), 0);
+    EXPECT_EQ(ours->channel(25, 75, 0), 255);  // in the hidden layer
+    EXPECT_EQ(ours->channel(45, 55, 0), 0);
 }
 
 TEST(PageRendering, MatrixRenderHonoursTheClip)
 {
     FixtureFolder folder;
     auto pdf = makeContentPdf(folder, "m.pdf", "%%MediaBox 0 0 100 100", "0 g 0 0 100 100 re f");
-    auto doc = open(pdf);
+    auto doc = openDocument(pdf);
     VTQPDFPage page(doc.get(), 0);
     page.ParseContent();
-    Rendered ours;
-    ours.bitmap = VTQPDFBitmap_Create(200, 200, VTQPDFBitmap_Argb);
-    VTQPDFBitmap_FillRect(ours.bitmap, 0, 0, 200, 200, 0xFFFFFFFF);
+    TestBitmap ours(200, 200);
     fz_matrix scale = fz_scale(2, 2);
     FS_RECTF clip {0, 0, 100, 50};
     page.RenderBitmapWithMatrix(ours.bitmap, &scale, &clip, 0, 0);
@@ -293,14 +236,12 @@ TEST(PageRendering, OneTransparentPixelIsComposedStraight)
         "/Resources << /ExtGState << /Half << /ca 0.5 >> >> >> >>",
         streamObject("", "/Half gs 1 0 0 rg 0 0 21 4 re f"),
     });
-    auto doc = open(pdf);
+    auto doc = openDocument(pdf);
     VTQPDFPage page(doc.get(), 0);
     page.ParseContent();
     for (int x : {0, 7, 8, 13, 16, 20}) {
         SCOPED_TRACE(x);
-        Rendered ours;
-        ours.bitmap = VTQPDFBitmap_Create(21, 4, VTQPDFBitmap_Argb);
-        VTQPDFBitmap_FillRect(ours.bitmap, 0, 0, 21, 4, 0xFFFFFFFF);
+        TestBitmap ours(21, 4);
         VTQPDFBitmap_FillRect(ours.bitmap, x, 2, 1, 1, 0x00000000);
         page.RenderBitmap(ours.bitmap, 0, 0, 21, 4, 0, 0, 0, -1);
         const uint8_t* clear = ours.bitmap->buffer + 2 * ours.bitmap->stride + x * 4;
@@ -328,7 +269,7 @@ TEST(PageRendering, BitmapWithoutAlphaDrawsAsAnOpaqueOne)
         "/Resources << /ExtGState << /Half << /ca 0.5 >> >> >> >>",
         streamObject("", "0 0 1 rg 0 0 9 3 re f /Half gs 1 0 0 rg 5 0 18 3 re f"),
     });
-    auto doc = open(pdf);
+    auto doc = openDocument(pdf);
     VTQPDFPage page(doc.get(), 0);
     page.ParseContent();
     FPDF_BITMAP with = VTQPDFBitmap_Create(23, 3, VTQPDFBitmap_Argb);
