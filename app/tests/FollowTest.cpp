@@ -888,24 +888,8 @@ TEST_F(FollowTest, AFieldRenamedInThePanelOrOnTheToolbarIsOneUndoStepThatMarksTh
 // old name back.
 TEST_F(FollowTest, AWidgetOfAFieldOfSeveralRenamedInThePanelRenamesTheField)
 {
-    const std::string face = "<< /Type /XObject /Subtype /Form /BBox [0 0 18 18] /Length 3 >>\nstream\n0 g\nendstream";
-    const std::string text = "<< /Type /Annot /Subtype /Widget /Parent 5 0 R /Rect ";
-    const std::string check = "<< /Type /Annot /Subtype /Widget /Parent 8 0 R /AS /Yes"
-                              " /AP << /N << /Yes 11 0 R /Off 11 0 R >> >> /Rect ";
-    const auto fixture = orlo::test::pdfFromObjects({
-        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 8 0 R] /DA (/Helv 12 Tf 0 g) >> >>",
-        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [6 0 R 9 0 R 10 0 R] >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [7 0 R] >>",
-        "<< /FT /Tx /T (Name) /V (Ann) /Kids [6 0 R 7 0 R] >>",
-        text + "[300 700 450 720] /P 3 0 R >>",
-        text + "[400 700 550 720] /P 4 0 R >>",
-        "<< /FT /Btn /T (Agree) /V /Yes /Kids [9 0 R 10 0 R] >>",
-        check + "[100 650 118 668] /P 3 0 R >>",
-        check + "[140 650 158 668] /P 3 0 R >>",
-        face,
-    });
-    const std::vector<std::string> original = {"Fields: Name[@300,@400] Agree[@100,@140]", "CO: ", "Annots: 300,100,140"};
+    const auto fixture = orlo::test::twoWidgetFieldsPdf();
+    const std::vector<std::string>& original = orlo::test::kTwoWidgetFieldsTree;
     using Places = std::vector<std::pair<uint64_t, size_t>>;  // page and place in its annotations
     const Places name = {{0, 0}, {1, 0}}, agree = {{0, 1}, {0, 2}};
     const struct {

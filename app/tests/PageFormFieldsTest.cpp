@@ -603,6 +603,49 @@ struct TabUndo : TPDFViewDelegate {
     orlo::UndoManager* PDFViewUndoManager(TPDFView*) override { return &undo; }
 };
 
+// The form view of a document tab, whose radio buttons are drawn with the tool.
+struct TabForm : FormView {
+    std::shared_ptr<TabUndo> tab = std::make_shared<TabUndo>();
+    TabForm() { shown.view.setDelegate(tab); }
+    // A radio button clicked at each point; `newGroupEach`: with a new use of the tool each, which
+    // starts a new group, else all with one.
+    void drawRadios(std::initializer_list<QPointF> points, bool newGroupEach)
+    {
+        TPDFListView& view = shown.view;
+        const auto page = shown.page();
+        if (!newGroupEach)
+            tool(100);
+        for (const QPointF at : points) {
+            if (newGroupEach)
+                tool(100);
+            PagePointer pointer{view, page};
+            pointer.press(at);
+            pointer.release(at);
+            drain();
+            view.updateActiveAnnotations({});
+        }
+    }
+};
+
+// The document written to the folder's next state file, which must pass qpdf --check.
+std::filesystem::path savedState(const FixtureFolder& folder, TPDFDocument& document, int& round)
+{
+    const auto file = folder.file("state" + std::to_string(round++) + ".pdf");
+    EXPECT_TRUE(document.writeToFile(qs(file)));
+    EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", file.string()}).exitCode, 0);
+    return file;
+}
+
+// A file of the folder shown in the page view of a document tab.
+struct TabFile {
+    ShownView shown;
+    std::shared_ptr<TabUndo> tab = std::make_shared<TabUndo>();
+    TabFile(const FixtureFolder& folder, const std::string& name) : shown(TPDFDocument::createWithURL(qs(folder.file(name))))
+    {
+        shown.view.setDelegate(tab);
+    }
+};
+
 }  // namespace
 
 // Radio buttons drawn one after another with the tool share the group name it gives them: they
@@ -610,19 +653,10 @@ struct TabUndo : TPDFViewDelegate {
 TEST(PageFormFieldsTest, RadioButtonsDrawnWithTheToolSaveAsOneGroupWithTheChoice)
 {
     FixtureFolder folder;
-    FormView form;
+    TabForm form;
     TPDFListView& view = form.shown.view;
-    const auto tab = std::make_shared<TabUndo>();
-    view.setDelegate(tab);
     const auto page = form.shown.page();
-    form.tool(100);
-    PagePointer pointer{view, page};
-    for (const QPointF at : {QPointF(100, 300), QPointF(160, 300)}) {
-        pointer.press(at);
-        pointer.release(at);
-        drain();
-        view.updateActiveAnnotations({});
-    }
+    form.drawRadios({QPointF(100, 300), QPointF(160, 300)}, false);
     const auto radios = pageRadios(page);
     ASSERT_EQ(radios.size(), 2u);
     EXPECT_EQ(radios[0]->fieldName(), "Group1");
@@ -666,31 +700,17 @@ TEST(PageFormFieldsTest, RadioButtonsDrawnWithTheToolSaveAsOneGroupWithTheChoice
 TEST(PageFormFieldsTest, ARadioButtonRenamedJoinsOrLeavesAGroupAsOneUndoStep)
 {
     FixtureFolder folder;
-    FormView form;
+    TabForm form;
     TPDFListView& view = form.shown.view;
-    const auto tab = std::make_shared<TabUndo>();
-    view.setDelegate(tab);
     const auto page = form.shown.page();
-    for (const QPointF at : {QPointF(100, 300), QPointF(160, 300), QPointF(220, 300)}) {
-        form.tool(100);  // a new use of the tool: a new group
-        PagePointer pointer{view, page};
-        pointer.press(at);
-        pointer.release(at);
-        drain();
-        view.updateActiveAnnotations({});
-    }
+    form.drawRadios({QPointF(100, 300), QPointF(160, 300), QPointF(220, 300)}, true);
     const auto radios = pageRadios(page);
     ASSERT_EQ(radios.size(), 3u);
     view.toggleButtonWidget(radios[0]);
     view.toggleButtonWidget(radios[1]);
     drain();
     int round = 0;
-    const auto fields = [&] {
-        const auto saved = folder.file("state" + std::to_string(round++) + ".pdf");
-        EXPECT_TRUE(form.shown.document->writeToFile(qs(saved)));
-        EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
-        return pdftkFields(saved);
-    };
+    const auto fields = [&] { return pdftkFields(savedState(folder, *form.shown.document, round)); };
     const std::string three = fields();
     ASSERT_EQ(std::count(three.begin(), three.end(), '|'), 2) << three;
 
@@ -726,19 +746,10 @@ TEST(PageFormFieldsTest, ARadioButtonRenamedJoinsOrLeavesAGroupAsOneUndoStep)
 TEST(PageFormFieldsTest, ARadioButtonsChoiceIsTheValueOfItsGroup)
 {
     FixtureFolder folder;
-    FormView form;
+    TabForm form;
     TPDFListView& view = form.shown.view;
-    const auto tab = std::make_shared<TabUndo>();
-    view.setDelegate(tab);
     const auto page = form.shown.page();
-    form.tool(100);
-    PagePointer pointer{view, page};
-    for (const QPointF at : {QPointF(100, 300), QPointF(160, 300)}) {
-        pointer.press(at);
-        pointer.release(at);
-        drain();
-        view.updateActiveAnnotations({});
-    }
+    form.drawRadios({QPointF(100, 300), QPointF(160, 300)}, false);
     const auto radios = pageRadios(page);
     ASSERT_EQ(radios.size(), 2u);
     const QString made = radios[1]->buttonWidgetStateString();
@@ -794,25 +805,8 @@ TEST(PageFormFieldsTest, TwoRadioFieldsOfOneNameFromAnEarlierFileStillChooseOne)
 // widget stays a field. Undo puts every widget back where it was, redo takes it away again.
 TEST(PageFormFieldsTest, AWidgetDeletedFromAFieldOfSeveralLeavesTheFieldAndUndoPutsItBack)
 {
-    const std::string face = "<< /Type /XObject /Subtype /Form /BBox [0 0 18 18] /Length 3 >>\nstream\n0 g\nendstream";
-    const std::string text = "<< /Type /Annot /Subtype /Widget /Parent 5 0 R /Rect ";
-    const std::string check = "<< /Type /Annot /Subtype /Widget /Parent 8 0 R /AS /Yes"
-                              " /AP << /N << /Yes 11 0 R /Off 11 0 R >> >> /Rect ";
     FixtureFolder folder;
-    folder.writeFile("shown twice.pdf",
-                     orlo::test::pdfFromObjects({
-                         "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 8 0 R] /DA (/Helv 12 Tf 0 g) >> >>",
-                         "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
-                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [6 0 R 9 0 R 10 0 R] >>",
-                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [7 0 R] >>",
-                         "<< /FT /Tx /T (Name) /V (Ann) /Kids [6 0 R 7 0 R] >>",
-                         text + "[300 700 450 720] /P 3 0 R >>",
-                         text + "[400 700 550 720] /P 4 0 R >>",
-                         "<< /FT /Btn /T (Agree) /V /Yes /Kids [9 0 R 10 0 R] >>",
-                         check + "[100 650 118 668] /P 3 0 R >>",
-                         check + "[140 650 158 668] /P 3 0 R >>",
-                         face,
-                     }));
+    folder.writeFile("shown twice.pdf", orlo::test::twoWidgetFieldsPdf());
     const struct {
         const char* name;
         std::vector<std::pair<int, int>> removed;  // page and place in its annotations
@@ -825,19 +819,13 @@ TEST(PageFormFieldsTest, AWidgetDeletedFromAFieldOfSeveralLeavesTheFieldAndUndoP
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ShownView shown(TPDFDocument::createWithURL(qs(folder.file("shown twice.pdf"))));
+        TabFile file(folder, "shown twice.pdf");
+        ShownView& shown = file.shown;
         TPDFListView& view = shown.view;
-        const auto tab = std::make_shared<TabUndo>();
-        view.setDelegate(tab);
         int round = 0;
-        const auto tree = [&] {
-            const auto saved = folder.file("state" + std::to_string(round++) + ".pdf");
-            EXPECT_TRUE(shown.document->writeToFile(qs(saved)));
-            EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
-            return orlo::test::formTree(saved);
-        };
+        const auto tree = [&] { return orlo::test::formTree(savedState(folder, *shown.document, round)); };
         const auto original = tree();
-        ASSERT_EQ(original, (std::vector<std::string>{"Fields: Name[@300,@400] Agree[@100,@140]", "CO: ", "Annots: 300,100,140"}));
+        ASSERT_EQ(original, orlo::test::kTwoWidgetFieldsTree);
         std::vector<std::shared_ptr<TPDFAnnotation>> removed;
         for (const auto& [page, index] : c.removed)
             removed.push_back(shown.page(uint64_t(page))->annotations()->at(size_t(index)));
@@ -901,17 +889,11 @@ TEST(PageFormFieldsTest, AWidgetPastedFromAFieldOfSeveralIsAFieldOfItsOwn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ShownView shown(TPDFDocument::createWithURL(qs(folder.file("shown twice.pdf"))));
+        TabFile shownFile(folder, "shown twice.pdf");
+        ShownView& shown = shownFile.shown;
         TPDFListView& view = shown.view;
-        const auto tab = std::make_shared<TabUndo>();
-        view.setDelegate(tab);
         int round = 0;
-        const auto saved = [&] {
-            const auto file = folder.file("state" + std::to_string(round++) + ".pdf");
-            EXPECT_TRUE(shown.document->writeToFile(qs(file)));
-            EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", file.string()}).exitCode, 0);
-            return file;
-        };
+        const auto saved = [&] { return savedState(folder, *shown.document, round); };
         ASSERT_EQ(orlo::test::formTree(saved()), original);
         const auto source = shown.page()->annotations()->at(c.copied);
         view.updateActiveAnnotations({source});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FixtureFolder.h"
+#include "PdfFromObjects.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -75,5 +76,31 @@ inline std::string pdftkFields(const std::filesystem::path& file)
         joined += (joined.empty() ? "" : " | ") + field;
     return joined;
 }
+
+// A form whose two fields are shown twice each: the text field Name (value Ann) once on each of
+// two pages, its widgets at 300 and 400, and the check box Agree (on) twice on the first page, at
+// 100 and 140. Its form tree is kTwoWidgetFieldsTree.
+inline std::string twoWidgetFieldsPdf()
+{
+    const std::string face = "<< /Type /XObject /Subtype /Form /BBox [0 0 18 18] /Length 3 >>\nstream\n0 g\nendstream";
+    const std::string text = "<< /Type /Annot /Subtype /Widget /Parent 5 0 R /Rect ";
+    const std::string check = "<< /Type /Annot /Subtype /Widget /Parent 8 0 R /AS /Yes"
+                              " /AP << /N << /Yes 11 0 R /Off 11 0 R >> >> /Rect ";
+    return pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 8 0 R] /DA (/Helv 12 Tf 0 g) >> >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [6 0 R 9 0 R 10 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [7 0 R] >>",
+        "<< /FT /Tx /T (Name) /V (Ann) /Kids [6 0 R 7 0 R] >>",
+        text + "[300 700 450 720] /P 3 0 R >>",
+        text + "[400 700 550 720] /P 4 0 R >>",
+        "<< /FT /Btn /T (Agree) /V /Yes /Kids [9 0 R 10 0 R] >>",
+        check + "[100 650 118 668] /P 3 0 R >>",
+        check + "[140 650 158 668] /P 3 0 R >>",
+        face,
+    });
+}
+inline const std::vector<std::string> kTwoWidgetFieldsTree = {"Fields: Name[@300,@400] Agree[@100,@140]", "CO: ",
+                                                              "Annots: 300,100,140"};
 
 }  // namespace orlo::test
