@@ -43,6 +43,60 @@ QJsonObject withContents(const QList<QJsonObject>& annots, const QString& conten
     return {};
 }
 
+// The texts of Alice's note's replies on the page, sorted.
+QStringList replyTexts(Pane& pane)
+{
+    QStringList texts;
+    for (const auto& reply : L::plainReplies(pane.list.infoModelAt(pane.at("Alice"))->annotation.get())
+                                 .value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))
+        texts << reply->contents();
+    texts.sort();
+    return texts;
+}
+
+// The texts of the replies in the document saved as `name`, sorted.
+QStringList savedReplies(Pane& pane, const char* name)
+{
+    QStringList texts;
+    for (const auto& a : savedAnnotations(*pane.document, pane.folder.file(name)))
+        if (a.contains("/IRT") && !a.contains("/State"))
+            texts << text(a, "/Contents");
+    texts.sort();
+    return texts;
+}
+
+// A change of the replies of the pane's Alice's note.
+struct ReplyChange {
+    const char* what;
+    std::function<void(Pane&)> change;
+    QStringList after;
+    const char* actionName;
+};
+
+// The change is one undo step of that name: the page and the saved file have the replies `after`
+// it, `before` once it is undone, `after` again once it is redone.
+void expectOneUndoStep(Pane& pane, const ReplyChange& c, const QStringList& before)
+{
+    orlo::UndoManager& undo = pane.view.undoManager();
+    ASSERT_FALSE(undo.canUndo());
+    ASSERT_EQ(replyTexts(pane), before);
+    c.change(pane);
+    EXPECT_EQ(replyTexts(pane), c.after);
+    undo.closeEventGroupNow();
+    ASSERT_TRUE(undo.canUndo());
+    EXPECT_EQ(undo.undoActionName(), c.actionName);
+    EXPECT_EQ(savedReplies(pane, "changed.pdf"), c.after);
+
+    ASSERT_TRUE(undo.undo());
+    EXPECT_FALSE(undo.canUndo()) << "one step";
+    EXPECT_EQ(replyTexts(pane), before);
+    EXPECT_EQ(savedReplies(pane, "undone.pdf"), before);
+
+    ASSERT_TRUE(undo.redo());
+    EXPECT_EQ(replyTexts(pane), c.after);
+    EXPECT_EQ(savedReplies(pane, "redone.pdf"), c.after);
+}
+
 }  // namespace
 
 TEST(AnnotationPaneEdits, EveryListEditIsInTheSavedFile)
@@ -292,29 +346,7 @@ TEST(AnnotationPaneEdits, RemoveAllTakesWhatIsShownAndAsksFirst)
 // brings every reply back to the page and the saved file, redo takes them out again.
 TEST(AnnotationPaneEdits, RemovingRepliesIsOneUndoStep)
 {
-    const auto replyTexts = [](Pane& pane) {
-        QStringList texts;
-        for (const auto& reply : L::plainReplies(pane.list.infoModelAt(pane.at("Alice"))->annotation.get())
-                                     .value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))
-            texts << reply->contents();
-        texts.sort();
-        return texts;
-    };
-    const auto savedReplies = [](Pane& pane, const char* name) {
-        QStringList texts;
-        for (const auto& a : savedAnnotations(*pane.document, pane.folder.file(name)))
-            if (a.contains("/IRT") && !a.contains("/State"))
-                texts << text(a, "/Contents");
-        texts.sort();
-        return texts;
-    };
-    struct Case {
-        const char* what;
-        std::function<void(Pane&)> remove;
-        QStringList left;
-        const char* actionName;
-    };
-    const Case cases[] = {
+    const ReplyChange cases[] = {
         {"one reply from its row",
          [](Pane& p) {
              ZQAnnotationListItem* row = p.row("Alice");
@@ -329,27 +361,10 @@ TEST(AnnotationPaneEdits, RemovingRepliesIsOneUndoStep)
          },
          {}, "Delete All Reply"},
     };
-    for (const Case& c : cases) {
+    for (const ReplyChange& c : cases) {
         SCOPED_TRACE(c.what);
         Pane pane;
-        orlo::UndoManager& undo = pane.view.undoManager();
-        ASSERT_FALSE(undo.canUndo());
-        ASSERT_EQ(replyTexts(pane), (QStringList{"Reply one", "Reply two"}));
-        c.remove(pane);
-        EXPECT_EQ(replyTexts(pane), c.left);
-        undo.closeEventGroupNow();
-        ASSERT_TRUE(undo.canUndo());
-        EXPECT_EQ(undo.undoActionName(), c.actionName);
-        EXPECT_EQ(savedReplies(pane, "removed.pdf"), c.left);
-
-        ASSERT_TRUE(undo.undo());
-        EXPECT_FALSE(undo.canUndo()) << "one step";
-        EXPECT_EQ(replyTexts(pane), (QStringList{"Reply one", "Reply two"}));
-        EXPECT_EQ(savedReplies(pane, "undone.pdf"), (QStringList{"Reply one", "Reply two"}));
-
-        ASSERT_TRUE(undo.redo());
-        EXPECT_EQ(replyTexts(pane), c.left);
-        EXPECT_EQ(savedReplies(pane, "redone.pdf"), c.left);
+        ASSERT_NO_FATAL_FAILURE(expectOneUndoStep(pane, c, {"Reply one", "Reply two"}));
         EXPECT_EQ(pane.list.annotManager.documentAnnotations.size(), 5u) << "the annotations stay";
     }
 }
@@ -358,22 +373,6 @@ TEST(AnnotationPaneEdits, RemovingRepliesIsOneUndoStep)
 // the change off the page and out of the saved file, redo brings it back.
 TEST(AnnotationPaneEdits, AddingAndEditingRepliesAreUndoSteps)
 {
-    const auto replyTexts = [](Pane& pane) {
-        QStringList texts;
-        for (const auto& reply : L::plainReplies(pane.list.infoModelAt(pane.at("Alice"))->annotation.get())
-                                     .value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))
-            texts << reply->contents();
-        texts.sort();
-        return texts;
-    };
-    const auto savedReplies = [](Pane& pane, const char* name) {
-        QStringList texts;
-        for (const auto& a : savedAnnotations(*pane.document, pane.folder.file(name)))
-            if (a.contains("/IRT") && !a.contains("/State"))
-                texts << text(a, "/Contents");
-        texts.sort();
-        return texts;
-    };
     // The first reply's editor, opened from its menu, given the text and left by the button.
     const auto editFirstReply = [](Pane& p, const QString& text, bool confirm) {
         p.list.toggleExpand({p.at("Alice")});
@@ -397,13 +396,7 @@ TEST(AnnotationPaneEdits, AddingAndEditingRepliesAreUndoSteps)
         }
         ADD_FAILURE() << "no view of the reply";
     };
-    struct Case {
-        const char* what;
-        std::function<void(Pane&)> change;
-        QStringList after;
-        const char* actionName;
-    };
-    const Case cases[] = {
+    const ReplyChange cases[] = {
         {"a reply added from the row",
          [](Pane& p) { p.list.listItemViewDidAddReplyClicked(p.row("Alice"), true, QStringLiteral("Reply three")); },
          {"Reply one", "Reply three", "Reply two"}, "Add Reply"},
@@ -412,26 +405,10 @@ TEST(AnnotationPaneEdits, AddingAndEditingRepliesAreUndoSteps)
          {"Reply one, edited", "Reply two"}, "Edit Reply"},
     };
     const QStringList before{"Reply one", "Reply two"};
-    for (const Case& c : cases) {
+    for (const ReplyChange& c : cases) {
         SCOPED_TRACE(c.what);
         Pane pane;
-        orlo::UndoManager& undo = pane.view.undoManager();
-        ASSERT_EQ(replyTexts(pane), before);
-        c.change(pane);
-        EXPECT_EQ(replyTexts(pane), c.after);
-        undo.closeEventGroupNow();
-        ASSERT_TRUE(undo.canUndo());
-        EXPECT_EQ(undo.undoActionName(), c.actionName);
-        EXPECT_EQ(savedReplies(pane, "changed.pdf"), c.after);
-
-        ASSERT_TRUE(undo.undo());
-        EXPECT_FALSE(undo.canUndo()) << "one step";
-        EXPECT_EQ(replyTexts(pane), before);
-        EXPECT_EQ(savedReplies(pane, "undone.pdf"), before);
-
-        ASSERT_TRUE(undo.redo());
-        EXPECT_EQ(replyTexts(pane), c.after);
-        EXPECT_EQ(savedReplies(pane, "redone.pdf"), c.after);
+        expectOneUndoStep(pane, c, before);
     }
 
     // An edit that keeps the text, or is cancelled, is no step.
