@@ -356,13 +356,34 @@ using orlotest::HttpRequestRecord;
 using membercentretest::browse;
 using membercentretest::redirectTo;
 
+// A provider's sign-in whose browser is caught: the pages it opened and what the sign-in answered.
+class CaughtBrowserSignInTest : public accounttest::SecretFreeLogTest {
+protected:
+    // Stops catching the browser and removes the settings the test set; no state of a page the
+    // sign-in opened stands in the log.
+    void finish(std::initializer_list<QString> keys)
+    {
+        orlo::test::catchBrowser({});
+        orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+        for (const QString& key : keys)
+            settings.remove(key);
+        SecretFreeLogTest::TearDown();
+        for (const QUrl& url : opened)
+            for (const QString& line : accounttest::capturedLog())
+                EXPECT_FALSE(line.contains(QUrlQuery(url).queryItemValue(QStringLiteral("state")))) << line.toStdString();
+    }
+
+    QList<QUrl> opened;
+    QList<std::pair<bool, std::optional<QString>>> answers;
+};
+
 const QString kAppleAuthorizePath = QStringLiteral("/auth/authorize");
 const QString kRelayPath = QStringLiteral("/relay");
 const QByteArray kAppleIdToken = "SECRET-apple-identity-token";
 
 // Apple answers the relay's address with the identity token (a form post there; a redirect
 // stands for it here), and the relay sends the browser on to the port its state begins with.
-class AppleSignInTest : public accounttest::SecretFreeLogTest {
+class AppleSignInTest : public CaughtBrowserSignInTest {
 protected:
     void SetUp() override
     {
@@ -396,15 +417,8 @@ protected:
     void TearDown() override
     {
         ZQAppleSign::shared().cancel();
-        orlo::test::catchBrowser({});
-        orlo::SettingsStore& settings = orlo::SettingsStore::standard();
-        for (const QString& key : {ZQOAuthProviderSettings::kAppleAuthorizationURLKey, ZQOAuthProviderSettings::kAppleClientIDKey,
-                                   ZQOAuthProviderSettings::kAppleRelayKey})
-            settings.remove(key);
-        SecretFreeLogTest::TearDown();
-        for (const QUrl& url : opened)
-            for (const QString& line : accounttest::capturedLog())
-                EXPECT_FALSE(line.contains(QUrlQuery(url).queryItemValue(QStringLiteral("state")))) << line.toStdString();
+        finish({ZQOAuthProviderSettings::kAppleAuthorizationURLKey, ZQOAuthProviderSettings::kAppleClientIDKey,
+                ZQOAuthProviderSettings::kAppleRelayKey});
     }
     void signIn()
     {
@@ -415,8 +429,6 @@ protected:
     QList<std::pair<QString, QString>> appleAnswer{{QStringLiteral("id_token"), QString::fromLatin1(kAppleIdToken)},
                                                    {QStringLiteral("code"), QStringLiteral("SECRET-apple-code")}};
     bool browses = true;
-    QList<QUrl> opened;
-    QList<std::pair<bool, std::optional<QString>>> answers;
 };
 
 TEST_F(AppleSignInTest, TheIdentityTokenComesBackThroughTheRelay)
@@ -497,7 +509,7 @@ const QByteArray kGoogleAccessToken = "SECRET-google-access-token";
 
 // The shared Google sign-in as the form's button runs it, against a loopback server acting as
 // Google; its token endpoint answers only the code it gave with the verifier of the challenge.
-class GoogleSignInTest : public accounttest::SecretFreeLogTest {
+class GoogleSignInTest : public CaughtBrowserSignInTest {
 protected:
     void SetUp() override
     {
@@ -525,15 +537,8 @@ protected:
     {
         ZQGoogleSign::shared().cancel();
         ZQGoogleSign::shared().tokenString.reset();
-        orlo::test::catchBrowser({});
-        orlo::SettingsStore& settings = orlo::SettingsStore::standard();
-        for (const QString& key : {ZQOAuthProviderSettings::kGoogleAuthorizationURLKey, ZQOAuthProviderSettings::kGoogleTokenURLKey,
-                                   ZQOAuthProviderSettings::kGoogleClientIDKey, ZQOAuthProviderSettings::kGoogleClientSecretKey})
-            settings.remove(key);
-        SecretFreeLogTest::TearDown();
-        for (const QUrl& url : opened)
-            for (const QString& line : accounttest::capturedLog())
-                EXPECT_FALSE(line.contains(QUrlQuery(url).queryItemValue(QStringLiteral("state")))) << line.toStdString();
+        finish({ZQOAuthProviderSettings::kGoogleAuthorizationURLKey, ZQOAuthProviderSettings::kGoogleTokenURLKey,
+                ZQOAuthProviderSettings::kGoogleClientIDKey, ZQOAuthProviderSettings::kGoogleClientSecretKey});
     }
 
     void signIn()
@@ -559,8 +564,6 @@ protected:
     orlotest::LoopbackHttpServer provider;
     QWidget window;
     bool refuseToken = false;
-    QList<QUrl> opened;
-    QList<std::pair<bool, std::optional<QString>>> answers;
 };
 
 TEST_F(GoogleSignInTest, WithoutAClientIdentifierThereIsNoGoogleSignInAndNoButton)
