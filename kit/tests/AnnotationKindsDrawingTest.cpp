@@ -53,6 +53,21 @@ struct AnnotatedPage {
     }
 };
 
+// A point of the page and the colour the drawing must give it.
+struct Probe {
+    QPointF at;
+    QColor colour;
+};
+
+// The annotation, drawn on a fresh canvas, gives each probe's point its colour.
+void expectDrawn(TPDFAnnotation& annotation, const std::vector<Probe>& probes)
+{
+    Canvas canvas;
+    drawChecked(annotation, canvas);
+    for (const Probe& p : probes)
+        EXPECT_TRUE(near(canvas.at(p.at), p.colour)) << p.at.x() << "," << p.at.y() << ": " << describe(canvas.at(p.at));
+}
+
 }  // namespace
 
 TEST(AnnotationKindsDrawing, RectanglesPlainDashedCloudyAndFilled)
@@ -65,10 +80,6 @@ TEST(AnnotationKindsDrawing, RectanglesPlainDashedCloudyAndFilled)
     });
     ASSERT_TRUE(file.page);
     const QColor red(255, 0, 0), blue(0, 0, 255), white(Qt::white);
-    struct Probe {
-        QPointF at;
-        QColor colour;
-    };
     const struct {
         const char* name;
         size_t index;
@@ -90,10 +101,7 @@ TEST(AnnotationKindsDrawing, RectanglesPlainDashedCloudyAndFilled)
         auto square = file.at<TPDFSquareAnnotation>(c.index);
         ASSERT_TRUE(square);
         EXPECT_FALSE(square->isDrawAppearanceStream());
-        Canvas canvas;
-        drawChecked(*square, canvas);
-        for (const Probe& p : c.probes)
-            EXPECT_TRUE(near(canvas.at(p.at), p.colour)) << p.at.x() << "," << p.at.y() << ": " << describe(canvas.at(p.at));
+        expectDrawn(*square, c.probes);
     }
 }
 
@@ -139,11 +147,7 @@ TEST(AnnotationKindsDrawing, EllipsesPlainDashedCloudyAndFilled)
     const QColor red(255, 0, 0), blue(0, 0, 255), white(Qt::white);
     {
         SCOPED_TRACE("plain: stroked in (1, 1, 98, 58), filled in (2, 2, 96, 56)");
-        Canvas canvas;
-        drawChecked(*file.at<TPDFCircleAnnotation>(0), canvas);
-        EXPECT_TRUE(near(canvas.at({50, 1.2}), red));
-        EXPECT_TRUE(near(canvas.at({50, 2.5}), blue));
-        EXPECT_TRUE(near(canvas.at({3, 3}), white));
+        expectDrawn(*file.at<TPDFCircleAnnotation>(0), {{{50, 1.2}, red}, {{50, 2.5}, blue}, {{3, 3}, white}});
     }
     {
         SCOPED_TRACE("cloudy: filled in (7, 7, 86, 46), bumps outside the ellipse");
@@ -281,27 +285,17 @@ TEST(AnnotationKindsDrawing, LinkFrameDashAndHighlight)
     config.setEnableLinkFieldHighlight(false);
     {
         SCOPED_TRACE("solid frame inside the bounds");
-        Canvas canvas;
-        drawChecked(*file.at<TPDFLinkAnnotation>(0), canvas);
-        EXPECT_TRUE(near(canvas.at({101, 125}), blue));
-        EXPECT_TRUE(near(canvas.at({99.5, 125}), white));
-        EXPECT_TRUE(near(canvas.at({150, 125}), white));
+        expectDrawn(*file.at<TPDFLinkAnnotation>(0), {{{101, 125}, blue}, {{99.5, 125}, white}, {{150, 125}, white}});
     }
     {
         SCOPED_TRACE("dashes 3 and 2 from the frame's start");
-        Canvas canvas;
-        drawChecked(*file.at<TPDFLinkAnnotation>(1), canvas);
-        EXPECT_TRUE(near(canvas.at({102.5, 101}), blue));
-        EXPECT_TRUE(near(canvas.at({105, 101}), white));
-        EXPECT_TRUE(near(canvas.at({107.5, 101}), blue));
+        expectDrawn(*file.at<TPDFLinkAnnotation>(1), {{{102.5, 101}, blue}, {{105, 101}, white}, {{107.5, 101}, blue}});
     }
     // A border of width 0 is no border, not the thinnest line the painter draws.
     for (const int zeroWidth : {2, 3, 4}) {
         SCOPED_TRACE(zeroWidth);
-        Canvas canvas;
-        drawChecked(*file.at<TPDFLinkAnnotation>(zeroWidth), canvas);
-        for (const QPointF edge : {QPointF(100.1, 125), QPointF(150, 100.1), QPointF(199.9, 125), QPointF(150, 149.9)})
-            EXPECT_TRUE(near(canvas.at(edge), white)) << describe(canvas.at(edge));
+        expectDrawn(*file.at<TPDFLinkAnnotation>(zeroWidth),
+                    {{{100.1, 125}, white}, {{150, 100.1}, white}, {{199.9, 125}, white}, {{150, 149.9}, white}});
     }
     {
         SCOPED_TRACE("the default highlight multiplied over the whole bounds");
