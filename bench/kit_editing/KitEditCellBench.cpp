@@ -1,5 +1,7 @@
 // A typed character on a full A4 page of text at 100%: from the engine's insertion until the
 // changed tile is drawn and painted. Then the caret blinks for two seconds, which must draw no tile.
+#include "EditingPage.h"
+
 #include "document/TPDFDocument.h"
 #include "document/TPDFKit.h"
 #include "editing/cell/TPDFEditPageCell.h"
@@ -24,6 +26,9 @@
 #include <string>
 #include <vector>
 
+using kiteditbench::EditingPage;
+using kiteditbench::spin;
+
 namespace {
 
 // One A4 page: fifty-two lines of 11-point Times, margin to margin.
@@ -45,14 +50,6 @@ bool writeA4Page(const std::string& path)
     std::ofstream file(path, std::ios::binary);
     file << orlo::test::pdfFromObjects(objects);
     return bool(file);
-}
-
-void spin(int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 bool settle(TPDFEditPageCell* cell, int milliseconds = 10000)
@@ -79,22 +76,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not write the file\n");
         return 1;
     }
-    auto document = TPDFDocument::createWithURL(QString::fromStdString(path));
-    if (!document) {
-        std::fprintf(stderr, "could not open the file\n");
+    EditingPage editing;
+    if (!editing.open(path))
         return 1;
-    }
-    TPDFView view;
-    view.resize(900, 1000);
-    view.show();
-    view.setDocument(document);
-    spin(100);
-    view.setScaleFactor(1);
-    view.beginEditingLoadType(7);
-    spin(500);
-    const auto page = document->pageAtIndex(0);
-    auto* cell = qobject_cast<TPDFEditPageCell*>(view.pageEditViewForPage(page));
-    if (!cell || !settle(cell)) {
+    const auto page = editing.page;
+    TPDFEditPageCell* cell = editing.cell;
+    if (!settle(cell)) {
         std::fprintf(stderr, "no edit cell\n");
         return 1;
     }

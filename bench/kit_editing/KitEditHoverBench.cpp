@@ -1,5 +1,7 @@
 // The hover hit test of content editing: the mouse moved over a page of 2,000 areas, each move
 // finding the area under it (hover feedback on). Target: at most 2 ms a move.
+#include "EditingPage.h"
+
 #include "document/TPDFDocument.h"
 #include "document/TPDFKit.h"
 #include "editing/cell/TPDFEditPageCell.h"
@@ -24,6 +26,8 @@
 #include <string>
 #include <vector>
 
+using kiteditbench::EditingPage;
+
 namespace {
 
 // An A4 page of 50 x 40 small filled squares, each its own path.
@@ -46,14 +50,6 @@ bool writeGridPage(const std::string& path)
     return bool(file);
 }
 
-void spin(int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -69,26 +65,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not write the file\n");
         return 1;
     }
-    auto document = TPDFDocument::createWithURL(QString::fromStdString(path));
-    if (!document) {
-        std::fprintf(stderr, "could not open the file\n");
+    EditingPage editing;
+    if (!editing.open(path, [](TPDFView& view) { view.editingConfig()->setIsShowMouseAreaHover(true); }))
         return 1;
-    }
-    TPDFView view;
-    view.resize(900, 1000);
-    view.show();
-    view.setDocument(document);
-    spin(100);
-    view.setScaleFactor(1);
-    view.beginEditingLoadType(7);
-    view.editingConfig()->setIsShowMouseAreaHover(true);
-    spin(500);
-    const auto page = document->pageAtIndex(0);
-    auto* cell = qobject_cast<TPDFEditPageCell*>(view.pageEditViewForPage(page));
-    if (!cell) {
-        std::fprintf(stderr, "no edit cell\n");
-        return 1;
-    }
+    TPDFView& view = editing.view;
+    const auto page = editing.page;
+    TPDFEditPageCell* cell = editing.cell;
     TPDFEditPageTextWidget* text = cell->textWidget();
     const size_t areas = editAreaRecords(page).size();
 
