@@ -8,6 +8,12 @@
 
 namespace orlo::bench {
 
+// A stream object: the dictionary's entries with the data's /Length, and the data.
+inline std::string streamObject(const std::string& dict, const std::string& data)
+{
+    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
 // The objects numbered from 1 (the first is the catalogue), with a correct cross-reference table.
 inline std::string pdfFromObjects(const std::vector<std::string>& objects)
 {

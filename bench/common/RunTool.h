@@ -3,6 +3,8 @@
 // A tool run by fork and exec, no shell, for benchmarks that make their files or time a peer.
 
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +57,23 @@ inline std::pair<double, long> timeToolWithPeak(const std::vector<std::string>& 
         execvp(args[0], args.data());
         _exit(127);
     }
+    int status = 0;
+    rusage usage {};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {-1, 0};
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), usage.ru_maxrss};
+}
+
+// `work` run in a child process of its own, so that its peak resident memory is its own (and it
+// starts from a fresh engine): its time in seconds and that peak in KiB; -1 seconds when it
+// returned false or the child did not end normally.
+inline std::pair<double, long> timeInChildWithPeak(const std::function<bool()>& work)
+{
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0)
+        _exit(work() ? 0 : 1);
     int status = 0;
     rusage usage {};
     if (pid < 0 || wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)

@@ -34,15 +34,12 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+using orlo::bench::streamObject;
+
 namespace {
 
 constexpr int kPhotos = 8;
 constexpr int kPhotoWidth = 480, kPhotoHeight = 320;
-
-std::string stream(const std::string& dict, const std::string& data)
-{
-    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
-}
 
 // A photo-like RGB picture (smooth shading with fine texture), JPEG at quality 85.
 std::string photo(int seed)
@@ -122,13 +119,13 @@ std::string makeDocument(int pages)
                       widths + "] /Encoding /WinAnsiEncoding /FontDescriptor 4 0 R >>");
     objects.push_back("<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] "
                       "/ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 5 0 R >>");
-    objects.push_back(stream("/Length1 " + std::to_string(program.size()), program));
+    objects.push_back(streamObject("/Length1 " + std::to_string(program.size()), program));
     objects.push_back("<< /Type /ExtGState /ca 0.5 /CA 0.5 >>");
     for (int i = 0; i < kPhotos; ++i)
-        objects.push_back(stream("/Type /XObject /Subtype /Image /Width " + std::to_string(kPhotoWidth) + " /Height " +
-                                     std::to_string(kPhotoHeight) +
-                                     " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode",
-                                 photo(i)));
+        objects.push_back(streamObject("/Type /XObject /Subtype /Image /Width " + std::to_string(kPhotoWidth) +
+                                           " /Height " + std::to_string(kPhotoHeight) +
+                                           " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode",
+                                       photo(i)));
     static const char* const kWords[] = {"archive", "report", "figure", "quarter", "survey", "growth", "region",
                                          "market", "measure", "result", "sample", "value", "table", "review"};
     for (int i = 0; i < pages; ++i) {
@@ -156,7 +153,7 @@ std::string makeDocument(int pages)
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " +
                           std::to_string(firstPage + 2 * i + 1) + " 0 R /Resources << /Font << /F1 3 0 R >> "
                           "/ExtGState << /GS1 6 0 R >> /XObject << " + xobjects + ">> >> >>");
-        objects.push_back(stream("", content));
+        objects.push_back(streamObject("", content));
     }
     std::string pdf = orlo::bench::pdfFromObjects(objects);
     const std::string root = "/Root 1 0 R";
@@ -334,11 +331,8 @@ int main(int argc, char** argv)
         const std::string ours = (work / ("ours-" + std::to_string(n) + ".pdf")).string(),
                           theirs = (work / ("gs-" + std::to_string(n) + ".pdf")).string();
         const std::string profile = profiles + "/" + output.profile;
-        std::fflush(stdout);
-        const auto start = Clock::now();
         // Ours in a child of its own, so that each conversion starts from a fresh engine.
-        const pid_t pid = fork();
-        if (pid == 0) {
+        const double ourSeconds = orlo::bench::timeInChildWithPeak([&] {
             VTQLibrary::VTQInitialize();
             bool ok = false;
             {
@@ -352,12 +346,9 @@ int main(int argc, char** argv)
                 }
             }
             VTQLibrary::VTQTerminate();
-            _exit(ok ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        const double ourSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            return ok;
+        }).first;
+        if (ourSeconds < 0) {
             std::printf("%-9s engine: the conversion failed\n", output.name);
             ++failed;
             continue;

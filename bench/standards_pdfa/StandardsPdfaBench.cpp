@@ -24,12 +24,9 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-namespace {
+using orlo::bench::streamObject;
 
-std::string stream(const std::string& dict, const std::string& data)
-{
-    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
-}
+namespace {
 
 // Page i is object 5 + 2i, its content 6 + 2i; objects 3 and 4 are the shared font and image.
 std::string makeDocument(int pages)
@@ -46,9 +43,9 @@ std::string makeDocument(int pages)
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             pixels += {char(x * 4), char(y * 4), char(128)};
-    objects[3] = stream("/Type /XObject /Subtype /Image /Width 64 /Height 64 /ColorSpace /DeviceRGB "
-                        "/BitsPerComponent 8",
-                        pixels);
+    objects[3] = streamObject("/Type /XObject /Subtype /Image /Width 64 /Height 64 /ColorSpace /DeviceRGB "
+                              "/BitsPerComponent 8",
+                              pixels);
     for (int i = 0; i < pages; ++i) {
         std::string text = "BT /F1 11 Tf 50 780 Td 14 TL ";
         for (int line = 0; line < 40; ++line)
@@ -58,7 +55,7 @@ std::string makeDocument(int pages)
         objects[size_t(4 + 2 * i)] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " +
                                      std::to_string(6 + 2 * i) +
                                      " 0 R /Resources << /Font << /F1 3 0 R >> /XObject << /Im1 4 0 R >> >> >>";
-        objects[size_t(5 + 2 * i)] = stream("", text);
+        objects[size_t(5 + 2 * i)] = streamObject("", text);
     }
     return orlo::bench::pdfFromObjects(objects);
 }
@@ -87,10 +84,7 @@ int main(int argc, char** argv)
     }
 
     // Ours in a child of its own, so that its peak memory is its own.
-    std::fflush(stdout);
-    pid_t pid = fork();
-    const auto start = Clock::now();
-    if (pid == 0) {
+    const auto [ourSeconds, ourPeak] = orlo::bench::timeInChildWithPeak([&] {
         VTQLibrary::VTQInitialize();
         bool ok = false;
         {
@@ -102,17 +96,12 @@ int main(int argc, char** argv)
             }
         }
         VTQLibrary::VTQTerminate();
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    const double ourSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return ok;
+    });
+    if (ourSeconds < 0) {
         std::fprintf(stderr, "the conversion failed\n");
         return 1;
     }
-    const long ourPeak = usage.ru_maxrss;
     std::printf("engine PDF/A-2b: %d pages, %.2f s, peak %ld KiB, %ld bytes\n", pages, ourSeconds, ourPeak,
                 long(fs::file_size(ours)));
 

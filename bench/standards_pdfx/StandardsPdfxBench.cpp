@@ -26,12 +26,9 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-namespace {
+using orlo::bench::streamObject;
 
-std::string stream(const std::string& dict, const std::string& data)
-{
-    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
-}
+namespace {
 
 constexpr int kSide = 256;
 
@@ -51,15 +48,15 @@ std::string makeDocument(int pages)
         palette += {char(c), char(255 - c), char(c / 2)};
     for (int p = 0; p < 64 * 64; ++p)
         indexes += char(p % 256);
-    objects[3] = stream("/Type /XObject /Subtype /Image /Width 64 /Height 64 /BitsPerComponent 8 "
-                        "/ColorSpace [/Indexed /DeviceRGB 255 <" + [&] {
-                            static const char* hex = "0123456789abcdef";
-                            std::string h;
-                            for (unsigned char c : palette)
-                                h += {hex[c >> 4], hex[c & 15]};
-                            return h;
-                        }() + ">]",
-                        indexes);
+    objects[3] = streamObject("/Type /XObject /Subtype /Image /Width 64 /Height 64 /BitsPerComponent 8 "
+                              "/ColorSpace [/Indexed /DeviceRGB 255 <" + [&] {
+                                  static const char* hex = "0123456789abcdef";
+                                  std::string h;
+                                  for (unsigned char c : palette)
+                                      h += {hex[c >> 4], hex[c & 15]};
+                                  return h;
+                              }() + ">]",
+                              indexes);
     objects[4] = "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0] /Function << /FunctionType 3 "
                  "/Domain [0 1] /Functions [<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >> "
                  "<< /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >>] /Bounds [0.5] /Encode [0 1 0 1] >> >>";
@@ -73,16 +70,16 @@ std::string makeDocument(int pages)
                                      std::to_string(7 + 3 * i) + " 0 R /Resources << /Font << /F1 3 0 R >> "
                                      "/XObject << /Im1 " + std::to_string(8 + 3 * i) + " 0 R /Im2 4 0 R >> "
                                      "/Shading << /Sh1 5 0 R >> >> >>";
-        objects[size_t(6 + 3 * i)] = stream("", text);
+        objects[size_t(6 + 3 * i)] = streamObject("", text);
         std::string pixels;
         pixels.reserve(size_t(kSide * kSide * 3));
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x)
                 pixels += {char(x + i), char(y * 3 + i), char((x ^ y) + i * 7)};
-        objects[size_t(7 + 3 * i)] = stream("/Type /XObject /Subtype /Image /Width " + std::to_string(kSide) +
-                                                " /Height " + std::to_string(kSide) +
-                                                " /ColorSpace /DeviceRGB /BitsPerComponent 8",
-                                            pixels);
+        objects[size_t(7 + 3 * i)] = streamObject("/Type /XObject /Subtype /Image /Width " + std::to_string(kSide) +
+                                                      " /Height " + std::to_string(kSide) +
+                                                      " /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                                                  pixels);
     }
     return orlo::bench::pdfFromObjects(objects);
 }
@@ -105,10 +102,7 @@ int main(int argc, char** argv)
     }
 
     // Ours in a child of its own, so that its peak memory is its own.
-    std::fflush(stdout);
-    pid_t pid = fork();
-    const auto start = Clock::now();
-    if (pid == 0) {
+    const auto [ourSeconds, ourPeak] = orlo::bench::timeInChildWithPeak([&] {
         VTQLibrary::VTQInitialize();
         VTQLibrary::GetVTQPDFFont()->InitFont();
         bool ok = false;
@@ -130,17 +124,12 @@ int main(int argc, char** argv)
             }
         }
         VTQLibrary::VTQTerminate();
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    const double ourSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return ok;
+    });
+    if (ourSeconds < 0) {
         std::fprintf(stderr, "the conversion failed\n");
         return 1;
     }
-    const long ourPeak = usage.ru_maxrss;
     std::printf("engine PDF/X-4: %d pages, %.2f s, peak %ld KiB, %ld bytes\n", pages, ourSeconds, ourPeak,
                 long(fs::file_size(ours)));
 
