@@ -199,6 +199,30 @@ protected:
         choose(tab, ZQPDFToolsMode::scan, ZQPDFSubToolMode::scanImageCorrection);
         EXPECT_TRUE(waitUntil([&] { return tab.imageCorrectionController() != nullptr; }, 3000));
     }
+    // `from` signed by the test signer in a new signature field, Approval, and written as `to`;
+    // `open` gives pdfsig what opens the file (an owner password).
+    void signCopy(const QString& from, const QString& to, const std::vector<std::string>& open = {})
+    {
+        if (m_signerDatabase.empty())
+            m_signerDatabase = orlo::test::nssDatabaseWithSigner(fixtures.path());
+        std::vector<std::string> command = {"pdfsig", "-nssdir", m_signerDatabase, "-add-signature", "-nick", "signer",
+                                            "-new-signature-field-name", "Approval"};
+        command.insert(command.end(), open.begin(), open.end());
+        command.push_back(from.toStdString());
+        command.push_back(to.toStdString());
+        const auto made = runTool(command);
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+    }
+    // The signed file in a loaded tab, which finds its signature.
+    void openSigned(const QString& file, std::shared_ptr<ZQMainViewController>& tab)
+    {
+        tab = openLoaded(file);
+        ASSERT_TRUE(tab);
+        ASSERT_EQ(tab->document()->signedSignatureCount(), 1);
+    }
+
+private:
+    std::string m_signerDatabase;
 };
 
 // Each mode puts the left pane away (keeping its kind in the settings), crop opens the right pane
@@ -426,15 +450,11 @@ TEST_F(TabToolModesTest, RemoveWatermarkAsksAndTakesItOff)
 TEST_F(TabToolModesTest, ApplyOnASignedDocumentAsksFirst)
 {
     fixtures.writeFile("unsigned.pdf", markedPage());
-    const std::string db = orlo::test::nssDatabaseWithSigner(fixtures.path());
-    const auto made = runTool({"pdfsig", "-nssdir", db, "-add-signature", "-nick", "signer", "-new-signature-field-name",
-                               "Approval", path("unsigned.pdf").toStdString(), path("signed.pdf").toStdString()});
-    ASSERT_EQ(made.exitCode, 0) << made.output;
+    ASSERT_NO_FATAL_FAILURE(signCopy(path("unsigned.pdf"), path("signed.pdf")));
     const QString file = path("signed.pdf");
     const QByteArray before = checksum(file);
-    const auto tab = openLoaded(file);
-    ASSERT_TRUE(tab);
-    ASSERT_EQ(tab->document()->signedSignatureCount(), 1);
+    std::shared_ptr<ZQMainViewController> tab;
+    ASSERT_NO_FATAL_FAILURE(openSigned(file, tab));
     choose(*tab, ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact);
     for (const bool agreed : {false, true}) {
         SCOPED_TRACE(agreed ? "agreed" : "cancelled");
@@ -462,22 +482,12 @@ TEST_F(TabToolModesTest, ApplyOnASignedDocumentAsksFirst)
 // over the file where its folder lets it). Cancelled, none of them goes on.
 TEST_F(TabToolModesTest, TheQuestionBeforeASignedDocumentIsRewrittenSaysWhatIsWritten)
 {
-    const std::string db = orlo::test::nssDatabaseWithSigner(fixtures.path());
-    const auto sign = [&](const QString& from, const QString& to, const std::vector<std::string>& passwords) {
-        std::vector<std::string> command = {"pdfsig", "-nssdir", db, "-add-signature", "-nick", "signer",
-                                            "-new-signature-field-name", "Approval"};
-        command.insert(command.end(), passwords.begin(), passwords.end());
-        command.push_back(from.toStdString());
-        command.push_back(to.toStdString());
-        const auto made = runTool(command);
-        EXPECT_EQ(made.exitCode, 0) << made.output;
-    };
     fixtures.writeFile("unsigned.pdf", markedPage());
-    sign(path("unsigned.pdf"), path("signed.pdf"), {});
+    ASSERT_NO_FATAL_FAILURE(signCopy(path("unsigned.pdf"), path("signed.pdf")));
     // Encrypted with an owner password only, then signed: its security can be removed.
     ASSERT_EQ(runTool({"qpdf", "--encrypt", "", "owner", "256", "--", path("unsigned.pdf").toStdString(),
                        path("encrypted.pdf").toStdString()}).exitCode, 0);
-    sign(path("encrypted.pdf"), path("signed-encrypted.pdf"), {"-opw", "owner"});
+    ASSERT_NO_FATAL_FAILURE(signCopy(path("encrypted.pdf"), path("signed-encrypted.pdf"), {"-opw", "owner"}));
 
     const QString copy =
         QStringLiteral(" writes a copy without a valid signature; the open file and its signature stay as they are.");
@@ -525,9 +535,8 @@ TEST_F(TabToolModesTest, TheQuestionBeforeASignedDocumentIsRewrittenSaysWhatIsWr
         const QString file = path("case" + std::to_string(++n) + ".pdf");
         ASSERT_TRUE(QFile::copy(c.file, file));
         const QByteArray before = checksum(file);
-        const auto tab = openLoaded(file);
-        ASSERT_TRUE(tab);
-        ASSERT_EQ(tab->document()->signedSignatureCount(), 1);
+        std::shared_ptr<ZQMainViewController> tab;
+        ASSERT_NO_FATAL_FAILURE(openSigned(file, tab));
         prompts->alerts.clear();
         prompts->alertAnswers = {1};  // Cancel
         c.run(*tab);
