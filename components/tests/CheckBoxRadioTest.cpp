@@ -28,6 +28,22 @@ std::shared_ptr<ComponentCheckBoxProperty> mark(std::optional<QString> text = st
     return std::make_shared<ComponentCheckBoxProperty>(size, ComponentState::normal, false, help, text, type);
 }
 
+// A mark of a kind in a state, disabled or not, and the picture it shows then.
+struct Look {
+    componentCheckboxType type;
+    ComponentState state;
+    bool disabled;
+    const char* image;
+};
+
+std::shared_ptr<ComponentCheckBoxProperty> markWithLook(const Look& look)
+{
+    auto p = mark(std::nullopt, false, look.type);
+    p->state = look.state;
+    p->isDisabled = look.disabled;
+    return p;
+}
+
 qreal measured(const QString& text, qreal width = 1000)
 {
     return ComponentLibrary::sizeOfString(text, ComponentLibrary::shared()->getFontFromKey("mac/body-s-regular"),
@@ -147,12 +163,7 @@ TEST_F(Marks, TheWidthConstraintTakesWidthsAbove35Only)
 
 TEST_F(Marks, CheckBoxImagesByMarkStateAndDisabledFlag)
 {
-    struct Case {
-        componentCheckboxType type;
-        ComponentState state;
-        bool disabled;
-        const char* image;
-    } cases[] = {
+    const Look cases[] = {
         {componentCheckboxType::unselected, ComponentState::normal, false, "checkbox_default_nor"},
         {componentCheckboxType::unselected, ComponentState::hover, false, "checkbox_default_hov"},
         {componentCheckboxType::indeterminate, ComponentState::hover, false, "checkbox_Indet_hov"},
@@ -162,11 +173,8 @@ TEST_F(Marks, CheckBoxImagesByMarkStateAndDisabledFlag)
         {componentCheckboxType::indeterminate, ComponentState::pressed, true, "checkbox_Indet_dis"},
     };
     ComponentCheckBox box;
-    for (const Case& c : cases) {
-        auto p = mark(std::nullopt, false, c.type);
-        p->state = c.state;
-        p->isDisabled = c.disabled;
-        box.setProperties(p);
+    for (const Look& c : cases) {
+        box.setProperties(markWithLook(c));
         EXPECT_EQ(box.imageName(), c.image);
         EXPECT_FALSE(box.checkboxImage->pixmap().isNull()) << c.image;
     }
@@ -179,12 +187,7 @@ TEST_F(Marks, CheckBoxImagesByMarkStateAndDisabledFlag)
 
 TEST_F(Marks, RadioImagesShowNoMixedLook)
 {
-    struct Case {
-        componentCheckboxType type;
-        ComponentState state;
-        bool disabled;
-        const char* image;
-    } cases[] = {
+    const Look cases[] = {
         {componentCheckboxType::unselected, ComponentState::hover, false, "radio_default_hov"},
         {componentCheckboxType::unselected, ComponentState::normal, true, "radio_default_dis"},
         {componentCheckboxType::indeterminate, ComponentState::hover, true, "radio_default_nor"},
@@ -192,11 +195,8 @@ TEST_F(Marks, RadioImagesShowNoMixedLook)
         {componentCheckboxType::selected, ComponentState::pressed, false, "radio_default_nor"},
     };
     ComponentRadio radio;
-    for (const Case& c : cases) {
-        auto p = mark(std::nullopt, false, c.type);
-        p->state = c.state;
-        p->isDisabled = c.disabled;
-        radio.setProperties(p);
+    for (const Look& c : cases) {
+        radio.setProperties(markWithLook(c));
         EXPECT_EQ(radio.imageName(), c.image);
     }
 }
