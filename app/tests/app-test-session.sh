@@ -161,14 +161,24 @@ click_window() {
   xdotool mousemove $((X + x)) $((Y + $2)) click 1
   sleep 0.8
 }
-# Starts the app on a file (its log in $2), waits for its first page and turns to content
-# editing with Edit on the mode strip; leaves pid, the window's X, Y and WIDTH, and geometry set.
-open_for_editing() {
+# A blank US Letter page written as the file.
+blank_letter_pdf() {
+  printf '%%%%MediaBox 0 0 612 792\n' > "$work/empty.txt"
+  mutool create -o "$1" "$work/empty.txt"
+}
+# Starts the app on a file (its log in $2) and waits for its first page; leaves pid and the
+# window's X, Y, WIDTH and HEIGHT set.
+open_app() {
   "$app" "$1" 2> "$2" &
   pid=$!
   wait_for "$2" "first page drawn: $(basename "$1")"
   sleep 1
   eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
+}
+# Starts the app on a file (its log in $2), waits for its first page and turns to content
+# editing with Edit on the mode strip; leaves pid, the window's X, Y and WIDTH, and geometry set.
+open_for_editing() {
+  open_app "$1" "$2"
   click_window 365 75
   sleep 1
   geometry=$(page_geometry)

@@ -11,8 +11,7 @@ source "$here/app-test-session.sh" "$1"
 locale -a 2>/dev/null | has -i '^de_DE\.utf-\?8$' || { echo "$test_name: no de_DE.UTF-8 locale here" >&2; exit 1; }
 unset LC_ALL LC_NUMERIC LANGUAGE
 export LANG=de_DE.UTF-8
-printf '%%%%MediaBox 0 0 612 792\n' > "$work/empty.txt"
-mutool create -o "$work/blank.pdf" "$work/empty.txt"
+blank_letter_pdf "$work/blank.pdf"
 
 "$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
 set -euo pipefail

@@ -21,11 +21,7 @@ mutool create -o "$work/contract4.pdf" "$work/new1.txt" "$work/new2.txt"
 set -euo pipefail
 app=$1 work=$2 test_name=$4 shots=$5
 source "$3/app-test-session.sh" --helpers
-"$app" "$work/contract3.pdf" 2> "$work/run1.log" &
-pid=$!
-wait_for "$work/run1.log" "first page drawn: contract3.pdf"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
+open_app "$work/contract3.pdf" "$work/run1.log"
 bx=$X by=$Y
 click_browser() { xdotool mousemove $((bx + $1)) $((by + $2)) click 1; sleep 0.8; }
 known=$(visible)

@@ -19,11 +19,7 @@ set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers
 file="$work/grey.pdf"
-"$app" "$file" 2> "$work/run1.log" &
-pid=$!
-wait_for "$work/run1.log" "first page drawn: grey.pdf"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
+open_app "$file" "$work/run1.log"
 MX=$X MY=$Y
 click_window() { xdotool mousemove $((MX + $1)) $((MY + $2)) click 1; sleep 1; }
 # The top left corner of the window with the title.

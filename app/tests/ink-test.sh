@@ -20,11 +20,7 @@ file="$work/doc.pdf"
 runs=0
 launch() {
   runs=$((runs + 1))
-  "$app" "$file" 2> "$work/run$runs.log" &
-  pid=$!
-  wait_for "$work/run$runs.log" "first page drawn: doc.pdf"
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
+  open_app "$file" "$work/run$runs.log"
 }
 # The stroke in page points (y up), drawn in steps: low on the page, so that the row across
 # the screen's middle, where page_geometry measures the page, never meets it.

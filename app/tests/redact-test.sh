@@ -25,11 +25,7 @@ cp "$work/original.pdf" "$file"
 runs=0
 launch() {
   runs=$((runs + 1))
-  "$app" "$file" 2> "$work/run$runs.log" &
-  pid=$!
-  wait_for "$work/run$runs.log" "first page drawn: doc.pdf"
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
+  open_app "$file" "$work/run$runs.log"
 }
 enter_redaction() {
   click_window 683 74   # the Protect tab

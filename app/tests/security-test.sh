@@ -24,11 +24,7 @@ mkdir -p "$work/out"
 set -euo pipefail
 app=$1 work=$2 test_name=$4 shots=$5
 source "$3/app-test-session.sh" --helpers
-"$app" "$work/report.pdf" 2> "$work/run1.log" &
-pid=$!
-wait_for "$work/run1.log" "first page drawn: report.pdf"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
+open_app "$work/report.pdf" "$work/run1.log"
 bx=$X by=$Y
 click_browser() { xdotool mousemove $((bx + $1)) $((by + $2)) click 1; sleep 0.8; }
 known=$(visible)

@@ -16,11 +16,7 @@ source "$3/app-test-session.sh" --helpers
 export HOME="$work"
 titles() { for w in $(visible); do xprop -id "$w" WM_NAME; done; }
 
-"$app" "$work/doc.pdf" 2> "$work/run.log" &
-pid=$!
-wait_for "$work/run.log" "first page drawn: doc.pdf"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
+open_app "$work/doc.pdf" "$work/run.log"
 xdotool mousemove $((X + 600)) $((Y + 400)) click 1
 sleep 0.3
 # An edit (a pasted text), then the print dialog, which waits for its answer.

@@ -9,19 +9,14 @@ here=$(dirname "$(realpath "$0")") test_name=stamp-test
 source "$here/app-test-session.sh" "$1"
 export LANGUAGE=en HOME="$work/home"
 mkdir -p "$HOME"
-printf '%%%%MediaBox 0 0 612 792\n' > "$work/empty.txt"
-mutool create -o "$work/blank.pdf" "$work/empty.txt"
+blank_letter_pdf "$work/blank.pdf"
 
 "$with_xvfb" 1280x800x24 bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
 set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers
 file="$work/blank.pdf"
-"$app" "$file" 2> "$work/run1.log" &
-pid=$!
-wait_for "$work/run1.log" "first page drawn: blank.pdf"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
+open_app "$file" "$work/run1.log"
 # Places on the window, from its top left corner.
 click_window() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 1; }
 
