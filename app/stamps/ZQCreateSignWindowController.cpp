@@ -49,25 +49,16 @@ ZQSignatureManager& ZQCreateSignWindowController::store() const
 
 void ZQCreateSignWindowController::initContentView()
 {
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    QWidget* content = base && base->contentView() ? base->contentView() : window();
-    window()->setWindowTitle(text("Create Signature"));
-    window()->resize(520, 420);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->setSpacing(12);
-    titleLabel = new QLabel(text("Create Signature"), content);
-    layout->addWidget(titleLabel);
+    const ZQSheetColumn column = makeSheetColumn(window(), text("Create Signature"), {520, 420});
+    QWidget* content = column.content;
+    QVBoxLayout* layout = column.layout;
+    titleLabel = column.title;
 
     typeTabs = new ComponentTabs(content);
     typeTabs->setFixedHeight(32);
-    const auto tab = [](const char* title) {
-        return std::make_shared<ComponentTabsProperty>(ComponentTabsType::fullUnderline, ComponentState::normal, false,
-                                                       text(title), QString());
-    };
-    inputTabProperty = tab("Input");
-    drawTabProperty = tab("Draw");
-    importTabProperty = tab("Import");
+    inputTabProperty = sheetTab(text("Input"));
+    drawTabProperty = sheetTab(text("Draw"));
+    importTabProperty = sheetTab(text("Import"));
     layout->addWidget(typeTabs);
 
     infoContendView = new QWidget(content);
@@ -94,13 +85,9 @@ void ZQCreateSignWindowController::initContentView()
     };
     signImageView->changeSignatureImageCallback = changed;
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cancelButton = addSheetButton(content, buttons, componentButtonType::default_, text("Cancel"), QChar(27));
-    createButton = addSheetButton(content, buttons, componentButtonType::primary, text("Create"), QChar(13));
+    std::tie(cancelButton, createButton) = addCancelCreateRow(column, text("Cancel"), text("Create"));
     cancelButton->setTarget(this, [this](ComponentButton*) { cancel(); });
     createButton->setTarget(this, [this](ComponentButton*) { create(); });
-    layout->addLayout(buttons);
 
     alertMessage = new ComponentMessage(content);
     alertMessage->setProperties(std::make_shared<ComponentMessageProperty>(
@@ -127,15 +114,7 @@ void ZQCreateSignWindowController::initData()
 
 void ZQCreateSignWindowController::updateUIThemeColor()
 {
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    fillWithThemeColor(base && base->contentView() ? base->contentView() : window(), QStringLiteral("colorBg/popup"));
-    if (!titleLabel)
-        return;
-    ComponentLibrary* theme = ComponentLibrary::shared();
-    QPalette palette = titleLabel->palette();
-    palette.setColor(QPalette::WindowText, theme->getComponentColorFromKey(QStringLiteral("colorText/1")));
-    titleLabel->setPalette(palette);
-    titleLabel->setFont(theme->font(QStringLiteral("mac/body-m-medium")));
+    paintSheetAndTitle(window(), titleLabel);
 }
 
 void ZQCreateSignWindowController::updateUILanguage()
@@ -155,11 +134,7 @@ void ZQCreateSignWindowController::reloadTabs()
     drawTabProperty->state = signType == ZQSignature::Drawn ? ComponentState::pressed : ComponentState::normal;
     importTabProperty->state = signType == ZQSignature::Image ? ComponentState::pressed : ComponentState::normal;
     typeTabs->refreshItems();
-    QPointer<ComponentTabs> tabs = typeTabs;
-    QTimer::singleShot(0, typeTabs, [tabs] {
-        if (tabs)
-            tabs->reloadData();
-    });
+    reloadTabsLater(typeTabs);
     signTextView->hide();
     signDrawView->hide();
     signImageView->hide();
@@ -274,8 +249,7 @@ void ZQCreateSignWindowController::showTouchModeTip()
     orlo::SettingsStore& settings = orlo::SettingsStore::standard();
     if (!settings.stringForKey(QString::fromLatin1(kTouchTipShownKey)).isEmpty())
         return;
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    QWidget* content = base && base->contentView() ? base->contentView() : window();
+    QWidget* content = sheetContent(window());
     if (!alertMessage)
         return;
     alertMessage->reloadData();

@@ -192,24 +192,15 @@ ZQCreateStampWindowController::~ZQCreateStampWindowController() = default;
 
 void ZQCreateStampWindowController::initContentView()
 {
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    QWidget* content = base && base->contentView() ? base->contentView() : window();
-    window()->setWindowTitle(text("Create Stamp"));
-    window()->resize(440, 480);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->setSpacing(12);
-    titleLabel = new QLabel(text("Create Stamp"), content);
-    layout->addWidget(titleLabel);
+    const ZQSheetColumn column = makeSheetColumn(window(), text("Create Stamp"), {440, 480});
+    QWidget* content = column.content;
+    QVBoxLayout* layout = column.layout;
+    titleLabel = column.title;
 
     typeTabs = new ComponentTabs(content);
     typeTabs->setFixedHeight(32);
-    const auto tab = [](const char* title) {
-        return std::make_shared<ComponentTabsProperty>(ComponentTabsType::fullUnderline, ComponentState::normal, false,
-                                                       text(title), QString());
-    };
-    createTabProperty = tab("Input");
-    importTabProperty = tab("Draw");
+    createTabProperty = sheetTab(text("Input"));
+    importTabProperty = sheetTab(text("Draw"));
     typeTabs->updateItemProperty({createTabProperty, importTabProperty});
     typeTabs->delegate = this;
     layout->addWidget(typeTabs);
@@ -230,13 +221,9 @@ void ZQCreateStampWindowController::initContentView()
     holder->addWidget(stamp_ImageView);
     layout->addWidget(infoContendView, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cancelButton = addSheetButton(content, buttons, componentButtonType::default_, text("Cancel"), QChar(27));
-    createButton = addSheetButton(content, buttons, componentButtonType::primary, text("Create"), QChar(13));
+    std::tie(cancelButton, createButton) = addCancelCreateRow(column, text("Cancel"), text("Create"));
     cancelButton->setTarget(this, [this](ComponentButton*) { cancel(); });
     createButton->setTarget(this, [this](ComponentButton*) { create(); });
-    layout->addLayout(buttons);
     refreshCreateType();
 }
 
@@ -273,12 +260,7 @@ void ZQCreateStampWindowController::refreshCreateType()
     stamp_TextView->setVisible(!image);
     stamp_ImageView->setVisible(image);
     typeTabs->refreshItems();
-    // The bar is laid out again once the sheet has its size.
-    QPointer<ComponentTabs> tabs = typeTabs;
-    QTimer::singleShot(0, typeTabs, [tabs] {
-        if (tabs)
-            tabs->reloadData();
-    });
+    reloadTabsLater(typeTabs);
     updateCreateButton();
 }
 
