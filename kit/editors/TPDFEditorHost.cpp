@@ -2,6 +2,7 @@
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
+#include "editors/TPDFEditorStyle.h"
 #include "page/TPDFPage.h"
 #include "view/TPDFPageView.h"
 #include "view/TPDFView.h"
@@ -202,6 +203,20 @@ void TPDFEditorHost::layoutScene()
         return;
     m_graphicsView->setGeometry(rect());
     m_graphicsView->setSceneRect(QRectF(-width() / 2.0, -height() / 2.0, width(), height()));
+}
+
+void TPDFEditorHost::showPlaced(QWidget* typing, const Placement& placed, const QColor& text, const QColor& face,
+                                std::function<bool()> removed)
+{
+    placeInner(typing, placed.innerFrame, placed.inner, placed.rotation);
+    tpdf_editors::applyColors(this, text, face);
+    show();
+    raise();
+    QPointer<TPDFEditorHost> self(this);
+    QTimer::singleShot(0, this, [self, removed = std::move(removed)] {
+        if (self && !removed())
+            self->focusTextViewImmediateOrRetry();
+    });
 }
 
 void TPDFEditorHost::focusTextViewImmediateOrRetry()

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -75,6 +76,11 @@ protected:
     // The annotation the editor edits and its state as the editor opens; the write-back is
     // recorded with `view` as one undo step when it changed the annotation.
     void beginEdit(TPDFView* view, const std::shared_ptr<TPDFAnnotation>& annotation);
+    // Shows the editor in the field's `text` and `face` colours with `typing` placed in it as
+    // `placed` says (placeInner), above its siblings, and gives `typing` the focus once the event
+    // loop turns unless the editor `removed` by then.
+    void showPlaced(QWidget* typing, const Placement& placed, const QColor& text, const QColor& face,
+                    std::function<bool()> removed);
     // Tab and Shift+Tab in `typing` go to the next and previous field instead of the next
     // widget (placeInner does this for its widget).
     void watchTabKeys(QWidget* typing);

@@ -1,6 +1,7 @@
 #include "editors/TPDFEditorStyle.h"
 
 #include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFTextWidgetAnnotation.h"
 #include "view/TPDFView.h"
 
 #include <QPalette>
@@ -63,6 +64,16 @@ void redisplay(TPDFView* view, const TPDFAnnotation& annotation)
         // Pages draw their annotations' appearances with the page content.
         view->setNeedsDisplayForPage(page);
     }
+}
+
+void writeChangedText(TPDFView* view, TPDFTextWidgetAnnotation* field, bool loaded, const QString& original,
+                      const QString& text)
+{
+    if (!field || !loaded || text == original)
+        return;
+    field->setStringValue(text);
+    field->updateAppearanceStream();
+    redisplay(view, *field);
 }
 
 }  // namespace tpdf_editors

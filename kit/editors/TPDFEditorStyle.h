@@ -9,7 +9,9 @@
 
 #include <optional>
 
+class QString;
 class TPDFAnnotation;
+class TPDFTextWidgetAnnotation;
 class TPDFView;
 
 namespace tpdf_editors {
@@ -26,5 +28,9 @@ void applyColors(QWidget* widget, const QColor& text, const QColor& face);
 Qt::Alignment qtAlignment(int64_t alignment);
 // Redraws the annotation's page in the view after a write.
 void redisplay(TPDFView* view, const TPDFAnnotation& annotation);
+// The text a text field's editor closes with, written to the field and redrawn when the editor
+// had loaded the field's value and the text differs from it.
+void writeChangedText(TPDFView* view, TPDFTextWidgetAnnotation* field, bool loaded, const QString& original,
+                      const QString& text);
 
 }  // namespace tpdf_editors

@@ -28,7 +28,6 @@ void TPDFTextFieldView::showInPageView(TPDFPageView* pageView, bool)
         return;
     beginEdit(m_pdfView, field);
     const double scale = placed->scale;
-    const int64_t rotation = placed->rotation;
     const QSizeF inner = placed->inner;
 
     m_textField = new QLineEdit;
@@ -53,15 +52,8 @@ void TPDFTextFieldView::showInPageView(TPDFPageView* pageView, bool)
     m_textField->setTextMargins(0, 0, 0, 0);
     m_textField->setAttribute(Qt::WA_MacShowFocusRect, false);
 
-    placeInner(m_textField, placed->innerFrame, inner, rotation);
-    applyColors(this, textColor(field->fontColor(), field->opacity()), faceColor(field->backgroundColor(), field->opacity()));
-    show();
-    raise();
-    QPointer<TPDFTextFieldView> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self && !self->m_removed)
-            self->focusTextViewImmediateOrRetry();
-    });
+    showPlaced(m_textField, *placed, textColor(field->fontColor(), field->opacity()),
+               faceColor(field->backgroundColor(), field->opacity()), [this] { return m_removed; });
 }
 
 double TPDFTextFieldView::getFontSizeWithViewHeight(double viewHeight, const std::optional<QString>& content) const
@@ -92,11 +84,6 @@ void TPDFTextFieldView::removeFromSuperview()
     m_removed = true;
     hide();
     auto field = widget();
-    const QString text = m_textField ? m_textField->text() : QString();
-    if (field && m_loaded && text != m_originalValue) {
-        field->setStringValue(text);
-        field->updateAppearanceStream();
-        redisplay(m_pdfView, *field);
-    }
+    writeChangedText(m_pdfView, field.get(), m_loaded, m_originalValue, m_textField ? m_textField->text() : QString());
     finishRemoval();
 }

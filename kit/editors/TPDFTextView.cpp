@@ -28,8 +28,6 @@ void TPDFTextView::showInPageView(TPDFPageView* pageView, bool)
         return;
     beginEdit(m_pdfView, field);
     const double scale = placed->scale;
-    const int64_t rotation = placed->rotation;
-    const QSizeF inner = placed->inner;
 
     m_textView = new QPlainTextEdit;
     m_textView->setFrameShape(QFrame::NoFrame);
@@ -50,15 +48,8 @@ void TPDFTextView::showInPageView(TPDFPageView* pageView, bool)
     limitLength(m_textView, field->maximumLength());
     m_loaded = true;
 
-    placeInner(m_textView, placed->innerFrame, inner, rotation);
-    applyColors(this, textColor(field->fontColor(), field->opacity()), faceColor(field->backgroundColor(), field->opacity()));
-    show();
-    raise();
-    QPointer<TPDFTextView> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self && !self->m_removed)
-            self->focusTextViewImmediateOrRetry();
-    });
+    showPlaced(m_textView, *placed, textColor(field->fontColor(), field->opacity()),
+               faceColor(field->backgroundColor(), field->opacity()), [this] { return m_removed; });
 }
 
 void TPDFTextView::setVerticallyResizable(bool resizable)
@@ -80,11 +71,6 @@ void TPDFTextView::removeFromSuperview()
     m_removed = true;
     hide();
     auto field = widget();
-    const QString text = m_textView ? m_textView->toPlainText() : QString();
-    if (field && m_loaded && text != m_originalValue) {
-        field->setStringValue(text);
-        field->updateAppearanceStream();
-        redisplay(m_pdfView, *field);
-    }
+    writeChangedText(m_pdfView, field.get(), m_loaded, m_originalValue, m_textView ? m_textView->toPlainText() : QString());
     finishRemoval();
 }
