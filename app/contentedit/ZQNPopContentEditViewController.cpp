@@ -42,13 +42,6 @@ std::shared_ptr<ComponentCSelectorProperty> selectorRecord(const QString& icon)
                                                         ZQContentEditImages::image(icon), std::nullopt, QString());
 }
 
-QWidget* row(QWidget* parent, std::initializer_list<QWidget*> controls)
-{
-    QWidget* view = popToolbarRow(parent, controls);
-    view->hide();
-    return view;
-}
-
 std::shared_ptr<ComponentMenuitemProperty> menuItem(const QString& text, const QString& identifier)
 {
     return std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false, ComponentState::normal,
@@ -113,8 +106,9 @@ QWidget* ZQNPopContentEditViewController::loadView()
     fontSizeZoomOutButton = new ComponentButton;
     fontSizeZoomInButton = new ComponentButton;
     fontAlightButton = new ComponentButton;
-    textPopView = row(operationBox, {fontColorItem, fontNameSelect, fontBoldSelectorItem, fontItalicSelectorItem,
-                                     fontSizeZoomOutButton, fontSizeZoomInButton, fontAlightButton});
+    textPopView = popToolbarPanel(operationBox, {fontColorItem, fontNameSelect, fontBoldSelectorItem,
+                                                 fontItalicSelectorItem, fontSizeZoomOutButton, fontSizeZoomInButton,
+                                                 fontAlightButton});
     rotaLeftButton = new ComponentButton;
     rotaRightButton = new ComponentButton;
     horizontalMirrorButton = new ComponentButton;
@@ -122,13 +116,13 @@ QWidget* ZQNPopContentEditViewController::loadView()
     cropButton = new ComponentButton;
     replaceButton = new ComponentButton;
     extractButton = new ComponentButton;
-    imagePopView = row(operationBox, {rotaLeftButton, rotaRightButton, horizontalMirrorButton, verticalMirrorButton,
-                                      cropButton, replaceButton, extractButton});
+    imagePopView = popToolbarPanel(operationBox, {rotaLeftButton, rotaRightButton, horizontalMirrorButton,
+                                                  verticalMirrorButton, cropButton, replaceButton, extractButton});
     alightButton = new ComponentButton;
-    alightView = row(operationBox, {alightButton});
+    alightView = popToolbarPanel(operationBox, {alightButton});
     cropRestButton = new ComponentButton;
     cropSureButton = new ComponentButton;
-    cropPopView = row(operationBox, {cropRestButton, cropSureButton});
+    cropPopView = popToolbarPanel(operationBox, {cropRestButton, cropSureButton});
     return root;
 }
 
@@ -172,40 +166,30 @@ void ZQNPopContentEditViewController::initContentView()
 
 void ZQNPopContentEditViewController::updateUIThemeColor()
 {
-    ComponentLibrary* library = ComponentLibrary::shared();
-    if (lineBox) {
-        QPalette palette = lineBox->palette();
-        palette.setColor(QPalette::Window, library->getComponentColorFromKey(QStringLiteral("colorBorder/divider")));
-        lineBox->setPalette(palette);
-    }
-    if (auto* box = static_cast<ZQPopToolbarBox*>(contentBox.data()))
-        box->applyTheme();
+    applyPopToolbarTheme(lineBox, contentBox);
 }
 
 void ZQNPopContentEditViewController::updateUILanguage()
 {
     if (!isViewLoaded())
         return;
-    const std::pair<QWidget*, std::pair<const char*, const char*>> tips[] = {
-        {paneSelectorItem, {"Properties Panel", "F4"}},
-        {fontBoldSelectorItem, {"Bold", "⌘B"}},
-        {fontItalicSelectorItem, {"Italic", "⌘I"}},
-        {fontSizeZoomOutButton, {"Reduce font size", "⌥⌘-"}},
-        {fontSizeZoomInButton, {"Larger font size", "⌥⌘+"}},
-        {fontColorItem, {"Font Color", ""}},
-        {alightButton, {"Alignment", ""}},
-        {fontAlightButton, {"Text Alignment", ""}},
-        {rotaLeftButton, {"Rotate Left", ""}},
-        {rotaRightButton, {"Rotate Right", ""}},
+    setPopToolbarTips({
+        {paneSelectorItem, "Properties Panel", "F4"},
+        {fontBoldSelectorItem, "Bold", "⌘B"},
+        {fontItalicSelectorItem, "Italic", "⌘I"},
+        {fontSizeZoomOutButton, "Reduce font size", "⌥⌘-"},
+        {fontSizeZoomInButton, "Larger font size", "⌥⌘+"},
+        {fontColorItem, "Font Color", ""},
+        {alightButton, "Alignment", ""},
+        {fontAlightButton, "Text Alignment", ""},
+        {rotaLeftButton, "Rotate Left", ""},
+        {rotaRightButton, "Rotate Right", ""},
         // The horizontal-mirror picture turns the picture upside down, as its tip says.
-        {horizontalMirrorButton, {"Flip Vertical", ""}},
-        {verticalMirrorButton, {"Flip Horizontal", ""}},
-        {cropRestButton, {"Reset", ""}},
-        {cropSureButton, {"Confirm", ""}},
-    };
-    for (const auto& [control, tip] : tips)
-        control->setToolTip(appLocalizedString(QString::fromUtf8(tip.first)) +
-                            (*tip.second ? ZQShortcutText::bracketed(QString::fromUtf8(tip.second)) : QString()));
+        {horizontalMirrorButton, "Flip Vertical", ""},
+        {verticalMirrorButton, "Flip Horizontal", ""},
+        {cropRestButton, "Reset", ""},
+        {cropSureButton, "Confirm", ""},
+    });
     if (editType == EditContentPopType::multiText)
         fontAlightButton->setToolTip(appLocalizedString(QStringLiteral("Alignment")));
     if (editType == EditContentPopType::image) {
@@ -222,16 +206,9 @@ void ZQNPopContentEditViewController::updateUILanguage()
 
 void ZQNPopContentEditViewController::showPanel(QWidget* panel)
 {
-    for (QWidget* other : {textPopView.data(), imagePopView.data(), alightView.data(), cropPopView.data()})
-        if (other && other != panel) {
-            other->hide();
-            operationBox->layout()->removeWidget(other);
-        }
-    if (!panel)
+    if (!showPopToolbarPanel(operationBox, {textPopView.data(), imagePopView.data(), alightView.data(), cropPopView.data()},
+                             panel))
         return;
-    operationBox->layout()->addWidget(panel);
-    panel->show();
-    panel->adjustSize();
     operationWidthConstraint = editType == EditContentPopType::image        ? 248
                                : editType == EditContentPopType::multiImage ? 212
                                                                             : panel->sizeHint().width();

@@ -88,13 +88,6 @@ std::shared_ptr<ComponentInputProperty> inputRecord(const QString& placeholder)
                                                     false);
 }
 
-QWidget* row(QWidget* parent, std::initializer_list<QWidget*> controls)
-{
-    QWidget* view = popToolbarRow(parent, controls);
-    view->hide();
-    return view;
-}
-
 ComponentButton* iconButton(int side = 28)
 {
     auto* button = new ComponentButton;
@@ -167,7 +160,7 @@ QWidget* ZQNPopAnnotationViewController::loadView()
 
     generaColorGroup = new ComponentCColorGroup;
     generaColorGroup->setFixedSize(180, 28);
-    generaPopView = row(operationBox, {generaColorGroup});
+    generaPopView = popToolbarPanel(operationBox, {generaColorGroup});
 
     fontColorItem = new ComponentCColorItem;
     fontColorItem->setFixedSize(24, 24);
@@ -176,18 +169,19 @@ QWidget* ZQNPopAnnotationViewController::loadView()
     fontSizeZoomOutButton = iconButton();
     fontSizeZoomInButton = iconButton();
     fontAlightButton = iconButton();
-    fontPopView = row(operationBox, {fontColorItem, fontNameSelect, fontSizeZoomOutButton, fontSizeZoomInButton, fontAlightButton});
+    fontPopView = popToolbarPanel(operationBox, {fontColorItem, fontNameSelect, fontSizeZoomOutButton,
+                                                 fontSizeZoomInButton, fontAlightButton});
 
     shapeColorGroup = new ComponentCColorGroup;
     shapeColorGroup->setFixedSize(180, 28);
     widthZoomOutButton = iconButton();
     widthZoomInButton = iconButton();
-    shapeView = row(operationBox, {shapeColorGroup, widthZoomOutButton, widthZoomInButton});
+    shapeView = popToolbarPanel(operationBox, {shapeColorGroup, widthZoomOutButton, widthZoomInButton});
 
     pageLinkButton = iconButton(76);
     urlLinkButton = iconButton(96);
     emailLinkButton = iconButton(76);
-    linkView = row(operationBox, {pageLinkButton, urlLinkButton, emailLinkButton});
+    linkView = popToolbarPanel(operationBox, {pageLinkButton, urlLinkButton, emailLinkButton});
 
     backPageLinkButton = iconButton();
     paginationView = new ComponentPagination;
@@ -196,22 +190,23 @@ QWidget* ZQNPopAnnotationViewController::loadView()
     pageThumImageView->setFixedSize(88, 120);
     pageThumImageView->setAlignment(Qt::AlignCenter);
     goPageLinkButton = iconButton();
-    linkPageDetailView = row(operationBox, {backPageLinkButton, paginationView, pageThumImageView, goPageLinkButton});
+    linkPageDetailView = popToolbarPanel(operationBox, {backPageLinkButton, paginationView, pageThumImageView,
+                                                        goPageLinkButton});
 
     backUrlLinkButton = iconButton();
     urlInput = new ComponentInput;
     urlInput->setFixedSize(200, 28);
     goUrlLinkButton = iconButton();
-    linkUrlDetailView = row(operationBox, {backUrlLinkButton, urlInput, goUrlLinkButton});
+    linkUrlDetailView = popToolbarPanel(operationBox, {backUrlLinkButton, urlInput, goUrlLinkButton});
 
     fildNameInput = new ComponentInput;
     fildNameInput->setFixedSize(98, 28);
     gropNameInput = new ComponentInput;
     gropNameInput->setFixedSize(102, 28);
-    formView = row(operationBox, {fildNameInput, gropNameInput});
+    formView = popToolbarPanel(operationBox, {fildNameInput, gropNameInput});
 
     alightButton = iconButton();
-    alightView = row(operationBox, {alightButton});
+    alightView = popToolbarPanel(operationBox, {alightButton});
     return root;
 }
 
@@ -256,14 +251,7 @@ void ZQNPopAnnotationViewController::initContentView()
 
 void ZQNPopAnnotationViewController::updateUIThemeColor()
 {
-    if (lineBox) {
-        QPalette palette = lineBox->palette();
-        palette.setColor(QPalette::Window,
-                         ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBorder/divider")));
-        lineBox->setPalette(palette);
-    }
-    if (auto* box = static_cast<ZQPopToolbarBox*>(contentBox.data()))
-        box->applyTheme();
+    applyPopToolbarTheme(lineBox, contentBox);
 }
 
 void ZQNPopAnnotationViewController::updateUILanguage()
@@ -286,23 +274,20 @@ void ZQNPopAnnotationViewController::updateUILanguage()
             button->setTarget(this, [this, action](ComponentButton*) { (this->*action)(); });
         }
     }
-    const std::pair<QWidget*, std::pair<const char*, const char*>> tips[] = {
-        {backUrlLinkButton, {"Previous Step", ""}},
-        {backPageLinkButton, {"Previous Step", ""}},
-        {paneSelectorItem, {"Properties Panel", "F4"}},
-        {fontSizeZoomOutButton, {"Reduce font size", "⌥⌘-"}},
-        {fontSizeZoomInButton, {"Larger font size", "⌥⌘+"}},
-        {widthZoomInButton, {"Increase Line Width", "+"}},
-        {widthZoomOutButton, {"Decrease Line Width", "-"}},
-        {fontAlightButton, {"Text Alignment", ""}},
-        {alightButton, {"Alignment", ""}},
-        {goUrlLinkButton, {"Go", ""}},
-        {goPageLinkButton, {"Go to target page", ""}},
-        {fontColorItem, {"Font Color", ""}},
-    };
-    for (const auto& [control, tip] : tips)
-        control->setToolTip(appLocalizedString(QString::fromUtf8(tip.first)) +
-                            (*tip.second ? ZQShortcutText::bracketed(QString::fromUtf8(tip.second)) : QString()));
+    setPopToolbarTips({
+        {backUrlLinkButton, "Previous Step", ""},
+        {backPageLinkButton, "Previous Step", ""},
+        {paneSelectorItem, "Properties Panel", "F4"},
+        {fontSizeZoomOutButton, "Reduce font size", "⌥⌘-"},
+        {fontSizeZoomInButton, "Larger font size", "⌥⌘+"},
+        {widthZoomInButton, "Increase Line Width", "+"},
+        {widthZoomOutButton, "Decrease Line Width", "-"},
+        {fontAlightButton, "Text Alignment", ""},
+        {alightButton, "Alignment", ""},
+        {goUrlLinkButton, "Go", ""},
+        {goPageLinkButton, "Go to target page", ""},
+        {fontColorItem, "Font Color", ""},
+    });
     fildNameInput->properties()->placeholder = appLocalizedString(QStringLiteral("Field Name"));
     gropNameInput->properties()->placeholder = appLocalizedString(QStringLiteral("Radio Button Choice"));
     urlInput->properties()->placeholder = urlPlaceholder(linkType == linkDetailType::email);
@@ -387,17 +372,11 @@ void ZQNPopAnnotationViewController::setupColorGroup(ComponentCColorGroup* group
 
 void ZQNPopAnnotationViewController::showPanel(QWidget* panel, qreal width)
 {
-    for (QWidget* other : {generaPopView.data(), fontPopView.data(), shapeView.data(), linkView.data(),
-                           linkPageDetailView.data(), linkUrlDetailView.data(), formView.data(), alightView.data()})
-        if (other && other != panel) {
-            other->hide();
-            operationBox->layout()->removeWidget(other);
-        }
-    if (!panel)
+    if (!showPopToolbarPanel(operationBox,
+                             {generaPopView.data(), fontPopView.data(), shapeView.data(), linkView.data(),
+                              linkPageDetailView.data(), linkUrlDetailView.data(), formView.data(), alightView.data()},
+                             panel))
         return;
-    operationBox->layout()->addWidget(panel);
-    panel->show();
-    panel->adjustSize();
     operationWidthConstraint = width > 0 ? width : panel->sizeHint().width();
     operationBox->setFixedWidth(int(operationWidthConstraint));
     operationBox->setFixedHeight(int(operationHeightConstraint));

@@ -8,6 +8,7 @@
 #include "selects/ComponentSelect.h"
 #include "selects/ComponentSelectProperties.h"
 #include "theme/ComponentLibrary.h"
+#include "widgets/ZQShortcutText.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -69,6 +70,47 @@ QWidget* popToolbarRow(QWidget* parent, std::initializer_list<QWidget*> controls
         layout->addWidget(control);
     }
     return view;
+}
+
+QWidget* popToolbarPanel(QWidget* parent, std::initializer_list<QWidget*> controls)
+{
+    QWidget* view = popToolbarRow(parent, controls);
+    view->hide();
+    return view;
+}
+
+bool showPopToolbarPanel(QWidget* box, std::initializer_list<QWidget*> panels, QWidget* panel)
+{
+    for (QWidget* other : panels)
+        if (other && other != panel) {
+            other->hide();
+            box->layout()->removeWidget(other);
+        }
+    if (!panel)
+        return false;
+    box->layout()->addWidget(panel);
+    panel->show();
+    panel->adjustSize();
+    return true;
+}
+
+void applyPopToolbarTheme(QWidget* lineBox, QWidget* contentBox)
+{
+    if (lineBox) {
+        QPalette palette = lineBox->palette();
+        palette.setColor(QPalette::Window,
+                         ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBorder/divider")));
+        lineBox->setPalette(palette);
+    }
+    if (auto* box = static_cast<ZQPopToolbarBox*>(contentBox))
+        box->applyTheme();
+}
+
+void setPopToolbarTips(std::initializer_list<ZQPopToolbarTip> tips)
+{
+    for (const ZQPopToolbarTip& tip : tips)
+        tip.control->setToolTip(appLocalizedString(QString::fromUtf8(tip.text)) +
+                                (*tip.shortcut ? ZQShortcutText::bracketed(QString::fromUtf8(tip.shortcut)) : QString()));
 }
 
 ZQPopToolbarFrame::ZQPopToolbarFrame(QWidget* content, QSize size, QWidget* parent) : QWidget(parent)

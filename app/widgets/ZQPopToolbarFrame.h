@@ -36,6 +36,25 @@ ZQPopToolbarParts makePopToolbarParts();
 
 // A row of a floating toolbar's controls, which it takes as children.
 QWidget* popToolbarRow(QWidget* parent, std::initializer_list<QWidget*> controls);
+// A row the toolbar shows in its control box in place of another (showPopToolbarPanel): hidden
+// until then.
+QWidget* popToolbarPanel(QWidget* parent, std::initializer_list<QWidget*> controls);
+// Shows `panel` alone in the control box, the other panels hidden and taken out of it; false, with
+// them all out, for no panel.
+bool showPopToolbarPanel(QWidget* box, std::initializer_list<QWidget*> panels, QWidget* panel);
+// The theme's colours on a floating toolbar's parts (makePopToolbarParts): the divider's, and the
+// box's fill and border.
+void applyPopToolbarTheme(QWidget* lineBox, QWidget* contentBox);
+
+// A tip of a floating toolbar's control: its English text, and the shortcut shown after it (""
+// for none).
+struct ZQPopToolbarTip {
+    QWidget* control;
+    const char* text;
+    const char* shortcut;
+};
+// Gives each control its tip in the current language.
+void setPopToolbarTips(std::initializer_list<ZQPopToolbarTip> tips);
 
 class ComponentSelect;
 
