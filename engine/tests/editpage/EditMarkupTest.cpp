@@ -128,10 +128,8 @@ TEST(EditMarkupTest, AHighlightAndARedactionFollowTheirWordsAndUndoPutsThemBack)
     EXPECT_TRUE(covers(highlights[0], movedTermites));
     EXPECT_TRUE(covers(redactions[0], movedEvening));
 
-    while (page->edit->CanUndo())
-        page->edit->Undo();
     const auto undone = folder.file("undone.pdf");
-    ASSERT_TRUE(page->save(undone));
+    ASSERT_TRUE(page->saveUndone(undone));
     highlights = quadPoints(undone, "Highlight");
     redactions = quadPoints(undone, "Redact");
     ASSERT_EQ(highlights.size(), 1u);

@@ -78,6 +78,20 @@ bool EditedPage::save(const std::filesystem::path& path)
     return doc->SaveAsCopy(path.c_str(), VTQPDFDocumentSaveFull, 0);
 }
 
+bool EditedPage::saveUndone(const std::filesystem::path& path)
+{
+    while (edit->CanUndo())
+        edit->Undo();
+    return save(path);
+}
+
+bool EditedPage::saveRedone(const std::filesystem::path& path)
+{
+    while (edit->CanRedo())
+        edit->Redo();
+    return save(path);
+}
+
 std::unique_ptr<EditedPage> openForEditing(const std::filesystem::path& path, int pageIndex, int editTypes)
 {
     auto result = std::make_unique<EditedPage>();

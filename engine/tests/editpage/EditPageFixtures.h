@@ -29,6 +29,9 @@ struct EditedPage {
     std::vector<VTQPDFEditArea*> areas() const;
     // EndEdit, then a full copy.
     bool save(const std::filesystem::path& path);
+    // Every step undone (redone), then saved as save does.
+    bool saveUndone(const std::filesystem::path& path);
+    bool saveRedone(const std::filesystem::path& path);
 };
 
 // Text only, unless `editTypes` asks for more (the app edits text, images and paths at once).

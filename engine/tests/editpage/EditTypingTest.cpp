@@ -179,10 +179,8 @@ TEST(EditTypingTest, EditsAreSavedWithTheRestInPlaceAndUndoAndRedoGiveBothPagesB
         EXPECT_TRUE(qpdfCheck(undone));
         EXPECT_LE(differingShare(original, renderPage(folder, undone, 1, kDpi)), 0.0005) << layoutText(undone);
 
-        while (page->edit->CanRedo())
-            page->edit->Redo();
         auto redone = folder.file(std::string(c.name) + "-redone.pdf");
-        ASSERT_TRUE(page->save(redone));
+        ASSERT_TRUE(page->saveRedone(redone));
         EXPECT_LE(differingShare(editedRender, renderPage(folder, redone, 1, kDpi)), 0.0005) << layoutText(redone);
     }
 }

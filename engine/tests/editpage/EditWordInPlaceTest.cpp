@@ -434,15 +434,11 @@ TEST(EditWordInPlaceTest, ReplacingAWordLeavesEveryOtherWordWhereItWasAndUndoGiv
         const std::vector<PopplerWord> after = popplerWords(edited);
         EXPECT_EQ(misplacedWords(before, after, c.word, c.replacement), std::vector<std::string>()) << layoutText(edited);
 
-        while (page->edit->CanUndo())
-            page->edit->Undo();
         const auto undone = folder.file("undone.pdf");
-        ASSERT_TRUE(page->save(undone));
+        ASSERT_TRUE(page->saveUndone(undone));
         EXPECT_EQ(misplacedWords(before, popplerWords(undone)), std::vector<std::string>()) << layoutText(undone);
-        while (page->edit->CanRedo())
-            page->edit->Redo();
         const auto redone = folder.file("redone.pdf");
-        ASSERT_TRUE(page->save(redone));
+        ASSERT_TRUE(page->saveRedone(redone));
         EXPECT_EQ(misplacedWords(after, popplerWords(redone)), std::vector<std::string>()) << layoutText(redone);
         EXPECT_EQ(fontCount(redone), fontCount(source));
     }
@@ -827,17 +823,13 @@ TEST(EditWordInPlaceTest, TextObjectsTheEditDidNotTouchKeepTheirBytes)
 
         // Undo gives back every object as read, and redo writes the same object again while the
         // others still stand as read.
-        while (page->edit->CanUndo())
-            page->edit->Undo();
         const auto undone = folder.file("undone.pdf");
-        ASSERT_TRUE(page->save(undone));
+        ASSERT_TRUE(page->saveUndone(undone));
         EXPECT_TRUE(qpdfCheck(undone));
         EXPECT_EQ(misplacedWords(before, popplerWords(undone)), std::vector<std::string>()) << layoutText(undone);
         EXPECT_EQ(rewrittenObjects(read, textObjects(pageContent(folder, undone))), std::vector<std::string>());
-        while (page->edit->CanRedo())
-            page->edit->Redo();
         const auto redone = folder.file("redone.pdf");
-        ASSERT_TRUE(page->save(redone));
+        ASSERT_TRUE(page->saveRedone(redone));
         EXPECT_EQ(misplacedWords(after, popplerWords(redone)), std::vector<std::string>()) << layoutText(redone);
         EXPECT_EQ(rewrittenObjects(read, textObjects(pageContent(folder, redone))), rewritten);
     }
@@ -1731,10 +1723,8 @@ TEST(EditWordInPlaceTest, TypingOverAFoundWordGivesThePageReplacingItGives)
             const auto edited = folder.file("edited.pdf");
             ASSERT_TRUE(page->save(edited));
             EXPECT_TRUE(qpdfCheck(edited));
-            while (page->edit->CanUndo())
-                page->edit->Undo();
             const auto undone = folder.file("undone.pdf");
-            ASSERT_TRUE(page->save(undone));
+            ASSERT_TRUE(page->saveUndone(undone));
             if (how == Over::Replaced) {
                 wanted = popplerWords(edited);
                 wantedUndone = popplerWords(undone);
@@ -1824,10 +1814,8 @@ TEST(EditWordInPlaceTest, ALongerWordInAJustifiedLineNarrowsTheSpacesAfterIt)
         EXPECT_NEAR(after[lineEnd].xMax, before[lineEnd].xMax, 0.05) << layoutText(edited);
         EXPECT_GT(shift, 5.0f);
 
-        while (page->edit->CanUndo())
-            page->edit->Undo();
         const auto undone = folder.file("undone.pdf");
-        ASSERT_TRUE(page->save(undone));
+        ASSERT_TRUE(page->saveUndone(undone));
         EXPECT_EQ(misplacedWords(before, popplerWords(undone)), std::vector<std::string>()) << layoutText(undone);
     }
 }
@@ -1916,10 +1904,8 @@ TEST(EditWordInPlaceTest, ALetterItsFaceLacksLeavesTheLineWhereItWas)
             << layout(edited);
         EXPECT_EQ(fontCount(edited), fontCount(source) + c.newFonts) << pageFonts(edited);
 
-        while (page->edit->CanUndo())
-            page->edit->Undo();
         const auto undone = folder.file("undone.pdf");
-        ASSERT_TRUE(page->save(undone));
+        ASSERT_TRUE(page->saveUndone(undone));
         EXPECT_EQ(misplacedWords(popplerWords(source), popplerWords(undone)), std::vector<std::string>())
             << layout(undone);
     }
