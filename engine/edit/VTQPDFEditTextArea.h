@@ -352,6 +352,9 @@ private:
     int pageIndex() const;
     std::vector<VTQTextObject*> textObjects() const;
     void moveObjectTo(VTQTextObject* object, int level);
+    // Moves each of the area's text objects to the level `levelOf` gives for its place among them,
+    // records the move from the levels `old` as one step when asked, and tells the UI.
+    void restack(int recordIt, const std::vector<int>& old, const std::function<int(int)>& levelOf);
     std::vector<int> levelsOfObjects(const std::vector<VTQTextObject*>& objects) const;
 
     int16_t m_rotation = 0;

@@ -825,6 +825,17 @@ void VTQPDFEditTextArea::moveObjectTo(VTQTextObject* object, int level)
     VTQEditMoveObjectTo(m_page, object, level);
 }
 
+void VTQPDFEditTextArea::restack(int recordIt, const std::vector<int>& old, const std::function<int(int)>& levelOf)
+{
+    int i = 0;
+    for (VTQTextObject* object : textObjects())
+        moveObjectTo(object, levelOf(i++));
+    if (record(recordIt != 0) && !old.empty())
+        m_undo->AddCommand(std::make_unique<VTQPDFEC_AjustTextLevel>(this, GetLevels(), old));
+    if (m_undo)
+        m_undo->DoUpdateUICallback();
+}
+
 void VTQPDFEditTextArea::MoveToTheTop(int recordIt)
 {
     if (!m_page || !m_page->IsValid())
@@ -832,13 +843,7 @@ void VTQPDFEditTextArea::MoveToTheTop(int recordIt)
     std::vector<int> old = GetLevels();
     if (old.empty())
         return;
-    std::vector<VTQTextObject*> objects = textObjects();
-    for (VTQTextObject* object : objects)
-        moveObjectTo(object, m_page->CountObjects());
-    if (record(recordIt != 0))
-        m_undo->AddCommand(std::make_unique<VTQPDFEC_AjustTextLevel>(this, GetLevels(), old));
-    if (m_undo)
-        m_undo->DoUpdateUICallback();
+    restack(recordIt, old, [&](int) { return m_page->CountObjects(); });
     VTQPDFEditArea::MoveToTheTop(recordIt);
 }
 
@@ -847,14 +852,7 @@ void VTQPDFEditTextArea::MoveToTheBottom(int recordIt)
     if (!m_page || !m_page->IsValid())
         return;
     std::vector<int> old = GetLevels();
-    std::vector<VTQTextObject*> objects = textObjects();
-    int i = 0;
-    for (VTQTextObject* object : objects)
-        moveObjectTo(object, i++);
-    if (record(recordIt != 0) && !old.empty())
-        m_undo->AddCommand(std::make_unique<VTQPDFEC_AjustTextLevel>(this, GetLevels(), old));
-    if (m_undo)
-        m_undo->DoUpdateUICallback();
+    restack(recordIt, old, [](int place) { return place; });
     VTQPDFEditArea::MoveToTheBottom(recordIt);
 }
 
@@ -867,12 +865,7 @@ void VTQPDFEditTextArea::MoveForward(int recordIt)
     for (int level : old)
         m = std::max(m, level);
     int target = m + 1 == m_page->CountObjects() ? m : m + 1;
-    for (VTQTextObject* object : textObjects())
-        moveObjectTo(object, target);
-    if (record(recordIt != 0) && !old.empty())
-        m_undo->AddCommand(std::make_unique<VTQPDFEC_AjustTextLevel>(this, GetLevels(), old));
-    if (m_undo)
-        m_undo->DoUpdateUICallback();
+    restack(recordIt, old, [target](int) { return target; });
     VTQPDFEditArea::MoveForward(recordIt);
 }
 
@@ -886,12 +879,7 @@ void VTQPDFEditTextArea::MoveBackward(int recordIt)
         if (level >= 0)
             m = std::min(m, level);
     int target = m == 0 ? 0 : m - 1;
-    for (VTQTextObject* object : textObjects())
-        moveObjectTo(object, target);
-    if (record(recordIt != 0) && !old.empty())
-        m_undo->AddCommand(std::make_unique<VTQPDFEC_AjustTextLevel>(this, GetLevels(), old));
-    if (m_undo)
-        m_undo->DoUpdateUICallback();
+    restack(recordIt, old, [target](int) { return target; });
     VTQPDFEditArea::MoveBackward(recordIt);
 }
 
