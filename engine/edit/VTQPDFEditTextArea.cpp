@@ -494,20 +494,37 @@ VTQPDFEditSelection emptySelection(const VTQPDFEditCharItem& item)
 
 }  // namespace
 
+bool VTQPDFEditTextArea::lineAtPos(_VTQ_POINT point, VTQPDFEditCharPlace& p, const VTQPDFEditTextSection*& section,
+                                   const VTQPDFEditTextLine*& line, VTQPDFEditSelection& answer) const
+{
+    if (!m_block)
+        return false;
+    if (m_block->IsEmpty()) {
+        answer = emptySelection(GetBeginCharPlace());
+        return false;
+    }
+    p = m_block->SelectCharPlaceAtPos(point);
+    if (p.section_index < 0 || p.section_index >= m_block->CountSections())
+        return false;
+    section = m_block->GetSeciont(p.section_index);
+    if (section->lines.empty()) {
+        answer = emptySelection(CharItemFromBlock(section->GetBeginCharPlace()));
+        return false;
+    }
+    line = &section->lines[(size_t)std::clamp(p.line_index, 0, (int32_t)section->lines.size() - 1)];
+    return true;
+}
+
 VTQPDFEditSelection VTQPDFEditTextArea::GetSelectionForWordAtPos(_VTQ_POINT point) const
 {
     VTQPDFEditSelection selection;
-    if (!m_block)
+    VTQPDFEditCharPlace p;
+    const VTQPDFEditTextSection* sectionAt = nullptr;
+    const VTQPDFEditTextLine* lineAt = nullptr;
+    if (!lineAtPos(point, p, sectionAt, lineAt, selection))
         return selection;
-    if (m_block->IsEmpty())
-        return emptySelection(GetBeginCharPlace());
-    VTQPDFEditCharPlace p = m_block->SelectCharPlaceAtPos(point);
-    if (p.section_index < 0 || p.section_index >= m_block->CountSections())
-        return selection;
-    const VTQPDFEditTextSection& section = *m_block->GetSeciont(p.section_index);
-    if (section.lines.empty())
-        return emptySelection(CharItemFromBlock(section.GetBeginCharPlace()));
-    const VTQPDFEditTextLine& line = section.lines[(size_t)std::clamp(p.line_index, 0, (int32_t)section.lines.size() - 1)];
+    const VTQPDFEditTextSection& section = *sectionAt;
+    const VTQPDFEditTextLine& line = *lineAt;
     // At a line start both scans begin at the line's first character.
     int32_t c = std::max(p.char_index, line.first_char);
     float ascent = 0, descent = 0;
@@ -560,17 +577,12 @@ VTQPDFEditSelection VTQPDFEditTextArea::GetSelectionForWordAtPos(_VTQ_POINT poin
 VTQPDFEditSelection VTQPDFEditTextArea::GetSelectionForLineAtPos(_VTQ_POINT point) const
 {
     VTQPDFEditSelection selection;
-    if (!m_block)
+    VTQPDFEditCharPlace p;
+    const VTQPDFEditTextSection* sectionAt = nullptr;
+    const VTQPDFEditTextLine* lineAt = nullptr;
+    if (!lineAtPos(point, p, sectionAt, lineAt, selection))
         return selection;
-    if (m_block->IsEmpty())
-        return emptySelection(GetBeginCharPlace());
-    VTQPDFEditCharPlace p = m_block->SelectCharPlaceAtPos(point);
-    if (p.section_index < 0 || p.section_index >= m_block->CountSections())
-        return selection;
-    const VTQPDFEditTextSection& section = *m_block->GetSeciont(p.section_index);
-    if (section.lines.empty())
-        return emptySelection(CharItemFromBlock(section.GetBeginCharPlace()));
-    const VTQPDFEditTextLine& line = section.lines[(size_t)std::clamp(p.line_index, 0, (int32_t)section.lines.size() - 1)];
+    const VTQPDFEditTextLine& line = *lineAt;
     selection.quad = quadOf(line.GetFrame(), m_block->GetRotationMatrix(), line.origin);
     selection.range = {line.GetBeginCharPlace(), line.GetEndCharPlace()};
     return selection;

@@ -254,6 +254,11 @@ private:
     // A bound of the block (a line's or a section's begin or end) from the place; when the place
     // already stands there, from one `step` further.
     VTQPDFEditCharItem boundOrStep(const VTQPDFEditCharPlace& place, BlockStep bound, BlockStep step) const;
+    // The place under the point, its paragraph and line, for the word and line selections; false
+    // where there is no line there, with `answer` the selection to give (none, or a caret in an
+    // empty block or paragraph).
+    bool lineAtPos(_VTQ_POINT point, VTQPDFEditCharPlace& place, const VTQPDFEditTextSection*& section,
+                   const VTQPDFEditTextLine*& line, VTQPDFEditSelection& answer) const;
     // The road every text change takes.
     int takeOff(const VTQPDFEditCharRange& range);
     // `relayout` false: the lines stand as they are (an edit placeInLine set), only the objects
