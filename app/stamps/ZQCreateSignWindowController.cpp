@@ -15,9 +15,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/DocumentController.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {

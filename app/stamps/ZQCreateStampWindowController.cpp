@@ -19,7 +19,6 @@
 
 #include <QFile>
 #include <QGridLayout>
-#include <QTimer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 

@@ -9,7 +9,6 @@
 
 #include <QFontMetricsF>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <limits>
 

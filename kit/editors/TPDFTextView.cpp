@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
-#include <QTimer>
 
 using namespace tpdf_editors;
 
