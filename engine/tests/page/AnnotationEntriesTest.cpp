@@ -1,4 +1,5 @@
 #include "PageFixtures.h"
+#include "../render/RenderTestSupport.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/document/VTQEngineContext.h"
@@ -17,28 +18,6 @@
 using namespace orlo::test;
 
 namespace {
-
-std::unique_ptr<VTQPDFDocument> open(const std::filesystem::path& path)
-{
-    auto doc = std::make_unique<VTQPDFDocument>();
-    EXPECT_EQ(doc->LoadDocument(path.c_str(), nullptr), 0) << path;
-    return doc;
-}
-
-// Objects 1 to 4 are the catalog (without a form), page tree, page and contents; the page lists
-// `listed` of the objects from 5 on as its annotations.
-std::filesystem::path pageWithAnnots(const FixtureFolder& folder, const std::vector<std::string>& annots,
-                                     const std::string& listed)
-{
-    std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [" + listed + "] >>",
-        streamObject("", ""),
-    };
-    objects.insert(objects.end(), annots.begin(), annots.end());
-    return makeRawPdf(folder, "entries.pdf", objects);
-}
 
 pdf_obj* form(VTQPDFDocument& doc)
 {
@@ -60,7 +39,7 @@ TEST(EngineAnnotationEntries, WidgetsComeAsWidgetObjectsThatEnterTheirFieldIntoT
 {
     FixtureFolder folder;
     const std::string w = "<< /Type /Annot /Subtype /Widget /Rect [10 10 50 50]";
-    auto doc = open(pageWithAnnots(folder, {
+    auto doc = openDocument(pageWithAnnots(folder, {
         w + " /FT /Sig /T (sign) /Popup 6 0 R >>",          // 5: a field of one widget, with a pop-up
         "<< /Type /Annot /Subtype /Popup /Parent 5 0 R >>",  // 6
         w + " /Parent 8 0 R >>",                             // 7: a kid of field 8
@@ -106,7 +85,7 @@ TEST(EngineAnnotationEntries, RotationTurnedRectangleAndLineEntriesReadBackAndBa
 {
     FixtureFolder folder;
     const std::string a = "<< /Type /Annot /Subtype /Stamp /Rect [0 0 100 50]";
-    auto doc = open(pageWithAnnots(folder, {
+    auto doc = openDocument(pageWithAnnots(folder, {
         a + " >>",
         a + " /Rotate (ninety) /Vertices [1 2 3] /SRect [1 2 3] /L [1 2 3] /Key 5 >>",
         a + " /L [1 2 3 4] /Key (text) /Name /Word >>",

@@ -1,4 +1,5 @@
 #include "PageFixtures.h"
+#include "../render/RenderTestSupport.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/forms/VTQPDFWidgetButton.h"
@@ -24,28 +25,6 @@ using namespace orlo::test;
 
 namespace {
 
-std::unique_ptr<VTQPDFDocument> open(const std::filesystem::path& path)
-{
-    auto doc = std::make_unique<VTQPDFDocument>();
-    EXPECT_EQ(doc->LoadDocument(path.c_str(), nullptr), 0) << path;
-    return doc;
-}
-
-// Objects 1 to 4 are the catalog, page tree, page and contents; the page lists objects from 5
-// on as its annotations, `listed` of them.
-std::filesystem::path pageWithAnnots(const FixtureFolder& folder, const std::vector<std::string>& annots,
-                                     const std::string& listed)
-{
-    std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [" + listed + "] >>",
-        streamObject("", ""),
-    };
-    objects.insert(objects.end(), annots.begin(), annots.end());
-    return makeRawPdf(folder, "annots.pdf", objects);
-}
-
 std::unique_ptr<VTQPDFAnnotation> at(VTQPDFPage& page, int index)
 {
     return std::unique_ptr<VTQPDFAnnotation>(VTQPDFAnnotation::LoadAnnotation(&page, index));
@@ -67,7 +46,7 @@ TEST(EngineAnnotationKind, WidgetTypeComesFromTheFieldTypeAndFlagsThroughParents
 {
     FixtureFolder folder;
     const std::string w = std::string("<< /Type /Annot /Subtype /Widget ") + kRect;
-    auto doc = open(pageWithAnnots(folder, {
+    auto doc = openDocument(pageWithAnnots(folder, {
         w + " /Parent 6 0 R >>",                                // 5: radio, inherited
         "<< /FT /Btn /Ff 32768 /T (r) /Kids [5 0 R] >>",        // 6
         w + " /FT /Btn /Ff 65536 >>",                           // 7: push button
@@ -100,7 +79,7 @@ TEST(EngineAnnotationKind, LoadAnnotationBuildsTheWidgetClassOfEachFieldKind)
 {
     FixtureFolder folder;
     const std::string w = std::string("<< /Type /Annot /Subtype /Widget ") + kRect;
-    auto doc = open(pageWithAnnots(folder, {
+    auto doc = openDocument(pageWithAnnots(folder, {
         w + " /FT /Btn /Ff 32768 >>",                  // 5
         w + " /FT /Btn /Ff 65536 >>",                  // 6
         w + " /FT /Btn >>",                            // 7
@@ -169,7 +148,7 @@ TEST(EngineAnnotationKind, StampSignatureMarkAndReplyKinds)
     FixtureFolder folder;
     const std::string text = std::string("<< /Type /Annot /Subtype /Text ") + kRect;
     const std::string stamp = std::string("<< /Type /Annot /Subtype /Stamp ") + kRect;
-    auto doc = open(pageWithAnnots(folder, {
+    auto doc = openDocument(pageWithAnnots(folder, {
         stamp + " /VTQ_STAMP_SIGNATURE /VTQ_STAMP_SIGNATURE >>",             // 5
         stamp + " /VTQ_STAMP_SIGNATURE (VTQ_STAMP_SIGNATURE) >>",            // 6
         stamp + " /VTQ_STAMP_SIGNATURE /Other >>",                           // 7
@@ -206,7 +185,7 @@ TEST(EngineAnnotationKind, RemovingANoteTakesItsRepliesAndPopupAlong)
 {
     FixtureFolder folder;
     const std::string text = std::string("<< /Type /Annot /Subtype /Text ") + kRect;
-    auto doc = open(pageWithAnnots(folder, {
+    auto doc = openDocument(pageWithAnnots(folder, {
         text + " /Popup 6 0 R >>",                                      // 5: note
         "<< /Type /Annot /Subtype /Popup /Rect [0 0 9 9] /Parent 5 0 R >>",  // 6
         text + " /IRT 5 0 R >>",                                        // 7: reply

@@ -1,4 +1,5 @@
 #include "PageFixtures.h"
+#include "../render/RenderTestSupport.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/document/VTQEngineContext.h"
@@ -12,17 +13,10 @@ using namespace orlo::test;
 
 namespace {
 
-std::unique_ptr<VTQPDFDocument> open(const std::filesystem::path& path)
-{
-    auto doc = std::make_unique<VTQPDFDocument>();
-    EXPECT_EQ(doc->LoadDocument(path.c_str(), nullptr), 0) << path;
-    return doc;
-}
-
 TEST(PageObjectOrder, SplitsTheObjectListAtAnIndex)
 {
     FixtureFolder folder;
-    auto doc = open(makeContentPdf(folder, "five.pdf", "%%MediaBox 0 0 100 100",
+    auto doc = openDocument(makeContentPdf(folder, "five.pdf", "%%MediaBox 0 0 100 100",
                                    "0 0 1 1 re f 1 1 1 1 re f 2 2 1 1 re f 3 3 1 1 re f 4 4 1 1 re f"));
     VTQPDFPage page(doc.get(), 0);
     page.ParseContent();
@@ -52,7 +46,7 @@ TEST(PageObjectOrder, SplitsTheObjectListAtAnIndex)
 TEST(PageObjectOrder, PageIndexInItsDocument)
 {
     FixtureFolder folder;
-    auto doc = open(folder.makePdf("three.pdf", 3));
+    auto doc = openDocument(folder.makePdf("three.pdf", 3));
     VTQPDFPage third(doc.get(), 2);
     EXPECT_EQ(GetPageIndex(&third), 2);
     VTQPDFPage none(doc.get(), 3);
@@ -78,7 +72,7 @@ TEST(PageObjectOrder, SquareAnnotationOverTheIntersection)
 {
     FixtureFolder folder;
     auto path = folder.makePdf("one.pdf", 1);
-    auto doc = open(path);
+    auto doc = openDocument(path);
     VTQPDFPage page(doc.get(), 0);
     ASSERT_EQ(page.GetAnnotCount(), 0);
     PageSetAnnot({0, 0, 100, 100}, {50, 20, 200, 80}, &page, 1);
@@ -128,7 +122,7 @@ TEST(Annotation, LoadedByIndexFromThePageArrayAddedAndRemoved)
         "<< /Type /Annot /Subtype /Popup /Rect [0 0 0 0] >>",
         "42",
     });
-    auto doc = open(path);
+    auto doc = openDocument(path);
     VTQPDFPage page(doc.get(), 0);
     EXPECT_EQ(page.GetAnnotCount(), 5);
     struct Case { int index; bool valid; VTQ_ANNOTATION_TYPE type; };

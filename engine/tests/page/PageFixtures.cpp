@@ -32,6 +32,19 @@ std::filesystem::path makeRawPdf(const FixtureFolder& folder, const std::string&
     return folder.file(name);
 }
 
+std::filesystem::path pageWithAnnots(const FixtureFolder& folder, const std::vector<std::string>& annots,
+                                     const std::string& listed)
+{
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [" + listed + "] >>",
+        streamObject("", ""),
+    };
+    objects.insert(objects.end(), annots.begin(), annots.end());
+    return makeRawPdf(folder, "annots.pdf", objects);
+}
+
 int parsedObjects(pdf_document* pdf)
 {
     int parsed = 0;

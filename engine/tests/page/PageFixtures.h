@@ -24,6 +24,12 @@ std::filesystem::path makeRawPdf(const FixtureFolder& folder, const std::string&
 // A stream object body for makeRawPdf.
 std::string streamObject(const std::string& dictEntries, const std::string& data);
 
+// A 200-point square page whose annotations are the objects from 5 on (objects 1 to 4 being the
+// catalog, without a form, the page tree, the page and its empty contents), `listed` of them in
+// its /Annots.
+std::filesystem::path pageWithAnnots(const FixtureFolder& folder, const std::vector<std::string>& annots,
+                                     const std::string& listed);
+
 // How many of the document's objects the engine holds parsed.
 int parsedObjects(pdf_document* pdf);
 

@@ -1,4 +1,5 @@
 #include "PageFixtures.h"
+#include "../render/RenderTestSupport.h"
 
 #include "core/content/VTQPDFPageContentGenerator.h"
 #include "core/document/VTQEngineContext.h"
@@ -11,13 +12,6 @@ using namespace orlo::test;
 
 namespace {
 
-std::unique_ptr<VTQPDFDocument> open(const std::filesystem::path& path)
-{
-    auto doc = std::make_unique<VTQPDFDocument>();
-    EXPECT_EQ(doc->LoadDocument(path.c_str(), nullptr), 0) << path;
-    return doc;
-}
-
 TEST(PageObjectModel, RecordsEachPaintingOperatorWithItsState)
 {
     FixtureFolder folder;
@@ -26,7 +20,7 @@ TEST(PageObjectModel, RecordsEachPaintingOperatorWithItsState)
                                "/OC /L1 BDC q 0 0 1 RG 5 w 100 100 m 200 100 l S Q EMC\n"
                                "BT /F1 12 Tf 20 200 Td (Hi) Tj [(A) -500 (B)] TJ ET\n"
                                "q 0 0 100 100 re W n 0 g 0 0 300 300 re f Q\n");
-    auto doc = open(path);
+    auto doc = openDocument(path);
     VTQPDFPage page(doc.get(), 0);
     ASSERT_TRUE(page.IsValid());
     EXPECT_EQ(page.CountObjects(), 0);  // nothing before parsing
@@ -85,7 +79,7 @@ TEST(PageObjectModel, AdjustmentsBeforeAShowingAreNotItsOwn)
     FixtureFolder folder;
     auto path = makeContentPdf(folder, "adjusted.pdf", "%%MediaBox 0 0 300 300\n%%Font F1 Helvetica",
                                "BT /F1 12 Tf 20 200 Td [-500] TJ (Hi) Tj [(A) -250] TJ (B) Tj ET\n");
-    auto doc = open(path);
+    auto doc = openDocument(path);
     auto originsOf = [&] {
         VTQPDFPage page(doc.get(), 0);
         std::vector<float> origins;
@@ -134,7 +128,7 @@ TEST(PageObjectModel, NumbersContentStreamsAndNestsForms)
         streamObject("/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Matrix [2 0 0 2 0 0]"
                      " /Resources << /XObject << /Fm1 7 0 R >> >>", form),
     });
-    auto doc = open(path);
+    auto doc = openDocument(path);
     VTQPDFPage page(doc.get(), 0);
     ASSERT_EQ(page.ParseContent(), 1);
     ASSERT_EQ(page.CountObjects(), 3);
@@ -172,7 +166,7 @@ TEST(PageObjectModel, KeepsImagesAndShadings)
         "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0]"
         " /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>",
     });
-    auto doc = open(path);
+    auto doc = openDocument(path);
     VTQPDFPage page(doc.get(), 0);
     ASSERT_EQ(page.ParseContent(), 1);
     ASSERT_EQ(page.CountObjects(), 3);
@@ -209,7 +203,7 @@ TEST(PageObjectModel, HostileNestingStaysBounded)
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
         streamObject("", content),
     });
-    auto doc = open(path);
+    auto doc = openDocument(path);
     {
         VTQPDFPage page(doc.get(), 0);
         ASSERT_EQ(page.ParseContent(), 1);
@@ -223,7 +217,7 @@ TEST(PageObjectModel, HostileNestingStaysBounded)
 TEST(PageObjectModel, OutOfRangeColoursReadAsTheirLimits)
 {
     FixtureFolder folder;
-    auto doc = open(makeContentPdf(folder, "colours.pdf", "%%MediaBox 0 0 100 100",
+    auto doc = openDocument(makeContentPdf(folder, "colours.pdf", "%%MediaBox 0 0 100 100",
                                    "99999999.5 -3 0.5 rg 0 0 10 10 re f"));
     VTQPDFPage page(doc.get(), 0);
     page.ParseContent();
@@ -243,7 +237,7 @@ TEST(PageObjectModel, DamagedContentKeepsWhatWasRead)
         streamObject("", "0 0 10 10 re f ] ) Q Q Q 1 2 3 4 5 6 7 8 9 cm (unterminated"
                          " /Nope Do 0 0 20 20 re f BT /Missing 12 Tf (x) Tj ET"),
     });
-    auto doc = open(path);
+    auto doc = openDocument(path);
     VTQPDFPage page(doc.get(), 0);
     ASSERT_EQ(page.ParseContent(), 1);
     EXPECT_GE(page.CountObjects(), 1);

@@ -1,4 +1,5 @@
 #include "PageFixtures.h"
+#include "../render/RenderTestSupport.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/document/VTQEngineContext.h"
@@ -13,13 +14,6 @@
 using namespace orlo::test;
 
 namespace {
-
-std::unique_ptr<VTQPDFDocument> open(const std::filesystem::path& path)
-{
-    auto doc = std::make_unique<VTQPDFDocument>();
-    EXPECT_EQ(doc->LoadDocument(path.c_str(), nullptr), 0) << path;
-    return doc;
-}
 
 std::filesystem::path pageWith(const FixtureFolder& folder, const std::string& pageEntries,
                                const std::string& parentEntries = "", const std::string& content = "")
@@ -41,7 +35,7 @@ bool same(_VTQ_RECT a, _VTQ_RECT b)
 TEST(EnginePage, IndexesOutsideThePageTreeGiveNeutralAnswers)
 {
     FixtureFolder folder;
-    auto doc = open(folder.makePdf("two.pdf", 2));
+    auto doc = openDocument(folder.makePdf("two.pdf", 2));
     for (int index : {-1, 2}) {
         VTQPDFPage page(doc.get(), index);
         EXPECT_FALSE(page.IsValid());
@@ -62,7 +56,7 @@ TEST(EnginePage, BoxesAreReadFromThePageAndItsParentOnly)
 {
     FixtureFolder folder;
     {
-        auto doc = open(pageWith(folder, "/MediaBox [612 792 0 0]", "/CropBox [10 20 300 400]"));
+        auto doc = openDocument(pageWith(folder, "/MediaBox [612 792 0 0]", "/CropBox [10 20 300 400]"));
         VTQPDFPage page(doc.get(), 0);
         EXPECT_TRUE(same(page.GetBoundsForBox(VTQPDFDisplayBoxMedia), {0, 0, 612, 792}));
         EXPECT_TRUE(same(page.GetBoundsForBox(VTQPDFDisplayBoxCrop), {10, 20, 300, 400}));
@@ -82,7 +76,7 @@ TEST(EnginePage, BoxesAreReadFromThePageAndItsParentOnly)
             streamObject("", ""),
             "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R] /Count 1 >>",
         });
-        auto doc = open(path);
+        auto doc = openDocument(path);
         VTQPDFPage page(doc.get(), 0);
         EXPECT_TRUE(same(page.GetBoundsForBox(VTQPDFDisplayBoxMedia), {}));
         EXPECT_TRUE(same(page.GetBounds(), {0, 0, 400, 500}));
@@ -94,7 +88,7 @@ TEST(EnginePage, RotationIsReadInQuarterTurnsAndWrittenInDegrees)
     struct Case { int stored; int quarters; };
     for (Case c : {Case{0, 0}, Case{90, 1}, Case{-90, 3}, Case{450, 1}, Case{180, 2}, Case{135, 1}}) {
         FixtureFolder folder;
-        auto doc = open(pageWith(folder, "/MediaBox [0 0 200 100] /Rotate " + std::to_string(c.stored)));
+        auto doc = openDocument(pageWith(folder, "/MediaBox [0 0 200 100] /Rotate " + std::to_string(c.stored)));
         VTQPDFPage page(doc.get(), 0);
         EXPECT_EQ(page.GetRotation(), c.quarters) << c.stored;
         _VTQ_SIZE size = page.GetSize();
@@ -103,7 +97,7 @@ TEST(EnginePage, RotationIsReadInQuarterTurnsAndWrittenInDegrees)
     struct Write { int quarters; int degrees; };
     for (Write w : {Write{5, 90}, Write{-1, -90}, Write{3, 270}}) {
         FixtureFolder folder;
-        auto doc = open(pageWith(folder, "/MediaBox [0 0 200 100]"));
+        auto doc = openDocument(pageWith(folder, "/MediaBox [0 0 200 100]"));
         VTQPDFPage page(doc.get(), 0);
         page.SetRotation(w.quarters);
         EXPECT_EQ(pdf_dict_get_int(vtq::ctx(), page.GetPageDict(), PDF_NAME(Rotate)), w.degrees);
@@ -115,7 +109,7 @@ TEST(EnginePage, VisibleContentBoxSkipsWhitePaths)
     FixtureFolder folder;
     auto path = makeContentPdf(folder, "crop.pdf", "%%MediaBox 0 0 400 400\n%%Font F1 Helvetica",
                                "1 g 0 0 400 400 re f 0 g BT /F1 20 Tf 100 200 Td (Box) Tj ET");
-    auto doc = open(path);
+    auto doc = openDocument(path);
     VTQPDFPage page(doc.get(), 0);
     EXPECT_TRUE(same(page.GetCropBounds(), page.GetBounds()));  // not parsed: no objects
     page.ParseContent();
@@ -136,7 +130,7 @@ TEST(EnginePage, DisplayMatrixForAnyPageRectangle)
 {
     FixtureFolder folder;
     for (int pageRotation : {0, 90, 180, 270}) {
-        auto doc = open(pageWith(folder, "/MediaBox [50 100 250 400] /Rotate " + std::to_string(pageRotation)));
+        auto doc = openDocument(pageWith(folder, "/MediaBox [50 100 250 400] /Rotate " + std::to_string(pageRotation)));
         VTQPDFPage page(doc.get(), 0);
         for (int rotation = 0; rotation < 4; ++rotation) {
             fz_matrix a = page.GetDisplayMatrix({10, 20}, {300, 200}, rotation);
@@ -156,7 +150,7 @@ TEST(EnginePage, DisplayMatrixForAnyPageRectangle)
         EXPECT_EQ(identity.e, 0);
     }
     // Unrotated: the bottom-left corner is the device's bottom-left.
-    auto doc = open(pageWith(folder, "/MediaBox [0 0 200 100]"));
+    auto doc = openDocument(pageWith(folder, "/MediaBox [0 0 200 100]"));
     VTQPDFPage page(doc.get(), 0);
     _VTQ_POINT p = page.ConvertPointFromPage({0, 0}, {400, 200}, 0, {0, 0});
     EXPECT_FLOAT_EQ(p.x, 0);
@@ -177,7 +171,7 @@ TEST(EnginePage, ExtractImageNamesNeverCollideAcrossPages)
         "<< /Type /Page /Parent 2 0 R /Contents 7 0 R /Resources << /XObject << /I 5 0 R >> >> >>",
         streamObject("", "q 10 0 0 10 0 0 cm /I Do Q"),
     });
-    auto doc = open(path);
+    auto doc = openDocument(path);
     std::filesystem::create_directory(folder.file("out"));
     std::string out = folder.file("out").string();
     {
@@ -203,7 +197,7 @@ TEST(EnginePage, ExtractImageNamesNeverCollideAcrossPages)
 TEST(EnginePage, ReleasingAfterTheDocumentOnlyWarns)
 {
     FixtureFolder folder;
-    auto doc = open(folder.makePdf("one.pdf", 1));
+    auto doc = openDocument(folder.makePdf("one.pdf", 1));
     auto page = std::make_unique<VTQPDFPage>(doc.get(), 0);
     page->ParseContent();
     ASSERT_GT(page->CountObjects(), 0);
@@ -233,7 +227,7 @@ TEST(EnginePage, FlattenMovesAppearancesIntoTheContent)
         streamObject("/Type /XObject /Subtype /Form /BBox [0 0 50 30]", "1 0 0 rg 0 0 50 30 re f"),
         "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] /F 2 >>",
     });
-    auto doc = open(path);
+    auto doc = openDocument(path);
     VTQPDFPage page(doc.get(), 0);
     EXPECT_EQ(page.Flatten(0), 1);
     EXPECT_EQ(page.GetAnnotCount(), 1);  // the hidden one stays
@@ -260,7 +254,7 @@ TEST(EnginePage, FlattenLeavesAPageWithNothingToFlattenAsItWas)
         streamObject("", "0 g 0 0 10 10 re f"),
         "<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] /F 2 >>",
     });
-    auto doc = open(path);
+    auto doc = openDocument(path);
     fz_context* ctx = vtq::ctx();
     for (int i = 0; i < 2; ++i) {
         VTQPDFPage page(doc.get(), i);

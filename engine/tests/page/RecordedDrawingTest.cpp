@@ -1,6 +1,7 @@
 // A parsed page replays the drawing recorded while it was parsed. These tests change the page
 // behind the recording's back and check that what is drawn is always the page as it is now.
 #include "PageFixtures.h"
+#include "../render/RenderTestSupport.h"
 
 #include "core/content/VTQPDFPageContentGenerator.h"
 #include "core/document/VTQEngineContext.h"
@@ -19,13 +20,6 @@
 using namespace orlo::test;
 
 namespace {
-
-std::unique_ptr<VTQPDFDocument> open(const std::filesystem::path& path)
-{
-    auto doc = std::make_unique<VTQPDFDocument>();
-    EXPECT_EQ(doc->LoadDocument(path.c_str(), nullptr), 0) << path;
-    return doc;
-}
 
 // The page drawn at 72 dpi on white; red, green and blue of one pixel, y up as in the page.
 struct Drawn {
@@ -127,7 +121,7 @@ TEST(RecordedDrawing, FollowsContentChangedAfterParsing)
     auto pdf = makeContentPdf(folder, "square.pdf", "%%MediaBox 0 0 100 100", "0 g 10 10 30 30 re f");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto doc = open(pdf);
+        auto doc = openDocument(pdf);
         VTQPDFPage page(doc.get(), 0);
         page.ParseContent();
         {
@@ -160,7 +154,7 @@ TEST(RecordedDrawing, HiddenGroupsStayHiddenInEveryForm)
         streamObject("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
                      "/BitsPerComponent 8 /OC 5 0 R", std::string(1, '\0')),
     });
-    auto doc = open(pdf);
+    auto doc = openDocument(pdf);
     VTQPDFPage page(doc.get(), 0);
     page.ParseContent();
     EXPECT_EQ(page.CountObjects(), 5);  // the model keeps the hidden ones
@@ -185,7 +179,7 @@ TEST(RecordedDrawing, ManyPagesEachDrawTheirOwnContent)
         descriptions.push_back("%%MediaBox 0 0 100 100\n0 g " + std::to_string(2 * i) + " 0 2 100 re f");
     FixtureFolder folder;
     auto pdf = folder.makePdfFromPages("pages.pdf", descriptions);
-    auto doc = open(pdf);
+    auto doc = openDocument(pdf);
     std::vector<std::unique_ptr<VTQPDFPage>> pages;
     for (int i = 0; i < kPages; ++i) {
         pages.push_back(std::make_unique<VTQPDFPage>(doc.get(), i));
@@ -215,7 +209,7 @@ TEST(RecordedDrawing, ManyPagesEachDrawTheirOwnContent)
 TEST(RecordedDrawing, TheEngineStopTakesTheDrawingsOfPagesStillOpen)
 {
     FixtureFolder folder;
-    auto doc = open(folder.makePdfFromPages("kept.pdf", {"%%MediaBox 0 0 100 100\n0 g 10 10 50 50 re f"}));
+    auto doc = openDocument(folder.makePdfFromPages("kept.pdf", {"%%MediaBox 0 0 100 100\n0 g 10 10 50 50 re f"}));
     auto page = std::make_unique<VTQPDFPage>(doc.get(), 0);
     page->ParseContent();
     EXPECT_EQ(Drawn(*page).rgb(20, 20), kBlack);
