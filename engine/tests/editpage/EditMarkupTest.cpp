@@ -58,6 +58,22 @@ void markWord(VTQPDFPage& page, VTQPDFDocument& doc, VTQ_ANNOTATION_TYPE type, c
     annotation.UpdateAp(0);
 }
 
+struct Mark {
+    VTQ_ANNOTATION_TYPE type;
+    PlacedWord word;
+};
+
+// A copy of the file with the marks added over their words on its first page.
+void saveMarkedCopy(const std::filesystem::path& plain, const std::filesystem::path& marked, const std::vector<Mark>& marks)
+{
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(plain.c_str(), nullptr), 0);
+    VTQPDFPage page(&doc, 0);
+    for (const Mark& mark : marks)
+        markWord(page, doc, mark.type, mark.word);
+    ASSERT_TRUE(doc.SaveAsCopy(marked.c_str(), VTQPDFDocumentSaveFull, 0));
+}
+
 // The quad points cover the word's box: the same left and right edges, its height inside.
 ::testing::AssertionResult covers(const std::vector<double>& quad, const PlacedWord& w)
 {
@@ -83,14 +99,8 @@ TEST(EditMarkupTest, AHighlightAndARedactionFollowTheirWordsAndUndoPutsThemBack)
     ASSERT_TRUE(wordBox(words, "termites", termites));
     ASSERT_TRUE(wordBox(words, "evening", evening));
     const auto marked = folder.file("marked.pdf");
-    {
-        VTQPDFDocument doc;
-        ASSERT_EQ(doc.LoadDocument(plain.c_str(), nullptr), 0);
-        VTQPDFPage page(&doc, 0);
-        markWord(page, doc, VTQ_ANNOTATION_HIGHLIGHT, termites);
-        markWord(page, doc, VTQ_ANNOTATION_REDACT, evening);
-        ASSERT_TRUE(doc.SaveAsCopy(marked.c_str(), VTQPDFDocumentSaveFull, 0));
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        saveMarkedCopy(plain, marked, {{VTQ_ANNOTATION_HIGHLIGHT, termites}, {VTQ_ANNOTATION_REDACT, evening}}));
 
     auto page = openForEditing(marked);
     CallbackLog log;
@@ -144,13 +154,7 @@ TEST(EditMarkupTest, DeletingEveryCoveredCharacterLeavesTheHighlightWithoutQuads
     PlacedWord termites;
     ASSERT_TRUE(wordBox(wordBoxes(folder, plain), "termites", termites));
     const auto marked = folder.file("marked.pdf");
-    {
-        VTQPDFDocument doc;
-        ASSERT_EQ(doc.LoadDocument(plain.c_str(), nullptr), 0);
-        VTQPDFPage page(&doc, 0);
-        markWord(page, doc, VTQ_ANNOTATION_HIGHLIGHT, termites);
-        ASSERT_TRUE(doc.SaveAsCopy(marked.c_str(), VTQPDFDocumentSaveFull, 0));
-    }
+    ASSERT_NO_FATAL_FAILURE(saveMarkedCopy(plain, marked, {{VTQ_ANNOTATION_HIGHLIGHT, termites}}));
     auto page = openForEditing(marked);
     VTQPDFEditCharRange range;
     VTQPDFEditTextArea* area = page->findWord("termites", range);
@@ -175,13 +179,7 @@ TEST(EditMarkupTest, RemovingTheAreaOfAWordDetachesItsHighlightAndUndoBringsItBa
     PlacedWord termites;
     ASSERT_TRUE(wordBox(wordBoxes(folder, plain), "termites", termites));
     const auto marked = folder.file("marked.pdf");
-    {
-        VTQPDFDocument doc;
-        ASSERT_EQ(doc.LoadDocument(plain.c_str(), nullptr), 0);
-        VTQPDFPage page(&doc, 0);
-        markWord(page, doc, VTQ_ANNOTATION_HIGHLIGHT, termites);
-        ASSERT_TRUE(doc.SaveAsCopy(marked.c_str(), VTQPDFDocumentSaveFull, 0));
-    }
+    ASSERT_NO_FATAL_FAILURE(saveMarkedCopy(plain, marked, {{VTQ_ANNOTATION_HIGHLIGHT, termites}}));
     auto page = openForEditing(marked);
     VTQPDFEditCharRange range;
     VTQPDFEditTextArea* area = page->findWord("termites", range);
