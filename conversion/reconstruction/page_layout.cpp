@@ -164,6 +164,51 @@ bool gutters_agree(const XAreas& a, bool a_lines, const XAreas& b, bool b_lines)
     return (a_lines || !gutter_in_content(a, b)) && (b_lines || !gutter_in_content(b, a));
 }
 
+// Whether pictures set at their places bind the column group `left` to `right`, the next one:
+// at least two of them, each less than an em from `left` (or reaching into it) and standing on a
+// line of a text in `right` less than an em before it. So the icon before each entry's name in a
+// list of labelled entries (a label on a line of its own, the entries under it each an icon and
+// a name) ties the labels' narrow column to the names' one: apart, they were many narrow
+// columns, which read as a chart's boxes row by row, and the entries of the list's columns ran
+// together line by line.
+bool pictures_bind(const Rect& left, const Rect& right, const std::vector<PageObject>& objects)
+{
+    int binding = 0;
+    for (const PageObject& picture : objects) {
+        const Rect& f = picture.position;
+        if (picture.type != kFigure || !picture.get_image() || picture.get_image()->placement == 3 ||
+            f.x1 <= left.x0 || f.x0 >= right.x0 || f.y1 < right.y0 || f.y0 > right.y1)
+            continue;
+        const auto before_a_line = [&f, &left, &right](const PageObject& o) {
+            const TextObject* text = o.get_text();
+            if (!text || std::fabs(text->rotation) > 0.001f)
+                return false;
+            return std::any_of(text->lines.begin(), text->lines.end(), [&f, &left, &right](const TextLine& line) {
+                const float em = line.spans.empty() ? 0.0f : line.spans.front().style.font_size;
+                return line.rect.x0 >= right.x0 && line.rect.x0 <= right.x1 && line.rect.x0 > (f.x0 + f.x1) / 2 &&
+                       line.rect.x0 - f.x1 < em && f.x0 - left.x1 < em &&
+                       nimbra::utils::NIMAlgorithm::is_same_line(f, line.rect, true);
+            });
+        };
+        if (std::any_of(objects.begin(), objects.end(), before_a_line) && ++binding >= 2)
+            return true;
+    }
+    return false;
+}
+
+// The column groups of a band, left to right, with those that pictures bind joined.
+void join_bound_groups(std::vector<PageObject>& groups, const std::vector<PageObject>& objects)
+{
+    for (size_t k = 0; k + 1 < groups.size();) {
+        if (!pictures_bind(groups[k].position, groups[k + 1].position, objects)) {
+            ++k;
+            continue;
+        }
+        groups[k].position.union_rect(groups[k + 1].position, false);
+        groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(k + 1));
+    }
+}
+
 }  // namespace
 
 namespace x_areas {
@@ -607,11 +652,23 @@ void PageLayout::get_sections_from_rects(const utils::ConvertSettings& settings,
             const float cx = (o.position.x0 + o.position.x1) / 2, cy = (o.position.y0 + o.position.y1) / 2;
             return cx >= b.x0 && cx <= b.x1 && cy >= b.y0 && cy <= b.y1;
         });
-        const bool narrow_only = band_column.objects.size() >= 4 && size_t(boxes) >= 2 * band_column.objects.size() &&
-                                 std::all_of(band_column.objects.begin(), band_column.objects.end(),
-                                             [text_width](const PageObject& group) {
-                                                 return group.position.x1 - group.position.x0 < text_width / 5;
-                                             });
+        const auto narrow = [boxes, text_width](const std::vector<PageObject>& groups) {
+            return groups.size() >= 4 && size_t(boxes) >= 2 * groups.size() &&
+                   std::all_of(groups.begin(), groups.end(), [text_width](const PageObject& group) {
+                       return group.position.x1 - group.position.x0 < text_width / 5;
+                   });
+        };
+        bool narrow_only = narrow(band_column.objects);
+        if (narrow_only) {
+            // The narrow columns of labels and names that pictures bind are the columns of a
+            // list, no chart, when so joined they are too few or too wide to be a chart's.
+            std::vector<PageObject> joined = shape_copies(band_column.objects);
+            join_bound_groups(joined, objects);
+            if (!narrow(joined)) {
+                band_column.objects = std::move(joined);
+                narrow_only = false;
+            }
+        }
         if (narrow_only)
             band_column.objects = union_all_objects(band_column.objects);
         const int count = static_cast<int>(band_column.objects.size());

@@ -96,6 +96,41 @@ TEST(SectionsTest, PagesAreCutWhereTheirArrangementChanges)
     }
 }
 
+// Three columns of a list of labelled entries, as a package's manual lists its pictures: each
+// label on a line of its own, each entry under it an icon at its place and a name a few points
+// after it. The icons tie each column's labels to its names: the band is three columns, not the
+// six narrow ones of a chart read row by row. Without the icons, or with each far before its
+// name, the labels and names stand as narrow columns apart, as a chart's do.
+TEST(SectionsTest, IconsBindAListsLabelsToItsNames)
+{
+    struct Case {
+        const char* what;
+        float icon_gap;  // from an icon to its name; 0 for no icons
+        std::vector<std::vector<std::pair<float, float>>> columns;
+    } cases[] = {
+        {"icons just before the names", 5, {{{40, 126}, {220, 286}, {380, 446}}}},
+        {"no icons", 0, {{{40, 446}}}},
+        {"icons an em and more before the names", 12, {{{40, 446}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Row> rows;
+        for (const float x : {60.0f, 220.0f, 380.0f})
+            for (int k = 0; k < 4; ++k) {
+                const float top = 100 + 30.0f * float(k);
+                rows.push_back({kParagraph, {x, top, x + 25, top + 10}, "label"});
+                rows.push_back({kParagraph, {x + 36, top + 12, x + 66, top + 22}, "name"});
+                if (c.icon_gap > 0)
+                    rows.push_back({kFigure, {x + 36 - c.icon_gap - 16, top + 13, x + 36 - c.icon_gap, top + 20}});
+            }
+        std::vector<PageObject> objects = page_objects(rows);
+        for (PageObject& o : objects)
+            if (o.get_image())
+                o.get_image()->placement = 0;  // on its name's line, at its place
+        EXPECT_EQ(cut(objects).columns, c.columns);
+    }
+}
+
 TEST(SectionsTest, SectionsSpanTheirBandsAndCountTheirGroups)
 {
     std::vector<PageObject> objects = page_objects(
