@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace nimbra::reconstruction {
 
@@ -256,8 +257,10 @@ bool is_grid(const std::vector<const Line*>& rows)
         return false;
     std::vector<std::vector<Rect>> cells(bands.size());
     std::vector<std::vector<int>> cell_words(bands.size());
+    std::vector<std::vector<size_t>> cell_rows(bands.size());  // the rows each band has a cell in
     std::vector<int> words;
-    for (const Line* line : rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const Line* line = rows[r];
         // Two segments of a row in one band are one cell whose words stand wide apart when more
         // of the other rows run a cell over the gap between them than leave it open; else (a
         // heading over two columns) the rows are no grid.
@@ -275,8 +278,22 @@ bool is_grid(const std::vector<const Line*>& rows)
             if (in_band[b].words > 0) {
                 cells[b].push_back(in_band[b].rect);
                 cell_words[b].push_back(in_band[b].words);
+                cell_rows[b].push_back(r);
                 words.push_back(in_band[b].words);
             }
+    }
+    // Two bands side by side that never share a row are one column of a list whose lines stand
+    // at two indents: its labels, each on a line of its own, and the entries under each (a list
+    // of names set in columns, an icon before each entry), not two columns of a table. Their
+    // rows interleave with those of the list's other columns, which stand a little higher or
+    // lower, and the rows took in the columns' lines one by one.
+    for (size_t b = 0; b + 1 < bands.size(); ++b) {
+        const std::vector<size_t>& a = cell_rows[b];
+        const std::vector<size_t>& c = cell_rows[b + 1];
+        std::vector<size_t> shared;
+        std::set_intersection(a.begin(), a.end(), c.begin(), c.end(), std::back_inserter(shared));
+        if (a.size() >= 2 && c.size() >= 2 && shared.empty())
+            return false;
     }
     std::sort(words.begin(), words.end());
     if (words[words.size() / 2] > kMostWords)

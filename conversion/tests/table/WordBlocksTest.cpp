@@ -345,7 +345,8 @@ TEST(WordBlocksTest, AKeyWithoutItsValueStaysInTheList)
 // Tables without rules as manuals set them, each with a justified line of text after it. A
 // system named once over the rows of its versions, with providers named by two words filling the
 // column of names, is a table; so is a key/value list under a heading that stands further apart
-// than its rows, without the heading. Contents entries, two numbered and one not, are none.
+// than its rows, without the heading. Contents entries, two numbered and one not, are none, and
+// so are the columns of a list whose labels stand on lines of their own over their entries.
 TEST(WordBlocksTest, TablesOfLabelsOverTheirRowsAreFound)
 {
     using Row = std::vector<std::pair<std::string, float>>;
@@ -370,6 +371,18 @@ TEST(WordBlocksTest, TablesOfLabelsOverTheirRowsAreFound)
          {{{{"4", 50}, {"Encoding specific commands", 65}, {"14", 400}}, 60},
           {{{"5", 50}, {"Encodings for Unicode systems", 65}, {"16", 400}}, 84},
           {{{"References", 65}, {"17", 400}}, 108}},
+         std::nullopt},
+        // Three columns of a list, each label on a line of its own over its entries (set in at
+        // 86 in the first column), their lines a little higher or lower in each column: the
+        // labels and the entries under them never share a line.
+        {"columns of a labelled list",
+         {{{{"VWIN-b", 86}, {"Yequal", 330}}, 60},
+          {{{"vrnr", 50}, {"Sx2-b", 230}, {"Ygeq-b", 330}}, 72},
+          {{{"X2", 230}, {"Ygt-b", 330}}, 84},
+          {{{"VNRR-b", 86}}, 96},
+          {{{"x2", 230}, {"yhat-b", 330}}, 108},
+          {{{"vwin", 50}, {"x2-b", 230}, {"Yleq-b", 330}}, 120},
+          {{{"WAKE-b", 86}, {"xbar2-b", 230}, {"Ylt-b", 330}}, 132}},
          std::nullopt},
     };
     for (const Case& c : cases) {
