@@ -449,25 +449,33 @@ TEST(LayoutTest, ColumnsBelowAGapStayOnTheirPage)
 // The text of a column after the first starts at the band's top as the first column's does,
 // beside notes framed in a narrow column too: a paragraph of its own ending the column before
 // left its end on a line at the top of the next column, and LibreOffice set that column's text
-// a line lower, so a page of such bands ran over onto the next.
+// a line lower, so a page of such bands ran over onto the next. Icons at their places before the
+// columns' first words (a list of pictures in columns) take no room and change nothing: the
+// columns after the first started lower by the first one's room above its text.
 TEST(LayoutTest, ColumnsAfterTheFirstStartAtTheBandsTop)
 {
     struct Case {
         const char* what;
         Rect first_column;
         const char* first_text;  // in the first column, a margin note when it is narrow
+        bool icons;
     } cases[] = {
-        {"two columns of text", {72, 72, 292, 720}, "Leftmost"},
-        {"a text beside margin notes", {40, 72, 100, 720}, "Note"},
+        {"two columns of text", {72, 72, 292, 720}, "Leftmost", false},
+        {"a text beside margin notes", {40, 72, 100, 720}, "Note", false},
+        {"icons before the first words", {72, 72, 292, 720}, "Leftmost", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::vector<PageObject>> columns(2);
         const Rect& f = c.first_column;
-        columns[0].push_back(text_object(text({c.first_text}, {f.x0, 100, f.x1, 112})));
+        if (c.icons) {
+            columns[0].push_back(figure({f.x0, 99, f.x0 + 16, 111}, 0));
+            columns[1].push_back(figure({300, 99, 316, 111}, 0));
+        }
+        columns[0].push_back(text_object(text({c.first_text}, {c.icons ? f.x0 + 20 : f.x0, 100, f.x1, 112})));
         columns[1].push_back(text_object(text({"Rightmost words"}, {320, 100, 540, 112})));
         for (std::vector<PageObject>& column : columns)
-            column.front().get_text()->space_before = 28;
+            column.back().get_text()->space_before = 28;
         Page p = page({});
         p.sections.clear();
         p.sections.push_back(band({f, {320, 72, 540, 720}}, std::move(columns)));

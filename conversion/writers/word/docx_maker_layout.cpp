@@ -161,10 +161,14 @@ void DocxMaker::make_multi_column(const std::vector<Column>& columns)
         // A turned text stands in a frame at its place and takes no room in the flow: the room
         // above the column is the one above its first object that flows. Kept as the band's
         // room, a turned quotation's beside a listing pushed the listing down by its own room again
-        // and ran a slide's last line over the page's end.
-        const auto flows = [](const PageObject& object) {
+        // and ran a slide's last line over the page's end. Pictures set at their places take no
+        // room either: among columns side by side the column's first text is what starts it (the
+        // one after the icon beside it, at the top of a list's column).
+        const auto flows = [&columns](const PageObject& object) {
             const TextObject* text = is_paragraph_kind(object.type) ? object.get_text() : nullptr;
-            return !text || text->rotation == 0 || text->lines.empty() || text->lines.front().spans.empty();
+            if (text)
+                return text->rotation == 0 || text->lines.empty() || text->lines.front().spans.empty();
+            return columns.size() < 2 || !placed_picture(object);
         };
         const auto at = std::find_if(column.objects.begin(), column.objects.end(), flows);
         if (at == column.objects.end())
