@@ -1810,6 +1810,47 @@ TEST_F(RtfWriterTest, UnequalAndNarrowColumnsStandSideBySide)
     }
 }
 
+// Narrow columns of a list of labelled entries well below the page's top, each label on a line of
+// its own and the entries under it set in, each with its icon at its place a few points before
+// it, as a package's manual lists its pictures: LibreOffice sets every label and entry where the
+// source has it, beside its icon, on the one page. The columns' first lines started at the top
+// margin, above their icons; an entry set in further than half its column stood at that half;
+// and the reader's own distance round each icon pushed the entry beside it onto the lines below,
+// and the columns over the page's end.
+TEST_F(RtfWriterTest, EntriesOfAListInColumnsStandBesideTheirIcons)
+{
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    Page page = pageOf(1, {});
+    Section& section = page.sections.front();
+    section.columns.clear();
+    std::vector<std::pair<std::string, Rect>> words;
+    for (int c = 0; c < 3; ++c) {
+        const float left = 90 + 160.0f * float(c);
+        Column column;
+        column.rect = {c == 0 ? 36 : left, 125, left + 80, 700};
+        for (int k = 0; k < 8; ++k) {
+            const float top = 125 + 30.0f * float(k);
+            const std::string n = std::to_string(c) + std::to_string(k);
+            const Rect label{left, top, left + 22, top + 12}, entry{left + 36, top + 15, left + 76, top + 27};
+            column.objects.push_back(textItem(kParagraph, "lab" + n, label));
+            column.objects.push_back(figureItem({left + 15, top + 16, left + 31, top + 25}, 8, 4, 3, 90));
+            column.objects.push_back(textItem(kParagraph, "ent" + n, entry));
+            words.push_back({"lab" + n, label});
+            words.push_back({"ent" + n, entry});
+        }
+        section.columns.push_back(std::move(column));
+    }
+    std::vector<Page> pages;
+    pages.push_back(std::move(page));
+    const std::string boxes = laidOutBoxes(std::move(pages));
+    EXPECT_EQ(boxes.find("<page ", boxes.find("<page ") + 1), std::string::npos) << "one page";
+    for (const auto& [word, rect] : words) {
+        EXPECT_NEAR(wordSide(boxes, word, "xMin"), rect.x0, 3) << word;
+        EXPECT_NEAR(wordSide(boxes, word, "yMin"), rect.y0, 4) << word;
+    }
+}
+
 // A column of margin notes beside the text goes down the page with it: each note in a frame
 // placed from the paragraph that reaches down to it, written just before that paragraph, and
 // the text indented from the page's margin as in the source, clear of the notes. Written whole

@@ -691,15 +691,16 @@ uint16_t write_inline_image(const std::vector<uint8_t>& png, int32_t pixels_wide
 }
 
 uint16_t write_anchored_image(const std::vector<uint8_t>& png, int32_t pixels_wide, int32_t pixels_high,
-                              const nimbra::base::Rect& rect, bool behind)
+                              const nimbra::base::Rect& rect, bool behind, bool close)
 {
     if (png.empty() || !is_open())
         return RTF_STATUS_PICTURE_WRITE;
     const std::string head =
         format("{\\shp{\\*\\shpinst\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d\\shpbxpage\\shpbypage"
-               "\\shpwr%d\\shpwrk0\\shpfblwtxt%d\\shpz0{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fLine}{\\sv 0}}"
+               "\\shpwr%d\\shpwrk0\\shpfblwtxt%d\\shpz0{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fLine}{\\sv 0}}%s"
                "{\\sp{\\sn posrelh}{\\sv 1}}{\\sp{\\sn posrelv}{\\sv 1}}{\\sp{\\sn pib}{\\sv ",
-               twips(rect.x0), twips(rect.y0), twips(rect.x1), twips(rect.y1), behind ? 3 : 2, behind ? 1 : 0);
+               twips(rect.x0), twips(rect.y0), twips(rect.x1), twips(rect.y1), behind ? 3 : 2, behind ? 1 : 0,
+               close ? "{\\sp{\\sn dxWrapDistLeft}{\\sv 0}}{\\sp{\\sn dxWrapDistRight}{\\sv 0}}" : "");
     const std::string picture =
         picture_group(png, pixels_wide, pixels_high, twips(rect.x1 - rect.x0), twips(rect.y1 - rect.y0));
     return put(head + picture + "}}}{\\shprslt " + picture + "}}") ? RTF_STATUS_OK : RTF_STATUS_PICTURE_WRITE;

@@ -263,10 +263,11 @@ uint16_t break_column();
 // A picture in the text, `width` x `height` points, as its own piece of the current paragraph.
 uint16_t write_inline_image(const std::vector<uint8_t>& png, int32_t pixels_wide, int32_t pixels_high, double width,
                             double height);
-// A picture at its place on the page of the paragraph it is written in; the text wraps around it,
-// or, `behind` the text, takes no room from it.
+// A picture at its place on the page of the paragraph it is written in; the text wraps around it
+// (`close` to its sides, without the reader's own distance, as an icon just before its name), or,
+// `behind` the text, takes no room from it.
 uint16_t write_anchored_image(const std::vector<uint8_t>& png, int32_t pixels_wide, int32_t pixels_high,
-                              const nimbra::base::Rect& rect, bool behind = false);
+                              const nimbra::base::Rect& rect, bool behind = false, bool close = false);
 uint16_t load_image(const std::vector<uint8_t>& png, int32_t width, int32_t height, double left, double top,
                     double right, double bottom);
 uint16_t load_image(const char* path, int, int);  // not supported: 65535

@@ -206,6 +206,22 @@ bool inside(const Rect& inner, const Rect& outer)
     return inner.x0 >= outer.x0 - 1 && inner.x1 <= outer.x1 + 1 && inner.y0 >= outer.y0 - 1 && inner.y1 <= outer.y1 + 1;
 }
 
+// Whether `column` holds icons at their places beside its texts: two pictures or more, each on a
+// line of a text beside it (the icon before each entry of a list of pictures).
+bool icons_beside_texts(const Column& column)
+{
+    size_t icons = 0;
+    for (const PageObject& picture : column.objects)
+        if (picture.type == kFigure &&
+            std::any_of(column.objects.begin(), column.objects.end(), [&picture](const PageObject& text) {
+                return text.type != kFigure && overlaps_vertically(text.position, picture.position) &&
+                       apart_horizontally(text.position, picture.position);
+            }) &&
+            ++icons >= 2)
+            return true;
+    return false;
+}
+
 // Whether `column` holds nothing but lines of the page's foot (its number, a running foot), which
 // stand in frames of their own.
 bool holds_only(const Column& column, const FootLines& foot)
@@ -818,7 +834,24 @@ void RTF::AppendSection(const Page& page, const Section& section, bool first_on_
                             flow_.last_bottom = object.position.y1;
                         }
         }
+        flow_.keep_top = columns && icons_beside_texts(column);
+        if (flow_.keep_top && c == 0 && flow_.last_bottom < 0 && !column.objects.empty()) {
+            // The first column's room above its text stands in a line of its own: as its first
+            // paragraph's space before, LibreOffice started the columns after it that much lower.
+            const float room = std::round(column.objects.front().position.y0 - flow_.top);
+            if (room >= 1) {
+                EndParagraph();
+                RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
+                format->font_size = 2;
+                format->line_spacing = -nimdocx::Pt2Twip(room);
+                librtf::start_paragraph("", false, false, Rect{});
+                librtf::set_defaultformat();
+                paragraph_open_ = true;
+                flow_.placed(flow_.top, flow_.top + room);
+            }
+        }
         AppendObjects(column);
+        flow_.keep_top = false;
         for (const Section* band : going_on)
             for (const Column& under : band->columns)
                 if (!holds_only(under, foot_) && under.rect.x0 < column.rect.x1 && column.rect.x0 < under.rect.x1)
@@ -1099,7 +1132,7 @@ float RTF::SpaceBefore(const Rect& rect, float taller) const
         if (d.y0 < rect.y0 && d.y1 > above && d.y1 <= rect.y0 + 1 && d.x0 < rect.x1 && rect.x0 < d.x1)
             return std::max(rect.y0 - above - flow_.anchors, 0.0f);
     if (flow_.last_bottom < 0)
-        return 0;
+        return flow_.keep_top ? std::max(rect.y0 - flow_.top - std::max(0.0f, taller) - flow_.anchors, 0.0f) : 0.0f;
     return std::clamp(rect.y0 - flow_.last_bottom - std::max(0.0f, taller) - flow_.anchors, 0.0f, 24.0f);
 }
 
@@ -1291,7 +1324,7 @@ void RTF::AppendParagraph(const TextObject* text)
     if (text->alignment != kAlignCenter) {
         // The edge the body lines start at, and the first line's step in from it (a first-line
         // indent) or out of it (a hanging one), as the source sets them.
-        const float room = flow_.own_width && flow_.own_indents
+        const float room = flow_.own_width && (flow_.own_indents || flow_.keep_top)
                                ? std::max(flow_.width / 2, flow_.width - (text->position.x1 - text->position.x0))
                                : flow_.width / 2;
         const float edge = std::clamp(text->position.x0 - flow_.left, 0.0f, room);
@@ -1614,7 +1647,9 @@ void RTF::AppendImage(const std::vector<uint8_t>& png, int pixels_wide, int pixe
     if (beside_others) {
         StartAnchorParagraph(column_break_);
         column_break_ = false;
-        librtf::write_anchored_image(png, pixels_wide, pixels_high, rect);
+        // An icon before a list's entry stands as close to it as in the source: the reader's own
+        // distance round it pushed the entry set a few points after it onto the lines below.
+        librtf::write_anchored_image(png, pixels_wide, pixels_high, rect, false, flow_.keep_top);
         return;
     }
     EndParagraph();

@@ -52,10 +52,15 @@ private:
         float top = 0;  // the page's top margin, where a column's first object starts
         float anchors = 0;  // the height of the one-point paragraphs written since that object
         // In a column as wide as in the source a line of a text set at its own indents (the
-        // names of a tree of folders) stands as far in as it does there, short of its own width
-        // from the column's right edge; a text elsewhere half the width at most.
+        // names of a tree of folders), or a text of a column of icons beside its texts, stands as
+        // far in as it does there, short of its own width from the column's right edge; a text
+        // elsewhere half the width at most.
         bool own_width = false;
         bool own_indents = false;
+        // The first object of a column among columns side by side keeps the room above it from
+        // the top when icons beside the column's texts stand at their places on the page: the
+        // text must come down to them.
+        bool keep_top = false;
 
         float last_top = -1;  // the top of the object written last
 
