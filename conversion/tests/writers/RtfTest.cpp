@@ -1396,6 +1396,7 @@ TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)
         int wrap;                // 2 a frame the text wraps round, 3 behind the text, 0 in the flow
         bool next_band = false;  // the text in a band of its own from 420 down, the picture reaching into it
         bool picture_beside = false;  // a second picture beside the first
+        float down = 0;               // how much lower the picture stands
     } cases[] = {
         {"text beside the picture", {320, 405, 540, 470}, 2},
         {"text above the picture", {72, 300, 540, 380}, 0},
@@ -1403,11 +1404,14 @@ TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)
         {"text of the next band beside the picture", {320, 425, 540, 470}, 2, true},
         {"text of the next band under the picture", {72, 490, 540, 520}, 0, true},
         {"a picture beside it and text above", {72, 300, 540, 380}, 3, false, true},
+        // A page's number drawn as a picture, past the flow's bottom (756) under the page's text.
+        {"a picture in the page's foot", {72, 300, 540, 380}, 2, false, false, 300},
+        {"text under a picture reaching past the foot", {72, 785, 540, 790}, 0, false, false, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<PageObject> objects;
-        objects.push_back(figureItem({72, 400, 300, 480}, 10, 8, 3, 200));
+        objects.push_back(figureItem({72, 400 + c.down, 300, 480 + c.down}, 10, 8, 3, 200));
         if (c.picture_beside)
             objects.push_back(figureItem({320, 410, 400, 470}, 10, 8, 3, 200));
         PageObject text = textItem(kParagraph, "caption words", c.text);
@@ -1427,7 +1431,9 @@ TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)
         }
         std::filesystem::remove(folder.file("doc.rtf"));  // beside an existing file the output takes a new name
         const std::string rtf = convert(std::move(pages));
-        const std::string place = "\\shpleft1440\\shptop8000\\shpright6000\\shpbottom9600\\shpbxpage\\shpbypage\\shpwr";
+        const std::string place = "\\shpleft1440\\shptop" + std::to_string(int(20 * (400 + c.down))) +
+                                  "\\shpright6000\\shpbottom" + std::to_string(int(20 * (480 + c.down))) +
+                                  "\\shpbxpage\\shpbypage\\shpwr";
         const size_t at = rtf.find(place);
         EXPECT_EQ(at == std::string::npos ? 0 : rtf[at + place.size()] - '0', c.wrap) << rtf.substr(0, 600);
         EXPECT_NE(rtf.find("{\\pict\\pngblip\\picw10\\pich8\\picwgoal4560\\pichgoal1600"), std::string::npos);

@@ -673,6 +673,7 @@ void RTF::AppendPage(const Page& page)
     for (const FatObject& drawing : page.fat_objects)
         drawings_.push_back(drawing.rect);
     foot_ = nimbra::writers::foot_lines(page, pages_);
+    flow_.bottom = page.height - nimbra::writers::foot_margin(page, foot_);
     static const std::vector<Section> one(1);
     const std::vector<Section>& sections = page.sections.empty() ? one : page.sections;
     for (size_t k = 0; k < sections.size(); ++k) {
@@ -1091,6 +1092,11 @@ void RTF::AppendObject(const PageObject& object, const Column& column)
                             if (text.type != kFigure && stands_on(text.position, image->position))
                                 under_text = true;
                         }
+            // A picture reaching down past the flow's bottom under everything else of the page (a
+            // page's number drawn as a picture in its foot) stands there too: in the flow it
+            // went over the page's end onto a page of its own.
+            if (image->position.y1 > flow_.bottom && LowestOnPage(image->position))
+                beside = true;
             // Pictures side by side with no text beside them (the marks over a line of music)
             // lie behind the text at their places: the text would wrap round each, and the
             // picture under them, standing in the flow, was pushed down below them.
@@ -1681,6 +1687,16 @@ void RTF::AppendPictureBehind(const std::vector<uint8_t>& png, int pixels_wide, 
     column_break_ = false;
     librtf::write_anchored_image(png, pixels_wide, pixels_high, rect, true);
     drawings_.push_back(rect);
+}
+
+bool RTF::LowestOnPage(const Rect& rect) const
+{
+    for (size_t k = 0; sections_ && k < sections_->size(); ++k)
+        for (const Column& column : (*sections_)[k].columns)
+            for (const PageObject& other : column.objects)
+                if (other.position.y0 > rect.y0 && !nimbra::writers::is_foot_line(foot_, &other))
+                    return false;
+    return std::none_of(drawings_.begin(), drawings_.end(), [&rect](const Rect& d) { return d.y0 > rect.y0; });
 }
 
 std::vector<uint8_t> RTF::BuildImage(const ImageObject& image)

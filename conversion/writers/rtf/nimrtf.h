@@ -63,6 +63,7 @@ private:
         bool keep_top = false;
 
         float last_top = -1;  // the top of the object written last
+        float bottom = 0;     // the lowest the flow goes on the page: its height less the bottom margin
 
         // An object inside the box of the one written before it (a framed line of code that a
         // paragraph runs on round) leaves the flow at that one's bottom: measured from its own,
@@ -139,6 +140,8 @@ private:
                      bool beside_others);
     void AppendPictureBehind(const std::vector<uint8_t>& png, int pixels_wide, int pixels_high,
                              const nimbra::base::Rect& rect);
+    // Whether nothing of the page but the lines of its foot begins lower than `rect`'s top.
+    bool LowestOnPage(const nimbra::base::Rect& rect) const;
     // Ends a paragraph still open; a column break waiting goes on an empty paragraph.
     void EndParagraph();
     // The room kept above an object at `rect`: the source's gap to the text before, less the
