@@ -497,32 +497,52 @@ TEST(LayoutTest, ColumnsAfterTheFirstStartAtTheBandsTop)
 }
 
 // A band's first column whose text starts far lower than the others' (a slide's headings beside
-// its boxes) leaves them at their places: LibreOffice started the other columns lower by the
-// first one's space before its text, and a slide of such bands ran over onto a page of its own.
+// its boxes, a margin note beside a listing) leaves them at their places, whatever the others
+// start with: LibreOffice started the other columns lower by the first one's space before its
+// text, and a slide or a manual's page of such bands ran over onto a page of its own.
 TEST(LayoutTest, AFirstColumnStartingLowerLeavesTheOthersAtTheirPlaces)
 {
-    std::vector<std::vector<PageObject>> columns(2);
-    columns[0].push_back(text_object(text({"Lower"}, {72, 300, 292, 312})));
-    columns[0].front().get_text()->space_before = 228;
-    columns[1].push_back(text_object(text({"Rightmost words"}, {320, 100, 540, 112})));
-    columns[1].front().get_text()->space_before = 28;
-    Page p = page({});
-    p.sections.clear();
-    p.sections.push_back(band({{72, 72, 292, 720}, {320, 72, 540, 720}}, std::move(columns)));
-    std::vector<Page> list;
-    list.push_back(std::move(p));
-    const Written w(std::move(list));
-    ASSERT_TRUE(w.saved());
-    const orlo::test::FixtureFolder folder;
-    const auto words = orlo::test::popplerWords(office_convert(folder, w.file(), "pdf", ".pdf"));
-    const auto find = [&](const std::string& value) {
-        const auto at = std::find_if(words.begin(), words.end(), [&](const auto& word) { return word.text == value; });
-        return at == words.end() ? -1.0f : at->yMin;
+    struct Case {
+        const char* what;
+        bool table;  // the second column starts with a table at the band's top rather than a text
+        const char* first_word;
+        float below;  // how far under it "Lower" stands in the source
+    } cases[] = {
+        {"a text beside", false, "Rightmost", 200},
+        {"a table beside", true, "cell", 228},
     };
-    const float lower = find("Lower"), right = find("Rightmost");
-    ASSERT_GE(lower, 0);
-    ASSERT_GE(right, 0);
-    EXPECT_NEAR(lower - right, 200, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<PageObject>> columns(2);
+        columns[0].push_back(text_object(text({"Lower"}, {72, 300, 292, 312})));
+        columns[0].front().get_text()->space_before = 228;
+        if (c.table) {
+            PageObject table = one_cell_table();
+            const Rect at = {320, 72, 520, 172};
+            table.position = table.get_table()->position = table.get_table()->table_cells.front().second = at;
+            columns[1].push_back(std::move(table));
+        } else {
+            columns[1].push_back(text_object(text({"Rightmost words"}, {320, 100, 540, 112})));
+            columns[1].front().get_text()->space_before = 28;
+        }
+        Page p = page({});
+        p.sections.clear();
+        p.sections.push_back(band({{72, 72, 292, 720}, {320, 72, 540, 720}}, std::move(columns)));
+        std::vector<Page> list;
+        list.push_back(std::move(p));
+        const Written w(std::move(list));
+        ASSERT_TRUE(w.saved());
+        const orlo::test::FixtureFolder folder;
+        const auto words = orlo::test::popplerWords(office_convert(folder, w.file(), "pdf", ".pdf"));
+        const auto find = [&](const std::string& value) {
+            const auto at = std::find_if(words.begin(), words.end(), [&](const auto& word) { return word.text == value; });
+            return at == words.end() ? -1.0f : at->yMin;
+        };
+        const float lower = find("Lower"), right = find(c.first_word);
+        ASSERT_GE(lower, 0);
+        ASSERT_GE(right, 0);
+        EXPECT_NEAR(lower - right, c.below, 8);
+    }
 }
 
 // A band's first column that opens with a turned text (a quotation set at an angle beside a

@@ -194,9 +194,10 @@ void DocxMaker::make_multi_column(const std::vector<Column>& columns)
     }
     // What the first column's text keeps above it beyond that stands in a line of its own at the
     // column's top: as the text's space before, LibreOffice starts the other columns that much
-    // lower as well, and a slide whose first column starts far down ran over the page's end.
+    // lower as well, whatever they start with, and a slide whose first column starts far down (a
+    // manual's margin note beside a listing) ran over the page's end.
     float lead = 0;
-    if (leading && !firsts.empty() && std::round(leading->space_before) > 0) {
+    if (leading && std::round(leading->space_before) > 0) {
         lead = std::round(leading->space_before);
         leading->space_before = 0;
     }
