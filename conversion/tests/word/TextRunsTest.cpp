@@ -150,10 +150,15 @@ TEST(TextRunsTest, LineBeforeABreakEndsAtItsLastWord)
     for (Case& c : cases) {
         TextObject t = line_of(c.lines);
         t.lines[0].line_break = c.break_first;
+        for (TextSpan& span : t.lines[0].spans)
+            span.style.char_spacing = 1;
         const Written w = write_text(t);
         ASSERT_TRUE(w.saved()) << c.name;
         EXPECT_EQ(texts(text_paragraph(w)), c.text) << c.name;
         EXPECT_EQ(Count(text_paragraph(w), ".//w:softHyphen"), c.soft_hyphens) << c.name;
+        // In the face of the word it breaks (10 points), without the word's letter spacing.
+        EXPECT_EQ(Count(text_paragraph(w), ".//w:r[w:softHyphen][w:rPr/w:sz/@w:val='20'][not(w:rPr/w:spacing/@w:val!='0')]"),
+                  c.soft_hyphens) << c.name;
     }
 }
 

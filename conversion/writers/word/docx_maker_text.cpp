@@ -49,6 +49,15 @@ bool breaks_every_line(const TextObject& text)
     return text.type == kCode || text.type == kAlgorithm;
 }
 
+// The face of a soft hyphen: the word's it breaks, with none of the word's letter spacing, which
+// a reader lays after the hyphen also where the word goes on unbroken, a gap in the word.
+Style hyphen_face(const Style& word)
+{
+    Style face = word;
+    face.char_spacing = 0;
+    return face;
+}
+
 // What the header and footer paragraphs share: external links only, one tab piece, plain text,
 // and a line-feed run after a flagged line.
 template <typename Owner>
@@ -143,12 +152,19 @@ void DocxMaker::set_paragraph_text(nimdocx::Paragraph& paragraph, const TextObje
                     set_text_style(run, span.style, 0);
                 }
             }
-            if (span.style.soft_hyphen)
-                paragraph.AppendSoftHyphen();
+            // A soft hyphen is set in the face of the word it breaks: in the document's default
+            // face, LibreOffice set a hyphen of another size at the line's end, and a reader of
+            // its PDF took the word's two pieces for two words.
+            if (span.style.soft_hyphen) {
+                nimdocx::Run hyphen = paragraph.AppendSoftHyphen();
+                set_text_style(hyphen, hyphen_face(span.style), 0);
+            }
         }
         group.flush(paragraph, &document_);
-        if (joined)
-            paragraph.AppendSoftHyphen();
+        if (joined) {
+            nimdocx::Run hyphen = paragraph.AppendSoftHyphen();
+            set_text_style(hyphen, hyphen_face(trimmed->style), 0);
+        }
         if (breaks)
             paragraph.AppendRun().AppendLineBreak();
     }
