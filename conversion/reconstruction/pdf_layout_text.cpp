@@ -2,9 +2,12 @@
 // paragraphs, and the text of every object tidied and fitted.
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "conversion/input/pdf_manager.h"
 #include "conversion/reconstruction/pdf_layout.h"
@@ -169,6 +172,129 @@ bool markers_only(const PageObject& o)
     return true;
 }
 
+// Whether `line` holds a word: two letters at least.
+bool holds_word(const TextLine& line)
+{
+    const std::string text = nimbra::utils::buildLineUtf8(line);
+    return std::count_if(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }) >= 2;
+}
+
+// Whether `line` ends in a dot leader, as an index's entries do (their numbers are left as the
+// layout found them).
+bool ends_in_leader(const TextLine& line)
+{
+    std::string text = nimbra::utils::buildLineUtf8(line);
+    text.erase(text.find_last_not_of(' ') + 1);
+    const size_t size = text.size();
+    return size >= 3 && text[size - 1] == '.' && (text[size - 2] == '.' || (text[size - 2] == ' ' && text[size - 3] == '.'));
+}
+
+// The page numbers of a table of contents without leaders, in marker paragraphs of their own: bare
+// numbers set one under another at one right edge, the column's, each the one number of its
+// entry's words at its left on its line, where some number is the one a line or two above it
+// again (entries on one page), as a list's numbers never are. Where one of them has a line at its
+// right across the gutter, each goes to the end of its entry's line, as a run of its own, and its
+// line is left empty in its paragraph: taken for markers, such numbers went to the lines of the
+// next column, and the contents' column lost its right part.
+struct PageNumbers {
+    std::set<std::pair<size_t, size_t>> lines;  // the numbers' paragraphs and lines
+    std::set<size_t> left;                      // the paragraphs they left
+};
+
+PageNumbers join_page_numbers(std::vector<PageObject>& page_objects, const std::vector<bool>& marker_objects)
+{
+    struct Number {
+        size_t object, line, owner, entry;
+        float x1, y0, size;
+        std::string value;
+        bool beside = true;  // a line at its right it would be taken for the marker of
+    };
+    RowIndex rows(page_objects);
+    std::vector<uint32_t> candidates;
+    std::vector<Number> numbers;
+    for (size_t m = 0; m < page_objects.size(); ++m) {
+        if (!marker_objects[m])
+            continue;
+        const std::vector<TextLine>& lines = page_objects[m].get_text()->lines;
+        for (size_t l = 0; l < lines.size(); ++l) {
+            const std::string value = marker_text(lines[l]);
+            if (value.front() == '0' || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                continue;
+            // The entry: the nearest line at the number's left on its line.
+            const Rect& nr = lines[l].rect;
+            std::optional<Number> found;
+            rows.candidates(nr, 0, candidates);
+            for (uint32_t i : candidates) {
+                const TextObject* text = page_objects[i].get_text();
+                if (i == m || !text || page_objects[i].type != kParagraph || marker_objects[i])
+                    continue;
+                for (size_t k = 0; k < text->lines.size(); ++k) {
+                    const Rect& er = text->lines[k].rect;
+                    if (!text->lines[k].spans.empty() && er.x1 <= nr.x0 + 1 && NIMAlgorithm::is_same_line(nr, er, true) &&
+                        (!found || er.x1 > page_objects[found->owner].get_text()->lines[found->entry].rect.x1))
+                        found = Number{m, l, i, k, nr.x1, nr.y0, lines[l].spans.front().style.font_size, value};
+                }
+            }
+            // Whether it would be taken for the marker of a line at its right, across the gutter.
+            const float reach = 4 * std::max(nr.y1 - nr.y0, lines[l].spans.front().style.font_size);
+            bool item = false;
+            for (uint32_t i : candidates) {
+                const TextObject* text = page_objects[i].get_text();
+                if (i == m || !text || page_objects[i].type != kParagraph || marker_objects[i])
+                    continue;
+                for (const TextLine& line : text->lines)
+                    item = item || (line.rect.x0 - nr.x1 > -1 && line.rect.x0 - nr.x1 < reach &&
+                                    NIMAlgorithm::is_same_line(nr, line.rect, true));
+            }
+            if (found && holds_word(page_objects[found->owner].get_text()->lines[found->entry]) &&
+                !ends_in_leader(page_objects[found->owner].get_text()->lines[found->entry])) {
+                found->beside = item;
+                numbers.push_back(*found);
+            }
+        }
+    }
+    // An entry has one number (the labels of a diagram's columns beside a line of code are several).
+    std::map<std::pair<size_t, size_t>, int> per_entry;
+    for (const Number& n : numbers)
+        ++per_entry[{n.owner, n.entry}];
+    std::erase_if(numbers, [&per_entry](const Number& n) { return per_entry[{n.owner, n.entry}] > 1; });
+    std::stable_sort(numbers.begin(), numbers.end(), [](const Number& a, const Number& b) { return a.x1 < b.x1; });
+    PageNumbers joined;
+    for (size_t first = 0; first < numbers.size();) {
+        size_t end = first + 1;
+        while (end < numbers.size() && numbers[end].x1 - numbers[first].x1 <= 1.5f)
+            ++end;
+        std::vector<Number*> stack;
+        for (size_t k = first; k < end; ++k)
+            stack.push_back(&numbers[k]);
+        first = end;
+        std::stable_sort(stack.begin(), stack.end(), [](const Number* a, const Number* b) { return a->y0 < b->y0; });
+        bool repeats = false;
+        for (size_t k = 1; k < stack.size(); ++k)
+            repeats = repeats || (stack[k]->value == stack[k - 1]->value && stack[k]->y0 - stack[k - 1]->y0 < 3 * stack[k]->size);
+        if (!repeats || std::none_of(stack.begin(), stack.end(), [](const Number* n) { return n->beside; }))
+            continue;
+        for (const Number* n : stack) {
+            TextLine& number = page_objects[n->object].get_text()->lines[n->line];
+            TextObject* text = page_objects[n->owner].get_text();
+            TextLine& entry = text->lines[n->entry];
+            // Its own run: merged into the entry's last, the gap before it spread that run's letters.
+            for (TextSpan& span : number.spans)
+                span.style.no_merge = true;
+            entry.spans.insert(entry.spans.end(), std::make_move_iterator(number.spans.begin()),
+                               std::make_move_iterator(number.spans.end()));
+            entry.cleanup();
+            number.spans.clear();
+            number.rect = Rect{};
+            text->position.union_rect(entry.rect, true);
+            page_objects[n->owner].position = text->position;
+            joined.lines.insert({n->object, n->line});
+            joined.left.insert(n->object);
+        }
+    }
+    return joined;
+}
+
 }  // namespace
 
 void PDFLayout::attach_list_markers(std::vector<PageObject>& page_objects)
@@ -179,11 +305,17 @@ void PDFLayout::attach_list_markers(std::vector<PageObject>& page_objects)
     std::vector<Attachment> found;
     RowIndex rows(page_objects);
     std::vector<uint32_t> candidates;
+    std::vector<bool> marker_objects(page_objects.size());
+    for (size_t m = 0; m < page_objects.size(); ++m)
+        marker_objects[m] = markers_only(page_objects[m]);
+    const PageNumbers page_numbers = join_page_numbers(page_objects, marker_objects);
     for (size_t m = 0; m < page_objects.size(); ++m) {
-        if (!markers_only(page_objects[m]))
+        if (!marker_objects[m])
             continue;
         const std::vector<TextLine>& markers = page_objects[m].get_text()->lines;
         for (size_t l = 0; l < markers.size(); ++l) {
+            if (page_numbers.lines.count({m, l}))
+                continue;
             const Rect& mr = markers[l].rect;
             // The item's text begins within a few marker heights to the right (a bullet's box is
             // only its dot: its font size counts).
@@ -192,7 +324,7 @@ void PDFLayout::attach_list_markers(std::vector<PageObject>& page_objects)
             rows.candidates(mr, 0, candidates);
             for (uint32_t i : candidates) {
                 const TextObject* text = page_objects[i].get_text();
-                if (i == m || !text || page_objects[i].type != kParagraph || markers_only(page_objects[i]))
+                if (i == m || !text || page_objects[i].type != kParagraph || marker_objects[i])
                     continue;
                 for (size_t k = 0; k < text->lines.size(); ++k) {
                     const Rect& lr = text->lines[k].rect;
@@ -207,8 +339,23 @@ void PDFLayout::attach_list_markers(std::vector<PageObject>& page_objects)
                 found.push_back(*best);
         }
     }
-    if (found.empty())
+    // The paragraphs page numbers left lose their emptied lines once no index into them is needed.
+    const auto finish = [&page_objects, &page_numbers] {
+        for (size_t m : page_numbers.left) {
+            TextObject* markers = page_objects[m].get_text();
+            markers->cleanup(false);
+            if (is_valid_rect(markers->position))
+                page_objects[m].position = markers->position;
+        }
+        std::erase_if(page_objects, [](const PageObject& o) {
+            const TextObject* text = o.get_text();
+            return o.type == kParagraph && text && text->lines.empty();
+        });
+    };
+    if (found.empty()) {
+        finish();
         return;
+    }
     std::sort(found.begin(), found.end(), [](const Attachment& a, const Attachment& b) {
         return a.item != b.item ? a.item < b.item : a.item_line < b.item_line;
     });
@@ -271,10 +418,7 @@ void PDFLayout::attach_list_markers(std::vector<PageObject>& page_objects)
         if (is_valid_rect(markers->position))
             page_objects[a.marker].position = markers->position;
     }
-    std::erase_if(page_objects, [](const PageObject& o) {
-        const TextObject* text = o.get_text();
-        return o.type == kParagraph && text && text->lines.empty();
-    });
+    finish();
     for (PageObject& o : opened)
         page_objects.push_back(std::move(o));
 }

@@ -259,5 +259,56 @@ TEST(ListMarkersTest, BulletsApartFromTheirItemsJoinThem)
     }
 }
 
+// The page numbers of a table of contents without leaders, right-aligned down its column's edge
+// beside the lines of the next column across the gutter, join their entries' lines when some
+// number is the one above it again, all of them where any has a line beside it, and stay where
+// they are with no column beside them; the
+// numbers of a list going up one by one at that place, values in a grid with no words at their
+// left and an index's numbers after its dotted entries join the lines beside them. Taken for
+// markers, a newsletter's contents numbers went to the next column's lines, and the page's two
+// columns ran into each other.
+TEST(ListMarkersTest, ContentsPageNumbersJoinTheirEntries)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> numbers;
+        const char* entry;  // the text at the left of each number, if any
+        std::vector<std::string> texts;
+        size_t beside = 4;  // the lines of a column at the numbers' right, from the top
+    } cases[] = {
+        {"contents", {"1", "1", "2", "2"}, "entry ",
+         {"entry 1", "entry 1", "entry 2", "entry 2", "line 0|line 1|line 2|line 3"}},
+        {"contents beside a shorter column", {"1", "1", "2", "2"}, "entry ",
+         {"entry 1", "entry 1", "entry 2", "entry 2", "line 0"}, 1},
+        {"a list", {"1", "2", "3"}, nullptr, {"1line 0", "2line 1", "3line 2"}},
+        {"values in a grid", {"1", "1", "2", "2"}, "x=", {"x=", "x=", "x=", "x=", "1line 0", "1line 1", "2line 2", "2line 3"}},
+        {"contents with nothing at their right", {"1", "1"}, "entry ", {"entry ", "1", "entry ", "1"}, 0},
+        {"an index's dotted entries", {"1", "1"}, "entry . . . ", {"entry . . . ", "entry . . . ", "1line 0", "1line 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Row> rows;
+        std::string lines;
+        for (size_t k = 0; k < c.numbers.size(); ++k) {
+            const float top = 100 + 14 * float(k);
+            if (c.entry)
+                rows.push_back({kParagraph, {60, top, 130, top + 11.2f}, c.entry});
+            rows.push_back({kParagraph, {284, top, 288, top + 11.2f}, c.numbers[k]});
+            if (k < c.beside)
+                lines += (k ? "\n" : "") + std::string("line ") + std::to_string(k);
+        }
+        const size_t beside = std::min(c.beside, c.numbers.size());
+        if (beside > 0)
+            rows.push_back({kParagraph, {309, 100, 540, 100 + 14 * float(beside)}, lines});
+        std::vector<PageObject> objects = page_objects(rows);
+        PDFLayout::attach_list_markers(objects);
+        std::vector<std::string> texts;
+        for (const PageObject& o : objects)
+            texts.push_back(text_of(o));
+        EXPECT_EQ(texts, c.texts);
+        for (const PageObject& o : objects)
+            EXPECT_EQ(o.position.x1, o.get_text()->position.x1) << text_of(o);
+    }
+}
 
 }  // namespace
