@@ -162,6 +162,34 @@ TEST(TextRunsTest, LineBeforeABreakEndsAtItsLastWord)
     }
 }
 
+// A paragraph whose lines each end by a break (a newsletter's title over its issue line) keeps
+// no right indent, which only wrapped a line the reader's face set a hair wider (the title, a
+// line of its own more, and the page's last line over onto the next); lines that run on keep
+// theirs, and so do centred ones, which stand between the indents.
+TEST(TextRunsTest, LinesEndedByHandKeepNoRightIndent)
+{
+    struct Case {
+        const char* what;
+        bool ended;
+        AlignmentType alignment;
+        const char* right;  // the right indent written, in twips
+    } cases[] = {
+        {"ended by hand", true, kAlignLeft, ""},
+        {"running on", false, kAlignLeft, "1000"},
+        {"centred, ended by hand", true, kAlignCenter, "1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextObject t = text({"LaTeX3 News", "Issue 9, March 2014"}, {72, 100, 240, 130});
+        t.lines[0].line_break = c.ended;
+        t.alignment = c.alignment;
+        t.right_indent = 50;
+        const Written w = write_text(t);
+        ASSERT_TRUE(w.saved());
+        EXPECT_EQ(Value(text_paragraph(w), "string(w:pPr/w:ind/@w:right)"), c.right);
+    }
+}
+
 // A contents entry without dots (a part's, above its sections' dotted ones) whose page number
 // stands flush with theirs ends its line as they do; run on, it took the next entry onto its line.
 TEST(TextRunsTest, ContentsEntryFlushWithTheReferencesEndsItsLine)

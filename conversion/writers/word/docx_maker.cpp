@@ -536,7 +536,15 @@ void DocxMaker::set_paragraph_style(nimdocx::Paragraph& paragraph, const TextObj
             }
         } else {
             paragraph.SetLeftIndent(nimdocx::Pt2Twip(left));
-            paragraph.SetRightIndent(nimdocx::Pt2Twip(text.right_indent));
+            // Lines that each end by a break (a title over the line under it) wrap nowhere: a
+            // right indent only wrapped one the reader's face sets a hair wider, onto a line of
+            // its own. A centred or right-aligned paragraph keeps it to stand where it does.
+            const std::optional<nimbra::writers::LeaderStop> stop = leader_stop(text);
+            bool broken = text.alignment != kAlignCenter && text.alignment != kAlignRight;
+            for (size_t i = 0; broken && i + 1 < text.lines.size(); ++i)
+                broken = ends_by_break(text, i, true, stop);
+            if (!broken)
+                paragraph.SetRightIndent(nimdocx::Pt2Twip(text.right_indent));
         }
     }
     if (text.first_line_indent > 0)

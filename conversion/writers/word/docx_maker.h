@@ -7,6 +7,7 @@
 // place, and its column objects as flowing paragraphs, pictures, tables and lists.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,13 @@ public:
     std::string next_picture_path(int32_t channels) const;
 
     // Paragraph text and run styles.
+    // Whether line `i` of `text` ends by a line break rather than running on into the next
+    // (a contents line, a listing's, one the source ended short with `line_breaks`); `stop` is
+    // the text's dot leader stop.
+    static bool ends_by_break(const nimbra::base::TextObject& text, size_t i, bool line_breaks,
+                              const std::optional<nimbra::writers::LeaderStop>& stop);
+    // The dot leader stop the text's lines are set to, none in a listing.
+    static std::optional<nimbra::writers::LeaderStop> leader_stop(const nimbra::base::TextObject& text);
     void set_paragraph_text(nimdocx::Paragraph& paragraph, const nimbra::base::TextObject& text, bool line_breaks);
     static void set_paragraph_text(nimdocx::Paragraph& paragraph, const nimbra::base::TextObject& text,
                                    bool line_breaks, nimdocx::Header* header);

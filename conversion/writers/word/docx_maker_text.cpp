@@ -86,10 +86,28 @@ void set_part_paragraph_text(nimdocx::Paragraph& paragraph, const TextObject& te
 
 }  // namespace
 
+std::optional<nimbra::writers::LeaderStop> DocxMaker::leader_stop(const TextObject& text)
+{
+    return breaks_every_line(text) ? std::nullopt : nimbra::writers::dot_leader_stop(text);
+}
+
+bool DocxMaker::ends_by_break(const TextObject& text, size_t i, bool line_breaks,
+                              const std::optional<nimbra::writers::LeaderStop>& stop)
+{
+    // A contents line (dotted, or flush with the dotted ones' references) and the line before an
+    // item's bullet end where the source ends them.
+    if (i + 1 >= text.lines.size())
+        return false;
+    const TextLine& line = text.lines[i];
+    if ((line_breaks && line.line_break) || breaks_every_line(text) ||
+        nimbra::writers::starts_with_bullet(text.lines[i + 1]))
+        return true;
+    return nimbra::writers::split_dot_leader(line) || (stop && nimbra::writers::ends_at_leader_stop(line, *stop));
+}
+
 void DocxMaker::set_paragraph_text(nimdocx::Paragraph& paragraph, const TextObject& text, bool line_breaks)
 {
-    const std::optional<nimbra::writers::LeaderStop> stop =
-        breaks_every_line(text) ? std::nullopt : nimbra::writers::dot_leader_stop(text);
+    const std::optional<nimbra::writers::LeaderStop> stop = leader_stop(text);
     for (size_t i = 0; i < text.lines.size(); ++i) {
         // A contents line is its entry, a tab to the dot leader's stop and its references.
         std::optional<nimbra::writers::LeaderLine> leader =
@@ -97,12 +115,8 @@ void DocxMaker::set_paragraph_text(nimdocx::Paragraph& paragraph, const TextObje
         if (leader)
             leader->line.spans[leader->references].tab_index = 0;
         const TextLine& line = leader ? leader->line : text.lines[i];
-        // A contents line (dotted, or flush with the dotted ones' references) and the line before an
-        // item's bullet end where the source ends them.
         const bool last = i + 1 == text.lines.size();
-        const bool breaks = !last && ((line_breaks && line.line_break) || breaks_every_line(text) || leader ||
-                                      (stop && nimbra::writers::ends_at_leader_stop(line, *stop)) ||
-                                      nimbra::writers::starts_with_bullet(text.lines[i + 1]));
+        const bool breaks = ends_by_break(text, i, line_breaks, stop);
         // The space that parts a line's last word from the next line's first goes where the line
         // ends by a break: a reader lays a line that fills the measure and its space out wider
         // than the measure, and wraps the space alone onto a line of its own before the break.
