@@ -27,6 +27,30 @@
 
 #include <algorithm>
 
+namespace {
+
+// What the user can do about a signing that failed, in the alert's second line.
+QString signingFailureText(TPDFSigningFailure failure, const QString& target)
+{
+    const QString name = QFileInfo(target).fileName();
+    switch (failure) {
+    case TPDFSigningFailure::DigitalID:
+        return appLocalizedString(QStringLiteral("The digital ID could not be opened: check its file and password."));
+    case TPDFSigningFailure::Target:
+        return appLocalizedString(QStringLiteral("\"%1\" could not be written: choose another folder, or make room "
+                                                 "on the disk."))
+            .arg(name);
+    case TPDFSigningFailure::Document:
+        return appLocalizedString(QStringLiteral("The document's file was replaced since it was opened: close "
+                                                 "and open the document again, then sign."));
+    case TPDFSigningFailure::None:
+        break;
+    }
+    return appLocalizedString(QStringLiteral("\"%1\" could not be signed.")).arg(name);
+}
+
+}  // namespace
+
 void ZQMainViewController::showDigitalSignWindow(const std::shared_ptr<TPDFSignatureWidgetAnnotation>& field)
 {
     if (!field || !document())
@@ -99,7 +123,8 @@ void ZQMainViewController::writeSignatureToWidget(const std::shared_ptr<TPDFSign
                         controller->openDocumentWithContentsOfURL(opened, true, nullptr);
                 });
             } else {
-                ZQAlertTool::runModel(0, appLocalizedString(QStringLiteral("Save failed!")), QString(),
+                ZQAlertTool::runModel(0, appLocalizedString(QStringLiteral("Save failed!")),
+                                      signingFailureText(signedDocument->signingFailure(), *target),
                                       {appLocalizedString(QStringLiteral("OK"))});
             }
             if (listView())

@@ -93,6 +93,12 @@ enum TPDFAnnotationExchangeError : int64_t {
     TPDFAnnotationExchangeErrorTooLarge = 4,
 };
 
+// Why the last writeSignatureToURL failed, where the user can do something about it: the digital
+// ID or its password does not open, the target cannot be written (a read-only folder or file, a
+// full disk), or the document cannot take a signature as it stands (it was replaced on disk and
+// holds signatures, or the signing was into its own replaced file).
+enum class TPDFSigningFailure { None, DigitalID, Target, Document };
+
 // The load error codes of TPDFDocumentErrorDomain.
 enum TPDFDocumentError : int64_t {
     TPDFDocumentErrorUnknown = 1,
@@ -791,6 +797,8 @@ public:
                              const std::optional<QString>& reason, bool isSetSignAp, int64_t permissions,
                              const QDateTime& signingTime = QDateTime());
 
+    TPDFSigningFailure signingFailure() const { return m_signingFailure; }
+
     // The engine document, for the kit's other classes; use it only on the engine queue.
     VTQPDFDocument* document() const { return m_document; }
 
@@ -1001,6 +1009,7 @@ private:
 
     std::shared_ptr<TPDFOutline> m_outlineRoot;
     std::vector<std::shared_ptr<TPDFSignature>> m_signatures;
+    TPDFSigningFailure m_signingFailure = TPDFSigningFailure::None;
     std::optional<std::vector<std::shared_ptr<TPDFBookmark>>> m_bookmarks;
 
     std::shared_ptr<TPDFOptimizeOption> m_compressOpt;

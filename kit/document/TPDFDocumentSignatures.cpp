@@ -3,6 +3,7 @@
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "document/TPDFDocumentRewrite.h"
 #include "document/TPDFKitUtilities.h"
+#include "document/TPDFTemporaryFolder.h"
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 #include "signature/TPDFSignature.h"
@@ -12,11 +13,14 @@
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/annots/VTQPDFDictEngine.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/page/VTQPDFPage.h"
 #include "signature/class_new/VTQPDFSignature.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <memory>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -130,10 +134,16 @@ bool TPDFDocument::writeSignatureToURL(const QString& path, const std::shared_pt
                                        const std::optional<QString>& location, const std::optional<QString>& reason,
                                        bool isSetSignAp, int64_t permissions, const QDateTime& signingTime)
 {
-    VTQPDFAnnotation* annotation = widget ? widget->annotation() : nullptr;
-    if (path.isEmpty() || !annotation || !m_document || !QFileInfo(pkcs12Path).isFile() || permissions < 0
-        || permissions > 3)
+    m_signingFailure = TPDFSigningFailure::None;
+    const auto failed = [this](TPDFSigningFailure why) {
+        m_signingFailure = why;
         return false;
+    };
+    VTQPDFAnnotation* annotation = widget ? widget->annotation() : nullptr;
+    if (path.isEmpty() || !annotation || !m_document || permissions < 0 || permissions > 3)
+        return false;
+    if (!QFileInfo(pkcs12Path).isFile() || !TPDFSignatureCertificate::certificateWithPKCS12Path(pkcs12Path, password))
+        return failed(TPDFSigningFailure::DigitalID);
 
     // Through a link, the file it names is the one replaced; the link stays.
     const QString resolved = QFileInfo(path).canonicalFilePath();
@@ -142,7 +152,7 @@ bool TPDFDocument::writeSignatureToURL(const QString& path, const std::shared_pt
     const bool targetExists = stat(QFile::encodeName(target.absoluteFilePath()).constData(), &existing) == 0;
     if (targetExists
         && (!S_ISREG(existing.st_mode) || access(QFile::encodeName(target.absoluteFilePath()).constData(), W_OK) != 0))
-        return false;
+        return failed(TPDFSigningFailure::Target);
 
     // Signing into another file leaves this document as it was: unsigned, and no more edited
     // than before.
@@ -150,24 +160,53 @@ bool TPDFDocument::writeSignatureToURL(const QString& path, const std::shared_pt
     const bool intoOwnFile = !ownFile.isEmpty() && ownFile == QFileInfo(target.absoluteFilePath()).canonicalFilePath();
     const bool wasModified = isNewModified();
 
+    // The signature is an update appended to the file the engine document reads. Once that file
+    // was replaced (a save that wrote it whole, or another program), the document signs from a
+    // complete copy of what it holds now, read anew. A signed document cannot go that way: the
+    // copy would not keep its signed bytes; nor its own file, which the open document would no
+    // longer match.
+    const bool fromCopy = !canWriteUpdate();
+    if (fromCopy && (intoOwnFile || signedSignatureCount() > 0))
+        return failed(TPDFSigningFailure::Document);
+
     // Signed into a file of its own beside the target, which replaces the target only when whole.
     const QString temporary = temporaryBeside(target);
     if (temporary.isEmpty())
-        return false;
+        return failed(TPDFSigningFailure::Target);
 
-    const QByteArray source = nimbraKit_UTF8String(m_documentPath), destination = nimbraKit_UTF8String(temporary),
-                     id = nimbraKit_UTF8String(pkcs12Path), secret = nimbraKit_UTF8String(password),
+    const QString copyPath = fromCopy ? TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".pdf")) : QString();
+    VTQPDFDocument* working = fromCopy && !copyPath.isEmpty() ? workingCopy(copyPath, false, 0) : nullptr;
+    const QByteArray source = nimbraKit_UTF8String(fromCopy ? copyPath : m_documentPath),
+                     destination = nimbraKit_UTF8String(temporary), id = nimbraKit_UTF8String(pkcs12Path),
+                     secret = nimbraKit_UTF8String(password),
                      reasonText = nimbraKit_UTF8String(reason.value_or(QString())),
                      locationText = nimbraKit_UTF8String(location.value_or(QString()));
     int signedResult = 0;
     onEngine([&] {
-        if (isSetSignAp && annotation->GetDictEngine())
-            annotation->GetDictEngine()->SetSignAP();
-        VTQPDFSignature signature(annotation);
-        if (signature.AddToAcroForm(m_document) == VTQPDFSignature::kFormRefused)
+        VTQPDFDocument* document = m_document;
+        VTQPDFAnnotation* field = annotation;
+        // The same widget in the copy: a complete file keeps every object's number.
+        std::unique_ptr<VTQPDFPage> copyPage;
+        std::unique_ptr<VTQPDFAnnotation> copyField;
+        if (fromCopy) {
+            VTQPDFPage* page = annotation->GetPage();
+            if (!working || !page)
+                return;
+            copyPage = std::make_unique<VTQPDFPage>(working, m_document->GetPageIndex(page));
+            copyField.reset(VTQPDFAnnotation::LoadAnnotation(copyPage.get(), page->GetAnnotIndex(annotation)));
+            if (!copyField || copyField->GetObjectNumber() == 0
+                || copyField->GetObjectNumber() != annotation->GetObjectNumber())
+                return;
+            document = working;
+            field = copyField.get();
+        }
+        if (isSetSignAp && field->GetDictEngine())
+            field->GetDictEngine()->SetSignAP();
+        VTQPDFSignature signature(field);
+        if (signature.AddToAcroForm(document) == VTQPDFSignature::kFormRefused)
             return;
         VTQPDFSignPKCS12 sign(id.constData(), secret.constData(), nullptr);
-        if (!signature.CreateSignatureValue(m_document))
+        if (!signature.CreateSignatureValue(document))
             return;
         // A DocMDP reference only with the catalog naming it: without, the file would be malformed.
         if (permissions != 0) {
@@ -175,7 +214,7 @@ bool TPDFDocument::writeSignatureToURL(const QString& path, const std::shared_pt
             ref.type = VTQ_SigRef::kDocMDP;
             ref.permission = int32_t(permissions);
             ref.action = VTQ_SigRef::kAll;
-            if (!signature.SetReference(&ref, m_document) || !signature.SetCertification(m_document)) {
+            if (!signature.SetReference(&ref, document) || !signature.SetCertification(document)) {
                 signature.RestoreDocument();
                 return;
             }
@@ -186,13 +225,19 @@ bool TPDFDocument::writeSignatureToURL(const QString& path, const std::shared_pt
             signature.SetLocation(locationText.constData());
         if (signingTime.isValid())
             signature.SetSigningTime(signingTime.toSecsSinceEpoch());
-        signedResult = signature.AddSign(&sign, m_document, source.constData(), destination.constData());
-        if (!intoOwnFile)
+        signedResult = signature.AddSign(&sign, document, source.constData(), destination.constData());
+        if (!intoOwnFile && !fromCopy)
             signature.RestoreDocument();
+        copyField.reset();
+        copyPage.reset();
     });
+    // The copy reads from its file until it is gone.
+    onEngine([&] { delete working; });
+    if (!copyPath.isEmpty())
+        QFile::remove(copyPath);
     if (signedResult != 1 || !renameOver(temporary, target, targetExists, existing.st_mode)) {
         QFile::remove(temporary);
-        return false;
+        return failed(fromCopy && !working ? TPDFSigningFailure::Document : TPDFSigningFailure::Target);
     }
 
     TPDFSignatureTrustStore::makePrivateFolder(TPDFSignatureTrustStore::userTrustFolder());

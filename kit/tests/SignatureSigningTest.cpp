@@ -1,6 +1,7 @@
 #include "SignatureTestSupport.h"
 
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "annotations/TPDFTextWidgetAnnotation.h"
 #include "page/TPDFPage.h"
 
 #include "support/FileSizeLimit.h"
@@ -151,9 +152,11 @@ TEST(SignatureSigning, AFailedSigningLeavesTheTargetAsItWas)
     };
 
     EXPECT_FALSE(sign(target, "wrong"));
+    EXPECT_EQ(document->signingFailure(), TPDFSigningFailure::DigitalID);
     untouched("wrong password");
     EXPECT_FALSE(document->writeSignatureToURL(qpath(target), widget, qpath(dir.file("missing.p12")), "pw", std::nullopt,
                                                std::nullopt, 2));
+    EXPECT_EQ(document->signingFailure(), TPDFSigningFailure::DigitalID);
     untouched("no digital ID");
     {
         orlo::test::FileSizeLimit fullDisk(4096);
@@ -165,6 +168,7 @@ TEST(SignatureSigning, AFailedSigningLeavesTheTargetAsItWas)
         orlo::test::Frozen frozenFile(target);
         if (frozenFolder.frozen() && frozenFile.frozen()) {
             EXPECT_FALSE(sign(target, "pw"));
+            EXPECT_EQ(document->signingFailure(), TPDFSigningFailure::Target);
         }
     }
     untouched("read-only file and folder");
@@ -186,6 +190,61 @@ TEST(SignatureSigning, AFailedSigningLeavesTheTargetAsItWas)
     // Nothing was lost on the way: the same signing works where it can be written.
     EXPECT_TRUE(sign(target, "pw"));
     EXPECT_NE(popplerVerdict(target).find("Signature is Valid"), std::string::npos);
+}
+
+// A form filled in and saved to its own file, then signed in a field made after the save: the
+// save may have rewritten the file (fonts subset), so that the open document no longer reads
+// what is on disk. The signing still starts from what the document holds now.
+TEST(SignatureSigning, AFieldMadeAfterASaveSignsIntoAnotherFile)
+{
+    sigtest::trustOnly({});
+    for (const bool subsetFonts : {false, true}) {
+        SCOPED_TRACE(subsetFonts ? "saved whole" : "saved by an update");
+        FixtureFolder dir;
+        const auto form = signtest::twoWidgetPdf(dir, "form.pdf", "Second", {});
+        const std::string id = signtest::digitalId(dir);
+        auto document = TPDFDocument::createWithURL(qpath(form));
+        auto page = document->pageAtIndex(0);
+        auto text = std::make_shared<TPDFTextWidgetAnnotation>();
+        ASSERT_TRUE(text->initWithDocument(document));
+        page->addAnnotation(text);
+        text->setBounds(QRectF(50, 550, 200, 24));
+        text->setFieldName("Text1");
+        text->setStringValue("Erster Wert");
+        text->updateAppearanceStream();
+        ASSERT_TRUE(document->writeToURL(qpath(form), subsetFonts));
+        const std::string saved = fileBytes(form);
+
+        auto field = std::make_shared<TPDFSignatureWidgetAnnotation>();
+        ASSERT_TRUE(field->initWithDocument(document));
+        page->addAnnotation(field);
+        field->setBounds(QRectF(300, 550, 150, 50));
+        field->setFieldName("Signature1");
+        const auto target = dir.file("form_Signed.pdf");
+        ASSERT_TRUE(document->writeSignatureToURL(qpath(target), field, QString::fromStdString(id), "pw", std::nullopt,
+                                                  std::nullopt, 0));
+        EXPECT_TRUE(orlo::test::qpdfCheck(target));
+        const std::string verdict = popplerVerdict(target);
+        EXPECT_NE(verdict.find("Signature1"), std::string::npos) << verdict;
+        EXPECT_NE(verdict.find("Signature is Valid"), std::string::npos) << verdict;
+        EXPECT_NE(verdict.find("Total document signed"), std::string::npos) << verdict;
+        const auto objects = runTool({"qpdf", "--json=2", "--json-key=qpdf", target.string()});
+        EXPECT_NE(objects.output.find("\"/V\": \"u:Erster Wert\""), std::string::npos) << "the value is signed";
+        EXPECT_EQ(fileBytes(form), saved) << "the document's own file stays";
+        EXPECT_FALSE(field->isSigned());
+        EXPECT_EQ(document->signingFailure(), TPDFSigningFailure::None);
+        // Into the replaced file itself the open document cannot sign: it would no longer match
+        // the file it shows. The user is told so, and the file stays.
+        const bool intoOwn = document->writeSignatureToURL(qpath(form), field, QString::fromStdString(id), "pw",
+                                                           std::nullopt, std::nullopt, 0);
+        EXPECT_EQ(intoOwn, !subsetFonts);
+        if (subsetFonts) {
+            EXPECT_EQ(document->signingFailure(), TPDFSigningFailure::Document);
+            EXPECT_EQ(fileBytes(form), saved);
+        }
+        for (const auto& name : entriesOf(dir.path()))
+            EXPECT_EQ(name.find(".sign-"), std::string::npos) << name;
+    }
 }
 
 // Level 0 signs for approval: no DocMDP reference and no /Perms in the catalog. Levels 1 to 3

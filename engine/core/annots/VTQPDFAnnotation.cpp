@@ -409,6 +409,12 @@ int VTQPDFAnnotation::IsEqual(const VTQPDFAnnotation* other) const
                : 0;
 }
 
+int VTQPDFAnnotation::GetObjectNumber() const
+{
+    fz_context* ctx = vtq::ctx();
+    return ctx && m_dict ? pdf_to_num(ctx, m_dict) : 0;
+}
+
 int VTQPDFAnnotation::IsSameAnnotDict(pdf_obj* dict) const
 {
     fz_context* ctx = vtq::ctx();

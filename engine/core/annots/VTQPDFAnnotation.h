@@ -116,6 +116,9 @@ public:
     // dictionary of the same document.
     int IsEqual(const VTQPDFAnnotation* other) const;
     int IsSameAnnotDict(pdf_obj* dict) const;
+    // The dictionary's object number (0 for a direct one): the same annotation in a complete copy
+    // of the document has the same.
+    int GetObjectNumber() const;
     // The Locked flag (128) of /F.
     int IsLocked() const;
     int SetLock(int lock);
