@@ -134,7 +134,10 @@ std::vector<std::shared_ptr<TPDFPage>> resizePages(TPDFListView& view, TPDFDocum
         auto page = document.pageAtIndex(uint64_t(n - 1));
         if (!page)
             continue;
-        boxes << QVariant(resizedMediaBox(page->boundsForBox(kTPDFDisplayBoxMediaBox), page->rotation(), points));
+        // Centred on what the page shows, which is the size the sheet offered as the page's own.
+        boxes << QVariant(resizedMediaBox(page->boundsForBox(kTPDFDisplayBoxCropBox).intersected(
+                                              page->boundsForBox(kTPDFDisplayBoxMediaBox)),
+                                          page->rotation(), points));
         pages.push_back(std::move(page));
     }
     view.resizePage(pages, boxes);

@@ -271,7 +271,9 @@ public:
                         int64_t draggedIndex);
     void dragAnnotationFinish();
     // Media boxes, one rectangle per page (other elements are skipped); lists of different
-    // lengths change nothing.
+    // lengths change nothing. The new size is the page's visible size: the crop box becomes the
+    // new media box, and the bleed, trim and art boxes, which stay where the content is, are
+    // clipped to it. One undo step puts every box back.
     void resizePage(const std::vector<std::shared_ptr<TPDFPage>>& pages, const QVariantList& newPageSize);
     // Asked to rebuild the thumbnails of the pages whose size changed.
     using ThumbnailReloader = std::function<void(const std::shared_ptr<TPDFDocument>&, const QList<uint64_t>&)>;
@@ -1113,6 +1115,10 @@ protected:
     int64_t m_copyCount = 0;
 
 private:
+    // The five boxes of each page as they were, from MediaBox to ArtBox; undone, the resize to
+    // `sizes` is done again.
+    void putPageBoxes(const std::vector<std::shared_ptr<TPDFPage>>& pages, const std::vector<std::vector<QRectF>>& boxes,
+                      const QVariantList& sizes);
     // The undo of a removal: puts the annotation back where it stood on the page; undoable.
     void restoreAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page,
                            const TPDFPage::AnnotationPlaces& places);

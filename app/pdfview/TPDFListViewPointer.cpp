@@ -139,26 +139,86 @@ void TPDFListView::dragAnnotationFinish()
     }
 }
 
+namespace {
+
+constexpr TPDFDisplayBox kPageBoxes[] = {kTPDFDisplayBoxMediaBox, kTPDFDisplayBoxCropBox, kTPDFDisplayBoxBleedBox,
+                                         kTPDFDisplayBoxTrimBox, kTPDFDisplayBoxArtBox};
+
+}  // namespace
+
 void TPDFListView::resizePage(const std::vector<std::shared_ptr<TPDFPage>>& pages, const QVariantList& newPageSize)
 {
     if (pages.size() != size_t(newPageSize.size()))
         return;
-    QVariantList old;
-    for (const auto& page : pages)
-        old << QVariant(page ? page->boundsForBox(kTPDFDisplayBoxMediaBox) : QRectF());
+    std::vector<std::vector<QRectF>> old;
+    for (const auto& page : pages) {
+        std::vector<QRectF> boxes;
+        for (const TPDFDisplayBox box : kPageBoxes)
+            boxes.push_back(page ? page->boundsForBox(box) : QRectF());
+        old.push_back(std::move(boxes));
+    }
+    std::vector<std::vector<QRectF>> resized = old;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const QVariant& value = newPageSize[qsizetype(i)];
+        if (!pages[i] || value.typeId() != QMetaType::QRectF) {
+            resized[i].clear();
+            continue;
+        }
+        // The size asked for is what the page shows: a crop gives way to it. What the other
+        // boxes mark on the content stays where it is, inside the new page.
+        const QRectF media = value.toRectF().normalized();
+        resized[i][0] = media;
+        resized[i][1] = media;
+        for (size_t box = 2; box < resized[i].size(); ++box) {
+            const QRectF clipped = resized[i][box].intersected(media);
+            resized[i][box] = clipped.isEmpty() || resized[i][box] == old[i][1] ? media : clipped;
+        }
+    }
     QPointer<TPDFListView> self(this);
-    undoManager().registerUndo(this, [self, pages, old] {
+    undoManager().registerUndo(this, [self, pages, old, newPageSize] {
         if (self)
-            self->resizePage(pages, old);
+            self->putPageBoxes(pages, old, newPageSize);
     });
     undoManager().setActionName(appLocalizedString(kResizePageActionName));
     QList<uint64_t> changed;
     const auto document = this->document();
     for (size_t i = 0; i < pages.size(); ++i) {
-        const QVariant& value = newPageSize[qsizetype(i)];
-        if (!pages[i] || value.typeId() != QMetaType::QRectF)
+        if (resized[i].empty())
             continue;
-        pages[i]->setBoundsForBox(value.toRectF(), kTPDFDisplayBoxMediaBox);
+        for (size_t box = 0; box < resized[i].size(); ++box)
+            if (box == 0 || resized[i][box] != old[i][box])
+                pages[i]->setBoundsForBox(resized[i][box], kPageBoxes[box]);
+        if (document) {
+            const uint64_t index = document->indexForPage(pages[i]);
+            if (index < document->pageCount() && !changed.contains(index))
+                changed << index;
+        }
+    }
+    orlo::NotificationCenter::defaultCenter().post(kPageResizeFinishedNotification, this);
+    std::weak_ptr<TPDFDocument> weakDocument = document;
+    after(this, 500, [changed, weakDocument](TPDFListView& view) {
+        if (auto doc = weakDocument.lock(); doc && view.m_thumbnailReloader)
+            view.m_thumbnailReloader(doc, changed);
+    });
+}
+
+void TPDFListView::putPageBoxes(const std::vector<std::shared_ptr<TPDFPage>>& pages,
+                                const std::vector<std::vector<QRectF>>& boxes, const QVariantList& sizes)
+{
+    QPointer<TPDFListView> self(this);
+    undoManager().registerUndo(this, [self, pages, sizes] {
+        if (self)
+            self->resizePage(pages, sizes);
+    });
+    undoManager().setActionName(appLocalizedString(kResizePageActionName));
+    QList<uint64_t> changed;
+    const auto document = this->document();
+    for (size_t i = 0; i < pages.size() && i < boxes.size(); ++i) {
+        if (!pages[i])
+            continue;
+        for (size_t box = 0; box < boxes[i].size() && box < std::size(kPageBoxes); ++box)
+            if (box == 0 || pages[i]->boundsForBox(kPageBoxes[box]) != boxes[i][box])
+                pages[i]->setBoundsForBox(boxes[i][box], kPageBoxes[box]);
         if (document) {
             const uint64_t index = document->indexForPage(pages[i]);
             if (index < document->pageCount() && !changed.contains(index))

@@ -150,6 +150,52 @@ TEST(PageResizeTest, PaperOnLetterPagesCentredWithUndo)
     expectNear(document->pageAtIndex(2)->boundsForBox(kTPDFDisplayBoxMediaBox), {100, 100, 612, 792}, "undone");
 }
 
+// A cropped page comes out the size asked for in every reader: the new media box is centred on
+// what the page showed, the crop gives way to it, and a trim box that would stick out is clipped.
+// Undo puts every box back.
+TEST(PageResizeTest, ACroppedPageComesOutTheSizeAskedFor)
+{
+    FixtureFolder folder;
+    const auto file = folder.makePdfFromPages("cropped.pdf", {"%%MediaBox 0 0 612 792\n"});
+    const auto document = TPDFDocument::createWithURL(QString::fromStdString(file.string()));
+    const auto page = document->pageAtIndex(0);
+    page->setBoundsForBox({36, 0, 576, 720}, kTPDFDisplayBoxCropBox);
+    page->setBoundsForBox({0, 0, 612, 792}, kTPDFDisplayBoxTrimBox);
+    page->setBoundsForBox({100, 100, 100, 100}, kTPDFDisplayBoxArtBox);
+    TPDFListView view;
+    view.setDocument(document);
+
+    ASSERT_EQ(resizePages(view, *document, {1}, paperMillimetres(int(ZQPageSizeType::A4), true)).size(), 1u);
+    const QRectF a4(26.5, -61, 595, 842);
+    const auto written = folder.file("a4.pdf");
+    ASSERT_TRUE(document->writeToFile(QString::fromStdString(written.string())));
+    const struct {
+        const char* key;
+        TPDFDisplayBox box;
+        QRectF resized;
+        QRectF before;
+    } boxes[] = {
+        {"/MediaBox", kTPDFDisplayBoxMediaBox, a4, {0, 0, 612, 792}},
+        {"/CropBox", kTPDFDisplayBoxCropBox, a4, {36, 0, 576, 720}},
+        {"/TrimBox", kTPDFDisplayBoxTrimBox, {26.5, 0, 585.5, 781}, {0, 0, 612, 792}},
+        {"/ArtBox", kTPDFDisplayBoxArtBox, {100, 100, 100, 100}, {100, 100, 100, 100}},
+    };
+    for (const auto& b : boxes) {
+        const auto theirs = croptest::qpdfPageBoxes(written, b.key);
+        ASSERT_EQ(theirs.size(), 1u) << b.key;
+        expectNear(theirs[0], b.resized, b.key);
+    }
+    const auto info = orlo::test::runTool({"pdfinfo", written.string()});
+    EXPECT_NE(info.output.find("595 x 842 pts (A4)"), std::string::npos) << info.output;
+
+    ASSERT_TRUE(view.undoManager().undo());
+    for (const auto& b : boxes)
+        expectNear(page->boundsForBox(b.box), b.before, b.key);
+    ASSERT_TRUE(view.undoManager().redo());
+    for (const auto& b : boxes)
+        expectNear(page->boundsForBox(b.box), b.resized, b.key);
+}
+
 TEST(PageResizeTest, LetterLandscapeAndTheKitWithAnOversizedBox)
 {
     const QSizeF points = targetPoints(paperMillimetres(int(ZQPageSizeType::USLetter), false));
