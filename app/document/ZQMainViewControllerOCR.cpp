@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 bool ZQMainViewController::canShowOCRWindow() const
@@ -110,6 +111,28 @@ void ZQMainViewController::runSearchablePDF(const std::shared_ptr<ZQOCRModel>& m
     const std::shared_ptr<TPDFDocument> shown = pages ? pages->document() : nullptr;
     if (!shown || !model || m_searchableRunEnded)
         return;
+    // Recognition adds text to pages that are pictures; a page that holds its text already gains
+    // nothing, whether or not only scanned pages were asked for. With no such page in the range
+    // there is nothing to do: no file is written, and the user is told why. (A text file of the
+    // pages takes their text as it is.)
+    const QList<int64_t> chosen = model->saveAsPDF && model->saveType == ZQOCRSaveType::txt
+                                      ? QList<int64_t>{}
+                                      : ZQOCRManager::pageIndexes(*shown, *model);
+    const bool anyScanned = std::any_of(chosen.begin(), chosen.end(), [&shown](int64_t index) {
+        const auto page = index >= 0 ? shown->pageAtIndex(uint64_t(index)) : nullptr;
+        return page && page->isImagePage();
+    });
+    if (!chosen.isEmpty() && !anyScanned) {
+        orlo::AlertRequest alert;
+        alert.message = appLocalizedString(QStringLiteral("No scanned pages to recognise"));
+        alert.informativeText =
+            appLocalizedString(chosen.size() == 1 ? QStringLiteral("The page already holds text.")
+                                                  : QStringLiteral("The pages chosen already hold text."));
+        alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
+        alert.window = pages->window();
+        orlo::DocumentController::shared().prompts().runAlert(myDocument().get(), alert, [](int) {});
+        return;
+    }
     // In place, the run replaces the chosen pages: their signatures go only when the user agreed.
     if (model->saveAsPDF) {
         startSearchablePDF(model);

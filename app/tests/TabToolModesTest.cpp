@@ -1724,6 +1724,42 @@ TEST_F(TabSearchablePDFTest, TheRunMakesTheDocumentOrANewFileSearchable)
     EXPECT_FALSE(tab->searchablePDFProgress()->window()->isVisible());
 }
 
+// Pages that hold their text already gain nothing from recognition, only scanned pages asked for
+// or not: the run does not start, no file is asked for or written, and the user is told why.
+TEST_F(TabSearchablePDFTest, PagesThatHoldTextAreNotRecognisedAndTheUserIsToldWhy)
+{
+    const auto tab = openLoaded(makePdf("born.pdf", 2));
+    ASSERT_TRUE(tab);
+    int asked = 0;
+    ZQOCRManager::shared()->chooseSavePath = [&](const QString&, const QString&) -> std::optional<QString> {
+        ++asked;
+        return path("born_OCR.pdf");
+    };
+    const struct {
+        const char* name;
+        bool onlyScanned;
+        const char* pages;
+        const char* why;
+    } cases[] = {
+        {"only scanned pages, every page", true, "1-2", "The pages chosen already hold text."},
+        {"every kind of page, one page", false, "1", "The page already holds text."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = panels->alerts.size();
+        auto model = job(true, QString::fromLatin1(c.pages));
+        model->onlyScanedPage = c.onlyScanned;
+        tab->runSearchablePDF(model);
+        EXPECT_FALSE(tab->isSearchablePDFRunning());
+        ASSERT_EQ(panels->alerts.size(), before + 1);
+        EXPECT_EQ(panels->alerts.last().message, "No scanned pages to recognise");
+        EXPECT_EQ(panels->alerts.last().informativeText, c.why);
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(QFileInfo::exists(path("born_OCR.pdf")));
+    EXPECT_FALSE(tab->needSaveDocument());
+}
+
 // OCR in place and the scanned-page enhancement replace a signed page alike: each asks first,
 // naming the signature, and Cancel leaves the document as it was; agreed, the signature goes
 // with the page, inside the run's one undo step, and comes back with it on Undo. The Signatures
