@@ -144,6 +144,26 @@ namespace {
 constexpr TPDFDisplayBox kPageBoxes[] = {kTPDFDisplayBoxMediaBox, kTPDFDisplayBoxCropBox, kTPDFDisplayBoxBleedBox,
                                          kTPDFDisplayBoxTrimBox, kTPDFDisplayBoxArtBox};
 
+// An undo step keeps page numbers, not page objects: the document may have let go of the
+// objects by the time the step is undone, and a page it makes again is another object.
+std::vector<uint64_t> indexesOf(const std::shared_ptr<TPDFDocument>& document,
+                                const std::vector<std::shared_ptr<TPDFPage>>& pages)
+{
+    std::vector<uint64_t> indexes;
+    for (const auto& page : pages)
+        indexes.push_back(document && page ? document->indexForPage(page) : UINT64_MAX);
+    return indexes;
+}
+
+std::vector<std::shared_ptr<TPDFPage>> pagesAt(const std::shared_ptr<TPDFDocument>& document,
+                                               const std::vector<uint64_t>& indexes)
+{
+    std::vector<std::shared_ptr<TPDFPage>> pages;
+    for (const uint64_t index : indexes)
+        pages.push_back(document && index < document->pageCount() ? document->pageAtIndex(index) : nullptr);
+    return pages;
+}
+
 }  // namespace
 
 void TPDFListView::resizePage(const std::vector<std::shared_ptr<TPDFPage>>& pages, const QVariantList& newPageSize)
@@ -175,9 +195,10 @@ void TPDFListView::resizePage(const std::vector<std::shared_ptr<TPDFPage>>& page
         }
     }
     QPointer<TPDFListView> self(this);
-    undoManager().registerUndo(this, [self, pages, old, newPageSize] {
+    const std::vector<uint64_t> indexes = indexesOf(document(), pages);
+    undoManager().registerUndo(this, [self, indexes, old, newPageSize] {
         if (self)
-            self->putPageBoxes(pages, old, newPageSize);
+            self->putPageBoxes(pagesAt(self->document(), indexes), old, newPageSize);
     });
     undoManager().setActionName(appLocalizedString(kResizePageActionName));
     QList<uint64_t> changed;
@@ -206,9 +227,10 @@ void TPDFListView::putPageBoxes(const std::vector<std::shared_ptr<TPDFPage>>& pa
                                 const std::vector<std::vector<QRectF>>& boxes, const QVariantList& sizes)
 {
     QPointer<TPDFListView> self(this);
-    undoManager().registerUndo(this, [self, pages, sizes] {
+    const std::vector<uint64_t> indexes = indexesOf(document(), pages);
+    undoManager().registerUndo(this, [self, indexes, sizes] {
         if (self)
-            self->resizePage(pages, sizes);
+            self->resizePage(pagesAt(self->document(), indexes), sizes);
     });
     undoManager().setActionName(appLocalizedString(kResizePageActionName));
     QList<uint64_t> changed;

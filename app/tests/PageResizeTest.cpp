@@ -188,12 +188,15 @@ TEST(PageResizeTest, ACroppedPageComesOutTheSizeAskedFor)
     const auto info = orlo::test::runTool({"pdfinfo", written.string()});
     EXPECT_NE(info.output.find("595 x 842 pts (A4)"), std::string::npos) << info.output;
 
+    // The page objects of the step may be gone by then: the document makes its pages anew.
+    document->refreshPageData();
     ASSERT_TRUE(view.undoManager().undo());
     for (const auto& b : boxes)
-        expectNear(page->boundsForBox(b.box), b.before, b.key);
+        expectNear(document->pageAtIndex(0)->boundsForBox(b.box), b.before, b.key);
+    document->refreshPageData();
     ASSERT_TRUE(view.undoManager().redo());
     for (const auto& b : boxes)
-        expectNear(page->boundsForBox(b.box), b.resized, b.key);
+        expectNear(document->pageAtIndex(0)->boundsForBox(b.box), b.resized, b.key);
 }
 
 TEST(PageResizeTest, LetterLandscapeAndTheKitWithAnOversizedBox)

@@ -480,7 +480,8 @@ TEST_F(PointerTest, ResizingPages)
     view.resizePage({p0, p1}, {QRectF(0, 0, 500, 600), QString("wide")});
     EXPECT_EQ(p0->boundsForBox(0), QRectF(0, 0, 500, 600));
     EXPECT_EQ(p1->boundsForBox(0), QRectF(0, 0, 300, 400));
-    EXPECT_EQ(p0->boundsForBox(1), crop);
+    // The size asked for is the page's size: the crop gives way to it.
+    EXPECT_EQ(p0->boundsForBox(1), QRectF(0, 0, 500, 600));
     EXPECT_EQ(told, 1);
     drain();
     EXPECT_EQ(undo.undoActionName(), "Resize Page");
@@ -489,6 +490,7 @@ TEST_F(PointerTest, ResizingPages)
 
     ASSERT_TRUE(undo.undo());
     EXPECT_EQ(p0->boundsForBox(0), QRectF(0, 0, 300, 400));
+    EXPECT_EQ(p0->boundsForBox(1), crop);
     EXPECT_EQ(p1->boundsForBox(0), QRectF(0, 0, 300, 400));
     ASSERT_TRUE(undo.redo());
     EXPECT_EQ(p0->boundsForBox(0), QRectF(0, 0, 500, 600));
