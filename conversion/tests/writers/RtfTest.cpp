@@ -188,14 +188,17 @@ TEST_F(LibRtfTest, ParagraphsSectionsAndBoxes)
     EXPECT_EQ(written([] { librtf::start_section(); }),
               " \n\\sect\\sectd\\sbknone\\pgwsxn12240\\pghsxn15840\\marglsxn1800\\margrsxn1800\\margtsxn1440"
               "\\margbsxn1440\\guttersxn0\\headery720\\footery720");
+    // A box is a tenth taller than its text, however far down the page it stands; its text's
+    // group opens with one \\shptxt (after two, LibreOffice read the rest of the document into it).
     struct Case {
-        float bottom;
+        float top, bottom;
         std::string word;
-    } boxes[] = {{100, "\\shpbottom2200\\"}, {10.5f, "\\shpbottom231\\"}};
+    } boxes[] = {{0, 20, "\\shpbottom440\\"}, {650, 700, "\\shpbottom14100\\"}};
     for (const Case& c : boxes) {
-        const std::string box = written([&] { librtf::start_paragraph("t", true, true, Rect{1, 2, 3, c.bottom}); });
+        const std::string box = written([&] { librtf::start_paragraph("t", true, true, Rect{1, c.top, 3, c.bottom}); });
         EXPECT_NE(box.find(c.word), std::string::npos) << box;
         EXPECT_EQ(box.substr(box.size() - 4), "}}}\n");
+        EXPECT_NE(box.find("{\\shptxt\n\\pard"), std::string::npos) << box;
     }
     // A paragraph far longer than any fixed buffer keeps all of its text.
     const std::string long_text(10000, 'w');
@@ -1103,6 +1106,87 @@ TEST_F(RtfWriterTest, LineOverATablesBottomIsAFrameAtItsPlace)
         EXPECT_EQ(start.find("\\posy") != std::string::npos, framed) << start;
         if (framed) {
             EXPECT_NE(start.find("\\posy" + std::to_string(int(top * 20))), std::string::npos) << start;
+        }
+    }
+}
+
+// A white label ending its column (a slide's "DVIPDFMx" on the box drawn in its corner) stands at
+// its place in a text box of the paragraph before it, taking no line of the flow: as a paragraph
+// of its own, under text LibreOffice sets a little taller, it went on alone onto a page of its
+// own. Alone in a column after a column break it takes a paragraph of a point's height: in the
+// break's own paragraph, LibreOffice took the rest of the document into the box.
+TEST_F(RtfWriterTest, LightLabelEndingAColumnStandsInABoxAtItsPlace)
+{
+    struct Label {
+        const char* word;
+        float left;
+    };
+    // Under a text reaching the page's foot; or a label in each of the two columns beside a text,
+    // the second's column break waiting for the paragraph its box goes in.
+    const std::vector<Label> under{{"WhiteLabel", 76}}, beside{{"WhiteLabel", 250}, {"OtherLabel", 430}};
+    const auto slides = [](const std::vector<Label>& labels) {
+        Page page = pageOf(1, {});
+        Section& section = page.sections.front();
+        section.columns.clear();
+        const bool alone = labels.size() > 1;
+        const float bottom = alone ? 200.0f : 732.0f;
+        std::vector<std::string> lines;
+        for (float top = 72; top + 14 < bottom; top += 14)
+            lines.push_back("Body line " + std::to_string(lines.size()));
+        PageObject body(kParagraph, {72, 72, 220, 72 + 14.0f * float(lines.size())}, 0.9f, 0);
+        *body.get_text() = textObject(lines, body.position, 12);
+        for (TextLine& line : body.get_text()->lines)
+            line.line_break = true;
+        section.columns.push_back(band_column({36, 36, alone ? 226.0f : 576.0f, 756}, objectList(std::move(body))));
+        for (const Label& l : labels) {
+            PageObject label = textItem(kParagraph, l.word, {l.left, 736, l.left + 84, 748});
+            label.get_text()->lines.front().spans.front().style.font_color = Color{255, 255, 255, 255};
+            if (alone)
+                section.columns.push_back(band_column({l.left - 10, 36, l.left + 146, 756}, objectList(std::move(label))));
+            else
+                section.columns.front().objects.push_back(std::move(label));
+        }
+        std::vector<Page> pages;
+        pages.push_back(std::move(page));
+        pages.push_back(pageOf(2, objectList(textItem(kParagraph, "Second page words", {72, 100, 400, 112}))));
+        return pages;
+    };
+    for (const std::vector<Label>* labels : {&under, &beside}) {
+        SCOPED_TRACE(labels == &under ? "under a text reaching the foot" : "alone in columns");
+        std::filesystem::remove(folder.file("doc.rtf"));
+        const std::string rtf = convert(slides(*labels));
+        for (const Label& l : *labels) {
+            SCOPED_TRACE(l.word);
+            const size_t at = rtf.find(l.word);
+            ASSERT_NE(at, std::string::npos) << rtf;
+            const size_t box = rtf.rfind("{\\shp{", at);
+            ASSERT_NE(box, std::string::npos) << rtf;
+            const std::string head = rtf.substr(box, at - box);
+            EXPECT_NE(head.find("\\shpleft" + std::to_string(int(l.left * 20)) + "\\shptop14720\\"), std::string::npos)
+                << head;
+            EXPECT_NE(head.find("\\shptxt"), std::string::npos) << head;
+            // No paragraph of its own: the box stands in the one before it, or in one of a point's
+            // height that holds no column break.
+            const size_t par = rtf.rfind("\\pard", box);
+            const std::string before = rtf.substr(par, box - par);
+            EXPECT_EQ(before.find("\\column"), std::string::npos) << before;
+            EXPECT_EQ(before.find("\\par\n"), std::string::npos) << before;
+        }
+    }
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    for (const std::vector<Label>* labels : {&under, &beside}) {
+        SCOPED_TRACE(labels == &under ? "under a text reaching the foot" : "alone in columns");
+        std::filesystem::remove(folder.file("doc.rtf"));
+        const std::string boxes = laidOutBoxes(slides(*labels));
+        const size_t second = boxes.find("<page ", boxes.find("<page ") + 1);
+        ASSERT_NE(second, std::string::npos) << boxes;
+        EXPECT_EQ(boxes.find("<page ", second + 1), std::string::npos) << boxes;
+        EXPECT_GT(boxes.find("Second"), second) << boxes;
+        for (const Label& l : *labels) {
+            EXPECT_LT(boxes.find(l.word), second) << boxes;
+            EXPECT_NEAR(wordSide(boxes, l.word, "yMin"), 736, 3) << boxes;
+            EXPECT_NEAR(wordSide(boxes, l.word, "xMin"), l.left, 3) << boxes;
         }
     }
 }

@@ -87,7 +87,11 @@ std::string shape_properties(bool behind, bool filled_property)
            "{\\sp{\\sn txflTextFlow}{\\sv 0}}\n{\\sp{\\sn fLine}{\\sv 0}}";
     if (filled_property)
         out += "{\\sp{\\sn fFilled}{\\sv 0}}";
-    out += "{\\sp{\\sn posrelh}{\\sv 1}}\n{\\sp{\\sn posrelv}{\\sv 1}}\n{\\shptxt\\shptxt";
+    // No inset inside the box: its words stand where the source has them. The text's group opens
+    // with one \\shptxt: after a second, LibreOffice took the rest of the document into the box.
+    out += "{\\sp{\\sn posrelh}{\\sv 1}}\n{\\sp{\\sn posrelv}{\\sv 1}}"
+           "{\\sp{\\sn dxTextLeft}{\\sv 0}}{\\sp{\\sn dyTextTop}{\\sv 0}}"
+           "{\\sp{\\sn dxTextRight}{\\sv 0}}{\\sp{\\sn dyTextBottom}{\\sv 0}}\n{\\shptxt";
     return out;
 }
 
@@ -477,7 +481,9 @@ bool write_paragraphformat_box(const nimbra::base::Rect& rect)
 {
     if (!is_open())
         return false;
-    const int bottom = (int)(twips(rect.y1) * 1.1);
+    // Below the text, room for a reader's taller line: a tenth of the text's height (a tenth of
+    // its distance from the page's top ran a box at the page's foot past the page's end).
+    const int bottom = twips(rect.y1 + (rect.y1 - rect.y0) / 10);
     const std::string head = format("{\\shp{\\*\\shpinst\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d"
                                     "\\shpbxpage\\shpbypage\\shpwr3\\shpfblwtxt0\\shpz118",
                                     twips(rect.x0), twips(rect.y0), twips(rect.x1), bottom) +

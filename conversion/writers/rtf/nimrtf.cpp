@@ -666,6 +666,7 @@ ColumnRun page_columns_run(const std::vector<Section>& sections, size_t k, const
 
 void RTF::AppendPage(const Page& page)
 {
+    page_width_ = page.width;
     if (!opened_ || closed_)
         return;
     flow_ = {page.margins[0], page.width - page.margins[0] - page.margins[2], -1, page.margins[1]};
@@ -745,6 +746,7 @@ void RTF::AppendPage(const Page& page)
         librtf::write_sectionformat();
         librtf::set_defaultformat();
         paragraph_open_ = false;
+        break_alone_ = false;
         column_break_ = false;
         // The lines of the page's foot go first, so that their frames are anchored on its own page.
         if (k == 0)
@@ -1008,6 +1010,12 @@ void RTF::AppendObjects(const Column& column)
             EndFrames();
             continue;
         }
+        if (nimbra::writers::light_last_line(column.objects, k, foot_)) {
+            TextObject placed = *column.objects[k].get_text();
+            placed.position = column.objects[k].position;
+            AppendBoxed(placed);
+            continue;
+        }
         if (const size_t row = nimbra::writers::texts_in_row(column.objects, k, foot_);
             row && pieces_of_a_line(column.objects, k, row)) {
             AppendRow(column.objects, k, row);
@@ -1147,6 +1155,7 @@ void RTF::EndParagraph()
     if (paragraph_open_)
         librtf::end_paragraph();
     paragraph_open_ = false;
+    break_alone_ = false;
 }
 
 bool RTF::EndsShort(const TextObject& text, size_t i) const
@@ -1419,6 +1428,42 @@ void RTF::AppendFramed(const TextObject& text, const PageObject* beside)
     librtf::end_paragraph();
 }
 
+void RTF::AppendBoxed(const TextObject& text)
+{
+    if (text.lines.empty())
+        return;
+    // The box goes in the paragraph before it, or in one of a point's height where none is open.
+    // A column break takes a paragraph of its own: in a paragraph that starts a column with
+    // nothing before it, the box took the rest of the document in LibreOffice.
+    if (!paragraph_open_ || break_alone_) {
+        if (column_break_)
+            StartAnchorParagraph(true);
+        column_break_ = false;
+        StartAnchorParagraph(false);
+    }
+    RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
+    RunFace face = FirstFace(text);
+    format->font = face.font;
+    format->font_size = face.size;
+    format->strike = face.strike;
+    format->expand = face.spacing;
+    format->color = face.color;
+    format->bold = face.bold;
+    format->italic = face.italic;
+    std::string value;
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        if (i > 0)
+            value += "\\line ";
+        for (const TextSpan& span : text.lines[i].spans)
+            value += RunText(span, face);
+    }
+    // Room for the words in a wider face than the source's, as a frame has.
+    Rect box = text.position;
+    box.x1 = std::min(box.x1 + float(face.size), page_width_);
+    librtf::start_paragraph(value.c_str(), false, true, box);
+    librtf::set_defaultformat();
+}
+
 void RTF::EndFrames()
 {
     // A frame right before a table is taken into it by readers: a paragraph of one point's
@@ -1439,6 +1484,7 @@ void RTF::StartAnchorParagraph(bool column_break)
     librtf::start_paragraph("", false, false, Rect{});
     librtf::set_defaultformat();
     paragraph_open_ = true;
+    break_alone_ = column_break;
     flow_.anchors += 1;
 }
 

@@ -130,6 +130,9 @@ private:
     // A text at its place on the page, in a frame out of the flow; one `beside` the object
     // written next stands as far down from that object's top as it does in the source.
     void AppendFramed(const nimbra::base::TextObject& text, const nimbra::base::PageObject* beside = nullptr);
+    // A text at its place in a text box of the paragraph written last, out of the flow and
+    // taking no line of it (the white label in the corner of a slide's box at a column's end).
+    void AppendBoxed(const nimbra::base::TextObject& text);
     // The paragraph of one point's height that ends a run of frames at the page's start.
     void EndFrames();
     // A paragraph of one point's height to anchor pictures set at their page places in.
@@ -153,6 +156,7 @@ private:
     std::map<std::string, int32_t> fonts_;  // the font table's faces by name
     std::map<uint32_t, int32_t> colors_;    // the colour table's colours (0xRRGGBB) by number
     Flow flow_;
+    float page_width_ = 0;  // the width of the page being written, which a text box stays within
     // The boxes of the page's drawings, which stand out of the flow: the gap the flow keeps for
     // them.
     std::vector<nimbra::base::Rect> drawings_;
@@ -170,6 +174,7 @@ private:
     const nimbra::base::Section* section_ = nullptr;
     bool paragraph_open_ = false;
     bool column_break_ = false;
+    bool break_alone_ = false;  // the open paragraph holds nothing but a column break
     bool opened_ = false;
     bool closed_ = false;
 };
