@@ -1527,8 +1527,8 @@ TEST_F(RtfWriterTest, OnlyAPictureBesideTextIsAFrame)
 
 // A short turned label (a year under a chart's bar) stands level in a frame at its place, and
 // takes no line of the text's flow: the years of a chart's axis, each a paragraph, ran down the
-// page as a stair of lines and pushed the page's text onto the next. A long turned text (a line
-// up the page's margin) and a level one flow.
+// page as a stair of lines and pushed the page's text onto the next. The frame ends within the
+// page. A long turned text (a line up the page's margin) and a level one flow.
 TEST_F(RtfWriterTest, ShortTurnedLabelsStandAtTheirPlaces)
 {
     struct Case {
@@ -1539,6 +1539,7 @@ TEST_F(RtfWriterTest, ShortTurnedLabelsStandAtTheirPlaces)
     } cases[] = {
         {"a year turned up", {166, 332, 174, 354}, 90, true},
         {"a year turned down", {166, 332, 174, 354}, 270, true},
+        {"a word turned down at the page's right edge", {575, 200, 587, 230}, 270, true},
         {"a long line up the margin", {40, 100, 52, 500}, 90, false},
         {"a level word", {166, 332, 190, 340}, 0, false},
     };
@@ -1557,6 +1558,12 @@ TEST_F(RtfWriterTest, ShortTurnedLabelsStandAtTheirPlaces)
         const std::string place = "\\pvpg\\phpg\\posx" + std::to_string(int(c.box.x0 * 20)) + "\\posy" +
                                   std::to_string(int(c.box.y0 * 20)) + "\\absw";
         EXPECT_EQ(format.find(place) != std::string::npos, c.framed) << format;
+        if (c.framed) {
+            // The frame ends at the page's right edge at the most: readers moved one reaching
+            // past it in, off its place.
+            const size_t width = format.find("\\absw") + 5;
+            EXPECT_LE(c.box.x0 * 20 + std::stoi(format.substr(width)), 612 * 20) << format;
+        }
         EXPECT_LT(rtf.find("Above"), at);
         EXPECT_LT(at, rtf.find("Below"));
     }

@@ -1413,6 +1413,10 @@ void RTF::AppendFramed(const TextObject& text, const PageObject* beside)
     float room = 2 * style.font_size;
     if (beside && text.alignment != kAlignRight && beside->position.x0 >= r.x1)
         room = std::min(room, beside->position.x0 - r.x1);
+    // The room ends at the page's right edge: a frame reaching past it was moved in by readers,
+    // off its place and onto the text beside it (a turned word at a slide's right edge set level).
+    if (text.alignment != kAlignRight && page_width_ > r.x1)
+        room = std::min(room, page_width_ - r.x1);
     format->frame_width = nimdocx::Pt2Twip(std::max(0.0f, r.x1 - r.x0) + room);
     if (text.alignment == kAlignRight)
         format->frame_left = nimdocx::Pt2Twip(std::max(0.0f, r.x0 - room));
