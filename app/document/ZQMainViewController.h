@@ -1220,12 +1220,15 @@ private:
     // Answers true at once when the command replaces no page of `document` that a signature lies
     // on; else asks whether `command` may take those signatures off with the pages, naming each,
     // and answers the user's choice; never once the tab is gone.
-    // PDFViewPerformReset's reset once the user agreed; with `signaturesGo`, the Signatures pane
-    // and banner follow the signatures the reset, its Undo and its Redo take off or put back.
+    // PDFViewPerformReset's reset once the user agreed; the page view, the thumbnails and the
+    // banners show the fields as the reset, its Undo and its Redo leave them, and with
+    // `signaturesGo` the Signatures pane follows the signatures they take off or put back.
     void resetEveryField(TPDFView& view, bool signaturesGo);
-    // Registers in `undo`'s open step a new verification of the signatures for its undo, and so
-    // on for each redo and undo after it.
-    void followSignaturesInUndo(orlo::UndoManager& undo);
+    // Registers in `undo`'s open step the redrawing after a reset for its undo, and so on for
+    // each redo and undo after it.
+    void followResetInUndo(orlo::UndoManager& undo, const std::shared_ptr<TPDFDocument>& document, bool signaturesGo);
+    // The thumbnails and banners after a reset of `document`'s fields, its undo or its redo.
+    void showResetFields(const std::shared_ptr<TPDFDocument>& document, bool signaturesGo);
     void askBeforeReplacingSigned(const std::shared_ptr<TPDFDocument>& document, const QList<int64_t>& pages,
                                   const QString& command, std::function<void(bool)> answer);
     // Burns the view's marks into its document as one edit; false when no mark removed anything.

@@ -567,8 +567,8 @@ void ZQMainViewController::resetEveryField(TPDFView& shown, bool signaturesGo)
     if (undo)
         undo->beginUndoGrouping();
     // First in the step, so that its undo comes after the fields are back.
-    if (undo && signaturesGo)
-        followSignaturesInUndo(*undo);
+    if (undo)
+        followResetInUndo(*undo, document, signaturesGo);
     for (uint64_t i = 0; i < document->pageCount(); ++i)
         if (const std::shared_ptr<TPDFPage> page = document->pageAtIndex(i); page && page->annotations())
             for (const auto& annotation : *page->annotations())
@@ -582,6 +582,32 @@ void ZQMainViewController::resetEveryField(TPDFView& shown, bool signaturesGo)
         undo->endUndoGrouping();
     }
     view->setNeedsDisplayAnnotationViewForVisiblePages();
+    showResetFields(document, signaturesGo);
+}
+
+void ZQMainViewController::followResetInUndo(orlo::UndoManager& undo, const std::shared_ptr<TPDFDocument>& document,
+                                             bool signaturesGo)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::weak_ptr<TPDFDocument> weakDocument = document;
+    undo.registerUndo(this, [this, alive, weakDocument, signaturesGo, &undo] {
+        const std::shared_ptr<TPDFDocument> shown = weakDocument.lock();
+        if (alive.expired() || !shown)
+            return;
+        followResetInUndo(undo, shown, signaturesGo);
+        // The thumbnails drawn of the reset fields go at once (this runs after the fields are
+        // back); the signatures are verified once the whole step is undone or redone.
+        showResetFields(shown, false);
+        if (signaturesGo)
+            QTimer::singleShot(0, m_deferred.get(), [this, alive] {
+                if (!alive.expired())
+                    verifyDigitalSignatures();
+            });
+    });
+}
+
+void ZQMainViewController::showResetFields(const std::shared_ptr<TPDFDocument>& document, bool signaturesGo)
+{
     if (m_alertTipViewController) {
         m_alertTipViewController->reloadDigitalSignatureAlert();
         m_alertTipViewController->layoutAlerts();
@@ -591,21 +617,6 @@ void ZQMainViewController::resetEveryField(TPDFView& shown, bool signaturesGo)
     // The Signatures pane and banner no longer show the signatures the fields gave up.
     if (signaturesGo)
         verifyDigitalSignatures();
-}
-
-void ZQMainViewController::followSignaturesInUndo(orlo::UndoManager& undo)
-{
-    const std::weak_ptr<bool> alive = m_alive;
-    undo.registerUndo(this, [this, alive, &undo] {
-        if (alive.expired())
-            return;
-        followSignaturesInUndo(undo);
-        // Once the whole step is undone or redone.
-        QTimer::singleShot(0, m_deferred.get(), [this, alive] {
-            if (!alive.expired())
-                verifyDigitalSignatures();
-        });
-    });
 }
 
 void ZQMainViewController::PDFViewScaleDidChanged(TPDFView* view)

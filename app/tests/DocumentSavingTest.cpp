@@ -13,6 +13,7 @@
 #include "document/ZQNAlertTipViewController.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "pdfview/ZQNThumbnail.h"
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
 #include "platform/pdf/PDFDocument.h"
@@ -1092,6 +1093,19 @@ TEST_F(DocumentSavingTest, AFormResetAsksBeforeItClearsASignedField)
         ASSERT_TRUE(verified(1));
         const QString signer = pdf->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}).at(0)->name().value_or(QString());
         ASSERT_FALSE(signer.isEmpty());
+        // The picture the thumbnail pane shows of the page: the one kept, or drawn when none is.
+        const auto thumbnail = [&] {
+            auto answer = std::make_shared<QImage>();
+            ZQNThumbnail(pdf, 0).generateImage(false, [answer](const QImage& image, const std::shared_ptr<TPDFPage>&) {
+                *answer = image;
+            });
+            ZQNThumbnailManager::waitForIdle();
+            EXPECT_TRUE(waitUntil([&] { return !answer->isNull(); }, 10000));
+            ZQNThumbnailManager::waitForIdle();
+            QCoreApplication::processEvents();
+            return *answer;
+        };
+        const QImage signedThumbnail = thumbnail();
 
         prompts->alerts.clear();
         prompts->alertAnswers = {c.button};
@@ -1119,15 +1133,18 @@ TEST_F(DocumentSavingTest, AFormResetAsksBeforeItClearsASignedField)
             EXPECT_EQ(name->stringValue(), "");
             EXPECT_TRUE(document->isDocumentEdited());
             EXPECT_TRUE(verified(0)) << "the pane and banner still show the signature";
+            ASSERT_NE(thumbnail(), signedThumbnail) << "the thumbnail shows the fields reset";
             ASSERT_TRUE(view.undoManager().canUndo());
             ASSERT_TRUE(view.undoManager().undo());
             EXPECT_TRUE(signedField->isSigned());
             EXPECT_EQ(name->stringValue(), "Ada");
             EXPECT_TRUE(verified(1));
+            EXPECT_EQ(thumbnail(), signedThumbnail) << "the thumbnail shows the fields put back";
             EXPECT_FALSE(view.undoManager().canUndo()) << "one step";
             ASSERT_TRUE(view.undoManager().redo());
             EXPECT_FALSE(signedField->isSigned());
             EXPECT_TRUE(verified(0));
+            EXPECT_NE(thumbnail(), signedThumbnail) << "the thumbnail shows the fields reset again";
 
             // Undone, then saved with another change: the signed widget is the file's own (without
             // an appearance, none made for it) and the signature holds.
