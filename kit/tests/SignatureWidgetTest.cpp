@@ -323,3 +323,37 @@ TEST(SignatureWidget, AResetPutBackGivesTheFieldItsOwnAppearance)
         }
     }
 }
+
+// A signed field's reset draws the blank look of an unsigned one, which shows no text: the form's
+// resources gain no font for it, and undone, a copy written then holds nothing after the signed
+// bytes. pdfsig's field names a font of its own face's resources in its default appearance.
+TEST(SignatureWidget, AResetOfASignedFieldAddsNoFontToTheForm)
+{
+    FixtureFolder dir;
+    const auto file = sigtest::signedByPoppler(dir, signtest::twoWidgetPdf(dir, "form.pdf", "Second", {}), "pdfsig.pdf");
+    const size_t signedBytes = std::filesystem::file_size(file);
+    const int root = sigtest::referenceAfter(runTool({"qpdf", "--show-object=trailer", file.string()}).output, "/Root ");
+    ASSERT_GT(root, 0);
+    const std::string catalog = sigtest::shownObject(file, root);
+    OpenForm open(file);
+    std::shared_ptr<TPDFSignatureWidgetAnnotation> other;
+    for (const auto& annotation : open.document->pageAtIndex(0)->annotations().value())
+        if (auto widget = std::dynamic_pointer_cast<TPDFSignatureWidgetAnnotation>(annotation);
+            widget && widget->fieldName() == "Other")
+            other = widget;
+    ASSERT_TRUE(other && other->isSigned());
+    const auto before = other->editState();
+    other->reset();
+    ASSERT_FALSE(other->isSigned());
+    const auto reset = dir.file("reset.pdf");
+    ASSERT_TRUE(open.document->writeCopyToURL(qpath(reset), true));
+    EXPECT_EQ(sigtest::shownObject(reset, root), catalog);
+
+    ASSERT_TRUE(other->restoreEditState(before));
+    ASSERT_TRUE(other->isSigned());
+    const auto undone = dir.file("undone.pdf");
+    ASSERT_TRUE(open.document->writeCopyToURL(qpath(undone), true));
+    EXPECT_EQ(sigtest::shownObject(undone, root), catalog);
+    for (const int object : sigtest::objectsWrittenAfter(undone, signedBytes))
+        ADD_FAILURE() << object << ": " << sigtest::shownObject(undone, object);
+}

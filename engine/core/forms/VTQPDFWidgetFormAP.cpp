@@ -639,8 +639,12 @@ int VTQPDFWidget::UpdateFormCustomAp(int opacity, int rotation, const char* font
     const std::string resourceName = da.fontName.empty() ? "Helvetica" : da.fontName;
     const float fontSize = da.fontSize;
     const Color color = textColor(da);
-    pdf_obj* font = formFont(doc, form, resourceName);
-    if (!font)
+    // A signature field's own look is its frame, without text: the form's resources gain no font
+    // for it.
+    const bool showsText = m_widgetType == VTQ_WIDGET_PUSHBUTTON || m_widgetType == VTQ_WIDGET_TEXTFIELD ||
+                           m_widgetType == VTQ_WIDGET_COMBOBOX || m_widgetType == VTQ_WIDGET_LISTBOX;
+    pdf_obj* font = showsText ? formFont(doc, form, resourceName) : nullptr;
+    if (showsText && !font)
         return 0;
 
     _VTQ_RECT r{};
