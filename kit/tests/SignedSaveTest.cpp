@@ -25,8 +25,10 @@ namespace {
 
 // A page with a text field "Name", a check box "Agree" and two signature fields, "Approval"
 // (widget 0, signed by the good leaf) and "Second" (widget 1, unsigned), under a blue square.
-// `asksForAppearances`: the form has readers make the fields' appearances (NeedAppearances).
-std::filesystem::path signedForm(const FixtureFolder& dir, const std::string& name, bool asksForAppearances = false)
+// `asksForAppearances`: the form has readers make the fields' appearances (NeedAppearances);
+// `streams`: the file keeps its objects and its cross-reference table in streams.
+std::filesystem::path signedForm(const FixtureFolder& dir, const std::string& name, bool asksForAppearances = false,
+                                 bool streams = false)
 {
     const std::string off = "<< /Length 0 >>\nstream\n\nendstream";
     const std::string on = "<< /Length 19 >>\nstream\n0 g 2 2 10 10 re f\nendstream";
@@ -50,7 +52,10 @@ std::filesystem::path signedForm(const FixtureFolder& dir, const std::string& na
                       off,
                   }));
     const auto form = dir.file(name + ".form.pdf");
-    const auto made = runTool({"qpdf", dir.file(name + ".raw").string(), form.string()});
+    std::vector<std::string> qpdf = {"qpdf", dir.file(name + ".raw").string(), form.string()};
+    if (streams)
+        qpdf.insert(qpdf.begin() + 1, "--object-streams=generate");
+    const auto made = runTool(qpdf);
     EXPECT_EQ(made.exitCode, 0) << made.output;
     const std::string id = signtest::digitalId(dir, {}, name + ".p12");
     VTQPDFSignPKCS12 sign(id.c_str(), "pw", nullptr);
@@ -659,5 +664,52 @@ TEST(SignedSave, AnUndoneResetLeavesTheSignedFieldOutOfTheUpdate)
         std::string said;
         EXPECT_EQ(poppler(file, &said).valid, c.valid) << said;
         EXPECT_EQ(drawnText(file).find("Zebedee") != std::string::npos, c.showsFace) << drawnText(file);
+    }
+}
+
+// A field filled and saved, then Reset Form agreed and undone: the document holds what the file
+// holds, so a copy written then, by the writer of changes as by the copy of an unchanged
+// document, is the file's bytes, and the signature stays valid. The objects the reset made, which
+// the undo let go of, are no change to list.
+TEST(SignedSave, AnUndoneResetAfterASaveWritesNothingNew)
+{
+    for (const bool streams : {false, true}) {
+        SCOPED_TRACE(streams ? "cross-reference stream" : "cross-reference table");
+        FixtureFolder dir;
+        const auto file = signedForm(dir, "signed.pdf", false, streams);
+        auto document = TPDFDocument::createWithURL(qpath(file));
+        field<TPDFTextWidgetAnnotation>(document, "Name")->setStringValue("Zweiter Wert");
+        ASSERT_TRUE(document->writeToURL(qpath(file), true));
+        const std::string saved = fileBytes(file);
+        ASSERT_EQ(poppler(file).valid, 1);
+
+        // As the Reset Form command does it, each field with the state it had, undone backwards.
+        std::vector<std::pair<std::shared_ptr<TPDFWidgetAnnotation>, std::shared_ptr<const VTQPDFFieldState>>> kept;
+        for (const auto& annotation : document->pageAtIndex(0)->annotations().value())
+            if (auto widget = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation)) {
+                kept.emplace_back(widget, widget->editState());
+                widget->reset();
+            }
+        ASSERT_EQ(document->signedSignatureCount(), 0);
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+            ASSERT_TRUE(it->first->restoreEditState(it->second));
+        ASSERT_EQ(document->signedSignatureCount(), 1);
+
+        const struct {
+            const char* name;
+            std::function<bool(const QString&)> write;
+        } writers[] = {
+            {"the writer of changes", [&](const QString& path) { return document->writeCopyToURL(path, true); }},
+            {"the copy of an unchanged document",
+             [&](const QString& path) { return document->writeUnchangedToURL(path, true); }},
+        };
+        for (const auto& writer : writers) {
+            SCOPED_TRACE(writer.name);
+            const auto copy = dir.file("copy.pdf");
+            ASSERT_TRUE(writer.write(qpath(copy)));
+            const std::string written = fileBytes(copy);
+            EXPECT_TRUE(written == saved) << "appended: " << ::testing::PrintToString(written.substr(std::min(saved.size(), written.size())));
+            EXPECT_EQ(poppler(copy).valid, 1);
+        }
     }
 }

@@ -1319,6 +1319,9 @@ bool VTQPDFCreator::writeObjects()
         // carry something.
         bool started = false;
         const auto start = [&] { return std::exchange(started, true) || m_archive->write("\r\n", 2); };
+        // Numbers made in this session and left out: listed free only in an update that carries
+        // something else, whose table they would leave a gap in; alone they are no change.
+        std::vector<std::pair<uint32_t, int>> unused;
         for (uint32_t num : changed) {
             int gen = 0;
             const char type = entryOf(ctx, m_document, static_cast<int>(num), &gen);
@@ -1330,7 +1333,9 @@ bool VTQPDFCreator::writeObjects()
             if (m_leftOut.count(static_cast<int>(num))) {
                 const auto carried = m_inUpdates.find(static_cast<int>(num));
                 const bool made = !inFile(m_document, static_cast<int>(num));
-                if (carried != m_inUpdates.end() ? carried->second != "free" : made) {
+                if (carried == m_inUpdates.end() && made) {
+                    unused.emplace_back(num, gen);
+                } else if (carried != m_inUpdates.end() && carried->second != "free") {
                     if (!start())
                         return false;
                     m_objectOffsets[num] = {-1, gen};
@@ -1359,7 +1364,15 @@ bool VTQPDFCreator::writeObjects()
             m_carried[static_cast<int>(num)] = editsOf(static_cast<int>(num)) || (m_cuts && m_cuts->Find(static_cast<int>(num)))
                                                    ? std::string() : heldForm(ctx, m_document, static_cast<int>(num), comparing(ctx, static_cast<int>(num), gen, m_sameAs, m_gone));
         }
-        return m_objectOffsets.empty() || start();
+        if (m_objectOffsets.empty())
+            return true;
+        for (const auto& [num, gen] : unused) {
+            m_objectOffsets[num] = {-1, gen};
+            m_newObjNums.push_back(num);
+            m_carried[static_cast<int>(num)] = "free";
+        }
+        std::sort(m_newObjNums.begin(), m_newObjNums.end());
+        return start();
     }
 
     for (int num = 1; num < len; ++num) {
