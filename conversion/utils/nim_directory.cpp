@@ -337,13 +337,19 @@ bool NimDirectory::zip_path(const std::string& source, const std::string& archiv
     return writer.close();
 }
 
-std::string NimDirectory::create_html_source_dir(const std::string& html_path)
+std::string NimDirectory::create_html_source_dir(const std::string& html_path, bool& created)
 {
     const fs::path path = u8str_to_path(html_path);
     const std::string folder = path_to_u8str(path.parent_path() / path.stem());
-    if (!folder.empty())
-        creat_directory(folder);
+    created = !folder.empty() && !is_exists(folder) && creat_directory(folder);
     return folder;
+}
+
+bool NimDirectory::remove_empty_directory(const std::string& path)
+{
+    std::error_code error;
+    const fs::path folder = u8str_to_path(path);
+    return is_directory(path) && fs::is_empty(folder, error) && !error && fs::remove(folder, error);
 }
 
 std::string NimDirectory::get_platform_temp_path()

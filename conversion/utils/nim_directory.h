@@ -64,7 +64,11 @@ public:
     static std::vector<std::string> get_pdf_files(const std::string& path);
     // Packs a file, or every regular file below a folder by its relative path, at level 6.
     static bool zip_path(const std::string& source, const std::string& archive);
-    static std::string create_html_source_dir(const std::string& html_path);
+    // The folder beside an HTML file for its pictures and part files ("faq/" for "faq.html");
+    // `created` tells whether it was made here rather than found.
+    static std::string create_html_source_dir(const std::string& html_path, bool& created);
+    // Removes the folder when nothing is in it; false when it stays.
+    static bool remove_empty_directory(const std::string& path);
     // TMPDIR when it is set and not empty, else empty.
     static std::string get_platform_temp_path();
 

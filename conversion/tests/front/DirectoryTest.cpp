@@ -227,8 +227,19 @@ TEST_F(DirectoryTest, FileSystemHelpers)
     EXPECT_EQ(NimDirectory::get_pdf_files("/no/such.pdf"), std::vector<std::string>{"/no/such.pdf"});
     EXPECT_TRUE(NimDirectory::get_pdf_files(inOut("c.txt")).empty());
 
-    EXPECT_EQ(NimDirectory::create_html_source_dir(inOut("page.html")), inOut("page"));
+    bool created = false;
+    EXPECT_EQ(NimDirectory::create_html_source_dir(inOut("page.html"), created), inOut("page"));
+    EXPECT_TRUE(created);
     EXPECT_TRUE(NimDirectory::is_directory(inOut("page")));
+    // Found, not made: the writer leaves it alone.
+    NimDirectory::create_html_source_dir(inOut("page.html"), created);
+    EXPECT_FALSE(created);
+    folder.writeFile("out/page/kept.png", "x");
+    EXPECT_FALSE(NimDirectory::remove_empty_directory(inOut("page")));
+    EXPECT_TRUE(NimDirectory::is_file(inOut("page/kept.png")));
+    EXPECT_TRUE(NimDirectory::remove_file(inOut("page/kept.png")));
+    EXPECT_TRUE(NimDirectory::remove_empty_directory(inOut("page")));
+    EXPECT_FALSE(NimDirectory::is_exists(inOut("page")));
     EXPECT_FALSE(NimDirectory::creat_directory(""));
     EXPECT_TRUE(NimDirectory::remove_directory(inOut("sub")));
     EXPECT_FALSE(NimDirectory::remove_directory(inOut("sub")));

@@ -105,7 +105,20 @@ TEST_F(HtmlWriterTest, FixedLayoutPlacesEachLineInAPageBox)
               (std::vector<std::string>{"font-size: 12pt;font-weight: bold;font-family: 'Liberation Serif'; color: "
                                         "rgba(0, 0, 0, 1);line-height: 1;"}));
     EXPECT_EQ(page.values("/html/body/div/img/@src"), (std::vector<std::string>{}));
+    // No picture and no part file: no folder beside the page.
+    EXPECT_FALSE(fs::exists(source));
+}
+
+// The picture folder is the writer's own only when it made it: a folder of that name that was
+// there before stays, empty or not.
+TEST_F(HtmlWriterTest, AFolderThatWasThereBeforeStays)
+{
+    fs::create_directories(source);
+    std::vector<Page> pages;
+    pages.push_back(pageOf(1, objectList(textItem(kParagraph, "Words only"))));
+    ASSERT_EQ(write(std::move(pages), 1, 0), kSuccess);
     EXPECT_TRUE(fs::is_directory(source));
+    EXPECT_TRUE(fs::is_empty(source));
 }
 
 TEST_F(HtmlWriterTest, FlowingLayoutKeepsAParagraphAndItsWordsInOrder)

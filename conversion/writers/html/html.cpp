@@ -64,7 +64,8 @@ bool Html::write_output()
     if (outlines_.empty())
         has_navigation_ = false;
     output_file_name_ = NimDirectory::path_to_u8str(NimDirectory::u8str_to_path(output_path_).filename());
-    source_dir_ = NimDirectory::create_html_source_dir(output_path_);
+    bool made_source_dir = false;
+    source_dir_ = NimDirectory::create_html_source_dir(output_path_, made_source_dir);
     if (has_navigation_ || split_pages_)
         set_complex_mode_path();
 
@@ -92,6 +93,10 @@ bool Html::write_output()
     } else {
         save(*content_document_, output_path_, "~Html", kSaveFailed);
     }
+    // The folder is made before the pages are read; a document without pictures or part files
+    // leaves nothing in it, and an empty folder beside the page only puzzles its reader.
+    if (made_source_dir)
+        NimDirectory::remove_empty_directory(source_dir_);
     return !saves_failed_;
 }
 
