@@ -39,8 +39,11 @@ public:
 
     std::shared_ptr<TPDFDocument> orgDocument;
     std::set<ZQIndexPath> selectionIndexPaths;
-    // Shows a written file; the desktop's file manager by default.
-    std::function<void(const QString&)> revealFile = [](const QString& path) { ZQTools::viewFileAt(path); };
+    // Shows a written file, as the result alert's OK promises: the desktop's file manager by
+    // default, which says so when there is none.
+    std::function<void(const QString&)> revealFile = [](const QString& path) {
+        ZQTools::viewFileAt(path, ZQTools::WhenNoProgram::Tell);
+    };
     // After the result alert of a run.
     std::function<void(const Result&)> splitFinished;
 

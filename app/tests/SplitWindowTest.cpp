@@ -3,13 +3,17 @@
 #include "document/TPDFDocument.h"
 
 #include "DocumentTestSupport.h"
+#include "support/DesktopOpener.h"
+#include "support/EventLoopWait.h"
 #include "support/FixtureFolder.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -179,6 +183,30 @@ TEST_F(SplitWindowTest, SheetSplitsTheSelectionAndReportsIt)
     EXPECT_EQ(window.rangeError(), "Invalid page range");
     select->setEditText("1");
     EXPECT_TRUE(window.rangeError().isEmpty());
+}
+
+// The result alert promises that OK opens the output folder: it is handed to the desktop, and
+// where no program can show folders an alert says so and offers the path.
+TEST_F(SplitWindowTest, OKShowsTheOutputFolderOrSaysWhyNot)
+{
+    ZQTools::setURLOpener({});
+    const orlotest::DesktopOpener opener(4);
+    ZQNSplitPDFWindowController window;
+    window.orgDocument = document;
+    window.selectionIndexPaths = ZQNTools::indexPaths({0});
+    window.window();
+    window.splitIntoFolder(out);
+    const auto noFileManager = []() -> QMessageBox* {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("ZQNoFileManagerAlert") && widget->isVisible())
+                return qobject_cast<QMessageBox*>(widget);
+        return nullptr;
+    };
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(orlotest::serveUntil([&] { return (alert = noFileManager()) != nullptr; }, 15000));
+    EXPECT_TRUE(opener.asked());
+    EXPECT_EQ(alert->informativeText(), QDir::toNativeSeparators(out + "/Report-Part"));
+    alert->close();
 }
 
 }  // namespace

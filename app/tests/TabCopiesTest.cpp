@@ -9,6 +9,7 @@
 #include "page/TPDFPage.h"
 #include "tools/ZQTools.h"
 #include "widgets/SKProgressController.h"
+#include "support/DesktopOpener.h"
 #include "support/FixtureFolder.h"
 
 #include <algorithm>
@@ -175,23 +176,14 @@ TEST_F(TabCopiesTest, AWrittenCopyIsNotFollowedByABoxAboutTheFolder)
 {
     const auto tab = openReport();
     ASSERT_TRUE(tab);
-    QTemporaryDir tools;
-    ASSERT_TRUE(tools.isValid());
-    QFile opener(tools.filePath(QStringLiteral("xdg-open")));
-    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\n/usr/bin/touch \"${0%/*}/asked\"\nexit 4\n");
-    opener.close();
-    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray searchPath = qgetenv("PATH");
-    qputenv("PATH", tools.path().toLocal8Bit());
-    const std::shared_ptr<void> restore(nullptr, [searchPath](void*) { qputenv("PATH", searchPath); });
+    const orlotest::DesktopOpener opener(4);
     ZQTools::setURLOpener({});
     QTemporaryDir out;
     const QString target = QDir(out.path()).filePath(QStringLiteral("report_flatten.pdf"));
     panels->filePanels = {target};
     tab->saveAsFlattenedPDFAction();
     EXPECT_TRUE(QFileInfo::exists(target));
-    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(tools.filePath(QStringLiteral("asked"))); }, 5000))
+    EXPECT_TRUE(waitUntil([&] { return opener.asked(); }, 5000))
         << "the folder is offered to the desktop";
     QTest::qWait(500);
     for (QWidget* widget : QApplication::topLevelWidgets())
