@@ -2,6 +2,8 @@
 
 #include "shell/AppLocalizedString.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QStringList>
@@ -65,11 +67,21 @@ QString conversionSkippedPagesText(const QList<int64_t>& pages)
     return text.arg(numbers.join(QStringLiteral(", ")));
 }
 
-void showConversionSkippedPagesAlert(QWidget* parent, const QList<int64_t>& pages)
+ZQConversionFailureTexts conversionCompletedTexts(const QString& output, const QList<int64_t>& skippedPages)
 {
-    const QString title = appLocalizedString(QStringLiteral("Conversion Completed"));
-    QMessageBox alert(QMessageBox::Information, title, title, QMessageBox::NoButton, parent);
-    alert.setInformativeText(conversionSkippedPagesText(pages));
+    const QFileInfo shown(output);
+    QString where = appLocalizedString(shown.isDir() ? QStringLiteral("Saved in the folder %1.") : QStringLiteral("Saved as %1."))
+                        .arg(QDir::toNativeSeparators(shown.absoluteFilePath()));
+    if (!skippedPages.isEmpty())
+        where += QStringLiteral("\n\n") + conversionSkippedPagesText(skippedPages);
+    return {appLocalizedString(QStringLiteral("Conversion Completed")), where};
+}
+
+void showConversionCompletedAlert(QWidget* parent, const QString& output, const QList<int64_t>& skippedPages)
+{
+    const ZQConversionFailureTexts texts = conversionCompletedTexts(output, skippedPages);
+    QMessageBox alert(QMessageBox::Information, texts.message, texts.message, QMessageBox::NoButton, parent);
+    alert.setInformativeText(texts.informative);
     alert.addButton(appLocalizedString(QStringLiteral("OK")), QMessageBox::AcceptRole);
     alert.setWindowModality(Qt::ApplicationModal);
     alert.exec();

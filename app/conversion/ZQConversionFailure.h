@@ -39,5 +39,8 @@ void showConversionFailureAlert(QWidget* parent, const std::optional<ZQConvertEr
 // A conversion that succeeded without some pages of a damaged file: the localised note naming
 // them ("Pages 2, 5 could not be read and were left out."), empty when none was left out.
 QString conversionSkippedPagesText(const QList<int64_t>& pages);
-// The note as an alert: informational, one "OK" button, modal for the application.
-void showConversionSkippedPagesAlert(QWidget* parent, const QList<int64_t>& pages);
+// The two lines that end a conversion, localised: "Conversion Completed" over where the output
+// went (the file, or the folder of an output of many files), with the note on left-out pages.
+ZQConversionFailureTexts conversionCompletedTexts(const QString& output, const QList<int64_t>& skippedPages);
+// Those lines as an alert: informational, one "OK" button, modal for the application.
+void showConversionCompletedAlert(QWidget* parent, const QString& output, const QList<int64_t>& skippedPages);

@@ -88,7 +88,9 @@ ZQConvertBaseWindowController::ZQConvertBaseWindowController(QObject* parent)
         box.exec();
     };
     showFailure = [this](const std::optional<ZQConvertError>& error) { showConversionFailureAlert(window(), error); };
-    showSkippedPages = [this](const QList<int64_t>& pages) { showConversionSkippedPagesAlert(window(), pages); };
+    showCompleted = [this](const QString& output, const QList<int64_t>& skippedPages) {
+        showConversionCompletedAlert(parentWindow ? parentWindow.data() : nullptr, output, skippedPages);
+    };
     revealFile = [](const QString& path) { ZQTools::viewFileAt(path); };
 }
 
@@ -640,7 +642,7 @@ void ZQConvertBaseWindowController::cancelConversion()
         convert->stop();
 }
 
-void ZQConvertBaseWindowController::finishConversion(bool success, const std::optional<ZQConvertError>& error)
+void ZQConvertBaseWindowController::finishConversion(bool success, std::optional<ZQConvertError> error)
 {
     if (m_progressWindow) {
         m_progressWindow->endSheet();
@@ -651,13 +653,16 @@ void ZQConvertBaseWindowController::finishConversion(bool success, const std::op
         m_holding = false;
         unholdConversionLibrary();
     }
+    // Success is said only of an output that is there.
+    if (success && !(convert && QFileInfo::exists(convert->outputFilePath))) {
+        success = false;
+        error.reset();
+    }
     if (success) {
         removeTemporaryFiles();
         endDialog();
-        if (convert && !convert->skippedPages.isEmpty())
-            showSkippedPages(convert->skippedPages);
-        if (convert && QFileInfo::exists(convert->outputFilePath))
-            revealFile(convert->outputFilePath);
+        showCompleted(convert->outputFilePath, convert->skippedPages);
+        revealFile(convert->outputFilePath);
     } else if (!isConversionCancelled(error) && !m_cancelRequested) {
         // A cancel has removed what it wrote and is no failure: the dialog stays, with no alert.
         showFailure(error);

@@ -73,8 +73,9 @@ public:
         chooseOutputFolder;
     std::function<void(const QString& message)> showWarning;
     std::function<void(const std::optional<ZQConvertError>& error)> showFailure;
-    // After a conversion that left out pages that did not load, before the output is shown.
-    std::function<void(const QList<int64_t>& pages)> showSkippedPages;
+    // After a conversion, before its output is shown: where the output went, and the pages of a
+    // damaged file that did not load and were left out.
+    std::function<void(const QString& output, const QList<int64_t>& skippedPages)> showCompleted;
     std::function<void(const QString& path)> revealFile;
     // Told when a conversion ended, after the dialog acted on it.
     std::function<void(bool success)> conversionFinished;
@@ -120,7 +121,7 @@ private:
     void removeWorkingCopy();
     QString outputFolderStart() const;
     void convertIntoFolder(const QString& folder, const QList<int64_t>& pages);
-    void finishConversion(bool success, const std::optional<ZQConvertError>& error);
+    void finishConversion(bool success, std::optional<ZQConvertError> error);
     void beginLoading();
     void endLoading();
     void endDialog();

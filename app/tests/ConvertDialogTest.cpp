@@ -49,6 +49,8 @@ struct Dialog {
     QStringList warnings;
     QList<std::optional<ZQConvertError>> failures;
     QStringList revealed;
+    // What the ending said: the output it named and the pages it said were left out.
+    QList<std::pair<QString, QList<int64_t>>> completed;
     int checks = 0;
     std::optional<bool> finished;
 
@@ -64,6 +66,10 @@ struct Dialog {
         window->showWarning = [this](const QString& text) { warnings << text; };
         window->showFailure = [this](const std::optional<ZQConvertError>& error) { failures << error; };
         window->revealFile = [this](const QString& path) { revealed << path; };
+        window->showCompleted = [this](const QString& output, const QList<int64_t>& skipped) {
+            EXPECT_TRUE(revealed.isEmpty()) << "told after the output was shown";
+            completed.append({output, skipped});
+        };
         window->conversionFinished = [this](bool success) { finished = success; };
         window->checkResources = [this](const auto&, auto completion) {
             ++checks;
@@ -750,6 +756,7 @@ TEST(ConvertDialog, ProtectedDocumentToWordAndImagesAndACancel)
     EXPECT_TRUE(*word.finished);
     ASSERT_EQ(word.revealed.size(), 1);
     EXPECT_EQ(word.revealed[0], out + "/Report.docx");
+    EXPECT_EQ(word.completed, (QList<std::pair<QString, QList<int64_t>>>{{word.revealed[0], {}}}));
     EXPECT_GT(QFileInfo(out + "/Report.docx").size(), 0);
     EXPECT_EQ(word.window->convert->password, "user");
     EXPECT_TRUE(workingCopies().isEmpty());
@@ -762,6 +769,7 @@ TEST(ConvertDialog, ProtectedDocumentToWordAndImagesAndACancel)
     ASSERT_EQ(png.revealed.size(), 1);
     EXPECT_TRUE(png.revealed[0].startsWith(out + "/Report"));
     EXPECT_EQ(QDir(png.revealed[0]).entryList({"*.png"}, QDir::Files).size(), 2);
+    EXPECT_EQ(png.completed, (QList<std::pair<QString, QList<int64_t>>>{{png.revealed[0], {}}}));
     EXPECT_TRUE(workingCopies().isEmpty());
 
     // A cancel asked while the run waits in the queue behind another window's conversion: the
@@ -796,6 +804,7 @@ TEST(ConvertDialog, ProtectedDocumentToWordAndImagesAndACancel)
     EXPECT_FALSE(*cancelled.finished);
     EXPECT_TRUE(cancelled.failures.isEmpty()) << "a cancel is no failure";
     EXPECT_TRUE(cancelled.revealed.isEmpty());
+    EXPECT_TRUE(cancelled.completed.isEmpty()) << "a cancel says nothing";
     EXPECT_EQ(QDir(out).entryList({"*.docx"}, QDir::Files), QStringList{"Report.docx"});
     EXPECT_TRUE(cancelled.window->window()->isVisible() || !cancelled.window->parentWindow);
     EXPECT_TRUE(workingCopies().isEmpty());
@@ -828,22 +837,71 @@ TEST(ConvertDialog, APageThatDoesNotLoadIsNamedAndTheRestConverted)
     QDir().mkpath(out);
 
     Dialog txt(int64_t(ZQPDFConvertType::text), qpath(folder.file("Damaged.pdf")));
-    QList<QList<int64_t>> told;
-    txt.window->showSkippedPages = [&](const QList<int64_t>& pages) {
-        EXPECT_TRUE(txt.revealed.isEmpty()) << "told after the output was shown";
-        told << pages;
-    };
     txt.window->chooseOutputFolder = [&](QWidget*, const QString&, auto chosen) { chosen(out); };
     txt.window->performConvertButtonAction();
     ASSERT_TRUE(QTest::qWaitFor([&] { return txt.finished.has_value(); }, 120000));
     EXPECT_TRUE(*txt.finished);
     EXPECT_TRUE(txt.failures.isEmpty());
-    EXPECT_EQ(told, (QList<QList<int64_t>>{{2}}));
     ASSERT_EQ(txt.revealed.size(), 1);
+    EXPECT_EQ(txt.completed, (QList<std::pair<QString, QList<int64_t>>>{{txt.revealed[0], {2}}}));
     QFile written(txt.revealed[0]);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << txt.revealed[0].toStdString();
     const QString text = QString::fromUtf8(written.readAll());
     EXPECT_TRUE(text.contains("Page 1") && text.contains("Page 3")) << text.toStdString();
+}
+
+// Each format of the document window's Convert menu ends saying where its file went, and To
+// HTML of a document without pictures leaves no folder beside its page.
+TEST(ConvertDialog, EveryFormatEndsNamingItsOutput)
+{
+    FixtureFolder folder;
+    const QString pdf = qpath(folder.makePdf("Report.pdf", 2));
+    const QString out = qpath(folder.path()) + "/out";
+    QDir().mkpath(out);
+    const struct {
+        ZQPDFConvertType type;
+        const char* file;
+    } cases[] = {
+        {ZQPDFConvertType::excel, "Report.xlsx"},
+        {ZQPDFConvertType::ppt, "Report.pptx"},
+        {ZQPDFConvertType::html, "Report.html"},
+        {ZQPDFConvertType::text, "Report.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Dialog dialog(int64_t(c.type), pdf);
+        dialog.window->chooseOutputFolder = [&](QWidget*, const QString&, auto chosen) { chosen(out); };
+        dialog.window->performConvertButtonAction();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.finished.has_value(); }, 120000));
+        EXPECT_TRUE(*dialog.finished);
+        EXPECT_TRUE(dialog.failures.isEmpty());
+        const QString written = out + "/" + QString::fromLatin1(c.file);
+        EXPECT_EQ(dialog.completed, (QList<std::pair<QString, QList<int64_t>>>{{written, {}}}));
+        EXPECT_GT(QFileInfo(written).size(), 0);
+    }
+    EXPECT_EQ(QDir(out).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{});
+}
+
+TEST(ConvertDialog, TheEndingSaysWhereTheOutputWentAndWhatWasLeftOut)
+{
+    FixtureFolder folder;
+    const QString file = qpath(folder.makePdf("Report.pdf", 1));
+    const QString pictures = qpath(folder.path()) + "/Report";
+    QDir().mkpath(pictures);
+    const struct {
+        QString output;
+        QList<int64_t> skipped;
+        QString informative;
+    } cases[] = {
+        {file, {}, "Saved as " + file + "."},
+        {pictures, {}, "Saved in the folder " + pictures + "."},
+        {file, {2, 5}, "Saved as " + file + ".\n\nPages 2, 5 could not be read and were left out."},
+    };
+    for (const auto& c : cases) {
+        const ZQConversionFailureTexts texts = conversionCompletedTexts(c.output, c.skipped);
+        EXPECT_EQ(texts.message, "Conversion Completed");
+        EXPECT_EQ(texts.informative, c.informative);
+    }
 }
 
 TEST(ConvertDialog, TwoDialogsOnFilesOfOneNameKeepTheirOwnCopies)
