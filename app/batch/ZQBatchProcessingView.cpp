@@ -1007,10 +1007,11 @@ void ZQBatchProcessingView::fileDeleteAction()
     }
     orlo::AlertRequest alert;
     alert.style = orlo::AlertRequest::Style::Informational;
-    alert.message = appLocalizedString(selectModels().isEmpty()
-                                           ? QStringLiteral("Are you sure you want to delete all the files?")
-                                           : QStringLiteral("Are you sure you want to delete the selected files?"));
-    alert.buttons = {appLocalizedString(QStringLiteral("Delete")), appLocalizedString(QStringLiteral("Cancel"))};
+    // Only the list changes: the question says so, for "delete" reads as the files going.
+    alert.message = appLocalizedString(selectModels().isEmpty() ? QStringLiteral("Remove all files from the list?")
+                                                                : QStringLiteral("Remove the selected files from the list?"));
+    alert.informativeText = appLocalizedString(QStringLiteral("The files themselves stay where they are."));
+    alert.buttons = {appLocalizedString(QStringLiteral("Remove")), appLocalizedString(QStringLiteral("Cancel"))};
     alert.cancelButton = 1;
     alert.suppressionTitle = appLocalizedString(QStringLiteral("Do not show this message again"));
     alert.suppressionAnswer = [](bool ticked) {
@@ -1101,7 +1102,7 @@ void ZQBatchProcessingView::showContextMenu(const QPoint& position)
 void ZQBatchProcessingView::updateUILanguage()
 {
     m_add->setText(appLocalizedString(QStringLiteral("Add Files")));
-    m_delete->setToolTip(appLocalizedString(QStringLiteral("Delete")));
+    m_delete->setToolTip(appLocalizedString(QStringLiteral("Remove from List")));
     m_drop->updateUILanguage();
     if (m_model->columnCount() > 0)
         emit m_model->headerDataChanged(Qt::Horizontal, 0, m_model->columnCount() - 1);

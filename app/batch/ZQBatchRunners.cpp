@@ -210,8 +210,9 @@ void ZQBatchManager::processDocumentRow(const DocumentRun& run, const ZQBatchRow
         return;
     // Also for Security: a copy with new passwords would drop the owner's restrictions.
     if (!document->allowsDocumentChanges()) {
-        ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(QStringLiteral("此文档不允许修改")), QString(),
-                              {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
+        ZQAlertTool::runModel(ZQAlertTool::Critical,
+                              appLocalizedString(QStringLiteral("This is a secured document. Editing is not permitted.")),
+                              QFileInfo(row->filePath).fileName(), {appLocalizedString(QStringLiteral("OK"))}, [](int) {});
         itemDidFail(row, std::nullopt);
         return;
     }

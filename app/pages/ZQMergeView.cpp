@@ -381,7 +381,7 @@ ZQMergeView::ZQMergeView(QWidget* parent) : QWidget(parent)
     }
     m_addFileDownButton->setMenu(m_groupView);
     m_clearButton = new QPushButton(appLocalizedString("Clear"));
-    m_clearButton->setToolTip(appLocalizedString("Delete"));
+    m_clearButton->setToolTip(appLocalizedString("Remove from List"));
     m_mergeButton = new QPushButton(appLocalizedString("Merge"));
     m_mergeButton->setDefault(true);
     connect(m_addFileButton, &QPushButton::clicked, this, [this] {
@@ -461,7 +461,7 @@ void ZQMergeView::updateUILanguage()
     }
     m_addFileButton->setText(appLocalizedString("Add Files"));
     m_clearButton->setText(appLocalizedString("Clear"));
-    m_clearButton->setToolTip(appLocalizedString("Delete"));
+    m_clearButton->setToolTip(appLocalizedString("Remove from List"));
     m_mergeButton->setText(appLocalizedString("Merge"));
     m_widthLabel->setText(appLocalizedString("Width (mm)"));
     m_heightLabel->setText(appLocalizedString("Height (mm)"));
@@ -751,9 +751,11 @@ void ZQMergeView::clearButtonAction()
     }
     orlo::AlertRequest alert;
     alert.style = orlo::AlertRequest::Style::Informational;
-    alert.message = appLocalizedString(selectModels.empty() ? "Are you sure you want to delete all the files?"
-                                                            : "Are you sure you want to delete the selected files?");
-    alert.buttons = {appLocalizedString("Delete"), appLocalizedString("Cancel")};
+    // Only the list changes: the question says so, for "delete" reads as the files going.
+    alert.message = appLocalizedString(selectModels.empty() ? "Remove all files from the list?"
+                                                            : "Remove the selected files from the list?");
+    alert.informativeText = appLocalizedString("The files themselves stay where they are.");
+    alert.buttons = {appLocalizedString("Remove"), appLocalizedString("Cancel")};
     alert.cancelButton = 1;
     alert.window = window();
     alert.suppressionTitle = appLocalizedString("Do not show this message again");

@@ -198,7 +198,7 @@ protected:
     std::map<QString, QByteArray> inputs;
 };
 
-const QString kNoChanges = QString::fromUtf8("此文档不允许修改");
+const QString kNoChanges = QStringLiteral("This is a secured document. Editing is not permitted.");
 
 }  // namespace batchruns
 

@@ -370,7 +370,7 @@ TEST_F(BatchWindowTest, DeletingAsksUnlessTurnedOff)
     prompts->answer = 1;  // Cancel, with "Do not show this message again" ticked
     prompts->tick = true;
     view.fileDeleteAction();
-    EXPECT_EQ(prompts->messages, QStringList{"Are you sure you want to delete the selected files?"});
+    EXPECT_EQ(prompts->messages, QStringList{"Remove the selected files from the list?"});
     EXPECT_EQ(view.presenter.modelData.size(), 5) << "Cancel keeps every row";
     view.fileDeleteAction();
     EXPECT_EQ(prompts->messages.size(), 1) << "turned off: no second question";
@@ -381,8 +381,11 @@ TEST_F(BatchWindowTest, DeletingAsksUnlessTurnedOff)
     prompts->answer = 0;
     prompts->tick = false;
     view.fileDeleteAction();
-    EXPECT_EQ(prompts->messages.last(), "Are you sure you want to delete all the files?");
+    EXPECT_EQ(prompts->messages.last(), "Remove all files from the list?");
     EXPECT_TRUE(view.presenter.modelData.isEmpty());
+    // As the question says: the list is empty, the files are where they were.
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder.file(name))) << name;
     EXPECT_TRUE(view.selectedFilesView()->isVisibleTo(&view));
     EXPECT_FALSE(view.deleteButton()->isEnabled());
 }

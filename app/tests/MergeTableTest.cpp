@@ -296,8 +296,8 @@ TEST_F(MergeTableTest, ClearAsksUnlessToldNotTo)
     // Delete with two selected: only those go.
     view.clearButtonAction();
     ASSERT_EQ(prompts->alerts.size(), 1);
-    EXPECT_EQ(prompts->alerts[0].message, "Are you sure you want to delete the selected files?");
-    EXPECT_EQ(prompts->alerts[0].buttons, (QStringList{"Delete", "Cancel"}));
+    EXPECT_EQ(prompts->alerts[0].message, "Remove the selected files from the list?");
+    EXPECT_EQ(prompts->alerts[0].buttons, (QStringList{"Remove", "Cancel"}));
     EXPECT_EQ(prompts->alerts[0].suppressionTitle, "Do not show this message again");
     EXPECT_EQ(names(), (QStringList{"a", "c"}));
     EXPECT_TRUE(view.selectModels.empty());
@@ -307,7 +307,7 @@ TEST_F(MergeTableTest, ClearAsksUnlessToldNotTo)
     prompts->alertAnswers = {1};
     view.clearButtonAction();
     ASSERT_EQ(prompts->alerts.size(), 2);
-    EXPECT_EQ(prompts->alerts[1].message, "Are you sure you want to delete all the files?");
+    EXPECT_EQ(prompts->alerts[1].message, "Remove all files from the list?");
     EXPECT_EQ(names(), (QStringList{"a", "c"}));
     EXPECT_EQ(orlo::SettingsStore::standard().value(ZQMergeView::kClearPromptKey).toString(), "YES");
     view.clearButtonAction();
