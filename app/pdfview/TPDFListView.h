@@ -1119,6 +1119,10 @@ private:
     // `sizes` is done again.
     void putPageBoxes(const std::vector<std::shared_ptr<TPDFPage>>& pages, const std::vector<std::vector<QRectF>>& boxes,
                       const QVariantList& sizes);
+    // Sets each page's boxes (a page without boxes is left), as one undo step taken back by `undo`,
+    // and has the pages' thumbnails drawn again.
+    void setPageBoxes(const std::vector<std::shared_ptr<TPDFPage>>& pages, const std::vector<std::vector<QRectF>>& boxes,
+                      std::function<void()> undo);
     // The undo of a removal: puts the annotation back where it stood on the page; undoable.
     void restoreAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page,
                            const TPDFPage::AnnotationPlaces& places);

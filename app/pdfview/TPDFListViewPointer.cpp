@@ -196,30 +196,9 @@ void TPDFListView::resizePage(const std::vector<std::shared_ptr<TPDFPage>>& page
     }
     QPointer<TPDFListView> self(this);
     const std::vector<uint64_t> indexes = indexesOf(document(), pages);
-    undoManager().registerUndo(this, [self, indexes, old, newPageSize] {
+    setPageBoxes(pages, resized, [self, indexes, old, newPageSize] {
         if (self)
             self->putPageBoxes(pagesAt(self->document(), indexes), old, newPageSize);
-    });
-    undoManager().setActionName(appLocalizedString(kResizePageActionName));
-    QList<uint64_t> changed;
-    const auto document = this->document();
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (resized[i].empty())
-            continue;
-        for (size_t box = 0; box < resized[i].size(); ++box)
-            if (box == 0 || resized[i][box] != old[i][box])
-                pages[i]->setBoundsForBox(resized[i][box], kPageBoxes[box]);
-        if (document) {
-            const uint64_t index = document->indexForPage(pages[i]);
-            if (index < document->pageCount() && !changed.contains(index))
-                changed << index;
-        }
-    }
-    orlo::NotificationCenter::defaultCenter().post(kPageResizeFinishedNotification, this);
-    std::weak_ptr<TPDFDocument> weakDocument = document;
-    after(this, 500, [changed, weakDocument](TPDFListView& view) {
-        if (auto doc = weakDocument.lock(); doc && view.m_thumbnailReloader)
-            view.m_thumbnailReloader(doc, changed);
     });
 }
 
@@ -228,15 +207,21 @@ void TPDFListView::putPageBoxes(const std::vector<std::shared_ptr<TPDFPage>>& pa
 {
     QPointer<TPDFListView> self(this);
     const std::vector<uint64_t> indexes = indexesOf(document(), pages);
-    undoManager().registerUndo(this, [self, indexes, sizes] {
+    setPageBoxes(pages, boxes, [self, indexes, sizes] {
         if (self)
             self->resizePage(pagesAt(self->document(), indexes), sizes);
     });
+}
+
+void TPDFListView::setPageBoxes(const std::vector<std::shared_ptr<TPDFPage>>& pages,
+                                const std::vector<std::vector<QRectF>>& boxes, std::function<void()> undo)
+{
+    undoManager().registerUndo(this, std::move(undo));
     undoManager().setActionName(appLocalizedString(kResizePageActionName));
     QList<uint64_t> changed;
     const auto document = this->document();
     for (size_t i = 0; i < pages.size() && i < boxes.size(); ++i) {
-        if (!pages[i])
+        if (!pages[i] || boxes[i].empty())
             continue;
         for (size_t box = 0; box < boxes[i].size() && box < std::size(kPageBoxes); ++box)
             if (box == 0 || pages[i]->boundsForBox(kPageBoxes[box]) != boxes[i][box])

@@ -781,6 +781,22 @@ TEST_F(MainMenuTest, RedoAnswersCtrlShiftZAndCtrlY)
     undo.removeAllActionsWithTarget(&value);
 }
 
+namespace {
+
+// The tab's organiser, shown by the toolbar's Page button in the active window `host`; null when
+// it does not show.
+ZQNPageEditViewController* showOrganiser(ZQMainViewController& tab, QWidget* host)
+{
+    QApplication::setActiveWindow(host);
+    if (!tab.pdfToolbarController())
+        return nullptr;
+    tab.pdfToolbarController()->buttonClicked(tab.pdfToolbarController()->pageButton);
+    QCoreApplication::processEvents();
+    return tab.isPageEditShown() ? tab.pageEditViewController() : nullptr;
+}
+
+}  // namespace
+
 // In the page organiser Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y step its edits wherever the keyboard
 // is: on the grid, or in the page range field, which has no typing of its own to take back.
 TEST_F(MainMenuTest, UndoAndRedoKeysStepThePageOrganisersEdits)
@@ -789,12 +805,8 @@ TEST_F(MainMenuTest, UndoAndRedoKeysStepThePageOrganisersEdits)
     ASSERT_TRUE(document);
     const auto tab = document->mainViewControllerObject();
     QWidget* host = window->window();
-    QApplication::setActiveWindow(host);
-    ASSERT_TRUE(tab->pdfToolbarController());
-    tab->pdfToolbarController()->buttonClicked(tab->pdfToolbarController()->pageButton);
-    QCoreApplication::processEvents();
-    ZQNPageEditViewController* grid = tab->pageEditViewController();
-    ASSERT_TRUE(grid && tab->isPageEditShown());
+    ZQNPageEditViewController* grid = showOrganiser(*tab, host);
+    ASSERT_TRUE(grid);
     // The toolbar makes its items again as the organiser's state changes: the field is looked up
     // each time.
     const auto range = [&]() -> QWidget* {
@@ -859,12 +871,8 @@ TEST_F(MainMenuTest, TurnKeysTurnTheOrganisersChosenPages)
     ZQMenuTargets::setShared(nullptr);
     const auto tab = document->mainViewControllerObject();
     QWidget* host = window->window();
-    QApplication::setActiveWindow(host);
-    ASSERT_TRUE(tab->pdfToolbarController());
-    tab->pdfToolbarController()->buttonClicked(tab->pdfToolbarController()->pageButton);
-    QCoreApplication::processEvents();
-    ZQNPageEditViewController* grid = tab->pageEditViewController();
-    ASSERT_TRUE(grid && tab->isPageEditShown());
+    ZQNPageEditViewController* grid = showOrganiser(*tab, host);
+    ASSERT_TRUE(grid);
     TPDFListView* view = tab->listView();
     ASSERT_TRUE(view);
     const auto turns = [&] {
