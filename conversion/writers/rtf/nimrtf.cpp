@@ -1329,13 +1329,7 @@ void RTF::AppendParagraph(const TextObject* text)
             scale = line.spans.front().style.char_scale;
     format->scale_x = scale;
     const RunFace face = FirstFace(*text);
-    format->font = face.font;
-    format->font_size = face.size;
-    format->strike = face.strike;
-    format->expand = face.spacing;
-    format->color = face.color;
-    format->bold = face.bold;
-    format->italic = face.italic;
+    UseFace(format, face);
     if (text->alignment != kAlignCenter) {
         // The edge the body lines start at, and the first line's step in from it (a first-line
         // indent) or out of it (a hanging one), as the source sets them.
@@ -1397,13 +1391,7 @@ void RTF::AppendFramed(const TextObject& text, const PageObject* beside)
     if (!text.lines.front().spans.empty())
         style = text.lines.front().spans.front().style;
     RunFace face = FirstFace(text);
-    format->font = face.font;
-    format->font_size = face.size;
-    format->strike = face.strike;
-    format->expand = face.spacing;
-    format->color = face.color;
-    format->bold = face.bold;
-    format->italic = face.italic;
+    UseFace(format, face);
     if (text.alignment == kAlignCenter || text.alignment == kAlignRight)
         format->alignment = text.alignment;
     // Room for the text in a wider face than the source's: a frame as tight as the source's
@@ -1420,6 +1408,25 @@ void RTF::AppendFramed(const TextObject& text, const PageObject* beside)
     format->frame_width = nimdocx::Pt2Twip(std::max(0.0f, r.x1 - r.x0) + room);
     if (text.alignment == kAlignRight)
         format->frame_left = nimdocx::Pt2Twip(std::max(0.0f, r.x0 - room));
+    const std::string value = LinesText(text, face);
+    librtf::start_paragraph(value.c_str(), false, false, Rect{});
+    librtf::set_defaultformat();
+    librtf::end_paragraph();
+}
+
+void RTF::UseFace(RTF_PARAGRAPH_FORMAT* format, const RunFace& face) const
+{
+    format->font = face.font;
+    format->font_size = face.size;
+    format->strike = face.strike;
+    format->expand = face.spacing;
+    format->color = face.color;
+    format->bold = face.bold;
+    format->italic = face.italic;
+}
+
+std::string RTF::LinesText(const TextObject& text, RunFace& face) const
+{
     std::string value;
     for (size_t i = 0; i < text.lines.size(); ++i) {
         if (i > 0)
@@ -1427,9 +1434,7 @@ void RTF::AppendFramed(const TextObject& text, const PageObject* beside)
         for (const TextSpan& span : text.lines[i].spans)
             value += RunText(span, face);
     }
-    librtf::start_paragraph(value.c_str(), false, false, Rect{});
-    librtf::set_defaultformat();
-    librtf::end_paragraph();
+    return value;
 }
 
 void RTF::AppendBoxed(const TextObject& text)
@@ -1447,20 +1452,8 @@ void RTF::AppendBoxed(const TextObject& text)
     }
     RTF_PARAGRAPH_FORMAT* format = librtf::get_paragraphformat();
     RunFace face = FirstFace(text);
-    format->font = face.font;
-    format->font_size = face.size;
-    format->strike = face.strike;
-    format->expand = face.spacing;
-    format->color = face.color;
-    format->bold = face.bold;
-    format->italic = face.italic;
-    std::string value;
-    for (size_t i = 0; i < text.lines.size(); ++i) {
-        if (i > 0)
-            value += "\\line ";
-        for (const TextSpan& span : text.lines[i].spans)
-            value += RunText(span, face);
-    }
+    UseFace(format, face);
+    const std::string value = LinesText(text, face);
     // Room for the words in a wider face than the source's, as a frame has.
     Rect box = text.position;
     box.x1 = std::min(box.x1 + float(face.size), page_width_);

@@ -115,6 +115,10 @@ private:
     RunFace FirstFace(const nimbra::base::TextObject& text) const;
     // A run's text, after a switch to its face when it is not `face`, which it then becomes.
     std::string RunText(const nimbra::base::TextSpan& span, RunFace& face) const;
+    // The paragraph format set in `face`.
+    void UseFace(RTF_PARAGRAPH_FORMAT* format, const RunFace& face) const;
+    // A text's lines one under the other, each run in its face, the first starting in `face`, which becomes the last run's.
+    std::string LinesText(const nimbra::base::TextObject& text, RunFace& face) const;
     // The paragraph's text as RTF, its first run's face `face`: its lines' words, each run in its
     // face, with the tabs and line breaks that keep contents lines, listings, items and the lines
     // the source ended short on lines of their own.
