@@ -159,28 +159,43 @@ std::vector<PathObject> PDFPath::merge_line_segments(const std::vector<PathObjec
 {
     std::vector<PathObject> horizontal = get_horizontal_line_segments(paths);
     std::vector<PathObject> vertical = get_vertical_line_segments(paths);
-    sort_path_objects_for_h_default(horizontal);
-    sort_path_objects_for_v_default(vertical);
     std::vector<PathObject> out;
     auto merge = [&](std::vector<PathObject>& segments, bool rows) {
-        float row = -1, run_end = -1;
+        // In the order of their middle lines and starts along them, not of their bounds: a rule
+        // drawn twice over itself in two widths (a double bar, a thin light line over a thick
+        // dark one) has pieces whose bounds start apart, and in the order of those a piece far
+        // up the line came after the end of one far down it and was merged over the gap.
+        struct Piece {
+            PathObject* segment;
+            float across, start, end;
+        };
+        std::vector<Piece> pieces;
         for (PathObject& s : segments) {
+            const std::vector<Point> ends = get_endpoints_for_line_segment(s);
+            const float along1 = rows ? ends[0].x : ends[0].y, along2 = rows ? ends[1].x : ends[1].y;
+            const float across1 = rows ? ends[0].y : ends[0].x, across2 = rows ? ends[1].y : ends[1].x;
+            pieces.push_back({&s, std::min(across1, across2), std::min(along1, along2), std::max(along1, along2)});
+        }
+        std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+            return a.across != b.across ? a.across < b.across : a.start < b.start;
+        });
+        float row = -1, run_end = -1;
+        size_t target = 0;
+        for (const Piece& p : pieces) {
+            PathObject& s = *p.segment;
             if (s.kind == kDottedSegment) {
                 out.push_back(s);
                 continue;
             }
-            std::vector<Point> ends = get_endpoints_for_line_segment(s);
-            float along1 = rows ? ends[0].x : ends[0].y, along2 = rows ? ends[1].x : ends[1].y;
-            float across1 = rows ? ends[0].y : ends[0].x, across2 = rows ? ends[1].y : ends[1].x;
-            if (row != -1 && row == across1 && !out.empty() && max_gap > std::min(along1, along2) - run_end) {
-                PathObject& target = out.back();
-                target.commands.insert(target.commands.end(), s.commands.begin(), s.commands.end());
-                target.rect.union_rect(s.rect, true);
-                run_end = std::max(along1, along2);
+            if (row != -1 && row == p.across && !out.empty() && max_gap > p.start - run_end) {
+                out[target].commands.insert(out[target].commands.end(), s.commands.begin(), s.commands.end());
+                out[target].rect.union_rect(s.rect, true);
+                run_end = p.end;
             } else {
+                target = out.size();
                 out.push_back(s);
-                row = std::min(across1, across2);
-                run_end = std::max(along1, along2);
+                row = p.across;
+                run_end = p.end;
             }
         }
     };

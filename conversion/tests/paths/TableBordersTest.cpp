@@ -92,6 +92,35 @@ TEST(TableBordersTest, PiecesOfOneRuleCountOnce)
     EXPECT_EQ(borders[0].paths.size(), 5u);
 }
 
+TEST(TableBordersTest, ADoubleBarStaysInItsOwnTable)
+{
+    // Two grids one over the other, 100 apart, each with a middle rule drawn twice over itself
+    // (a thick dark line, then a thin light one on it, as a variation table draws a double bar).
+    // Bounds of the thick pieces start left of the thin ones': in their order the lower grid's
+    // thick piece came between the upper grid's, and the thin upper piece was merged to its end
+    // across the gap, which joined both grids into one table over the text between them.
+    std::vector<PathObject> paths;
+    for (float top : {0.0f, 200.0f}) {
+        for (float y : {top, top + 50, top + 100})
+            paths.push_back(piece(0, y, 200, y));
+        paths.push_back(piece(0, top, 0, top + 100));
+        paths.push_back(piece(200, top, 200, top + 100));
+    }
+    for (float width : {1.4f, 0.6f})
+        for (float top : {0.0f, 200.0f})
+            paths.push_back(piece(100, top, 100, top + 100, width));
+    std::vector<PathGroup> borders = PDFPathAlgorithm::find_table_borders(paths);
+    ASSERT_EQ(borders.size(), 2u);
+    for (const PathGroup& g : borders) {
+        float y0 = 1e9f, y1 = -1e9f;
+        for (const PathObject& p : g.paths) {
+            y0 = std::min(y0, p.rect.y0);
+            y1 = std::max(y1, p.rect.y1);
+        }
+        EXPECT_LT(y1 - y0, 110.0f);
+    }
+}
+
 TEST(TableBordersTest, GroupsThatCrossAreJoined)
 {
     PathGroup a, b, c;
