@@ -488,7 +488,12 @@ bool NimAlignUtils::try_traditional_tail_justify(const RunContext& ctx, Alignmen
     } else if (std::fabs(dr) > std::fabs(dl) + 0.000001f) {
         out = kAlignLeft;
     } else {
-        out = mad_left >= mad_right ? kAlignRight : kAlignLeft;
+        // Edges as steady as each other by their deviation stand to the right, unless the right
+        // one spreads farther than a steady edge may and the left does not: a listing's lines all
+        // start at one place, and most of them, not all, end at one place too.
+        const bool ragged_right = range_right - range_left > settings_.right_range_tol;
+        const bool right = mad_left != mad_right ? mad_left > mad_right : !ragged_right;
+        out = right ? kAlignRight : kAlignLeft;
     }
     return true;
 }

@@ -287,6 +287,12 @@ TEST(AlignmentJustifyTests, TailAgainstTheBody)
         {"last line centred and inset", repeat({100, 500}, 5) + std::vector<Edges>{{150, 450}}, true, kAlignCenter},
         {"indented first line, one body line", {{120, 500}, {100, 500}, {100, 300}}, true, kAlignJustify},
         {"last line off both edges", repeat({100, 500}, 5) + std::vector<Edges>{{150, 300}}, false, kAlignNone},
+        // A listing's lines, all from one place, two of them longer: the left edge is the steadier.
+        {"listing, two lines longer", repeat({100, 410}, 2) + repeat({100, 424}, 2) + repeat({100, 410}, 3), true,
+         kAlignLeft},
+        {"lines all to one place, two starting farther in", repeat({190, 500}, 2) + repeat({176, 500}, 2) +
+                                                               repeat({190, 500}, 3), true, kAlignRight},
+        {"a column of numbers of one width", repeat({300, 320}, 5), true, kAlignRight},
     };
     for (const auto& c : cases) {
         Measured run(c.lines);
