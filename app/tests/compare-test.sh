@@ -36,14 +36,16 @@ click_in() {
   sleep 0.8
 }
 choose_new_file() {
-  local window=$1
+  local window=$1 panel
   known=$(visible)
   click_in "$window" -195 -80         # the new side's Select File
-  fresh_window > /dev/null || fail "Select File opened no file panel"
+  panel=$(fresh_window) || fail "Select File opened no file panel"
   xdotool key ctrl+a
   xdotool type --delay 20 "$work/contract4.pdf"
   xdotool key Return
-  sleep 1.5
+  # The file is the compare window's once its panel has gone; on a loaded machine that is late.
+  eventually "! visible | has -x $panel" 300 || fail "the file panel stayed up"
+  sleep 1
 }
 
 # File → Compare Files…, the last item of the File menu.
@@ -56,7 +58,7 @@ shot compare-window.png
 # The result takes the tab's place: the compare window goes and no window comes instead.
 in_tab() {
   local window=$1
-  eventually "! visible | has -x $window" || fail "$2 left the compare window up"
+  eventually "! visible | has -x $window" 300 || fail "$2 left the compare window up"
   sleep 2
   [ -z "$(comm -13 <(printf '%s\n' $known | sort) <(visible | sort))" ] || fail "$2 opened a window of its own"
 }
