@@ -77,6 +77,13 @@ struct Dialog {
         };
         window->window();
     }
+    // Converts into the folder `out` as the Convert button does; false when it did not end in time.
+    bool convertInto(const QString& out)
+    {
+        window->chooseOutputFolder = [out](QWidget*, const QString&, auto chosen) { chosen(out); };
+        window->performConvertButtonAction();
+        return QTest::qWaitFor([this] { return finished.has_value(); }, 120000);
+    }
     template <class Panel>
     Panel* panel() const
     {
@@ -743,11 +750,7 @@ TEST(ConvertDialog, ProtectedDocumentToWordAndImagesAndACancel)
     const QString pdf = qpath(folder.encrypt(plain, "Report.pdf", "user", "owner", 256));
     const QString out = qpath(folder.path()) + "/out";
     QDir().mkpath(out);
-    const auto run = [&](Dialog& dialog) {
-        dialog.window->chooseOutputFolder = [&](QWidget*, const QString&, auto chosen) { chosen(out); };
-        dialog.window->performConvertButtonAction();
-        return QTest::qWaitFor([&] { return dialog.finished.has_value(); }, 120000);
-    };
+    const auto run = [&](Dialog& dialog) { return dialog.convertInto(out); };
     const int64_t held = conversionLibraryHoldCount;
 
     Dialog word(0, pdf, QString("user"));
@@ -837,9 +840,7 @@ TEST(ConvertDialog, APageThatDoesNotLoadIsNamedAndTheRestConverted)
     QDir().mkpath(out);
 
     Dialog txt(int64_t(ZQPDFConvertType::text), qpath(folder.file("Damaged.pdf")));
-    txt.window->chooseOutputFolder = [&](QWidget*, const QString&, auto chosen) { chosen(out); };
-    txt.window->performConvertButtonAction();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return txt.finished.has_value(); }, 120000));
+    ASSERT_TRUE(txt.convertInto(out));
     EXPECT_TRUE(*txt.finished);
     EXPECT_TRUE(txt.failures.isEmpty());
     ASSERT_EQ(txt.revealed.size(), 1);
@@ -870,9 +871,7 @@ TEST(ConvertDialog, EveryFormatEndsNamingItsOutput)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         Dialog dialog(int64_t(c.type), pdf);
-        dialog.window->chooseOutputFolder = [&](QWidget*, const QString&, auto chosen) { chosen(out); };
-        dialog.window->performConvertButtonAction();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.finished.has_value(); }, 120000));
+        ASSERT_TRUE(dialog.convertInto(out));
         EXPECT_TRUE(*dialog.finished);
         EXPECT_TRUE(dialog.failures.isEmpty());
         const QString written = out + "/" + QString::fromLatin1(c.file);

@@ -562,12 +562,7 @@ TEST_F(OCRJobTest, UndoingOCRInPlaceGivesTheSignedPageBackWithItsFields)
         auto document = TPDFDocument::createWithURL(qpath(source));
         TPDFListView view;
         view.setDocument(document);
-        const auto signedNames = [&] {
-            QStringList names;
-            for (const auto& signature : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
-                names << signature->fieldName().value_or(QString());
-            return names;
-        };
+        const auto signedNames = [&] { return sigapp::signatureFieldNames(*document); };
         ASSERT_EQ(signedNames(), QStringList{"Approval"});
 
         LibraryManager::setPagemindModel(c.identityColour ? qpath(identityColourPackage(files)) : PAGEMIND_TEST_PACKAGE, {3});

@@ -623,12 +623,7 @@ TEST(PageEdits, TakingOutASignedPageTakesItsSignatureOffUntilUndo)
         LetteredOrganiser o("A");
         const auto source = sigapp::signedPdf(o.folder, "signed.pdf", 0, 3);
         o.open(source);
-        const auto signedNames = [&] {
-            QStringList names;
-            for (const auto& signature : o.document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
-                names << signature->fieldName().value_or(QString());
-            return names.join(' ').toStdString();
-        };
+        const auto signedNames = [&] { return sigapp::signatureFieldNames(*o.document).join(' ').toStdString(); };
         ASSERT_EQ(signedNames(), signedOne);
         c.edit(o);
         EXPECT_EQ(o.document->pageCount(), c.pages);
@@ -669,10 +664,7 @@ struct ChosenFiles : FakeConversion {
 
 QStringList signatureNames(const std::shared_ptr<TPDFDocument>& document)
 {
-    QStringList names;
-    for (const auto& signature : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
-        names << signature->fieldName().value_or(QString());
-    return names;
+    return sigapp::signatureFieldNames(*document);
 }
 
 // Every command that would take a signed page out says, in its own question or in one before it

@@ -304,10 +304,7 @@ QStringList signedFields(const std::shared_ptr<TPDFDocument>& document)
 // The field names of the document's signatures.
 QStringList formSignatures(const std::shared_ptr<TPDFDocument>& document)
 {
-    QStringList names;
-    for (const auto& signature : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
-        if (signature)
-            names << signature->fieldName().value_or(QString());
+    QStringList names = sigapp::signatureFieldNames(*document);
     names.sort();
     return names;
 }

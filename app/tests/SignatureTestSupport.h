@@ -5,6 +5,7 @@
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "signature/TPDFSignature.h"
 #include "signature/TPDFSignatureTrustStore.h"
 
 #include "support/FixtureFolder.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,16 @@ inline QString digitalId(const orlo::test::FixtureFolder& dir)
                                            "-passout", "pass:pw", "-out", dir.file("id.p12").string()});
     EXPECT_EQ(made.exitCode, 0) << made.output;
     return qpath(dir.file("id.p12"));
+}
+
+// The field names of the document's signatures, in the document's order.
+inline QStringList signatureFieldNames(TPDFDocument& document)
+{
+    QStringList names;
+    for (const auto& signature : document.signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
+        if (signature)
+            names << signature->fieldName().value_or(QString());
+    return names;
 }
 
 inline std::shared_ptr<TPDFSignatureWidgetAnnotation> fieldNamed(const std::shared_ptr<TPDFDocument>& document,

@@ -1799,12 +1799,7 @@ TEST_F(TabSearchablePDFTest, ASignedPageGivesUpItsSignatureUntilUndo)
         ASSERT_TRUE(tab);
         tab->documentAIComponentCheck = [](std::function<void(bool, bool)> answer) { answer(false, false); };
         const auto document = tab->listView()->document();
-        const auto held = [&] {
-            QStringList names;
-            for (const auto& signature : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
-                names << signature->fieldName().value_or(QString());
-            return names;
-        };
+        const auto held = [&] { return sigapp::signatureFieldNames(*document); };
         ASSERT_EQ(held(), QStringList{"Approval"});
         const QString signer = document->signatures().value()[0]->name().value_or(QString());
         ASSERT_FALSE(signer.isEmpty());
@@ -1894,12 +1889,7 @@ TEST_F(TabSearchablePDFTest, TheRecognisersQuestionNamesOnlyTheSignaturesOnPages
         const auto tab = openLoaded(signedWords("words" + std::to_string(++made) + ".pdf", c.signedPage));
         ASSERT_TRUE(tab);
         const auto document = tab->listView()->document();
-        const auto held = [&] {
-            QStringList names;
-            for (const auto& signature : document->signatures().value_or(std::vector<std::shared_ptr<TPDFSignature>>{}))
-                names << signature->fieldName().value_or(QString());
-            return names;
-        };
+        const auto held = [&] { return sigapp::signatureFieldNames(*document); };
         ASSERT_EQ(held(), QStringList{"Approval"});
         const QString signer = document->signatures().value()[0]->name().value_or(QString());
         ASSERT_FALSE(signer.isEmpty());
